@@ -1,0 +1,138 @@
+#pragma once
+// The shared database connection that zoDataAccess holds (GetConnection), and the safe forms
+// the modules use: statements with bound parameters, INSERT ... RETURNING, transactions.
+//
+// The class is abstract so that every deliverable can call it; zoDataAccess implements it.
+
+#include "dataaccess/DataSet.h"
+
+#include <QList>
+#include <QPair>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <memory>
+
+class ZoConnection {
+public:
+    virtual ~ZoConnection() = default;
+
+    virtual bool isConnected() const = 0;
+    virtual QString databasePath() const = 0;
+    virtual QString userName() const = 0;
+
+    // One transaction at a time (read committed, waits for locks). While it is open, every
+    // statement sent through this connection, by any operation, runs inside it; otherwise each
+    // statement commits by itself.
+    virtual bool inTransaction() const = 0;
+    virtual bool startTransaction() = 0;
+    virtual bool commit() = 0;
+    virtual bool rollback() = 0;
+
+    // A SELECT with '?' parameters bound from params (QString, integers, double, QDate,
+    // QDateTime, QByteArray for blobs, zo::Money as text; a null QVariant is NULL). Never null:
+    // on failure an empty dataset, with lastError() set.
+    virtual std::unique_ptr<ZoDataSet> query(const QString& sql, const QVariantList& params = {}) = 0;
+    // The first column of the first row, or an invalid QVariant.
+    virtual QVariant queryValue(const QString& sql, const QVariantList& params = {}) = 0;
+    // Any statement without a result set; the number of rows it touched, -1 on failure.
+    virtual int execute(const QString& sql, const QVariantList& params = {}) = 0;
+    // An INSERT ... RETURNING ID (or any statement returning one row): the first returned value
+    // as an integer, -1 on failure.
+    virtual qint64 insertReturningId(const QString& sql, const QVariantList& params = {}) = 0;
+    // Runs an executable stored procedure with named inputs; its outputs by name.
+    virtual bool executeProcedure(const QString& name, const QList<QPair<QString, QVariant>>& inputs,
+                                  QVariantMap& outputs) = 0;
+    // Saves the edits of a dataset from QueryRecordsEx; the number of errors.
+    virtual int applyDataSet(ZoDataSet& dataSet) = 0;
+
+    virtual QString lastError() const = 0;
+};
+
+inline int ZoDataSet::applyUpdates(int /*maxErrors*/)
+{
+    if (!m_connection) {
+        m_error = QStringLiteral("This dataset cannot be saved.");
+        return 1;
+    }
+    return m_connection->applyDataSet(*this);
+}
+
+// One unit of work on a connection: rolls back unless committed. When the connection already
+// had a transaction open, begin() fails and nothing is done.
+class DbTransaction {
+public:
+    explicit DbTransaction(ZoConnection* c) : m_c(c) {}
+    ~DbTransaction()
+    {
+        if (m_active)
+            m_c->rollback();
+    }
+    DbTransaction(const DbTransaction&) = delete;
+    DbTransaction& operator=(const DbTransaction&) = delete;
+    bool begin()
+    {
+        if (!m_c || m_c->inTransaction() || !m_c->startTransaction())
+            return false;
+        m_active = true;
+        return true;
+    }
+    bool commit()
+    {
+        if (!m_active)
+            return false;
+        m_active = false;
+        return m_c->commit();
+    }
+    void rollback()
+    {
+        if (m_active)
+            m_c->rollback();
+        m_active = false;
+    }
+    bool isActive() const { return m_active; }
+
+private:
+    ZoConnection* m_c;
+    bool m_active = false;
+};
+
+// The stored-procedure component kept on the shared connection (GetStoredProc): set the name and
+// inputs, run it, read the outputs by name. Never freed by a caller.
+class ZoStoredProc {
+public:
+    explicit ZoStoredProc(ZoConnection* c) : m_c(c) {}
+    void close() { m_outputs.clear(); }
+    void setProcName(const QString& name) { m_name = name; m_inputs.clear(); m_outputs.clear(); }
+    const QString& procName() const { return m_name; }
+    void clearParams() { m_inputs.clear(); }
+    void setParam(const QString& name, const QVariant& value)
+    {
+        for (auto& p : m_inputs)
+            if (p.first.compare(name, Qt::CaseInsensitive) == 0) {
+                p.second = value;
+                return;
+            }
+        m_inputs.append({ name, value });
+    }
+    void prepare() {}
+    bool execProc()
+    {
+        m_outputs.clear();
+        return m_c && m_c->executeProcedure(m_name, m_inputs, m_outputs);
+    }
+    ZoField output(const QString& name) const
+    {
+        for (auto it = m_outputs.cbegin(); it != m_outputs.cend(); ++it)
+            if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+                return ZoField(it.value(), it.value().isNull() ? ZoFieldType::Null : ZoFieldType::Text);
+        return {};
+    }
+    QString lastError() const { return m_c ? m_c->lastError() : QString(); }
+
+private:
+    ZoConnection* m_c;
+    QString m_name;
+    QList<QPair<QString, QVariant>> m_inputs;
+    QVariantMap m_outputs;
+};

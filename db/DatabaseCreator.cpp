@@ -1,0 +1,143 @@
+#include "db/DatabaseCreator.h"
+
+#include "foundation/binding/zoDaHeader.h"
+#include "security/PasswordHash.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <sodium.h>
+
+#include <memory>
+
+namespace zo {
+
+QStringList SplitSqlScript(const QString& script)
+{
+    QStringList statements;
+    QString terminator = QStringLiteral(";");
+    QString current;
+    bool inQuote = false;
+    const qsizetype n = script.size();
+    static const QRegularExpression setTerm(QStringLiteral("^SET\\s+TERM\\s+(\\S+)\\s*$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = script.at(i);
+        if (inQuote) {
+            current += c;
+            if (c == '\'')
+                inQuote = false;
+            continue;
+        }
+        if (c == '\'') {
+            inQuote = true;
+            current += c;
+            continue;
+        }
+        if (c == '-' && i + 1 < n && script.at(i + 1) == '-') {
+            while (i < n && script.at(i) != '\n')
+                ++i;
+            current += '\n';
+            continue;
+        }
+        if (c == '/' && i + 1 < n && script.at(i + 1) == '*') {
+            const qsizetype end = script.indexOf(QStringLiteral("*/"), i + 2);
+            i = end < 0 ? n : end + 1;
+            current += ' ';
+            continue;
+        }
+        if (script.mid(i, terminator.size()) == terminator) {
+            const QString statement = current.trimmed();
+            current.clear();
+            i += terminator.size() - 1;
+            const auto m = setTerm.match(statement);
+            if (m.hasMatch())
+                terminator = m.captured(1);
+            else if (!statement.isEmpty())
+                statements << statement;
+            continue;
+        }
+        current += c;
+    }
+    if (!current.trimmed().isEmpty())
+        statements << current.trimmed();
+    return statements;
+}
+
+bool ApplySchemaScripts(ZoConnection* c, const QString& schemaDir, QString* error)
+{
+    const QDir dir(schemaDir);
+    const QStringList files = dir.entryList({ QStringLiteral("[0-9][0-9][0-9]_*.sql") }, QDir::Files, QDir::Name);
+    if (files.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("No schema scripts in '%1'.").arg(schemaDir);
+        return false;
+    }
+    for (const QString& name : files) {
+        QFile f(dir.filePath(name));
+        if (!f.open(QIODevice::ReadOnly)) {
+            if (error)
+                *error = QStringLiteral("Cannot read '%1'.").arg(f.fileName());
+            return false;
+        }
+        const QStringList statements = SplitSqlScript(QString::fromUtf8(f.readAll()));
+        // Each statement commits by itself: DDL must be committed before the next one uses it.
+        for (const QString& s : statements) {
+            if (c->execute(s) < 0) {
+                if (error)
+                    *error = QStringLiteral("%1: %2\n%3").arg(name, c->lastError(), s.left(300));
+                return false;
+            }
+        }
+        c->execute(QStringLiteral("INSERT INTO SCHEMA_VERSION (VERSION) VALUES (?)"), { name.left(3).toInt() });
+    }
+    return true;
+}
+
+QString GeneratePassword(int length)
+{
+    static const char alphabet[] = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    QString out;
+    for (int i = 0; i < length; ++i)
+        out += QLatin1Char(alphabet[randombytes_uniform(sizeof(alphabet) - 1)]);
+    return out;
+}
+
+CreateResult CreateZentoroDatabase(const CreateOptions& o)
+{
+    CreateResult r;
+    if (sodium_init() < 0) {
+        r.error = QStringLiteral("The password library could not start.");
+        return r;
+    }
+    QString error;
+    std::unique_ptr<ZoConnection> c(ZO_DA(CreateDatabase, o.path, o.dbUser, o.dbPassword, &error));
+    if (!c) {
+        r.error = QStringLiteral("Cannot create the database '%1': %2").arg(o.path, error);
+        return r;
+    }
+    if (!ApplySchemaScripts(c.get(), o.schemaDir, &r.error))
+        return r;
+    const QString password = o.adminPassword.isEmpty() ? GeneratePassword() : o.adminPassword;
+    const QString hash = HashPassword(password);
+    if (hash.isEmpty()) {
+        r.error = QStringLiteral("The administrator's password could not be hashed.");
+        return r;
+    }
+    const int inserted = c->execute(
+        QStringLiteral("INSERT INTO USERS (USER_ID, USER_PASSWORD, FULLNAME, USER_LEVEL_ID, COUNTRY_ID, SUPERIOR_ID, "
+                       "SHIFT_ID, JOB_POSITION_ID, CARD_NO, ACCOUNT_DISABLED, SEX, SALARY, LEAVE_TAKEN) "
+                       "VALUES (?, ?, ?, 1, -1, -1, -1, -1, -1, 0, 1, 0, 0)"),
+        { o.adminUser, hash, QStringLiteral("Administrator") });
+    if (inserted != 1) {
+        r.error = QStringLiteral("The administrator could not be created: %1").arg(c->lastError());
+        return r;
+    }
+    if (o.adminPassword.isEmpty())
+        r.generatedPassword = password;
+    r.ok = true;
+    return r;
+}
+
+}  // namespace zo

@@ -1,0 +1,36 @@
+#pragma once
+// Creates a fresh database from the numbered scripts in db/schema and its first administrator.
+
+#include <QString>
+#include <QStringList>
+
+class ZoConnection;
+
+namespace zo {
+
+// Statements of a script, split at the terminator (";" unless SET TERM changes it), with
+// comments and SET TERM lines taken out.
+QStringList SplitSqlScript(const QString& script);
+
+struct CreateOptions {
+    QString path;             // bare path (embedded) or server:path
+    QString dbUser;           // database login used to create it
+    QString dbPassword;
+    QString schemaDir;        // folder of the NNN_*.sql scripts
+    QString adminUser = QStringLiteral("admin");
+    QString adminPassword;    // empty: one is generated and returned in generatedPassword
+};
+
+struct CreateResult {
+    bool ok = false;
+    QString error;
+    QString generatedPassword;
+};
+
+// Applies every script of schemaDir in name order to a connection, recording each version.
+bool ApplySchemaScripts(ZoConnection* c, const QString& schemaDir, QString* error);
+CreateResult CreateZentoroDatabase(const CreateOptions& options);
+// A random password of letters and digits.
+QString GeneratePassword(int length = 12);
+
+}  // namespace zo

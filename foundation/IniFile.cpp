@@ -1,0 +1,111 @@
+#include "foundation/IniFile.h"
+
+#define SI_NO_CONVERSION
+#include <SimpleIni.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zo {
+
+namespace {
+
+bool loadIni(CSimpleIniA& ini, const QString& path)
+{
+    ini.SetUnicode(true);
+    ini.SetMultiKey(false);
+    return ini.LoadFile(QFile::encodeName(path).constData()) >= 0;
+}
+
+QString readValue(const QString& path, const QString& section, const QString& key)
+{
+    CSimpleIniA ini;
+    if (!QFileInfo::exists(path) || !loadIni(ini, path))
+        return {};
+    const char* v = ini.GetValue(section.toUtf8().constData(), key.toUtf8().constData(), "");
+    return QString::fromUtf8(v ? v : "");
+}
+
+}  // namespace
+
+QString ConfigFolder()
+{
+    const QByteArray env = qgetenv("ZENTORO_CONFIG_DIR");
+    if (!env.isEmpty())
+        return QString::fromLocal8Bit(env);
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/zentoro";
+}
+
+QString IniFilePath() { return ConfigFolder() + "/kv7.ini"; }
+
+QString ReadIniString(const QString& section, const QString& key)
+{
+    return readValue(IniFilePath(), section, key);
+}
+
+bool ReadIniBool(const QString& section, const QString& key)
+{
+    bool ok = false;
+    const qlonglong n = ReadIniString(section, key).trimmed().toLongLong(&ok);
+    return ok && n != 0;
+}
+
+bool WriteIniString(const QString& section, const QString& key, const QString& value)
+{
+    const QString folder = ConfigFolder();
+    if (!QDir().mkpath(folder))
+        return false;
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
+    const QString path = IniFilePath();
+    CSimpleIniA ini;
+    if (QFileInfo::exists(path) && !loadIni(ini, path))
+        return false;
+    ini.SetValue(section.toUtf8().constData(), key.toUtf8().constData(), value.toUtf8().constData());
+    std::string text;
+    if (ini.Save(text) < 0)
+        return false;
+    // Write a sibling file readable by the owner only, then move it over the old one.
+    const QString temp = path + ".new";
+    QFile out(temp);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const bool written = out.write(text.data(), qint64(text.size())) == qint64(text.size()) && out.flush();
+    ::fsync(out.handle());
+    out.close();
+    if (!written || ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(temp);
+        return false;
+    }
+    return true;
+}
+
+bool WriteIniBool(const QString& section, const QString& key, bool value)
+{
+    return WriteIniString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+QString DeliverableFolder()
+{
+    Dl_info info {};
+    if (dladdr(reinterpret_cast<void*>(&DeliverableFolder), &info) && info.dli_fname)
+        return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath();
+    return QDir::currentPath();
+}
+
+static QString defaultsValue(const char* key)
+{
+    return readValue(DeliverableFolder() + "/zentoro-defaults.ini", "DATABASE", QString::fromLatin1(key));
+}
+
+QString DefaultDatabaseUser() { return defaultsValue("DEFAULT_USER"); }
+QString DefaultDatabasePassword() { return defaultsValue("DEFAULT_PASSWORD"); }
+
+}  // namespace zo

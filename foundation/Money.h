@@ -1,0 +1,87 @@
+#pragma once
+// Money kept exactly, in whole cents. Amounts go to the database as text with two decimals and
+// '.' as the decimal point, whatever the workstation's locale.
+
+#include <QLocale>
+#include <QString>
+
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+
+namespace zo {
+
+class Money {
+public:
+    constexpr Money() = default;
+    static constexpr Money fromCents(qint64 cents) { Money m; m.m_cents = cents; return m; }
+    // Rounds to the nearest cent, halves away from zero.
+    static Money fromDouble(double v) { return fromCents(qint64(std::llround(v * 100.0))); }
+
+    // Parses "12", "12.5", "-1,234.56", " 3.456 " (rounded to cents). Empty or bad text: nothing.
+    static std::optional<Money> parse(const QString& text)
+    {
+        QString t = text.trimmed();
+        t.remove(',');
+        if (t.startsWith("RM", Qt::CaseInsensitive))
+            t = t.mid(2).trimmed();
+        if (t.isEmpty())
+            return std::nullopt;
+        bool negative = false;
+        if (t.startsWith('-') || t.startsWith('+')) {
+            negative = t.startsWith('-');
+            t = t.mid(1);
+        }
+        const int dot = int(t.indexOf('.'));
+        const QString whole = dot < 0 ? t : t.left(dot);
+        QString frac = dot < 0 ? QString() : t.mid(dot + 1);
+        if ((whole.isEmpty() && frac.isEmpty()) || !allDigits(whole) || !allDigits(frac) || whole.size() > 15)
+            return std::nullopt;
+        qint64 cents = (whole.isEmpty() ? 0 : whole.toLongLong()) * 100;
+        const QString two = (frac + "00").left(2);
+        cents += two.toLongLong();
+        if (frac.size() > 2 && frac.at(2) >= '5')
+            cents += 1;
+        return fromCents(negative ? -cents : cents);
+    }
+
+    constexpr qint64 cents() const { return m_cents; }
+    double toDouble() const { return double(m_cents) / 100.0; }
+
+    // "1234.50": the form written to the database and to files ("%.2f").
+    QString toText() const
+    {
+        const qint64 a = std::llabs(m_cents);
+        return QString("%1%2.%3").arg(m_cents < 0 ? "-" : "").arg(a / 100).arg(a % 100, 2, 10, QChar('0'));
+    }
+    // "1,234.50": with thousand separators ("%.2n").
+    QString toGroupedText() const
+    {
+        const qint64 a = std::llabs(m_cents);
+        QString whole = QString::number(a / 100);
+        for (int i = int(whole.size()) - 3; i > 0; i -= 3)
+            whole.insert(i, ',');
+        return QString("%1%2.%3").arg(m_cents < 0 ? "-" : "").arg(whole).arg(a % 100, 2, 10, QChar('0'));
+    }
+
+    constexpr Money operator+(Money o) const { return fromCents(m_cents + o.m_cents); }
+    constexpr Money operator-(Money o) const { return fromCents(m_cents - o.m_cents); }
+    constexpr Money operator-() const { return fromCents(-m_cents); }
+    Money& operator+=(Money o) { m_cents += o.m_cents; return *this; }
+    Money& operator-=(Money o) { m_cents -= o.m_cents; return *this; }
+    // Price times quantity, exact.
+    constexpr Money operator*(qint64 qty) const { return fromCents(m_cents * qty); }
+    constexpr auto operator<=>(const Money&) const = default;
+
+private:
+    static bool allDigits(const QString& s)
+    {
+        for (QChar c : s)
+            if (!c.isDigit())
+                return false;
+        return true;
+    }
+    qint64 m_cents = 0;
+};
+
+}  // namespace zo

@@ -1,0 +1,106 @@
+#include "foundation/WaitWindow.h"
+
+#include "foundation/General.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMovie>
+#include <QPointer>
+#include <QProgressBar>
+#include <QScreen>
+#include <QTimer>
+
+TfrmWait::TfrmWait(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName("frmWait");
+    setWindowTitle("Please wait...");
+    setFixedSize(385, 89);
+    Animate1 = new QLabel(this);
+    Animate1->setObjectName("Animate1");
+    Animate1->setGeometry(8, 12, 64, 64);
+    // A playable animation of the same base name (gears.gif) when there is one, else a busy bar.
+    const QString gif = zo::AppFolder + "/gears.gif";
+    if (QFileInfo::exists(gif)) {
+        m_movie = new QMovie(gif, QByteArray(), this);
+        Animate1->setMovie(m_movie);
+        m_movie->start();
+    }
+    lblMessage = new QLabel("Processing, please wait...", this);
+    lblMessage->setObjectName("lblMessage");
+    lblMessage->setGeometry(80, 16, 297, 24);
+    QFont f = lblMessage->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() + 2);
+    lblMessage->setFont(f);
+    lblMessage->setStyleSheet("color: maroon;");
+    pgbProgress = new QProgressBar(this);
+    pgbProgress->setObjectName("pgbProgress");
+    pgbProgress->setGeometry(80, 52, 297, 18);
+    pgbProgress->setVisible(false);
+    pgbProgress->setValue(0);
+    if (!m_movie) {
+        // No animation file: a busy indicator in its place.
+        auto* busy = new QProgressBar(Animate1);
+        busy->setRange(0, 0);
+        busy->setTextVisible(false);
+        busy->setGeometry(0, 24, 64, 16);
+    }
+}
+
+void TfrmWait::changeEvent(QEvent* e)
+{
+    QDialog::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow())
+        QTimer::singleShot(0, this, [this] { activateWindow(); });
+}
+
+namespace zo {
+
+static QPointer<TfrmWait>& openWindow()
+{
+    static QPointer<TfrmWait> window;
+    return window;
+}
+
+void ShowWait(QApplication* /*app*/, const QString& caption, const QString& message, bool showProgress)
+{
+    auto* w = new TfrmWait();
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->setWindowTitle(caption);
+    w->lblMessage->setText(message);
+    w->pgbProgress->setVisible(showProgress);
+    if (!showProgress)
+        w->lblMessage->move(w->lblMessage->x(), w->lblMessage->y() + 8);
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        w->move(s->geometry().center() - w->rect().center());
+    w->show();
+    w->repaint();
+    openWindow() = w;
+}
+
+void CloseWait()
+{
+    if (TfrmWait* w = openWindow()) {
+        w->close();
+        openWindow() = nullptr;
+    }
+}
+
+void SetWaitProgressMax(int value)
+{
+    if (TfrmWait* w = openWindow())
+        w->pgbProgress->setMaximum(value);
+}
+
+void StepWaitProgress()
+{
+    if (TfrmWait* w = openWindow())
+        w->pgbProgress->setValue(w->pgbProgress->value() + 1);
+}
+
+TfrmWait* OpenWaitWindow() { return openWindow(); }
+
+}  // namespace zo

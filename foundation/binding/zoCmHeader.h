@@ -1,0 +1,11 @@
+#pragma once
+// Binding unit of zoCustomer.so: loaded by bare name while the carrying deliverable loads.
+
+#include "foundation/binding/LibraryBinding.h"
+#include "customer/zoCustomerExports.h"
+
+namespace zoCm {
+zo::LibraryBinding& binding();
+}
+
+#define ZO_CM(Fn, ...) ZO_CALL(zoCm::binding(), Fn __VA_OPT__(, ) __VA_ARGS__)

@@ -1,0 +1,11 @@
+#pragma once
+// Binding unit of zoDataAccess.so: loaded by bare name while the carrying deliverable loads.
+
+#include "foundation/binding/LibraryBinding.h"
+#include "dataaccess/zoDataAccessExports.h"
+
+namespace zoDa {
+zo::LibraryBinding& binding();
+}
+
+#define ZO_DA(Fn, ...) ZO_CALL(zoDa::binding(), Fn __VA_OPT__(, ) __VA_ARGS__)

@@ -1,0 +1,11 @@
+#pragma once
+// Binding unit of zoFinance.so: loaded by bare name while the carrying deliverable loads.
+
+#include "foundation/binding/LibraryBinding.h"
+#include "finance/zoFinanceExports.h"
+
+namespace zoFn {
+zo::LibraryBinding& binding();
+}
+
+#define ZO_FN(Fn, ...) ZO_CALL(zoFn::binding(), Fn __VA_OPT__(, ) __VA_ARGS__)

@@ -1,0 +1,11 @@
+#pragma once
+// Binding unit of zoLanguageEN.so: loaded by bare name while the carrying deliverable loads.
+
+#include "foundation/binding/LibraryBinding.h"
+#include "language/zoLanguageExports.h"
+
+namespace zoLg {
+zo::LibraryBinding& binding();
+}
+
+#define ZO_LG(Fn, ...) ZO_CALL(zoLg::binding(), Fn __VA_OPT__(, ) __VA_ARGS__)

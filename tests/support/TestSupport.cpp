@@ -1,0 +1,96 @@
+#include "tests/support/TestSupport.h"
+
+#include "db/DatabaseCreator.h"
+#include "foundation/IniFile.h"
+#include "foundation/binding/zoDaHeader.h"
+
+#include <QDir>
+#include <QTest>
+
+namespace zo::test {
+
+namespace {
+
+MessageRecorder* g_recorder = nullptr;
+
+int respond(const QString& msg, MsgKind kind, MsgButtons buttons)
+{
+    if (!g_recorder)
+        return mrOk;
+    g_recorder->messages.append({ msg, kind, buttons });
+    if (!g_recorder->answers.isEmpty())
+        return g_recorder->answers.takeFirst();
+    if (buttons & mbYes)
+        return mrYes;
+    if (buttons & mbOK || buttons == 0)
+        return mrOk;
+    if (buttons & mbCancel)
+        return mrCancel;
+    return mrNo;
+}
+
+}  // namespace
+
+MessageRecorder::MessageRecorder()
+{
+    g_recorder = this;
+    InstallMessageResponder(&respond);
+}
+
+MessageRecorder::~MessageRecorder()
+{
+    if (g_recorder == this)
+        g_recorder = nullptr;
+}
+
+MessageRecorder& MessageRecorder::current()
+{
+    static MessageRecorder fallback;
+    return g_recorder ? *g_recorder : fallback;
+}
+
+QStringList MessageRecorder::texts() const
+{
+    QStringList out;
+    for (const RecordedMessage& m : messages)
+        out << m.text;
+    return out;
+}
+
+TestWorkspace::TestWorkspace()
+{
+    qputenv("ZENTORO_CONFIG_DIR", QFile::encodeName(m_dir.path()));
+}
+
+QString CreateTestDatabase(const TestWorkspace& ws, const QString& name)
+{
+    zoDa::binding().load();
+    CreateOptions o;
+    o.path = ws.filePath(name);
+    o.schemaDir = qEnvironmentVariable("ZENTORO_SCHEMA_DIR", QStringLiteral(ZENTORO_SCHEMA_DIR_DEFAULT));
+    o.dbUser = QStringLiteral("SYSDBA");
+    o.dbPassword = QStringLiteral("masterkey");
+    o.adminUser = kAdminUser;
+    o.adminPassword = kAdminPassword;
+    const CreateResult r = CreateZentoroDatabase(o);
+    if (!r.ok)
+        qWarning("Cannot create the test database: %s", qPrintable(r.error));
+    return r.ok ? o.path : QString();
+}
+
+bool ConnectShared(const QString& dbPath)
+{
+    zoDa::binding().load();
+    WriteIniString("GENERAL", "DBPATH", dbPath);
+    return ZO_DA(ConnectDB, dbPath, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), nullptr);
+}
+
+ZoConnection* Shared() { return ZO_DA(GetConnection); }
+
+DatabaseFixture::DatabaseFixture()
+{
+    dbPath = CreateTestDatabase(workspace);
+    ok = !dbPath.isEmpty() && ConnectShared(dbPath);
+}
+
+}  // namespace zo::test

@@ -1,0 +1,69 @@
+#pragma once
+// Shared fixtures of the test suites: a throwaway embedded database made from db/schema, a
+// private settings folder, and a recorder that answers every message box.
+
+#include "foundation/General.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class ZoConnection;
+
+namespace zo::test {
+
+// The administrator every test database gets.
+inline const QString kAdminUser = QStringLiteral("admin");
+inline const QString kAdminPassword = QStringLiteral("admin-test-pw");
+
+struct RecordedMessage {
+    QString text;
+    MsgKind kind;
+    MsgButtons buttons;
+};
+
+// Answers every message box of every deliverable in the process and keeps what it was asked.
+// Answers come from a queue; when it is empty: Yes if offered, else OK, else the first button.
+class MessageRecorder {
+public:
+    MessageRecorder();
+    ~MessageRecorder();
+    static MessageRecorder& current();
+    QList<RecordedMessage> messages;
+    QList<int> answers;
+    QStringList texts() const;
+    void clear() { messages.clear(); answers.clear(); }
+};
+
+// A temporary folder that holds kv7.ini (ZENTORO_CONFIG_DIR points at it) and the database.
+class TestWorkspace {
+public:
+    TestWorkspace();
+    QString path() const { return m_dir.path(); }
+    QString filePath(const QString& name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Creates a database from the schema scripts (server:path when given), or fails the test.
+// Returns the database path.
+QString CreateTestDatabase(const TestWorkspace& ws, const QString& name = QStringLiteral("test.fdb"));
+
+// Loads zoDataAccess through this program's binding and connects the shared connection to db;
+// also writes kv7.ini's GENERAL/DBPATH so libraries loaded later find it.
+bool ConnectShared(const QString& dbPath);
+ZoConnection* Shared();
+
+// A full workspace with a fresh database on the shared connection: the usual suite fixture.
+struct DatabaseFixture {
+    TestWorkspace workspace;
+    QString dbPath;
+    bool ok = false;
+    DatabaseFixture();
+};
+
+}  // namespace zo::test
