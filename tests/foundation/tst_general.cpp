@@ -1,0 +1,151 @@
+// The general helpers: separator-led lists, words, the message box seam and money.
+
+#include "foundation/General.h"
+#include "foundation/Money.h"
+#include "tests/support/TestSupport.h"
+
+#include <QTest>
+
+#include <stdexcept>
+
+using namespace zo;
+
+class TestGeneral : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void splitToStrArray_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QStringList>("elements");
+        QTest::newRow("empty") << "" << QStringList {};
+        QTest::newRow("two") << ";3;7" << QStringList { "3", "7" };
+        QTest::newRow("empty then a") << ";;a" << QStringList { "", "a" };
+        QTest::newRow("lone separator") << ";" << QStringList { "" };
+        QTest::newRow("trailing separator") << ";3;" << QStringList { "3", "" };
+        QTest::newRow("other separator") << "|a b|c" << QStringList { "a b", "c" };
+    }
+    void splitToStrArray()
+    {
+        QFETCH(QString, list);
+        QFETCH(QStringList, elements);
+        TDynamicArrayStr a { "stale" };
+        SplitToStrArray(list, a);
+        QCOMPARE(QStringList(a.begin(), a.end()), elements);
+    }
+
+    void intLists()
+    {
+        TDynamicArrayInt a { 99 };
+        SplitToIntArray(";3;7;-12", a);
+        QCOMPARE(a, (TDynamicArrayInt { 3, 7, -12 }));
+        QCOMPARE(IntArrayToStr(a, ';'), QString(";3;7;-12"));
+        QCOMPARE(IntArrayToStr({}, ';'), QString());
+        SplitToIntArray(IntArrayToStr({}, ';'), a);
+        QVERIFY(a.isEmpty());
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, SplitToIntArray(";3;x", a));
+    }
+
+    void deleteArrayItem()
+    {
+        TDynamicArrayDbl a { 1.5, 2.5, 3.5 };
+        DeleteArrayItem(a, 1);
+        QCOMPARE(a, (TDynamicArrayDbl { 1.5, 3.5 }));
+    }
+
+    void isAlphaNumeric_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("letters and digits") << "Ab09z" << true;
+        QTest::newRow("blank") << "ab c" << false;
+        QTest::newRow("underscore") << "ab_c" << false;
+        QTest::newRow("quote") << "O'Neil" << false;
+        QTest::newRow("accented") << QString::fromUtf8("caf\u00e9") << false;
+    }
+    void isAlphaNumeric()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, expected);
+        QCOMPARE(IsAlphaNumeric(text), expected);
+    }
+
+    void amountToWords_data()
+    {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("zero") << 0.0 << "";
+        QTest::newRow("cents only") << 0.05 << "Cents Five Only";
+        QTest::newRow("half") << 0.5 << "Cents Fifty Only";
+        QTest::newRow("hundred") << 100.0 << "One Hundred Only";
+        QTest::newRow("twelve fifty") << 12.50 << "Twelve And Cents Fifty Only";
+        QTest::newRow("thousand") << 1000.0 << "One Thousand Only";
+        QTest::newRow("1015") << 1015.0 << "One Thousand Fifteen Only";
+        QTest::newRow("2000500") << 2000500.0 << "Two Million Five Hundred Only";
+        QTest::newRow("sum rounds to one") << (0.2 + 0.7 + 0.1) << "One Only";
+        QTest::newRow("cents round up to a ringgit") << 19.999 << "Twenty Only";
+        QTest::newRow("large") << 1234567.89
+                               << "One Million Two Hundred Thirty Four Thousand Five Hundred Sixty Seven And Cents Eighty Nine Only";
+    }
+    void amountToWords()
+    {
+        QFETCH(double, amount);
+        QFETCH(QString, words);
+        QCOMPARE(AmountToWords(amount), words);
+    }
+
+    void numberToWords()
+    {
+        QCOMPARE(NumberToWords(0), QString());
+        QCOMPARE(NumberToWords(700), QString("Seven Hundred"));
+        QCOMPARE(NumberToWords(90), QString("Ninety"));
+        QCOMPARE(NumberToWords(1000000001), QString("One Billion One"));
+    }
+
+    void messageBoxGoesThroughTheResponder()
+    {
+        test::MessageRecorder recorder;
+        recorder.answers << mrNo;
+        QCOMPARE(SoundMessageDlg("Delete it?", MsgKind::Confirmation, mbYes | mbNo), int(mrNo));
+        QCOMPARE(SoundMessageDlg("Custom", MsgKind::Custom, mbOK), int(mrOk));
+        QCOMPARE(recorder.texts(), (QStringList { "Delete it?", "Custom" }));
+        QVERIFY(SoundFileFor(MsgKind::Custom).isEmpty());
+        QVERIFY(SoundFileFor(MsgKind::Error).endsWith("/Sounds/Error.wav"));
+    }
+
+    void money_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("cents");
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<QString>("grouped");
+        QTest::newRow("whole") << "12" << qint64(1200) << "12.00" << "12.00";
+        QTest::newRow("one decimal") << "12.5" << qint64(1250) << "12.50" << "12.50";
+        QTest::newRow("grouped input") << "1,234,567.89" << qint64(123456789) << "1234567.89" << "1,234,567.89";
+        QTest::newRow("negative") << "-0.05" << qint64(-5) << "-0.05" << "-0.05";
+        QTest::newRow("rounds third decimal") << "3.456" << qint64(346) << "3.46" << "3.46";
+        QTest::newRow("currency word") << "RM 10.10" << qint64(1010) << "10.10" << "10.10";
+    }
+    void money()
+    {
+        QFETCH(QString, text);
+        QFETCH(qint64, cents);
+        QFETCH(QString, plain);
+        QFETCH(QString, grouped);
+        const auto m = Money::parse(text);
+        QVERIFY(m.has_value());
+        QCOMPARE(m->cents(), cents);
+        QCOMPARE(m->toText(), plain);
+        QCOMPARE(m->toGroupedText(), grouped);
+    }
+    void moneyRejectsBadText()
+    {
+        for (const char* bad : { "", "abc", "1.2.3", "12a", "-", "." })
+            QVERIFY2(!Money::parse(bad).has_value(), bad);
+        QCOMPARE((Money::fromCents(10) * 3 + Money::fromCents(5)).toText(), QString("0.35"));
+        QCOMPARE(Money::fromDouble(0.1 + 0.2).cents(), qint64(30));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGeneral)
+#include "tst_general.moc"

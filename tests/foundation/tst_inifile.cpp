@@ -1,0 +1,74 @@
+// kv7.ini: round trips, the true/false rule, absent files and the owner-only file mode.
+
+#include "foundation/IniFile.h"
+#include "tests/support/TestSupport.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+using namespace zo;
+
+class TestIniFile : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void absentFileReadsEmpty()
+    {
+        test::TestWorkspace ws;
+        QCOMPARE(ReadIniString("GENERAL", "DBPATH"), QString());
+        QCOMPARE(ReadIniBool("SALE", "PAYMENT_DONE_SHOW_PREVIEW"), false);
+    }
+
+    void roundTripKeepsOtherValues()
+    {
+        test::TestWorkspace ws;
+        QVERIFY(WriteIniString("GENERAL", "SERVERNAME", "shopserver"));
+        QVERIFY(WriteIniString("GENERAL", "DBPATH", "/srv/data/shop.fdb"));
+        QVERIFY(WriteIniString("GENERAL", "DBPASSWORD", "p\\a;s=s word"));
+        QVERIFY(WriteIniBool("STOCK", "PRINT_TAG_SHOW_PREVIEW", true));
+        QVERIFY(WriteIniString("GENERAL", "DBPATH", "C:\\data\\shop.fdb"));
+        QCOMPARE(ReadIniString("GENERAL", "SERVERNAME"), QString("shopserver"));
+        QCOMPARE(ReadIniString("GENERAL", "DBPATH"), QString("C:\\data\\shop.fdb"));
+        QCOMPARE(ReadIniString("GENERAL", "DBPASSWORD"), QString("p\\a;s=s word"));
+        QCOMPARE(ReadIniBool("STOCK", "PRINT_TAG_SHOW_PREVIEW"), true);
+        QCOMPARE(ReadReportDBPath(), QString("shopserver:C:\\data\\shop.fdb"));
+        // The file holds a password: only its owner may read it.
+        const QFile::Permissions p = QFileInfo(IniFilePath()).permissions();
+        QVERIFY(p & QFile::ReadOwner);
+        QVERIFY(!(p & (QFile::ReadGroup | QFile::ReadOther)));
+    }
+
+    void boolRule_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("one") << "1" << true;
+        QTest::newRow("two") << "2" << true;
+        QTest::newRow("negative") << "-1" << true;
+        QTest::newRow("zero") << "0" << false;
+        QTest::newRow("text") << "yes" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void boolRule()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, expected);
+        test::TestWorkspace ws;
+        QVERIFY(WriteIniString("SALE", "PAYMENT_DONE_SHOW_PREVIEW", stored));
+        QCOMPARE(ReadIniBool("SALE", "PAYMENT_DONE_SHOW_PREVIEW"), expected);
+    }
+
+    void readsTheFileWrittenByHand()
+    {
+        test::TestWorkspace ws;
+        QFile f(IniFilePath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[GENERAL]\r\nSERVERNAME=\r\nDBPATH=/data/shop.fdb\r\n[SALE]\r\nPAYMENT_DONE_SHOW_PREVIEW=1\r\n");
+        f.close();
+        QCOMPARE(ReadReportDBPath(), QString("/data/shop.fdb"));
+        QVERIFY(ReadIniBool("SALE", "PAYMENT_DONE_SHOW_PREVIEW"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestIniFile)
+#include "tst_inifile.moc"
