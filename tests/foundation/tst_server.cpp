@@ -1,0 +1,66 @@
+// The server:path form against a real Firebird server on 127.0.0.1, which scripts/test.sh
+// starts (its address, login and a folder the server may write come in ZENTORO_TEST_SERVER*).
+
+#include "db/DatabaseCreator.h"
+#include "foundation/binding/zoDaHeader.h"
+#include "tests/support/TestSupport.h"
+
+#include <QTest>
+#include <QUuid>
+
+using namespace zo;
+
+class TestServer : public QObject {
+    Q_OBJECT
+    QString server, user, password, dbPath;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        server = qEnvironmentVariable("ZENTORO_TEST_SERVER");
+        user = qEnvironmentVariable("ZENTORO_TEST_SERVER_USER", "SYSDBA");
+        password = qEnvironmentVariable("ZENTORO_TEST_SERVER_PASSWORD");
+        const QString dir = qEnvironmentVariable("ZENTORO_TEST_SERVER_DIR");
+        if (server.isEmpty() || dir.isEmpty())
+            QFAIL("No Firebird server: run the suites through scripts/test.sh, which starts one.");
+        dbPath = server + ":" + dir + "/server-" + QUuid::createUuid().toString(QUuid::Id128) + ".fdb";
+        zoDa::binding().load();
+        CreateOptions o;
+        o.path = dbPath;
+        o.dbUser = user;
+        o.dbPassword = password;
+        o.schemaDir = qEnvironmentVariable("ZENTORO_SCHEMA_DIR");
+        o.adminPassword = test::kAdminPassword;
+        const CreateResult r = CreateZentoroDatabase(o);
+        QVERIFY2(r.ok, qPrintable(r.error));
+    }
+
+    void wrongPasswordIsRefused()
+    {
+        QVERIFY(!ZO_DA(ConnectDB, dbPath, user, password + "-wrong", nullptr));
+        QVERIFY(!ZO_DA(IsConnected));
+        QString error;
+        QVERIFY(!ZO_DA(OpenConnection, dbPath, user, "nope", &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    void sharedConnectionThroughTheServer()
+    {
+        QVERIFY(ZO_DA(ConnectDB, dbPath, user, password, nullptr));
+        ZoConnection* c = ZO_DA(GetConnection);
+        QCOMPARE(c->databasePath(), dbPath);
+        QCOMPARE(c->queryValue("SELECT COUNT(*) FROM USERS WHERE USER_ID = 'admin'").toInt(), 1);
+        QCOMPARE(ZO_DA(InsertRecord, "CUSTOMER", QStringList { "COMPANY_NAME" }, QStringList { "Lim O'Neil" }), 1);
+        // A second workstation sees what the first committed.
+        QString error;
+        std::unique_ptr<ZoConnection> other(ZO_DA(OpenConnection, dbPath, user, password, &error));
+        QVERIFY2(other, qPrintable(error));
+        QCOMPARE(other->queryValue("SELECT COMPANY_NAME FROM CUSTOMER WHERE COMPANY_NAME = ?", { "Lim O'Neil" }).toString(),
+                 QString("Lim O'Neil"));
+        ZO_DA(DisconnectDB);
+        QVERIFY(!ZO_DA(IsConnected));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestServer)
+#include "tst_server.moc"
