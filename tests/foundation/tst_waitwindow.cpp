@@ -1,0 +1,66 @@
+// The please-wait window: open, step, close, and the calls that do nothing without a window.
+
+#include "foundation/WaitWindow.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTest>
+
+class TestWaitWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void callsWithoutAWindowDoNothing()
+    {
+        zo::CloseWait();
+        zo::SetWaitProgressMax(10);
+        zo::StepWaitProgress();
+        QVERIFY(!zo::OpenWaitWindow());
+    }
+
+    void progressWindow()
+    {
+        zo::ShowWait(qApp, "Edit Product", "Building product tree, please wait...", true);
+        TfrmWait* w = zo::OpenWaitWindow();
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QString("Edit Product"));
+        QCOMPARE(w->lblMessage->text(), QString("Building product tree, please wait..."));
+        QVERIFY(w->pgbProgress->isVisible());
+        zo::SetWaitProgressMax(3);
+        zo::StepWaitProgress();
+        zo::StepWaitProgress();
+        QCOMPARE(w->pgbProgress->maximum(), 3);
+        QCOMPARE(w->pgbProgress->value(), 2);
+        QPointer<TfrmWait> guard(w);
+        zo::CloseWait();
+        QVERIFY(!zo::OpenWaitWindow());
+        QTRY_VERIFY(guard.isNull());
+    }
+
+    void withoutProgressTheLabelSitsLower()
+    {
+        zo::ShowWait(qApp, "A", "with bar", true);
+        const int withBar = zo::OpenWaitWindow()->lblMessage->y();
+        zo::CloseWait();
+        zo::ShowWait(qApp, "Inventory Reports", "Initializing ...", false);
+        TfrmWait* w = zo::OpenWaitWindow();
+        QCOMPARE(w->lblMessage->y(), withBar + 8);
+        QVERIFY(!w->pgbProgress->isVisible());
+        zo::CloseWait();
+    }
+
+    void secondWindowBecomesTheOpenOne()
+    {
+        zo::ShowWait(qApp, "first", "1", false);
+        QPointer<TfrmWait> first = zo::OpenWaitWindow();
+        zo::ShowWait(qApp, "second", "2", false);
+        QVERIFY(zo::OpenWaitWindow() != first.data());
+        QVERIFY(first);  // stays until its owner goes
+        zo::CloseWait();
+        QVERIFY(first);
+        first->close();
+    }
+};
+
+QTEST_MAIN(TestWaitWindow)
+#include "tst_waitwindow.moc"
