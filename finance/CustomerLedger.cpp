@@ -1,0 +1,104 @@
+#include "finance/CustomerLedger.h"
+
+#include "dataaccess/Connection.h"
+
+namespace zo {
+
+namespace {
+
+// The cut-off of a customer without receipts: before every row of the ledger.
+QDateTime noReceiptCutOff() { return QDateTime(QDate(1899, 12, 31), QTime(0, 0)); }
+
+// Only the newest receipt is read: FIRST 1 gives the same row as reading every receipt of the
+// customer newest first and taking the first, without fetching the rest.
+const char* const kNewestReceipt =
+    "SELECT FIRST 1 AMOUNT, BALANCE_RECEIVABLE, DATE_RECEIVED FROM RECEIVABLE_RECEIVED "
+    "WHERE CUSTOMER_ID = ? ORDER BY ID DESC";
+const char* const kNewestReceiptBefore =
+    "SELECT FIRST 1 AMOUNT, BALANCE_RECEIVABLE, DATE_RECEIVED FROM RECEIVABLE_RECEIVED "
+    "WHERE CUSTOMER_ID = ? AND DATE_RECEIVED < ? ORDER BY ID DESC";
+const char* const kCreditSalesAfter =
+    "SELECT SUM(AMOUNT) FROM ACCOUNT_RECEIVABLE WHERE SALE_ID <> 0 AND CUSTOMER_ID = ? "
+    "AND DATE_TIME_CREATED > ?";
+const char* const kCreditSalesBetween =
+    "SELECT SUM(AMOUNT) FROM ACCOUNT_RECEIVABLE WHERE SALE_ID <> 0 AND CUSTOMER_ID = ? "
+    "AND DATE_TIME_CREATED > ? AND DATE_TIME_CREATED <= ?";
+
+}  // namespace
+
+QDateTime CustomerLedger::toLedgerSecond(const QDateTime& moment)
+{
+    if (!moment.isValid())
+        return {};
+    const QDateTime local = moment.toLocalTime();
+    const QTime t = local.time();
+    return QDateTime(local.date(), QTime(t.hour(), t.minute(), t.second()));
+}
+
+bool CustomerLedger::fail(const QString& what, const QString& error)
+{
+    m_error = QStringLiteral("%1: %2").arg(what, error.isEmpty() ? QStringLiteral("unknown error") : error);
+    return false;
+}
+
+std::optional<CustomerLedger::Base> CustomerLedger::newestReceipt(int customerId, const QDateTime* before)
+{
+    if (!m_c) {
+        fail(QStringLiteral("Reading the receipts"), QStringLiteral("Not connected to the database."));
+        return std::nullopt;
+    }
+    auto ds = before ? m_c->query(kNewestReceiptBefore, { customerId, *before })
+                     : m_c->query(kNewestReceipt, { customerId });
+    if (!ds->lastError().isEmpty()) {
+        fail(QStringLiteral("Reading the receipts of customer %1").arg(customerId), ds->lastError());
+        return std::nullopt;
+    }
+    Base base { Money(), noReceiptCutOff() };
+    if (!ds->isEmpty()) {
+        ds->first();
+        base.balance = ds->field("BALANCE_RECEIVABLE").asMoney();
+        base.cutOff = toLedgerSecond(ds->field("DATE_RECEIVED").asDateTime());
+    }
+    return base;
+}
+
+std::optional<Money> CustomerLedger::creditSalesAfter(int customerId, const QDateTime& cutOff, const QDateTime* upTo)
+{
+    auto ds = upTo ? m_c->query(kCreditSalesBetween, { customerId, cutOff, *upTo })
+                   : m_c->query(kCreditSalesAfter, { customerId, cutOff });
+    if (!ds->lastError().isEmpty()) {
+        fail(QStringLiteral("Reading the credit sales of customer %1").arg(customerId), ds->lastError());
+        return std::nullopt;
+    }
+    ds->first();
+    return ds->field("SUM").asMoney();  // an empty sum is NULL, read as 0
+}
+
+std::optional<Money> CustomerLedger::currentOutstanding(int customerId)
+{
+    m_error.clear();
+    const auto base = newestReceipt(customerId, nullptr);
+    if (!base)
+        return std::nullopt;
+    const auto sales = creditSalesAfter(customerId, base->cutOff, nullptr);
+    if (!sales)
+        return std::nullopt;
+    return base->balance + *sales;
+}
+
+std::optional<Money> CustomerLedger::outstandingBefore(int customerId, const QDateTime& moment)
+{
+    m_error.clear();
+    const QDateTime t = toLedgerSecond(moment);
+    if (!t.isValid())
+        return Money();
+    const auto base = newestReceipt(customerId, &t);
+    if (!base)
+        return std::nullopt;
+    const auto sales = creditSalesAfter(customerId, base->cutOff, &t);
+    if (!sales)
+        return std::nullopt;
+    return base->balance + *sales;
+}
+
+}  // namespace zo
