@@ -1,0 +1,277 @@
+// Documents launched by template name over a real embedded database: datasets bound from the
+// variables, the script functions, escaping, pagination into a PDF, the missing template, faults,
+// and the designer core.
+
+#include "report/ReportDesigner.h"
+#include "report/ReportLaunch.h"
+#include "report/ReportOutput.h"
+
+#include "dataaccess/Connection.h"
+#include "foundation/General.h"
+#include "foundation/SharedSettings.h"
+#include "tests/report/PdfText.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace zo;
+
+namespace {
+
+const char* const kItemsTemplate = R"({{! a bill: header, one row per item, footer }}
+{{page size=A5 margin=12 fontsize=10}}
+{{#dataset Bill(SaleID)}}
+SELECT ID, CUSTOMER, TOTAL, SOLD_ON FROM T_BILL WHERE ID = ?
+{{/dataset}}
+{{#dataset Items(Bill.ID)}}
+SELECT LINE_NO, PRODUCT_ID, DESCRIPTION, AMOUNT FROM T_ITEM WHERE BILL_ID = ? ORDER BY LINE_NO
+{{/dataset}}
+{{#pagefooter}}<p align="right">Page {{PAGE}} of {{PAGES}}</p>{{/pagefooter}}
+<h2>{{CompanyName}} BILL {{Bill.ID}}</h2>
+<p>Customer: {{Bill.CUSTOMER}} on {{Date(Bill.SOLD_ON, 'dd.MM.yyyy')}}</p>
+<table border="1" cellpadding="2" width="100%">
+<thead><tr><th>No</th><th>Stock ID</th><th>Description</th><th>Amount</th></tr></thead>
+{{#each Items}}<tr><td>{{Items.#}}</td><td>{{GetStockID(Items.PRODUCT_ID)}}</td><td>{{Items.DESCRIPTION}}</td><td align="right">{{Money(Items.AMOUNT)}}</td></tr>
+{{/each}}</table>
+<p>{{Count(Items)}} items. TOTAL RM {{GroupedMoney(Bill.TOTAL)}}</p>
+<p>{{VerboseAmount(Bill.TOTAL)}}</p>
+{{#if CompanyLogo}}<p>logo {{CompanyLogo}}</p>{{else}}<p>no logo</p>{{/if}}
+<p>END OF BILL</p>
+)";
+
+}  // namespace
+
+class TestReportLaunch : public QObject {
+    Q_OBJECT
+    test::DatabaseFixture* fx = nullptr;
+    QTemporaryDir pdfDir;
+    test::MessageRecorder* recorder = nullptr;
+
+    void writeTemplate(const QString& name, const QString& text)
+    {
+        QFile f(QDir(AppFolder).filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.toUtf8());
+    }
+    QStringList pdfFiles() const { return QDir(pdfDir.path()).entryList({ "*.pdf" }, QDir::Files, QDir::Name); }
+    static QString squeeze(QString s) { return s.replace(QRegularExpression("\\s+"), " "); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        recorder = new test::MessageRecorder;
+        fx = new test::DatabaseFixture;
+        QVERIFY2(fx->ok, "the test database could not be created");
+        ZoConnection* c = test::Shared();
+        QVERIFY(c->execute("CREATE TABLE T_BILL (ID INTEGER NOT NULL, CUSTOMER VARCHAR(80), TOTAL NUMERIC(15,2), SOLD_ON DATE)") != -1);
+        QVERIFY(c->execute("CREATE TABLE T_ITEM (BILL_ID INTEGER, LINE_NO INTEGER, PRODUCT_ID INTEGER, DESCRIPTION VARCHAR(80), AMOUNT NUMERIC(15,2))") != -1);
+        QVERIFY(c->execute("INSERT INTO T_BILL VALUES (7, ?, 1234.50, '2024-03-09')", { "O'Neil <b>&Co</b> \"Parts\"" }) == 1);
+        QVERIFY(c->execute("INSERT INTO T_BILL VALUES (8, 'Other', 1, '2024-03-10')") == 1);
+        for (int i = 1; i <= 60; ++i)
+            QVERIFY(c->execute("INSERT INTO T_ITEM VALUES (7, ?, ?, ?, ?)",
+                               { i, 100 + i, QString("Brake pad ROW%1X").arg(i, 2, 10, QChar('0')), QString("%1.25").arg(i) }) == 1);
+        QVERIFY(c->execute("INSERT INTO T_ITEM VALUES (8, 1, 999, 'FOREIGN ROW', 5)") == 1);
+
+        AppFolder = fx->workspace.path();
+        ReportDBPath = fx->dbPath;
+        DatabasePassword = "s3cret-report-pw";
+        QVERIFY(SetSetting("COMPANY_LOGO", ""));
+        qputenv("ZENTORO_REPORT_PDF_DIR", QFile::encodeName(pdfDir.path()));
+    }
+    void cleanupTestCase()
+    {
+        delete fx;
+        delete recorder;
+    }
+    void init() { recorder->clear(); }
+
+    void billPaginatesEveryRowOnceWithFunctionsAndVariables()
+    {
+        writeTemplate("bill.fr3", kItemsTemplate);
+        ReportLaunch r("bill.fr3");
+        QVERIFY(r.templateFound());
+        r.setVariable("SaleID", 7);
+        r.setVariable("CompanyName", "ACME & SONS");
+        QList<int> asked;
+        r.setStockIdFunction([&](int id, const QString& cat, const QString& brand) {
+            asked << id;
+            return QString("%1-%2-%3").arg(cat.isEmpty() ? "???" : cat, brand.isEmpty() ? "???" : brand).arg(id, 5, 10, QChar('0'));
+        });
+        r.enableVerboseAmount();
+        QVERIFY2(r.preview(), qPrintable(r.lastError()));
+        QVERIFY(recorder->messages.isEmpty());
+        QVERIFY(r.lastOutputFile().startsWith(pdfDir.path() + "/preview-bill-"));
+
+        const QStringList pages = test::PdfPages(r.lastOutputFile());
+        QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size())));
+        QCOMPARE(pages.size(), r.lastPageCount());
+        const QString all = pages.join("\n");
+        for (int i = 1; i <= 60; ++i) {
+            const QString row = QString("ROW%1X").arg(i, 2, 10, QChar('0'));
+            QCOMPARE(all.count(row), 1);
+            QVERIFY2(all.contains(QString("\?\?\?-\?\?\?-%1").arg(100 + i, 5, 10, QChar('0'))), qPrintable(row));
+        }
+        QVERIFY(!all.contains("FOREIGN ROW"));
+        QCOMPARE(asked.size(), 60);
+        for (int p = 0; p < pages.size(); ++p)
+            QVERIFY2(squeeze(pages[p]).contains(QString("Page %1 of %2").arg(p + 1).arg(pages.size())), qPrintable(pages[p]));
+        QVERIFY(pages.first().contains("ACME & SONS BILL 7"));
+        QVERIFY(squeeze(pages.first()).contains("Customer: O'Neil <b>&Co</b> \"Parts\" on 09.03.2024"));
+        const QString last = squeeze(pages.last());
+        QVERIFY(last.contains("60 items. TOTAL RM 1,234.50"));
+        QVERIFY(last.contains("ONE THOUSAND TWO HUNDRED THIRTY FOUR AND CENTS FIFTY ONLY"));
+        QVERIFY(last.contains("no logo"));
+        QVERIFY(last.contains("END OF BILL"));
+        QVERIFY(squeeze(all).contains("60.25"));
+        // the name is escaped in the document, not interpreted
+        QVERIFY(r.renderedHtml().contains("O&#39;Neil &lt;b&gt;&amp;Co&lt;/b&gt; &quot;Parts&quot;"));
+    }
+
+    void functionsLeftUnregisteredGiveEmptyText()
+    {
+        writeTemplate("fn.fr3", "<p>[{{GetStockID(5)}}] [{{VerboseAmount(100)}}] [{{Money('3.5')}}]</p>");
+        ReportLaunch r("fn.fr3");
+        QVERIFY(r.preview());
+        QCOMPARE(squeeze(test::PdfPages(r.lastOutputFile()).join("")).trimmed(), QString("[] [] [3.50]"));
+        ReportLaunch on("fn.fr3");
+        on.enableVerboseAmount();
+        on.setStockIdFunction([](int id, const QString&, const QString&) { return QString::number(id * 2); });
+        QVERIFY(on.exportPdf(pdfDir.filePath("fn.pdf")));
+        QCOMPARE(squeeze(test::PdfPages(pdfDir.filePath("fn.pdf")).join("")).trimmed(), QString("[10] [ONE HUNDRED ONLY] [3.50]"));
+    }
+
+    void parametersAreBoundNeverPasted()
+    {
+        writeTemplate("who.fr3", "{{#dataset B(Name)}}SELECT ID FROM T_BILL WHERE CUSTOMER = ?{{/dataset}}"
+                                 "<p>n={{Count(B)}}{{#each B}} id{{B.ID}}{{/each}}</p>");
+        ReportLaunch injected("who.fr3");
+        injected.setVariable("Name", "x' OR '1'='1");
+        QVERIFY(injected.exportPdf(pdfDir.filePath("who1.pdf")));
+        QCOMPARE(squeeze(test::PdfPages(pdfDir.filePath("who1.pdf")).join("")).trimmed(), QString("n=0"));
+        ReportLaunch quoted("who.fr3");
+        quoted.setVariable("Name", "O'Neil <b>&Co</b> \"Parts\"");
+        QVERIFY(quoted.exportPdf(pdfDir.filePath("who2.pdf")));
+        QCOMPARE(squeeze(test::PdfPages(pdfDir.filePath("who2.pdf")).join("")).trimmed(), QString("n=1 id7"));
+    }
+
+    void passwordIsNeverRendered()
+    {
+        writeTemplate("login.fr3", "{{#dataset X}}SELECT 1 AS ONE FROM RDB$DATABASE{{/dataset}}"
+                                   "<p>user={{DBUserID}} pw=[{{DBPassword}}] db={{DBPath}} {{X.ONE}}</p>");
+        ReportLaunch r("login.fr3");
+        QVERIFY(r.preview());
+        const QString text = test::PdfPages(r.lastOutputFile()).join("");
+        QVERIFY2(text.contains("pw=[]"), qPrintable(text));
+        QVERIFY(text.contains("user=" + DatabaseUser));
+        QVERIFY(!text.contains("s3cret") && !r.renderedHtml().contains("s3cret"));
+        QCOMPARE(r.variable("DBPassword"), QVariant());
+    }
+
+    void missingTemplateIsAnEmptyReportWithoutMessage()
+    {
+        ReportLaunch r("no-such-template.fr3");
+        QVERIFY(!r.templateFound());
+        QVERIFY(r.print());  // nothing to print
+        QVERIFY(r.lastOutputFile().isEmpty());
+        QVERIFY(r.preview());
+        const QStringList pages = test::PdfPages(r.lastOutputFile());
+        QCOMPARE(pages.size(), 1);
+        QCOMPARE(pages.first().trimmed(), QString());
+        QVERIFY(recorder->messages.isEmpty());
+    }
+
+    void faultsAreReportedAndNothingIsPrinted_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("bad sql") << "{{#dataset D}}SELECT NOPE FROM NO_SUCH_TABLE{{/dataset}}<p>x</p>" << "Dataset 'D'";
+        QTest::newRow("unset variable") << "{{#dataset D(Missing)}}SELECT ID FROM T_BILL WHERE ID = ?{{/dataset}}" << "'Missing' has no value";
+        QTest::newRow("template fault") << "<p>\n{{#each Nothing}}</p>" << "line 2";
+    }
+    void faultsAreReportedAndNothingIsPrinted()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, reason);
+        writeTemplate("bad.fr3", text);
+        const QStringList before = pdfFiles();
+        ReportLaunch r("bad.fr3");
+        QVERIFY(!r.print());
+        QCOMPARE(pdfFiles(), before);
+        QCOMPARE(recorder->messages.size(), 1);
+        QCOMPARE(recorder->messages.first().kind, MsgKind::Error);
+        QVERIFY2(recorder->messages.first().text.startsWith("The document 'bad.fr3' cannot be printed: "), qPrintable(recorder->messages.first().text));
+        QVERIFY2(recorder->messages.first().text.contains(reason), qPrintable(recorder->messages.first().text));
+    }
+
+    void connectionFailureIsReported()
+    {
+        writeTemplate("nodb.fr3", "{{#dataset D}}SELECT 1 FROM RDB$DATABASE{{/dataset}}<p>x</p>");
+        const QString saved = ReportDBPath;
+        ReportDBPath = fx->workspace.filePath("missing/none.fdb");
+        ReportLaunch r("nodb.fr3");
+        ReportDBPath = saved;
+        QVERIFY(!r.preview());
+        QCOMPARE(recorder->messages.size(), 1);
+        QVERIFY(recorder->messages.first().text.contains("Cannot connect to the database"));
+    }
+
+    void designerEditsPreviewsAndSavesTextOnly()
+    {
+        report::ReportDesignerCore core;
+        QVERIFY(core.open("designed.fr3"));  // new file
+        QCOMPARE(core.fileName(), QDir(AppFolder).filePath("designed.fr3"));
+        core.setVariable("DBPath", fx->dbPath);
+        core.setVariable("DBUserID", DatabaseUser);
+        core.setPassword(DatabasePassword);
+        core.setVariable("SaleID", 7);
+        const QString text = "{{#dataset B(SaleID)}}SELECT CUSTOMER FROM T_BILL WHERE ID = ?{{/dataset}}<p>Dear {{B.CUSTOMER}}</p>";
+        core.setText(text);
+        QVERIFY(core.isModified());
+        QSignalSpy changed(&core, &report::ReportDesignerCore::previewChanged);
+        QVERIFY(changed.wait(3000));  // the preview follows the edit by itself
+        QVERIFY2(core.previewError().isEmpty(), qPrintable(core.previewError()));
+        QVERIFY(core.previewHtml().contains("Dear O&#39;Neil"));
+        QCOMPARE(core.templateVariables(), QStringList { "SaleID" });
+
+        core.setText("<p>{{#each}}</p>");
+        core.refreshPreview();
+        QVERIFY(core.previewError().contains("line 1"));
+        core.setText(text);
+        QVERIFY(core.save());
+        QVERIFY(!core.isModified());
+        QFile f(core.fileName());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray saved = f.readAll();
+        QCOMPARE(saved, text.toUtf8());
+        QVERIFY(!saved.contains("s3cret"));
+
+        // The launch reads what the designer saved.
+        ReportLaunch r("designed.fr3");
+        r.setVariable("SaleID", 7);
+        QVERIFY(r.preview());
+        QVERIFY(test::PdfPages(r.lastOutputFile()).join("").contains("Dear O'Neil"));
+    }
+
+    void designerViewFollowsTheEditor()
+    {
+        report::ReportDesignerCore core;
+        QVERIFY(core.open(QDir(AppFolder).filePath("view.fr3")));
+        report::ReportDesignerView view(&core);
+        view.editor()->setPlainText("<p>{{Greeting}}</p>");
+        QCOMPARE(core.text(), QString("<p>{{Greeting}}</p>"));
+        core.setVariable("Greeting", "Hi & bye");
+        core.refreshPreview();
+        QVERIFY(core.previewHtml().contains("Hi &amp; bye"));
+        QVERIFY(view.findChild<QLabel*>("lblPreviewError")->isHidden());
+    }
+};
+
+QTEST_MAIN(TestReportLaunch)
+#include "tst_reportlaunch.moc"
