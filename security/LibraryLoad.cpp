@@ -4,6 +4,7 @@
 #include "foundation/General.h"
 #include "foundation/binding/zoDaHeader.h"
 #include "foundation/binding/zoLgHeader.h"
+#include "security/ScGeneral.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ struct LibraryLoad {
     {
         steps.run();
         zo::LoadLibraryGlobals();
+        zo::sc::ModuleName() = zo::sc::LangText(3000);
     }
 } s_libraryLoad;
 

@@ -3,8 +3,14 @@
 #include "db/DatabaseCreator.h"
 #include "foundation/IniFile.h"
 #include "foundation/binding/zoDaHeader.h"
+#include "foundation/binding/zoScHeader.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QLineEdit>
+#include <QTimer>
 #include <QTest>
 
 namespace zo::test {
@@ -91,6 +97,41 @@ DatabaseFixture::DatabaseFixture()
 {
     dbPath = CreateTestDatabase(workspace);
     ok = !dbPath.isEmpty() && ConnectShared(dbPath);
+}
+
+bool LogIn(const QString& user, const QString& password)
+{
+    zoSc::binding().load();
+    bool typed = false;
+    QTimer driver;
+    driver.setInterval(10);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QDialog* dlg = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && qstrcmp(w->metaObject()->className(), "TLoginDlg") == 0)
+                dlg = qobject_cast<QDialog*>(w);
+        if (!dlg)
+            return;
+        auto button = [&](const char* name) { return dlg->findChild<QAbstractButton*>(QLatin1String(name)); };
+        if (!typed) {
+            typed = true;
+            dlg->findChild<QLineEdit*>(QStringLiteral("edtUserID"))->setText(user);
+            dlg->findChild<QLineEdit*>(QStringLiteral("edtPassword"))->setText(password);
+            button("bbLogin")->click();
+        } else {
+            button("bbCancel")->click();
+        }
+    });
+    driver.start();
+    const bool ok = ZO_SC(ShowLogin, qApp);
+    driver.stop();
+    return ok && ZO_SC(GetSessionUserID) == user;
+}
+
+void LogOut()
+{
+    zoSc::binding().load();
+    ZO_SC(Logout);
 }
 
 }  // namespace zo::test

@@ -66,4 +66,11 @@ struct DatabaseFixture {
     DatabaseFixture();
 };
 
+// Loads zoSecurity through this program's binding and logs in through its real login dialog,
+// typing the user id and password into it; true when the session user is then set. A dialog
+// that stays open after Login (a refused login) is cancelled.
+bool LogIn(const QString& user, const QString& password);
+// Ends the session through zoSecurity's Logout.
+void LogOut();
+
 }  // namespace zo::test

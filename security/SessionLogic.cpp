@@ -1,0 +1,97 @@
+#include "security/SessionLogic.h"
+
+#include "dataaccess/Connection.h"
+#include "foundation/General.h"
+#include "security/PasswordHash.h"
+#include "security/ScGeneral.h"
+
+#include <stdexcept>
+
+namespace zo::sc {
+
+bool PasswordMatches(const QString& userId, const QString& password, int* userLevelId, bool* disabled)
+{
+    auto ds = Db()->query(
+        QStringLiteral("SELECT USER_PASSWORD, USER_LEVEL_ID, ACCOUNT_DISABLED FROM USERS WHERE USER_ID = ?"), { userId });
+    int matches = 0;
+    for (ds->first(); !ds->eof(); ds->next()) {
+        if (!VerifyPassword(password, ds->field(QStringLiteral("USER_PASSWORD")).asString()))
+            continue;
+        ++matches;
+        if (userLevelId)
+            *userLevelId = ds->field(QStringLiteral("USER_LEVEL_ID")).asInteger();
+        if (disabled)
+            *disabled = ds->field(QStringLiteral("ACCOUNT_DISABLED")).asInteger() == 1;
+    }
+    return matches == 1;
+}
+
+LoginCheck CheckLogin(const QString& userId, const QString& password)
+{
+    LoginCheck r;
+    if (!IsAlphaNumeric(userId) || !IsAlphaNumeric(password)) {
+        r.verdict = LoginVerdict::NotAlphaNumeric;
+        return r;
+    }
+    bool disabled = false;
+    if (!PasswordMatches(userId, password, &r.userLevelId, &disabled)) {
+        r.verdict = LoginVerdict::WrongCredentials;
+        return r;
+    }
+    if (disabled) {
+        r.verdict = LoginVerdict::AccountDisabled;
+        return r;
+    }
+    auto ds = Db()->query(
+        QStringLiteral("SELECT COUNT(*) AS ACTIVE FROM USERS WHERE USER_ID <> ? AND LAST_ACTIVE IS NOT NULL"), { userId });
+    ds->first();
+    // An unanswered count refuses rather than lets in.
+    const int active = ds->lastError().isEmpty() ? ds->field(QStringLiteral("ACTIVE")).asInteger() : MaxActiveUsers;
+    r.verdict = active < MaxActiveUsers ? LoginVerdict::Accepted : LoginVerdict::TooManyActive;
+    return r;
+}
+
+void BeginSession(const QString& userId, int userLevelId)
+{
+    Session& s = session();
+    s.userId = userId;
+    s.userLevelId = userLevelId;
+    s.loggedOutNoticeShown = false;
+    WriteEvent(3206);
+    Db()->execute(QStringLiteral("UPDATE USERS SET LAST_ACTIVE = CURRENT_TIMESTAMP(0) WHERE USER_ID = ?"), { userId });
+}
+
+void EndSession()
+{
+    Session& s = session();
+    Db()->execute(QStringLiteral("UPDATE USERS SET LAST_ACTIVE = NULL WHERE USER_ID = ?"), { s.userId });
+    s.userId.clear();
+    s.userLevelId = 0;
+}
+
+bool FeatureAllowed(const QString& featureCode)
+{
+    Session& s = session();
+    if (!LoggedIn()) {
+        // Menus ask for every feature at once after a logout: say it once, answer every time.
+        if (!s.loggedOutNoticeShown) {
+            s.loggedOutNoticeShown = true;
+            SoundMessageDlg(LangText(3402), MsgKind::Warning, mbOK, 0);
+        }
+        return false;
+    }
+    auto ds = Db()->query(QStringLiteral("SELECT USER_LEVEL_IDS FROM FEATURE WHERE FEATURE_CODE = ?"), { featureCode });
+    for (ds->first(); !ds->eof(); ds->next()) {
+        TDynamicArrayInt levels;
+        try {
+            SplitToIntArray(ds->field(QStringLiteral("USER_LEVEL_IDS")).asString(), levels);
+        } catch (const std::invalid_argument&) {
+            continue;  // a damaged list permits nobody
+        }
+        if (levels.contains(s.userLevelId))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace zo::sc

@@ -1,0 +1,36 @@
+#pragma once
+// The login rule, the session's start and end, and the feature check.
+
+#include <QString>
+
+namespace zo::sc {
+
+enum class LoginVerdict {
+    Accepted,
+    NotAlphaNumeric,   // a field is empty or holds other characters than letters and digits
+    WrongCredentials,  // no single user with that id and password
+    AccountDisabled,
+    TooManyActive,     // MaxActiveUsers other users are marked active
+};
+
+struct LoginCheck {
+    LoginVerdict verdict = LoginVerdict::WrongCredentials;
+    int userLevelId = 0;  // of the matching user, when the credentials hold
+};
+
+LoginCheck CheckLogin(const QString& userId, const QString& password);
+
+// True when exactly one USERS row has this id and its stored hash matches the password.
+bool PasswordMatches(const QString& userId, const QString& password, int* userLevelId = nullptr,
+                     bool* disabled = nullptr);
+
+// Starts the session of a checked user: event 3206, the user marked active.
+void BeginSession(const QString& userId, int userLevelId);
+// Clears the session user's active mark and ends the session.
+void EndSession();
+
+// Whether the session user's level is permitted the feature code (any FEATURE row of that code).
+// Nobody logged in: false, and the message 3402 once until the next login.
+bool FeatureAllowed(const QString& featureCode);
+
+}  // namespace zo::sc

@@ -1,0 +1,25 @@
+#pragma once
+// The Event Log window: every EVENTLOG row, oldest first, and the purge dialog.
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+class TfrmEventLog : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmEventLog(QWidget* parent = nullptr);
+    void refresh();
+
+private:
+    void bbPurgeClick();
+
+    QTableWidget* dbgEventLog;
+    QLabel* lblTotalRec;
+    QLabel* lblRecNo;
+    QPushButton* bbPurge;
+    QPushButton* bbClose;
+    QPushButton* bbHelp;
+};

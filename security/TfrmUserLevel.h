@@ -1,0 +1,52 @@
+#pragma once
+// User Level: the list of user levels, with New/Add for a new level and a navigator that
+// deletes, renames (Post) or cancels an edit of the chosen level.
+
+#include <QDialog>
+#include <QVector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QToolButton;
+
+class TfrmUserLevel : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmUserLevel(QWidget* parent = nullptr);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Level {
+        int id = 0;
+        QString name;
+    };
+    void reload(int keepId = -1);
+    void showCurrent();
+    void discardChanges();
+    void setNavigatorEnabled(bool on);
+    void enterGrid();
+    void btnNewClick();
+    void btnAddClick();
+    void postClick();
+    void deleteClick();
+    bool nameIsBlank(const QString& name);
+    int currentLevelId() const;
+
+    QLineEdit* dbeUserLevel;
+    QWidget* dbnUserLevel;
+    QToolButton* nbDelete;
+    QToolButton* nbPost;
+    QToolButton* nbCancel;
+    QPushButton* btnNewBrand;
+    QPushButton* btnAddUserLevel;
+    QPushButton* btnClose;
+    QTableWidget* dbgBrand;
+    QLabel* lblTotalUserLevel;
+
+    QVector<Level> m_levels;
+    bool m_appending = false;  // an empty row was appended by New and not added yet
+};

@@ -1,0 +1,648 @@
+#include "security/user/TfrmUserManager.h"
+
+#include "foundation/General.h"
+#include "foundation/binding/zoScHeader.h"
+#include "security/PasswordHash.h"
+#include "security/user/TSetPasswordDlg.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace zo;
+using namespace zo::us;
+
+namespace {
+
+const QString kModule = QStringLiteral("Security");
+const QDate kNoDate(1900, 1, 1);
+
+bool writeEvent(const QString& text, int type = 1) { return ZO_SC(NewEvent, text, kModule, type); }
+
+struct Hourglass {
+    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Hourglass() { QApplication::restoreOverrideCursor(); }
+};
+
+template <typename W>
+W* named(W* w, const char* name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+void fillCombo(QComboBox* cb, const Lookup& items)
+{
+    cb->clear();
+    for (const auto& item : items)
+        cb->addItem(item.second, item.first);
+    cb->setCurrentIndex(-1);
+}
+
+void choose(QComboBox* cb, int id) { cb->setCurrentIndex(cb->findData(id)); }
+
+int chosenId(const QComboBox* cb) { return cb->currentIndex() < 0 ? -1 : cb->currentData().toInt(); }
+
+}  // namespace
+
+TfrmUserManager::TfrmUserManager(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmUserManager"));
+    setWindowTitle(QStringLiteral("Employee"));
+    setWindowFlag(Qt::WindowCloseButtonHint, false);
+    buildControls();
+    resize(701, 367);
+}
+
+void TfrmUserManager::buildControls()
+{
+    lbExploreList = named(new QListWidget(this), "lbExploreList");
+    lblTotalUser = named(new QLabel(this), "lblTotalUser");
+    edtUserID = named(new QLineEdit(this), "edtUserID");
+    edtUserID->setReadOnly(true);
+    bbSetPwd = named(new QPushButton(QStringLiteral("&Set Password"), this), "bbSetPwd");
+    bbSetPwd->setEnabled(false);
+    cxDisabled = named(new QCheckBox(QStringLiteral("Account &Disabled"), this), "cxDisabled");
+    cxDisabled->setChecked(true);
+    pcUserDetails = named(new QTabWidget(this), "pcUserDetails");
+    tsGeneral = named(new QWidget, "tsGeneral");
+    tsContact = named(new QWidget, "tsContact");
+    tsEmployment = named(new QWidget, "tsEmployment");
+    pcUserDetails->addTab(tsGeneral, QStringLiteral("&General"));
+    pcUserDetails->addTab(tsContact, QStringLiteral("C&ontact"));
+    pcUserDetails->addTab(tsEmployment, QStringLiteral("&Employment"));
+
+    auto edit = [](QWidget* page, const char* name) { return named(new QLineEdit(page), name); };
+    auto combo = [](QWidget* page, const char* name) { return named(new QComboBox(page), name); };
+    auto date = [](QWidget* page, const char* name) {
+        auto* d = named(new QDateEdit(page), name);
+        d->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
+        d->setCalendarPopup(true);
+        d->setMinimumDate(kNoDate);
+        return d;
+    };
+
+    // General
+    edtFullName = edit(tsGeneral, "edtFullName");
+    edtICNo = edit(tsGeneral, "edtICNo");
+    cbUserLevel = combo(tsGeneral, "cbUserLevel");
+    dtpBirthDate = date(tsGeneral, "dtpBirthDate");
+    edtMarritalStatus = edit(tsGeneral, "edtMarritalStatus");
+    cbBloodType = combo(tsGeneral, "cbBloodType");
+    cbBloodType->addItems({ "A+", "A-", "B+", "B-", "AB+", "AB-", "O+", "O-" });
+    edtRace = edit(tsGeneral, "edtRace");
+    edtReligion = edit(tsGeneral, "edtReligion");
+    rbSexMale = named(new QRadioButton(QStringLiteral("M&ale"), tsGeneral), "rbSexMale");
+    rbSexFemale = named(new QRadioButton(QStringLiteral("&Female"), tsGeneral), "rbSexFemale");
+    rbSexMale->setChecked(true);
+    iPhoto = named(new QLabel(tsGeneral), "iPhoto");
+    iPhoto->setFixedSize(120, 140);
+    iPhoto->setFrameShape(QFrame::Box);
+    iPhoto->setAlignment(Qt::AlignCenter);
+    bbLoadPhoto = named(new QPushButton(QStringLiteral("&Load"), tsGeneral), "bbLoadPhoto");
+    bbClearPhoto = named(new QPushButton(QStringLiteral("Clear"), tsGeneral), "bbClearPhoto");
+    {
+        auto* form = new QFormLayout;
+        form->addRow(QStringLiteral("Full Name:"), edtFullName);
+        form->addRow(QStringLiteral("IC No.:"), edtICNo);
+        form->addRow(QStringLiteral("User Level:"), cbUserLevel);
+        form->addRow(QStringLiteral("Birth Date:"), dtpBirthDate);
+        form->addRow(QStringLiteral("Marital Status:"), edtMarritalStatus);
+        form->addRow(QStringLiteral("Blood Type:"), cbBloodType);
+        form->addRow(QStringLiteral("Race:"), edtRace);
+        form->addRow(QStringLiteral("Religion:"), edtReligion);
+        auto* sex = new QHBoxLayout;
+        sex->addWidget(rbSexMale);
+        sex->addWidget(rbSexFemale);
+        form->addRow(QStringLiteral("Sex:"), sex);
+        auto* photo = new QVBoxLayout;
+        photo->addWidget(iPhoto);
+        auto* photoButtons = new QHBoxLayout;
+        photoButtons->addWidget(bbLoadPhoto);
+        photoButtons->addWidget(bbClearPhoto);
+        photo->addLayout(photoButtons);
+        photo->addStretch();
+        auto* page = new QHBoxLayout(tsGeneral);
+        page->addLayout(form, 1);
+        page->addLayout(photo);
+    }
+    // Contact
+    edtAddress1 = edit(tsContact, "edtAddress1");
+    edtAddress2 = edit(tsContact, "edtAddress2");
+    edtAddress3 = edit(tsContact, "edtAddress3");
+    edtCity = edit(tsContact, "edtCity");
+    edtPostalZipCode = edit(tsContact, "edtPostalZipCode");
+    edtStateProvince = edit(tsContact, "edtStateProvince");
+    cbCountry = combo(tsContact, "cbCountry");
+    edtEmail = edit(tsContact, "edtEmail");
+    edtHomePhone = edit(tsContact, "edtHomePhone");
+    edtMobilePhone = edit(tsContact, "edtMobilePhone");
+    {
+        auto* form = new QFormLayout(tsContact);
+        form->addRow(QStringLiteral("Address:"), edtAddress1);
+        form->addRow(QString(), edtAddress2);
+        form->addRow(QString(), edtAddress3);
+        form->addRow(QStringLiteral("City:"), edtCity);
+        form->addRow(QStringLiteral("Postal/Zip Code:"), edtPostalZipCode);
+        form->addRow(QStringLiteral("State/Province:"), edtStateProvince);
+        form->addRow(QStringLiteral("Country:"), cbCountry);
+        form->addRow(QStringLiteral("Email:"), edtEmail);
+        form->addRow(QStringLiteral("Home Phone:"), edtHomePhone);
+        form->addRow(QStringLiteral("Mobile Phone:"), edtMobilePhone);
+    }
+    // Employment
+    edtEmpID = edit(tsEmployment, "edtEmpID");
+    cbSuperior = combo(tsEmployment, "cbSuperior");
+    edtSalary = edit(tsEmployment, "edtSalary");
+    edtLeaveTaken = edit(tsEmployment, "edtLeaveTaken");
+    cbShift = combo(tsEmployment, "cbShift");
+    dtpJoinedDate = date(tsEmployment, "dtpJoinedDate");
+    cbJobPosition = combo(tsEmployment, "cbJobPosition");
+    edtEPFNo = edit(tsEmployment, "edtEPFNo");
+    edtIncomeTaxNo = edit(tsEmployment, "edtIncomeTaxNo");
+    edtSocsoNo = edit(tsEmployment, "edtSocsoNo");
+    for (QLineEdit* e : { edtSalary, edtLeaveTaken }) {
+        // Digits and one decimal point: the amount fits NUMERIC(15,2).
+        e->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[0-9]{0,13}(\\.[0-9]{0,2})?")), e));
+    }
+    {
+        auto* form = new QFormLayout(tsEmployment);
+        form->addRow(QStringLiteral("Employee ID:"), edtEmpID);
+        form->addRow(QStringLiteral("Superior:"), cbSuperior);
+        form->addRow(QStringLiteral("Salary:"), edtSalary);
+        form->addRow(QStringLiteral("Leave Taken:"), edtLeaveTaken);
+        form->addRow(QStringLiteral("Shift:"), cbShift);
+        form->addRow(QStringLiteral("Joined Date:"), dtpJoinedDate);
+        form->addRow(QStringLiteral("Job Position:"), cbJobPosition);
+        form->addRow(QStringLiteral("EPF No.:"), edtEPFNo);
+        form->addRow(QStringLiteral("Income Tax No.:"), edtIncomeTaxNo);
+        form->addRow(QStringLiteral("SOCSO No.:"), edtSocsoNo);
+    }
+
+    bbNewUser = named(new QPushButton(QStringLiteral("&New"), this), "bbNewUser");
+    bbDelete = named(new QPushButton(QStringLiteral("&Delete"), this), "bbDelete");
+    bbDelete->setEnabled(false);
+    bbUpdate = named(new QPushButton(QStringLiteral("&Update"), this), "bbUpdate");
+    bbUpdate->setEnabled(false);
+    bbClose = named(new QPushButton(QStringLiteral("&Close"), this), "bbClose");
+
+    auto* left = new QVBoxLayout;
+    auto* total = new QHBoxLayout;
+    total->addWidget(new QLabel(QStringLiteral("Total User:"), this));
+    total->addWidget(lblTotalUser);
+    total->addStretch();
+    left->addLayout(total);
+    left->addWidget(lbExploreList);
+    auto* head = new QHBoxLayout;
+    auto* userIdLabel = new QLabel(QStringLiteral("&User ID:"), this);
+    userIdLabel->setBuddy(edtUserID);
+    head->addWidget(userIdLabel);
+    head->addWidget(edtUserID);
+    head->addWidget(bbSetPwd);
+    head->addWidget(cxDisabled);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(bbNewUser);
+    buttons->addWidget(bbDelete);
+    buttons->addWidget(bbUpdate);
+    buttons->addWidget(bbClose);
+    auto* right = new QVBoxLayout;
+    right->addLayout(head);
+    right->addWidget(pcUserDetails);
+    right->addLayout(buttons);
+    auto* top = new QHBoxLayout(this);
+    top->addLayout(left, 1);
+    top->addLayout(right, 3);
+
+    for (QLineEdit* e : findChildren<QLineEdit*>()) {
+        if (e->maxLength() > 255)
+            e->setMaxLength(255);
+        if (e == edtUserID)
+            continue;
+        connect(e, &QLineEdit::textEdited, this, [this, e] {
+            if (m_loading)
+                return;
+            DetailsModified = e->isModified();
+            bbUpdate->setEnabled(DetailsModified);
+        });
+    }
+    connect(edtUserID, &QLineEdit::textChanged, this, [this](const QString& t) {
+        bbSetPwd->setEnabled(!t.isEmpty() && pcUserDetails->isEnabled());
+        if (!m_loading && NewUserMode) {
+            DetailsModified = true;
+            bbUpdate->setEnabled(true);
+        }
+    });
+    for (QComboBox* cb : findChildren<QComboBox*>())
+        connect(cb, &QComboBox::activated, this, &TfrmUserManager::markModified);
+    for (QDateEdit* d : { dtpBirthDate, dtpJoinedDate })
+        connect(d, &QDateEdit::dateChanged, this, &TfrmUserManager::markModified);
+    connect(cxDisabled, &QCheckBox::toggled, this, &TfrmUserManager::markModified);
+    connect(rbSexMale, &QRadioButton::toggled, this, &TfrmUserManager::markModified);
+    connect(bbLoadPhoto, &QPushButton::clicked, this, &TfrmUserManager::loadPhoto);
+    connect(bbClearPhoto, &QPushButton::clicked, this, [this] {
+        setPhoto({});
+        markModified();
+    });
+    connect(lbExploreList, &QListWidget::currentItemChanged, this, &TfrmUserManager::userChosen);
+    connect(bbNewUser, &QPushButton::clicked, this, &TfrmUserManager::bbNewUserClick);
+    connect(bbSetPwd, &QPushButton::clicked, this, &TfrmUserManager::bbSetPwdClick);
+    connect(bbUpdate, &QPushButton::clicked, this, &TfrmUserManager::bbUpdateClick);
+    connect(bbDelete, &QPushButton::clicked, this, &TfrmUserManager::bbDeleteClick);
+    connect(bbClose, &QPushButton::clicked, this, &TfrmUserManager::reject);
+}
+
+void TfrmUserManager::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (m_started)
+        return;
+    m_started = true;
+    writeEvent(QStringLiteral("User Manager started."));
+    pcUserDetails->setTabVisible(pcUserDetails->indexOf(tsGeneral), ZO_SC(CheckFeatureAccess, QStringLiteral("EMPLOYEE_GENERAL")));
+    pcUserDetails->setTabVisible(pcUserDetails->indexOf(tsContact), ZO_SC(CheckFeatureAccess, QStringLiteral("EMPLOYEE_CONTACT")));
+    pcUserDetails->setTabVisible(pcUserDetails->indexOf(tsEmployment), ZO_SC(CheckFeatureAccess, QStringLiteral("EMPLOYEE_EMPLOYMENT")));
+    fillUserList();
+    fillCombos();
+}
+
+void TfrmUserManager::fillUserList()
+{
+    const QSignalBlocker block(lbExploreList);
+    lbExploreList->clear();
+    const QStringList ids = ReadUserIds();
+    lbExploreList->addItems(ids);
+    lbExploreList->setCurrentRow(-1);
+    lblTotalUser->setText(QString::number(ids.size()));
+    setDetailsEnabled(false);
+    clearDetails();
+}
+
+void TfrmUserManager::fillCombos()
+{
+    m_loading = true;
+    fillCombo(cbUserLevel, ReadLookup("USER_LEVEL"));
+    fillCombo(cbCountry, ReadLookup("COUNTRY"));
+    fillCombo(cbShift, ReadLookup("SHIFT"));
+    fillCombo(cbJobPosition, ReadLookup("JOB_POSITION"));
+    m_loading = false;
+}
+
+void TfrmUserManager::clearDetails()
+{
+    m_loading = true;
+    edtUserID->clear();
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        e->clear();
+    PendingPassword.clear();
+    for (QComboBox* cb : findChildren<QComboBox*>())
+        cb->setCurrentIndex(-1);
+    dtpBirthDate->setDate(kNoDate);
+    dtpJoinedDate->setDate(kNoDate);
+    rbSexMale->setChecked(true);
+    setPhoto({});
+    edtSalary->setText(QStringLiteral("0.00"));
+    edtLeaveTaken->setText(QStringLiteral("0.00"));
+    m_shownId = -1;
+    m_cardNo = -1;
+    m_loading = false;
+}
+
+void TfrmUserManager::setDetailsEnabled(bool on)
+{
+    pcUserDetails->setEnabled(on);
+    cxDisabled->setEnabled(on);
+    bbSetPwd->setEnabled(on && !edtUserID->text().isEmpty());
+    bbClearPhoto->setEnabled(on && !m_photo.isEmpty());
+}
+
+void TfrmUserManager::setPhoto(const QByteArray& jpeg)
+{
+    m_photo = jpeg;
+    QPixmap pm;
+    if (!jpeg.isEmpty() && pm.loadFromData(jpeg))
+        iPhoto->setPixmap(pm.scaled(iPhoto->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    else
+        iPhoto->clear();
+    bbClearPhoto->setEnabled(pcUserDetails->isEnabled() && !m_photo.isEmpty());
+}
+
+void TfrmUserManager::markModified()
+{
+    if (m_loading)
+        return;
+    DetailsModified = true;
+    bbUpdate->setEnabled(true);
+}
+
+void TfrmUserManager::showUser(const QString& userId)
+{
+    Hourglass wait;
+    bbUpdate->setText(QStringLiteral("&Update"));
+    edtUserID->setReadOnly(true);
+    NewUserMode = false;
+    bbDelete->setEnabled(true);
+    const std::optional<UserRecord> found = ReadUser(userId);
+    const UserRecord u = found.value_or(UserRecord {});
+    m_loading = true;
+    fillCombo(cbSuperior, ReadSuperiors(userId));
+    edtUserID->setText(found ? u.userId : userId);
+    edtFullName->setText(u.fullName);
+    edtICNo->setText(u.identityCardNo);
+    choose(cbUserLevel, u.userLevelId);
+    dtpBirthDate->setDate(u.birthDate.isValid() ? u.birthDate : kNoDate);
+    edtMarritalStatus->setText(u.maritalStatus);
+    cbBloodType->setCurrentIndex(cbBloodType->findText(u.bloodType));
+    edtRace->setText(u.race);
+    edtReligion->setText(u.religion);
+    (u.sex == 1 ? rbSexMale : rbSexFemale)->setChecked(true);
+    edtAddress1->setText(u.address1);
+    edtAddress2->setText(u.address2);
+    edtAddress3->setText(u.address3);
+    edtCity->setText(u.city);
+    edtPostalZipCode->setText(u.postalZipCode);
+    edtStateProvince->setText(u.stateProvince);
+    choose(cbCountry, u.countryId);
+    edtEmail->setText(u.email);
+    edtHomePhone->setText(u.homePhone);
+    edtMobilePhone->setText(u.mobilePhone);
+    edtEmpID->setText(u.employeeId);
+    choose(cbSuperior, u.superiorId);
+    edtSalary->setText(u.salary);
+    edtLeaveTaken->setText(u.leaveTaken);
+    choose(cbShift, u.shiftId);
+    dtpJoinedDate->setDate(u.joinedDate.isValid() ? u.joinedDate : kNoDate);
+    choose(cbJobPosition, u.jobPositionId);
+    edtEPFNo->setText(u.epfNo);
+    edtIncomeTaxNo->setText(u.incomeTaxNo);
+    edtSocsoNo->setText(u.socsoNo);
+    cxDisabled->setChecked(u.accountDisabled);
+    m_shownId = u.id;
+    m_cardNo = u.cardNo;
+    // The stored password is a one-way hash: nothing of it is shown, and it stays as it is
+    // unless a new one is set.
+    PendingPassword.clear();
+    setDetailsEnabled(true);
+    setPhoto(u.photo);
+    m_loading = false;
+    DetailsModified = false;
+    bbUpdate->setEnabled(false);
+}
+
+bool TfrmUserManager::askToSaveChanges(bool* proceed)
+{
+    *proceed = true;
+    if (!DetailsModified)
+        return false;
+    const int answer = SoundMessageDlg(QStringLiteral("You did not save the changes to the previous user details.\n"
+                                                      "Do you want to update the changes?"),
+        MsgKind::Confirmation, mbYes | mbNo, 0);
+    if (answer == mrYes)
+        *proceed = bbUpdateClick();
+    DetailsModified = false;
+    return answer == mrYes;
+}
+
+void TfrmUserManager::userChosen(QListWidgetItem* current, QListWidgetItem* previous)
+{
+    if (!current)
+        return;
+    const QString chosen = current->text();
+    const QString before = previous ? previous->text() : QString();
+    bool proceed = true;
+    if (askToSaveChanges(&proceed) && !proceed) {
+        // The previous details could not be saved: they stay on screen.
+        DetailsModified = true;
+        bbUpdate->setEnabled(true);
+        const QSignalBlocker block(lbExploreList);
+        const auto back = lbExploreList->findItems(before, Qt::MatchExactly);
+        lbExploreList->setCurrentItem(back.isEmpty() ? nullptr : back.first());
+        if (back.isEmpty())
+            lbExploreList->setCurrentRow(-1);
+        return;
+    }
+    {
+        // A saved new user refills the list: choose the user again in the new list.
+        const QSignalBlocker block(lbExploreList);
+        const auto again = lbExploreList->findItems(chosen, Qt::MatchExactly);
+        if (!again.isEmpty())
+            lbExploreList->setCurrentItem(again.first());
+    }
+    showUser(chosen);
+}
+
+void TfrmUserManager::bbNewUserClick()
+{
+    bool proceed = true;
+    if (askToSaveChanges(&proceed) && !proceed) {
+        DetailsModified = true;
+        bbUpdate->setEnabled(true);
+        return;
+    }
+    {
+        const QSignalBlocker block(lbExploreList);
+        lbExploreList->setCurrentRow(-1);
+        lbExploreList->clearSelection();
+    }
+    clearDetails();
+    m_loading = true;
+    fillCombo(cbSuperior, ReadSuperiors(QString()));
+    m_loading = false;
+    edtUserID->setReadOnly(false);
+    setDetailsEnabled(true);
+    NewUserMode = true;
+    DetailsModified = false;
+    bbUpdate->setText(QStringLiteral("&Add"));
+    bbUpdate->setEnabled(false);
+    edtUserID->setFocus();
+    bbDelete->setEnabled(false);
+}
+
+void TfrmUserManager::bbSetPwdClick()
+{
+    TSetPasswordDlg dlg(this);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    PendingPassword = dlg.password();
+    DetailsModified = true;
+    bbUpdate->setEnabled(true);
+    edtFullName->setFocus();
+}
+
+UserRecord TfrmUserManager::recordFromControls() const
+{
+    UserRecord u;
+    u.id = m_shownId;
+    u.userId = edtUserID->text();
+    u.fullName = edtFullName->text();
+    u.identityCardNo = edtICNo->text();
+    u.userLevelId = chosenId(cbUserLevel);
+    u.birthDate = dtpBirthDate->date();
+    u.maritalStatus = edtMarritalStatus->text();
+    u.bloodType = cbBloodType->currentIndex() < 0 ? QString() : cbBloodType->currentText();
+    u.race = edtRace->text();
+    u.religion = edtReligion->text();
+    u.sex = rbSexMale->isChecked() ? 1 : 0;
+    u.address1 = edtAddress1->text();
+    u.address2 = edtAddress2->text();
+    u.address3 = edtAddress3->text();
+    u.city = edtCity->text();
+    u.postalZipCode = edtPostalZipCode->text();
+    u.stateProvince = edtStateProvince->text();
+    u.countryId = chosenId(cbCountry);
+    u.email = edtEmail->text();
+    u.homePhone = edtHomePhone->text();
+    u.mobilePhone = edtMobilePhone->text();
+    u.employeeId = edtEmpID->text();
+    u.superiorId = chosenId(cbSuperior);
+    u.salary = edtSalary->text();
+    u.leaveTaken = edtLeaveTaken->text();
+    u.shiftId = chosenId(cbShift);
+    u.joinedDate = dtpJoinedDate->date();
+    u.jobPositionId = chosenId(cbJobPosition);
+    u.epfNo = edtEPFNo->text();
+    u.incomeTaxNo = edtIncomeTaxNo->text();
+    u.socsoNo = edtSocsoNo->text();
+    u.cardNo = NewUserMode ? -1 : m_cardNo;
+    u.accountDisabled = cxDisabled->isChecked();
+    u.photo = m_photo;
+    return u;
+}
+
+bool TfrmUserManager::bbUpdateClick()
+{
+    Hourglass wait;
+    const UserRecord u = recordFromControls();
+    if (u.userId.isEmpty()) {
+        SoundMessageDlg(QStringLiteral("User ID cannot be blank!"), MsgKind::Warning, mbOK, 0);
+        pcUserDetails->setCurrentWidget(tsGeneral);
+        return false;
+    }
+    if (!EmailAccepted(u.email)) {
+        SoundMessageDlg(QStringLiteral("Invalid Email format!"), MsgKind::Warning, mbOK, 0);
+        pcUserDetails->setCurrentWidget(tsContact);
+        edtEmail->setFocus();
+        return false;
+    }
+    QString hash;
+    if (!PendingPassword.isEmpty()) {
+        hash = HashPassword(PendingPassword);
+        if (hash.isEmpty()) {
+            SoundMessageDlg(NewUserMode ? QStringLiteral("Error occurred while adding user details!")
+                                        : QStringLiteral("Error occurred while updating user details!"),
+                MsgKind::Error, mbOK, 0);
+            return false;
+        }
+    }
+    if (NewUserMode) {
+        const int existing = CountUsers(u.userId);
+        if (existing != 0 && existing != -1) {
+            SoundMessageDlg(QStringLiteral("User ID already exists!\nPlease use a different User ID"), MsgKind::Warning, mbOK, 0);
+            return false;
+        }
+        if (existing == -1 || InsertUser(u, hash) < 0) {
+            writeEvent(QStringLiteral("Error while adding user details."), 3);
+            SoundMessageDlg(QStringLiteral("Error occurred while adding user details!"), MsgKind::Error, mbOK, 0);
+            return false;
+        }
+        writeEvent(QStringLiteral("New user '%1' added.").arg(u.userId));
+        SoundMessageDlg(QStringLiteral("New user '%1' added!").arg(u.userId), MsgKind::Information, mbOK, 0);
+        DetailsModified = false;
+        bbUpdate->setEnabled(false);
+        NewUserMode = false;
+        bbUpdate->setText(QStringLiteral("&Update"));
+        edtUserID->setReadOnly(true);
+        fillUserList();
+        return true;
+    }
+    if (!UpdateUser(u, PendingPassword.isEmpty() ? std::nullopt : std::optional<QString>(hash))) {
+        writeEvent(QStringLiteral("Error while updating user details."), 3);
+        SoundMessageDlg(QStringLiteral("Error occurred while updating user details!"), MsgKind::Error, mbOK, 0);
+        return false;
+    }
+    PendingPassword.clear();
+    writeEvent(QStringLiteral("User details of '%1' updated.").arg(u.userId));
+    SoundMessageDlg(QStringLiteral("User details of '%1' updated!").arg(u.userId), MsgKind::Information, mbOK, 0);
+    DetailsModified = false;
+    bbUpdate->setEnabled(false);
+    return true;
+}
+
+void TfrmUserManager::bbDeleteClick()
+{
+    const QString id = edtUserID->text();
+    if (SoundMessageDlg(QStringLiteral("Are you sure you want to delete this user '%1'?").arg(id),
+            MsgKind::Confirmation, mbYes | mbCancel, 0) != mrYes)
+        return;
+    if (!lbExploreList->currentItem())
+        return;
+    if (DeleteUser(id) < 0) {
+        writeEvent(QStringLiteral("Error while deleting user."), 3);
+        SoundMessageDlg(QStringLiteral("Error occurred while deleting user!"), MsgKind::Error, mbOK, 0);
+        return;
+    }
+    writeEvent(QStringLiteral("User '%1' deleted.").arg(id));
+    SoundMessageDlg(QStringLiteral("User '%1' has been deleted!").arg(id), MsgKind::Information, mbOK, 0);
+    DetailsModified = false;
+    fillUserList();
+    bbDelete->setEnabled(false);
+    bbUpdate->setEnabled(false);
+}
+
+void TfrmUserManager::loadPhoto()
+{
+    const QString file = QFileDialog::getOpenFileName(this, QString(), QString(),
+        QStringLiteral("JPEG Image File (*.jpg);;JPEG Image File (*.jpeg)"), nullptr,
+        QFileDialog::DontUseNativeDialog);
+    if (file.isEmpty())
+        return;
+    QFile f(file);
+    QByteArray jpeg;
+    if (f.open(QIODevice::ReadOnly))
+        jpeg = f.readAll();
+    QImage image;
+    if (!image.loadFromData(jpeg)) {
+        SoundMessageDlg(QStringLiteral("The picture '%1' could not be loaded!").arg(file), MsgKind::Error, mbOK, 0);
+        return;
+    }
+    // Keep JPEG data whatever the file held.
+    if (QImageReader::imageFormat(file) != "jpeg") {
+        jpeg.clear();
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPEG");
+    }
+    setPhoto(jpeg);
+    markModified();
+}
+
+void TfrmUserManager::reject()
+{
+    bool proceed = true;
+    if (askToSaveChanges(&proceed) && !proceed) {
+        DetailsModified = true;
+        bbUpdate->setEnabled(true);
+        return;
+    }
+    QDialog::reject();
+}

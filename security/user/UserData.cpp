@@ -1,0 +1,176 @@
+#include "security/user/UserData.h"
+
+#include "dataaccess/Connection.h"
+#include "foundation/Money.h"
+#include "foundation/binding/zoDaHeader.h"
+
+namespace zo::us {
+
+namespace {
+
+ZoConnection* db() { return ZO_DA(GetConnection); }
+
+QVariant dateOrNull(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
+
+// The columns every save writes, in the table's order (USER_ID and USER_PASSWORD come first on
+// insert and are handled by the callers).
+const QStringList& detailColumns()
+{
+    static const QStringList c {
+        "FULLNAME", "IDENTITY_CARD_NO", "USER_LEVEL_ID", "BIRTH_DATE", "MARRITAL_STATUS", "BLOOD_TYPE",
+        "RACE", "RELIGION", "SEX", "ADDRESS_LINE1", "ADDRESS_LINE2", "ADDRESS_LINE3", "CITY",
+        "POSTAL_ZIP_CODE", "STATE_PROVINCE", "COUNTRY_ID", "EMAIL", "HOME_PHONE", "MOBILE_PHONE",
+        "EMPLOYEE_ID", "SUPERIOR_ID", "SALARY", "LEAVE_TAKEN", "SHIFT_ID", "JOINED_DATE",
+        "JOB_POSITION_ID", "EPF_NO", "INCOME_TAX_NO", "SOCSO_NO", "CARD_NO", "ACCOUNT_DISABLED", "PHOTO"
+    };
+    return c;
+}
+
+QVariantList detailValues(const UserRecord& u)
+{
+    return { u.fullName, u.identityCardNo, u.userLevelId, dateOrNull(u.birthDate), u.maritalStatus, u.bloodType,
+        u.race, u.religion, u.sex, u.address1, u.address2, u.address3, u.city,
+        u.postalZipCode, u.stateProvince, u.countryId, u.email, u.homePhone, u.mobilePhone,
+        u.employeeId, u.superiorId, DecimalText(u.salary).value_or(QStringLiteral("0.00")),
+        DecimalText(u.leaveTaken).value_or(QStringLiteral("0.00")), u.shiftId, dateOrNull(u.joinedDate),
+        u.jobPositionId, u.epfNo, u.incomeTaxNo, u.socsoNo, u.cardNo, u.accountDisabled ? 1 : 0,
+        u.photo.isEmpty() ? QVariant() : QVariant(u.photo) };
+}
+
+}  // namespace
+
+QStringList ReadUserIds()
+{
+    QStringList ids;
+    auto ds = db()->query(QStringLiteral("SELECT USER_ID FROM USERS ORDER BY USER_ID"));
+    for (ds->first(); !ds->eof(); ds->next())
+        ids << ds->field(QStringLiteral("USER_ID")).asString();
+    return ids;
+}
+
+Lookup ReadLookup(const char* table)
+{
+    Lookup items;
+    auto ds = db()->query(QStringLiteral("SELECT ID, NAME FROM %1 ORDER BY NAME").arg(QLatin1String(table)));
+    for (ds->first(); !ds->eof(); ds->next())
+        items.append({ ds->field(QStringLiteral("ID")).asInteger(), ds->field(QStringLiteral("NAME")).asString() });
+    return items;
+}
+
+Lookup ReadSuperiors(const QString& exceptUserId)
+{
+    Lookup items;
+    auto ds = db()->query(QStringLiteral("SELECT ID, USER_ID FROM USERS WHERE USER_ID <> ? ORDER BY USER_ID"), { exceptUserId });
+    for (ds->first(); !ds->eof(); ds->next())
+        items.append({ ds->field(QStringLiteral("ID")).asInteger(), ds->field(QStringLiteral("USER_ID")).asString() });
+    return items;
+}
+
+std::optional<UserRecord> ReadUser(const QString& userId)
+{
+    auto ds = db()->query(QStringLiteral("SELECT * FROM USERS WHERE USER_ID = ? ORDER BY ID"), { userId });
+    ds->first();
+    if (ds->eof())
+        return std::nullopt;
+    auto s = [&](const char* n) { return ds->field(QLatin1String(n)).asString(); };
+    auto idOf = [&](const char* n) {
+        const ZoField f = ds->field(QLatin1String(n));
+        return f.isNull() ? -1 : f.asInteger();
+    };
+    auto money = [&](const char* n) {
+        const ZoField f = ds->field(QLatin1String(n));
+        return f.isNull() ? QStringLiteral("0.00") : f.asMoney().toText();
+    };
+    UserRecord u;
+    u.id = ds->field(QStringLiteral("ID")).asInteger();
+    u.userId = s("USER_ID");
+    u.fullName = s("FULLNAME");
+    u.identityCardNo = s("IDENTITY_CARD_NO");
+    u.userLevelId = idOf("USER_LEVEL_ID");
+    u.birthDate = ds->field(QStringLiteral("BIRTH_DATE")).asDate();
+    u.maritalStatus = s("MARRITAL_STATUS");
+    u.bloodType = s("BLOOD_TYPE");
+    u.race = s("RACE");
+    u.religion = s("RELIGION");
+    u.sex = ds->field(QStringLiteral("SEX")).asInteger() == 1 ? 1 : 0;
+    u.address1 = s("ADDRESS_LINE1");
+    u.address2 = s("ADDRESS_LINE2");
+    u.address3 = s("ADDRESS_LINE3");
+    u.city = s("CITY");
+    u.postalZipCode = s("POSTAL_ZIP_CODE");
+    u.stateProvince = s("STATE_PROVINCE");
+    u.countryId = idOf("COUNTRY_ID");
+    u.email = s("EMAIL");
+    u.homePhone = s("HOME_PHONE");
+    u.mobilePhone = s("MOBILE_PHONE");
+    u.employeeId = s("EMPLOYEE_ID");
+    u.superiorId = idOf("SUPERIOR_ID");
+    u.salary = money("SALARY");
+    u.leaveTaken = money("LEAVE_TAKEN");
+    u.shiftId = idOf("SHIFT_ID");
+    u.joinedDate = ds->field(QStringLiteral("JOINED_DATE")).asDate();
+    u.jobPositionId = idOf("JOB_POSITION_ID");
+    u.epfNo = s("EPF_NO");
+    u.incomeTaxNo = s("INCOME_TAX_NO");
+    u.socsoNo = s("SOCSO_NO");
+    u.cardNo = idOf("CARD_NO");
+    u.accountDisabled = ds->field(QStringLiteral("ACCOUNT_DISABLED")).asInteger() == 1;
+    u.photo = ds->field(QStringLiteral("PHOTO")).asBytes();
+    return u;
+}
+
+int CountUsers(const QString& userId)
+{
+    const QVariant n = db()->queryValue(QStringLiteral("SELECT COUNT(*) FROM USERS WHERE USER_ID = ?"), { userId });
+    return n.isValid() ? n.toInt() : -1;
+}
+
+qint64 InsertUser(const UserRecord& u, const QString& passwordHash)
+{
+    QStringList columns { QStringLiteral("USER_ID"), QStringLiteral("USER_PASSWORD") };
+    columns += detailColumns();
+    QVariantList values { u.userId, passwordHash };
+    values += detailValues(u);
+    QStringList marks;
+    for (int i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    return db()->insertReturningId(QStringLiteral("INSERT INTO USERS (%1) VALUES (%2) RETURNING ID")
+                                       .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+        values);
+}
+
+bool UpdateUser(const UserRecord& u, const std::optional<QString>& newPasswordHash)
+{
+    QStringList sets;
+    for (const QString& c : detailColumns())
+        sets << c + QStringLiteral(" = ?");
+    QVariantList values = detailValues(u);
+    if (newPasswordHash) {
+        sets << QStringLiteral("USER_PASSWORD = ?");
+        values << *newPasswordHash;
+    }
+    values << u.id;
+    return db()->execute(QStringLiteral("UPDATE USERS SET %1 WHERE ID = ?").arg(sets.join(QStringLiteral(", "))), values) == 1;
+}
+
+int DeleteUser(const QString& userId)
+{
+    return db()->execute(QStringLiteral("DELETE FROM USERS WHERE USER_ID = ?"), { userId });
+}
+
+bool EmailAccepted(const QString& email)
+{
+    return email.isEmpty() || (email.contains(QLatin1Char('@')) && email.contains(QLatin1Char('.')));
+}
+
+std::optional<QString> DecimalText(const QString& typed)
+{
+    if (typed.trimmed().isEmpty())
+        return QStringLiteral("0.00");
+    const auto m = Money::parse(typed);
+    if (!m)
+        return std::nullopt;
+    return m->toText();
+}
+
+}  // namespace zo::us

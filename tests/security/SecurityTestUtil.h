@@ -1,0 +1,83 @@
+#pragma once
+// Helpers of the security suites: users made straight in the database, event rows, and driving
+// modal windows from a timer once they show.
+
+#include "dataaccess/Connection.h"
+#include "foundation/binding/zoDaHeader.h"
+#include "security/PasswordHash.h"
+#include "tests/support/TestSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+namespace sectest {
+
+inline ZoConnection* db() { return zo::test::Shared(); }
+
+// A user with a hashed password (empty password: no hash).
+inline bool addUser(const QString& id, const QString& password, int level, bool disabled = false)
+{
+    return db()->execute(QStringLiteral("INSERT INTO USERS (USER_ID, USER_PASSWORD, USER_LEVEL_ID, ACCOUNT_DISABLED) "
+                                        "VALUES (?, ?, ?, ?)"),
+               { id, password.isEmpty() ? QString() : zo::HashPassword(password), level, disabled ? 1 : 0 }) == 1;
+}
+
+inline QStringList eventTexts()
+{
+    QStringList out;
+    auto ds = db()->query(QStringLiteral("SELECT EVENT FROM EVENTLOG ORDER BY ID"));
+    for (ds->first(); !ds->eof(); ds->next())
+        out << ds->field(QStringLiteral("EVENT")).asString();
+    return out;
+}
+
+inline int count(const QString& sql, const QVariantList& params = {})
+{
+    return db()->queryValue(sql, params).toInt();
+}
+
+// Runs fn once a visible top-level widget of that class shows (polled every 10 ms, at most 10 s).
+inline void whenShown(const char* className, std::function<void(QWidget*)> fn)
+{
+    auto* timer = new QTimer;
+    auto* waited = new int(0);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, waited, className, fn] {
+        QWidget* found = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && qstrcmp(w->metaObject()->className(), className) == 0)
+                found = w;
+        if (!found && ++*waited < 1000)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        delete waited;
+        if (found)
+            fn(found);
+    });
+    timer->start();
+}
+
+template <typename T = QWidget>
+T* child(QWidget* w, const char* name)
+{
+    T* c = w->findChild<T*>(QLatin1String(name));
+    if (!c)
+        qWarning("No control %s", name);
+    return c;
+}
+
+inline void click(QWidget* w, const char* name) { child<QAbstractButton>(w, name)->click(); }
+inline void type(QWidget* w, const char* name, const QString& text)
+{
+    auto* e = child<QLineEdit>(w, name);
+    e->setText(text);
+}
+
+}  // namespace sectest
