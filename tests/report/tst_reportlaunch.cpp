@@ -74,10 +74,13 @@ private Q_SLOTS:
         QVERIFY(c->execute("CREATE TABLE T_ITEM (BILL_ID INTEGER, LINE_NO INTEGER, PRODUCT_ID INTEGER, DESCRIPTION VARCHAR(80), AMOUNT NUMERIC(15,2))") != -1);
         QVERIFY(c->execute("INSERT INTO T_BILL VALUES (7, ?, 1234.50, '2024-03-09')", { "O'Neil <b>&Co</b> \"Parts\"" }) == 1);
         QVERIFY(c->execute("INSERT INTO T_BILL VALUES (8, 'Other', 1, '2024-03-10')") == 1);
+        DbTransaction tx(c);
+        QVERIFY(tx.begin());
         for (int i = 1; i <= 60; ++i)
             QVERIFY(c->execute("INSERT INTO T_ITEM VALUES (7, ?, ?, ?, ?)",
                                { i, 100 + i, QString("Brake pad ROW%1X").arg(i, 2, 10, QChar('0')), QString("%1.25").arg(i) }) == 1);
         QVERIFY(c->execute("INSERT INTO T_ITEM VALUES (8, 1, 999, 'FOREIGN ROW', 5)") == 1);
+        QVERIFY(tx.commit());
 
         AppFolder = fx->workspace.path();
         ReportDBPath = fx->dbPath;
@@ -257,6 +260,28 @@ private Q_SLOTS:
         r.setVariable("SaleID", 7);
         QVERIFY(r.preview());
         QVERIFY(test::PdfPages(r.lastOutputFile()).join("").contains("Dear O'Neil"));
+    }
+
+    // Every template shipped in report/templates parses, and its SQL runs against the schema.
+    void shippedTemplatesWork()
+    {
+        const QDir shipped(qEnvironmentVariable("ZENTORO_SOURCE_DIR") + "/report/templates");
+        const QStringList files = shipped.entryList({ "*.fr3" }, QDir::Files);
+        QVERIFY(!files.isEmpty());
+        for (const QString& name : files) {
+            ReportLaunch r(shipped.filePath(name));
+            QVERIFY(r.templateFound());
+            report::ReportEngine probe;
+            QFile f(shipped.filePath(name));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            probe.setTemplateText(QString::fromUtf8(f.readAll()));
+            for (const QString& v : probe.parsedTemplate().referencedVariables())
+                if (!r.variable(v).isValid())
+                    r.setVariable(v, -1);
+            r.enableVerboseAmount();
+            QVERIFY2(r.exportPdf(pdfDir.filePath(name + ".pdf")), qPrintable(name + ": " + r.lastError()));
+        }
+        QVERIFY(recorder->messages.isEmpty());
     }
 
     void designerViewFollowsTheEditor()
