@@ -1,0 +1,111 @@
+#include "inventory/core/StockIds.h"
+
+#include "inventory/core/InventoryDb.h"
+
+#include <climits>
+#include <optional>
+
+namespace zo::inv {
+
+namespace {
+
+// An optional sign followed by digits only; nothing for any other text.
+std::optional<qint64> parseSignedWhole(const QString& text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    int start = 0;
+    if (text.at(0) == '-' || text.at(0) == '+')
+        start = 1;
+    if (start >= text.size())
+        return std::nullopt;
+    for (int i = start; i < text.size(); ++i)
+        if (text.at(i) < '0' || text.at(i) > '9')
+            return std::nullopt;
+    bool ok = false;
+    const qint64 v = text.toLongLong(&ok);
+    return ok ? std::optional<qint64>(v) : std::nullopt;
+}
+
+int trailingDigits(const QString& s)
+{
+    int n = 0;
+    for (int i = int(s.size()) - 1; i >= 0 && s.at(i) >= '0' && s.at(i) <= '9'; --i)
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+QString FormatStockId(int productId, const QString& catCode, const QString& brandCode)
+{
+    return catCode + brandCode + QString::asprintf("%.5d", productId);
+}
+
+QString StockIdOf(int productId, const QString& catCode, const QString& brandCode)
+{
+    if (!catCode.isEmpty() && !brandCode.isEmpty())
+        return FormatStockId(productId, catCode, brandCode);
+    QString cat, brand;
+    if (ZoStoredProc* proc = ZO_DA(GetStoredProc)) {
+        proc->close();
+        proc->setProcName(QStringLiteral("GET_STOCK_ID_INFO"));
+        proc->setParam(QStringLiteral("PRODUCT_ID"), productId);
+        proc->prepare();
+        if (proc->execProc()) {
+            cat = proc->output(QStringLiteral("CATEGORY_CODE")).asString();
+            if (proc->output(QStringLiteral("CATEGORY_CODE")).isNull())
+                cat = QStringLiteral("???");
+            brand = proc->output(QStringLiteral("BRAND_CODE")).asString();
+            if (proc->output(QStringLiteral("BRAND_CODE")).isNull())
+                brand = QStringLiteral("???");
+            return FormatStockId(productId, cat, brand);
+        }
+    }
+    return FormatStockId(productId, QStringLiteral("???"), QStringLiteral("???"));
+}
+
+int ProductIdOf(const QString& stockId)
+{
+    if (stockId.size() < 5)
+        return -1;
+    const int digits = trailingDigits(stockId);
+    if (digits <= 5) {
+        const auto v = parseSignedWhole(stockId.right(5));
+        if (!v || *v < INT_MIN || *v > INT_MAX)
+            return -1;
+        return int(*v);
+    }
+    // More than five trailing digits: the codes may end in digits themselves, so try every
+    // length the id could have (ids above 99999 are written without leading zeros) and keep
+    // the product whose whole stock id is the text.
+    for (int len = std::min(digits, 10); len >= 5; --len) {
+        const QString tail = stockId.right(len);
+        if (len > 5 && tail.at(0) == '0')
+            continue;
+        bool ok = false;
+        const qint64 id = tail.toLongLong(&ok);
+        if (!ok || id > INT_MAX)
+            continue;
+        if (len == 5 && id > 99999)
+            continue;
+        ZoConnection* c = Db();
+        if (!c)
+            return -1;
+        if (!c->queryValue(QStringLiteral("SELECT ID FROM PRODUCT WHERE ID = ?"), { int(id) }).isValid())
+            continue;
+        if (StockIdOf(int(id)) == stockId)
+            return int(id);
+    }
+    return -1;
+}
+
+int StockQtyOf(int productId)
+{
+    ZoConnection* c = Db();
+    if (!c)
+        return 0;
+    return c->queryValue(QStringLiteral("SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ID = ?"), { productId }).toInt();
+}
+
+}  // namespace zo::inv

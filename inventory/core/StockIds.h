@@ -1,0 +1,25 @@
+#pragma once
+// Stock ids and quantities: category code + brand code + the product id in at least five
+// digits ("%.5d"); a missing code reads "???". The quantity in stock is the number of the
+// product's PRODUCT_ITEM rows.
+
+#include <QString>
+
+namespace zo::inv {
+
+// Codes and id put together, without reading the database.
+QString FormatStockId(int productId, const QString& catCode, const QString& brandCode);
+
+// The stock id: when both codes are given they are used as they are; otherwise both codes are
+// read from GET_STOCK_ID_INFO (a NULL code reads "???").
+QString StockIdOf(int productId, const QString& catCode = {}, const QString& brandCode = {});
+
+// The product id inside a stock id, -1 when there is none. A text ending in at most five digits
+// gives its last five characters as an integer (a leading sign accepted). A text ending in more
+// than five digits gives the product whose stock id is exactly that text, -1 when none is.
+int ProductIdOf(const QString& stockId);
+
+// The number of the product's units in stock.
+int StockQtyOf(int productId);
+
+}  // namespace zo::inv

@@ -1,0 +1,322 @@
+#include "inventory/core/StockLogic.h"
+
+#include "foundation/General.h"
+#include "inventory/core/InventoryDb.h"
+#include "inventory/core/StockIds.h"
+
+#include <stdexcept>
+
+namespace zo::inv {
+
+namespace {
+
+QVector<int> idList(const QString& separatorLed)
+{
+    QVector<QString> parts;
+    SplitToStrArray(separatorLed.trimmed(), parts);
+    QVector<int> ids;
+    for (const QString& p : parts) {
+        bool ok = false;
+        const int id = p.trimmed().toInt(&ok);
+        if (ok)
+            ids << id;
+    }
+    return ids;
+}
+
+QString placeholders(int n)
+{
+    QStringList marks;
+    for (int i = 0; i < n; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(", ");
+}
+
+StockResult failed(const QString& what, const QString& reason)
+{
+    StockResult r;
+    r.error = reason.isEmpty() ? what : what + "\n" + reason;
+    return r;
+}
+
+const QString kBusy = QStringLiteral("Another database update is still open; please try again.");
+
+bool insertMovement(ZoConnection* c, int productId, const QVariant& batchId, const QVariant& supplierId, int quantity,
+                    const QString& userId, const QVariant& invoiceNo, const QString& remark)
+{
+    const int balance = c->queryValue(QStringLiteral("SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ID = ?"),
+                                      { productId }).toInt();
+    return c->execute(QStringLiteral("INSERT INTO PRODUCT_ITEM_INOUT (PRODUCT_ID, BATCH_ID, SUPPLIER_ID, QUANTITY, "
+                                     "USER_ID, INVOICE_NO, REMARK, BALANCE_QTY) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                      { productId, batchId, supplierId, quantity, userId, invoiceNo, remark, balance }) == 1;
+}
+
+}  // namespace
+
+QVector<StockBatch> LoadBatches(int productId)
+{
+    QVector<StockBatch> out;
+    ZoConnection* c = Db();
+    if (!c)
+        return out;
+    auto ds = c->query(QStringLiteral("SELECT PURCHASED_DATE, SUPPLIER_ID, BATCH_ID, COUNT(ID) AS QTY FROM PRODUCT_ITEM "
+                                      "WHERE PRODUCT_ID = ? GROUP BY BATCH_ID, PURCHASED_DATE, SUPPLIER_ID "
+                                      "ORDER BY PURCHASED_DATE"),
+                       { productId });
+    for (ds->first(); !ds->eof(); ds->next()) {
+        StockBatch b;
+        b.batchId = ds->field("BATCH_ID").asString();
+        b.purchasedDate = ds->field("PURCHASED_DATE").isNull() ? QVariant() : QVariant(ds->field("PURCHASED_DATE").asDate());
+        b.unitSupplierId = ds->field("SUPPLIER_ID").isNull() ? QVariant() : QVariant(ds->field("SUPPLIER_ID").asInteger());
+        b.qty = ds->field("QTY").asInteger();
+        b.dateText = ds->field("PURCHASED_DATE").asDate().toString("yyyy-MM-dd");
+
+        auto inout = c->query(QStringLiteral("SELECT FIRST 1 INVOICE_NO, REMARK FROM PRODUCT_ITEM_INOUT "
+                                             "WHERE QUANTITY >= 0 AND PRODUCT_ID = ? AND BATCH_ID = ?"),
+                              { productId, b.batchId });
+        const QString invoiceNo = inout->eof() ? QString() : inout->field("INVOICE_NO").asString();
+        b.remark = inout->eof() ? QString() : inout->field("REMARK").asString();
+
+        auto sup = c->query(QStringLiteral("SELECT COMPANY_NAME, SUPPLIER_CODE FROM SUPPLIER WHERE ID = ?"),
+                            { b.unitSupplierId.isNull() ? QVariant(-1) : b.unitSupplierId });
+        if (!sup->eof()) {
+            b.invoiceNo = invoiceNo;
+            b.supplierId = b.unitSupplierId.toInt();
+            b.supplierCode = sup->field("SUPPLIER_CODE").asString();
+        } else {
+            b.invoiceNo = QStringLiteral("-");
+            b.supplierId = -1;
+        }
+        auto ret = c->query(QStringLiteral("SELECT FIRST 1 SALE_RETURNED_ID FROM PRODUCT_ITEM WHERE BATCH_ID = ?"),
+                            { b.batchId });
+        b.saleReturnedId = ret->eof() ? -1 : ret->field("SALE_RETURNED_ID").asInteger();
+        out << b;
+    }
+    return out;
+}
+
+QVector<StockUnit> LoadUnits(int productId)
+{
+    QVector<StockUnit> out;
+    ZoConnection* c = Db();
+    if (!c)
+        return out;
+    auto ds = c->query(QStringLiteral("SELECT ID, BARCODE FROM PRODUCT_ITEM WHERE PRODUCT_ID = ? ORDER BY ID"), { productId });
+    for (ds->first(); !ds->eof(); ds->next())
+        out << StockUnit { ds->field("ID").asInteger(), ds->field("BARCODE").asString() };
+    return out;
+}
+
+QVector<SupplierChoice> ProductSuppliers(const QString& supplierIds)
+{
+    QVector<SupplierChoice> out;
+    ZoConnection* c = Db();
+    if (!c)
+        return out;
+    for (int id : idList(supplierIds)) {
+        auto ds = c->query(QStringLiteral("SELECT COMPANY_NAME FROM SUPPLIER WHERE ID = ?"), { id });
+        if (!ds->eof())
+            out << SupplierChoice { id, ds->field("COMPANY_NAME").asString() };
+    }
+    return out;
+}
+
+QString SupplierNames(const QString& supplierIds)
+{
+    const QVector<int> ids = idList(supplierIds);
+    ZoConnection* c = Db();
+    if (ids.isEmpty() || !c)
+        return {};
+    QVariantList params;
+    for (int id : ids)
+        params << id;
+    auto ds = c->query(QStringLiteral("SELECT COMPANY_NAME FROM SUPPLIER WHERE ID IN (%1) ORDER BY COMPANY_NAME")
+                           .arg(placeholders(int(ids.size()))),
+                       params);
+    QStringList names;
+    for (ds->first(); !ds->eof(); ds->next())
+        names << ds->field("COMPANY_NAME").asString();
+    return names.join(", ");
+}
+
+QString MakeBatchId(int productId, const QDateTime& at)
+{
+    return QString::number(productId) + "-" + at.toString("yyyyMMddhhmmss");
+}
+
+std::optional<int> ParseQuantity(const QString& text, QString* error)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    if (!ok || v < 0) {
+        if (error)
+            *error = QStringLiteral("'%1' is not a valid integer value").arg(text);
+        return std::nullopt;
+    }
+    return v;
+}
+
+SerialRange ExpandSerials(const QString& from, const QString& to)
+{
+    SerialRange r;
+    const QString last = to.isEmpty() ? from : to;
+    bool okFrom = false, okTo = false;
+    const qulonglong a = from.toULongLong(&okFrom);
+    const qulonglong b = last.toULongLong(&okTo);
+    if (!okFrom || !okTo) {
+        r.error = QStringLiteral("'%1' is not a valid integer value").arg(!okFrom ? from : last);
+        return r;
+    }
+    if (b >= a && b - a >= qulonglong(kMaxUnitsPerAddition)) {
+        r.error = QStringLiteral("The serial number range holds %1 numbers: at most %2 stock items can be added at once!")
+                      .arg(QString::number(b - a + 1))
+                      .arg(kMaxUnitsPerAddition);
+        return r;
+    }
+    r.ok = true;
+    for (qulonglong k = a; b >= a && k <= b; ++k)
+        r.serials << QString::number(k).rightJustified(from.size(), '0');
+    return r;
+}
+
+StockResult AddUnits(int productId, int supplierId, const QStringList& barcodes, const QString& batchId,
+                     const QString& invoiceNo, const QString& remark, const QString& userId)
+{
+    ZoConnection* c = Db();
+    if (!c)
+        return failed(QStringLiteral("The stock items could not be added."), DbError());
+    if (barcodes.size() > kMaxUnitsPerAddition)
+        return failed(QStringLiteral("At most %1 stock items can be added at once!").arg(kMaxUnitsPerAddition), {});
+    DbTransaction tx(c);
+    if (!tx.begin())
+        return failed(QStringLiteral("The stock items could not be added."), kBusy);
+    int count = 0;
+    for (const QString& barcode : barcodes) {
+        if (c->execute(QStringLiteral("INSERT INTO PRODUCT_ITEM (PRODUCT_ID, BATCH_ID, BARCODE, SUPPLIER_ID) "
+                                      "VALUES (?, ?, ?, ?)"),
+                       { productId, batchId, barcode, supplierId }) != 1)
+            return failed(QStringLiteral("The stock items could not be added."), c->lastError());
+        ++count;
+    }
+    if (!insertMovement(c, productId, batchId, supplierId, count, userId, invoiceNo, remark))
+        return failed(QStringLiteral("The stock items could not be added."), c->lastError());
+    if (!tx.commit())
+        return failed(QStringLiteral("The stock items could not be added."), c->lastError());
+    StockResult r;
+    r.ok = true;
+    r.count = count;
+    return r;
+}
+
+StockResult RemoveByQuantity(int productId, const StockBatch& batch, int qty, const QString& remark,
+                             const QString& userId)
+{
+    ZoConnection* c = Db();
+    if (!c)
+        return failed(QStringLiteral("The stock items could not be removed."), DbError());
+    DbTransaction tx(c);
+    if (!tx.begin())
+        return failed(QStringLiteral("The stock items could not be removed."), kBusy);
+    auto units = c->query(QStringLiteral("SELECT ID, BATCH_ID, SUPPLIER_ID FROM PRODUCT_ITEM WHERE PRODUCT_ID = ? "
+                                         "AND (BARCODE = '' OR BARCODE IS NULL) "
+                                         "AND PURCHASED_DATE IS NOT DISTINCT FROM ? "
+                                         "AND SUPPLIER_ID IS NOT DISTINCT FROM ? "
+                                         "AND BATCH_ID IS NOT DISTINCT FROM ? "
+                                         "ORDER BY PURCHASED_DATE, ID"),
+                          { productId, batch.purchasedDate, batch.unitSupplierId,
+                            batch.batchId.isEmpty() ? QVariant() : QVariant(batch.batchId) });
+    if (!units->lastError().isEmpty())
+        return failed(QStringLiteral("The stock items could not be removed."), units->lastError());
+    int count = 0;
+    QVariant batchId(QStringLiteral(""));
+    QVariant supplierId(0);
+    for (units->first(); !units->eof() && count < qty; units->next()) {
+        const int n = c->execute(QStringLiteral("DELETE FROM PRODUCT_ITEM WHERE ID = ?"), { units->field("ID").asInteger() });
+        if (n < 0)
+            return failed(QStringLiteral("The stock items could not be removed."), c->lastError());
+        if (n == 1) {
+            ++count;
+            batchId = units->field("BATCH_ID").asString();
+            supplierId = units->field("SUPPLIER_ID").value();
+        }
+    }
+    if (!insertMovement(c, productId, batchId, supplierId, -count, userId, QVariant(), remark))
+        return failed(QStringLiteral("The stock items could not be removed."), c->lastError());
+    if (!tx.commit())
+        return failed(QStringLiteral("The stock items could not be removed."), c->lastError());
+    StockResult r;
+    r.ok = true;
+    r.count = count;
+    return r;
+}
+
+StockResult RemoveBySerial(int productId, const QVector<int>& unitIds, const QString& remark, const QString& userId)
+{
+    ZoConnection* c = Db();
+    if (!c)
+        return failed(QStringLiteral("The stock items could not be removed."), DbError());
+    DbTransaction tx(c);
+    if (!tx.begin())
+        return failed(QStringLiteral("The stock items could not be removed."), kBusy);
+    int count = 0;
+    QVariant batchId(QStringLiteral(""));
+    QVariant supplierId(0);
+    for (int unitId : unitIds) {
+        auto unit = c->query(QStringLiteral("SELECT BATCH_ID, SUPPLIER_ID FROM PRODUCT_ITEM WHERE ID = ? AND PRODUCT_ID = ?"),
+                             { unitId, productId });
+        if (unit->eof())
+            continue;
+        const int n = c->execute(QStringLiteral("DELETE FROM PRODUCT_ITEM WHERE ID = ?"), { unitId });
+        if (n < 0)
+            return failed(QStringLiteral("The stock items could not be removed."), c->lastError());
+        if (n == 1) {
+            ++count;
+            batchId = unit->field("BATCH_ID").asString();
+            supplierId = unit->field("SUPPLIER_ID").value();
+        }
+    }
+    if (!insertMovement(c, productId, batchId, supplierId, -count, userId, QVariant(), remark))
+        return failed(QStringLiteral("The stock items could not be removed."), c->lastError());
+    if (!tx.commit())
+        return failed(QStringLiteral("The stock items could not be removed."), c->lastError());
+    StockResult r;
+    r.ok = true;
+    r.count = count;
+    return r;
+}
+
+bool MovementsExist()
+{
+    ZoConnection* c = Db();
+    return c && c->queryValue(QStringLiteral("SELECT FIRST 1 ID FROM PRODUCT_ITEM_INOUT")).isValid();
+}
+
+StockResult OpeningCount(const QString& userId)
+{
+    ZoConnection* c = Db();
+    if (!c)
+        return failed(QStringLiteral("The stock balances could not be updated."), DbError());
+    DbTransaction tx(c);
+    if (!tx.begin())
+        return failed(QStringLiteral("The stock balances could not be updated."), kBusy);
+    auto ds = c->query(QStringLiteral("SELECT PRODUCT_ID, COUNT(ID) AS QTY FROM PRODUCT_ITEM GROUP BY PRODUCT_ID"));
+    if (!ds->lastError().isEmpty())
+        return failed(QStringLiteral("The stock balances could not be updated."), ds->lastError());
+    int rows = 0;
+    for (ds->first(); !ds->eof(); ds->next()) {
+        const int qty = ds->field("QTY").asInteger();
+        if (c->execute(QStringLiteral("INSERT INTO PRODUCT_ITEM_INOUT (PRODUCT_ID, QUANTITY, USER_ID, REMARK, BALANCE_QTY) "
+                                      "VALUES (?, ?, ?, ?, ?)"),
+                       { ds->field("PRODUCT_ID").value(), qty, userId, QStringLiteral("Opening stock count"), qty }) != 1)
+            return failed(QStringLiteral("The stock balances could not be updated."), c->lastError());
+        ++rows;
+    }
+    if (!tx.commit())
+        return failed(QStringLiteral("The stock balances could not be updated."), c->lastError());
+    StockResult r;
+    r.ok = true;
+    r.count = rows;
+    return r;
+}
+
+}  // namespace zo::inv

@@ -1,0 +1,119 @@
+#include "inventory/forms/FormCommon.h"
+
+#include "foundation/General.h"
+#include "foundation/Money.h"
+#include "foundation/binding/zoScHeader.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QWidget>
+
+namespace zo::inv {
+
+namespace {
+
+class KeyFilter : public QObject {
+public:
+    KeyFilter(QLineEdit* edit, KeyFilterMode mode) : QObject(edit), m_edit(edit), m_mode(mode) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_edit && event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const QString text = key->text();
+            if (text.isEmpty() || key->key() == Qt::Key_Backspace || !text.at(0).isPrint())
+                return false;  // editing and navigation keys
+            if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+                return false;  // copy, paste and other shortcuts
+            const QChar c = text.at(0);
+            if (c >= '0' && c <= '9')
+                return false;
+            if (c == '.') {
+                if (m_mode == KeyFilterMode::DigitsAndPoints)
+                    return false;
+                if (m_mode == KeyFilterMode::DigitsOnePoint && !m_edit->text().contains('.'))
+                    return false;
+            }
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLineEdit* m_edit;
+    KeyFilterMode m_mode;
+};
+
+}  // namespace
+
+void RemoveCloseCommand(QWidget* w)
+{
+    w->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
+}
+
+void InstallKeyFilter(QLineEdit* edit, KeyFilterMode mode)
+{
+    edit->installEventFilter(new KeyFilter(edit, mode));
+}
+
+QString MemoText(const QPlainTextEdit* memo)
+{
+    const QString t = memo->toPlainText();
+    if (t.isEmpty())
+        return {};
+    QString out;
+    for (const QString& line : t.split('\n'))
+        out += line + "\r\n";
+    return out;
+}
+
+void SetMemoText(QPlainTextEdit* memo, const QString& stored)
+{
+    QString t = stored;
+    t.replace("\r\n", "\n");
+    if (t.endsWith('\n'))
+        t.chop(1);
+    memo->setPlainText(t);
+}
+
+int ComboValue(const QComboBox* combo)
+{
+    if (combo->currentIndex() < 0)
+        return -1;
+    bool ok = false;
+    const int v = combo->currentData().toInt(&ok);
+    return ok ? v : -1;
+}
+
+void SelectComboValue(QComboBox* combo, int value)
+{
+    combo->setCurrentIndex(combo->findData(value));
+}
+
+QString HashDot00(const QString& decimal)
+{
+    const auto m = Money::parse(decimal);
+    if (!m)
+        return decimal;
+    QString t = m->toText();
+    if (t.startsWith("0."))
+        t.remove(0, 1);
+    else if (t.startsWith("-0."))
+        t.remove(1, 1);
+    return t;
+}
+
+void LogEvent(const QString& text, const QString& module, int type)
+{
+    ZO_SC(NewEvent, text, module, type);
+}
+
+void ShowNotAvailable()
+{
+    SoundMessageDlg(QStringLiteral("This function is not available yet."), MsgKind::Information, mbOK);
+}
+
+}  // namespace zo::inv

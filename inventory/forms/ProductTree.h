@@ -1,0 +1,49 @@
+#pragma once
+// The product tree of the Stock window (and of the Edit Product window): top-level categories,
+// built lazily when a category is expanded into its sub-categories, brands and product leaves.
+// Four re-selection targets (-1 = none) expand and select a product while the tree is built.
+
+#include <QObject>
+#include <QString>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace zo::inv {
+
+struct TreeTargets {
+    int category = -1;
+    int subCategory = -1;
+    int brand = -1;
+    int product = -1;
+};
+
+class ProductTree : public QObject {
+    Q_OBJECT
+public:
+    enum Kind { KindCategory = 1, KindSubCategory, KindBrand, KindProduct, KindDummy };
+    enum Role { RoleKind = 0x0100, RoleId, RoleVehicles, RoleVehicleShown, RoleImage };
+
+    explicit ProductTree(QTreeWidget* tree, QObject* parent = nullptr);
+
+    // Builds the tree anew (RefreshList).
+    void refreshList();
+    TreeTargets targets;
+
+    QTreeWidget* tree() const { return m_tree; }
+    // The product id of a leaf that carries a product record, else -1.
+    static int productIdOf(const QTreeWidgetItem* item);
+    static int kindOf(const QTreeWidgetItem* item);
+
+private:
+    void onExpanded(QTreeWidgetItem* item);
+    void onCollapsed(QTreeWidgetItem* item);
+    void buildCategory(QTreeWidgetItem* category);
+    void addBrandsAndProducts(int categoryId, QTreeWidgetItem* under, bool reselect);
+    void setImage(QTreeWidgetItem* item, int index);
+
+    QTreeWidget* m_tree;
+    bool m_building = false;
+};
+
+}  // namespace zo::inv

@@ -1,0 +1,371 @@
+#include "inventory/forms/TFrmInv.h"
+
+#include "foundation/General.h"
+#include "inventory/core/InventoryDb.h"
+#include "inventory/core/ProductLogic.h"
+#include "inventory/core/StockIds.h"
+#include "inventory/forms/FormCommon.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace zo;
+using namespace zo::inv;
+
+namespace {
+
+QLabel* redStar(QWidget* parent)
+{
+    auto* l = new QLabel(QStringLiteral("*"), parent);
+    l->setStyleSheet(QStringLiteral("color: red;"));
+    return l;
+}
+
+QString separatorLedIds(const QListWidget* list, bool vehicles)
+{
+    QString out;
+    for (int i = 0; i < list->count(); ++i) {
+        const QListWidgetItem* item = list->item(i);
+        if (!item->isSelected())
+            continue;
+        if (vehicles)
+            out += ";" + item->data(Qt::UserRole).toString() + "-" + item->data(Qt::UserRole + 1).toString();
+        else
+            out += ";" + item->data(Qt::UserRole).toString();
+    }
+    return out;
+}
+
+}  // namespace
+
+TFrmInv::TFrmInv(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FrmInv"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    RemoveCloseCommand(this);
+    setWindowTitle(QStringLiteral("Inventory"));
+    resize(800, 470);
+    setMinimumSize(800, 470);
+
+    auto* root = new QVBoxLayout(this);
+    auto* columns = new QHBoxLayout;
+    root->addLayout(columns);
+    auto* g = new QGridLayout;
+    columns->addLayout(g, 3);
+    int row = 0;
+    auto edit = [&](const QString& label, const char* name, bool required, int col = 0) {
+        g->addWidget(new QLabel(label, this), row, col);
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        g->addWidget(e, row, col + 1);
+        if (required)
+            g->addWidget(redStar(this), row, col + 2);
+        return e;
+    };
+    auto combo = [&](const QString& label, const char* name, bool required, int col = 0) {
+        g->addWidget(new QLabel(label, this), row, col);
+        auto* c = new QComboBox(this);
+        c->setObjectName(QString::fromLatin1(name));
+        g->addWidget(c, row, col + 1);
+        if (required)
+            g->addWidget(redStar(this), row, col + 2);
+        return c;
+    };
+    cbxCategory = combo(QStringLiteral("Category:"), "cbxCategory", true);
+    cbxSubcategory = combo(QStringLiteral("Sub-Category"), "cbxSubcategory", false, 3);
+    ++row;
+    cbxBrand = combo(QStringLiteral("Brand:"), "cbxBrand", true);
+    edtPartID = edit(QStringLiteral("Vendor Part ID:"), "edtPartID", false, 3);
+    ++row;
+    g->addWidget(new QLabel(QStringLiteral("Description:"), this), row, 0);
+    edtDescription = new QLineEdit(this);
+    edtDescription->setObjectName(QStringLiteral("edtDescription"));
+    g->addWidget(edtDescription, row, 1, 1, 4);
+    ++row;
+    edtUnitMeasure = edit(QStringLiteral("Unit of Measurement:"), "edtUnitMeasure", true);
+    edtWeight = edit(QStringLiteral("Volume:"), "edtWeight", false, 3);
+    g->addWidget(new QLabel(QStringLiteral("liters"), this), row, 5);
+    ++row;
+    edtCostPrice = edit(QStringLiteral("Cost Price (RM):"), "edtCostPrice", true);
+    edtUnitPrice = edit(QStringLiteral("Unit Price (RM):"), "edtUnitPrice", false, 3);
+    ++row;
+    edtMinPrice = edit(QStringLiteral("Min. Price (RM)"), "edtMinPrice", true);
+    edtPerMinPrice = edit(QStringLiteral("% of Min Price"), "edtPerMinPrice", false, 3);
+    ++row;
+    edtTagPrice = edit(QStringLiteral("Tag Price (RM):"), "edtTagPrice", false);
+    edtQtyMaintain = edit(QStringLiteral("Qty to Maintain:"), "edtQtyMaintain", false, 3);
+    ++row;
+    cbxMadeCountry = combo(QStringLiteral("Made in:"), "cbxMadeCountry", false);
+    edtDisplayLocation = edit(QStringLiteral("Location:"), "edtDisplayLocation", false, 3);
+    ++row;
+    edtVC = edit(QStringLiteral("Tag Remark 1:"), "edtVC", false);
+    edtTagPriceRemark = edit(QStringLiteral("Tag Remark 2:"), "edtTagPriceRemark", false, 3);
+    ++row;
+    edtSupplierCode = edit(QStringLiteral("Price Code"), "edtSupplierCode", false);
+    ++row;
+    g->addWidget(new QLabel(QStringLiteral("User Remark"), this), row, 0);
+    memRemark = new QPlainTextEdit(this);
+    memRemark->setObjectName(QStringLiteral("memRemark"));
+    memRemark->setMaximumHeight(60);
+    g->addWidget(memRemark, row, 1, 1, 4);
+    ++row;
+    auto* note = new QHBoxLayout;
+    note->addWidget(redStar(this));
+    note->addWidget(new QLabel(QStringLiteral("Compulsory field"), this));
+    note->addStretch();
+    g->addLayout(note, row, 0, 1, 3);
+
+    auto* side = new QVBoxLayout;
+    columns->addLayout(side, 2);
+    side->addWidget(new QLabel(QStringLiteral("Suppliers:"), this));
+    lbxSupplier = new QListWidget(this);
+    lbxSupplier->setObjectName(QStringLiteral("lbxSupplier"));
+    lbxSupplier->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    side->addWidget(lbxSupplier);
+    side->addWidget(new QLabel(QStringLiteral("For use with vehicles:"), this));
+    lbxVehicle = new QListWidget(this);
+    lbxVehicle->setObjectName(QStringLiteral("lbxVehicle"));
+    lbxVehicle->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    side->addWidget(lbxVehicle);
+    side->addWidget(new QLabel(QStringLiteral("(Hold down Ctrl key to select multiple items)"), this));
+    auto* photoBox = new QGroupBox(QStringLiteral("Product Photo"), this);
+    auto* pl = new QVBoxLayout(photoBox);
+    imgPhoto = new QLabel(photoBox);
+    imgPhoto->setObjectName(QStringLiteral("imgPhoto"));
+    imgPhoto->setFixedSize(160, 120);
+    imgPhoto->setAlignment(Qt::AlignCenter);
+    pl->addWidget(imgPhoto);
+    auto* pb = new QHBoxLayout;
+    btnLoadPhoto = new QPushButton(QStringLiteral("Load"), photoBox);
+    btnLoadPhoto->setObjectName(QStringLiteral("btnLoadPhoto"));
+    btnClearPhoto = new QPushButton(QStringLiteral("Clear"), photoBox);
+    btnClearPhoto->setObjectName(QStringLiteral("btnClearPhoto"));
+    pb->addWidget(btnLoadPhoto);
+    pb->addWidget(btnClearPhoto);
+    pl->addLayout(pb);
+    side->addWidget(photoBox);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    btnAdd = new QPushButton(QStringLiteral("&Add"), this);
+    btnAdd->setObjectName(QStringLiteral("btnAdd"));
+    btnClear = new QPushButton(QStringLiteral("C&lear"), this);
+    btnClear->setObjectName(QStringLiteral("btnClear"));
+    btnClose = new QPushButton(QStringLiteral("&Close"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    buttons->addWidget(btnAdd);
+    buttons->addWidget(btnClear);
+    buttons->addWidget(btnClose);
+    root->addLayout(buttons);
+
+    for (QLineEdit* e : { edtWeight, edtUnitPrice, edtCostPrice, edtMinPrice, edtTagPrice })
+        InstallKeyFilter(e, KeyFilterMode::DigitsAndPoints);
+    InstallKeyFilter(edtQtyMaintain, KeyFilterMode::Digits);
+    InstallKeyFilter(edtPerMinPrice, KeyFilterMode::DigitsOnePoint);
+    edtPerMinPrice->installEventFilter(this);
+    connect(edtTagPrice, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (t.isEmpty()) {
+            edtTagPrice->setText(QStringLiteral("0"));
+            edtTagPrice->selectAll();
+        }
+    });
+    connect(cbxCategory, &QComboBox::activated, this, &TFrmInv::categorySelected);
+    connect(btnAdd, &QPushButton::clicked, this, &TFrmInv::btnAddClick);
+    connect(btnClear, &QPushButton::clicked, this, &TFrmInv::ClearAll);
+    connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(btnClearPhoto, &QPushButton::clicked, this, &TFrmInv::clearPhoto);
+    connect(btnLoadPhoto, &QPushButton::clicked, this, [this] {
+        const QString file = QFileDialog::getOpenFileName(
+            this, QString(), QString(), QStringLiteral("JPEG Image File (*.jpg);;JPEG Image File (*.jpeg)"));
+        if (!file.isEmpty())
+            loadPhotoFile(file);
+    });
+
+    fillLists();
+    edtUnitMeasure->setText(QStringLiteral("PC"));
+    edtTagPrice->setText(QStringLiteral("0"));
+}
+
+TFrmInv::~TFrmInv() = default;
+
+void TFrmInv::fillLists()
+{
+    ZoConnection* c = Db();
+    if (!c)
+        return;
+    auto cats = c->query(QStringLiteral("SELECT ID, NAME FROM CATEGORY WHERE PARENT_HIERARCHY IS NULL "
+                                        "OR PARENT_HIERARCHY = '' ORDER BY NAME"));
+    for (cats->first(); !cats->eof(); cats->next())
+        cbxCategory->addItem(cats->field("NAME").asString(), cats->field("ID").asInteger());
+    auto sups = c->query(QStringLiteral("SELECT ID, COMPANY_NAME FROM SUPPLIER ORDER BY COMPANY_NAME"));
+    for (sups->first(); !sups->eof(); sups->next()) {
+        auto* item = new QListWidgetItem(sups->field("COMPANY_NAME").asString(), lbxSupplier);
+        item->setData(Qt::UserRole, sups->field("ID").asInteger());
+    }
+    cbxMadeCountry->addItem(QString(), 0);
+    auto countries = c->query(QStringLiteral("SELECT ID, NAME FROM COUNTRY ORDER BY NAME"));
+    for (countries->first(); !countries->eof(); countries->next())
+        cbxMadeCountry->addItem(countries->field("NAME").asString(), countries->field("ID").asInteger());
+    auto vehicles = c->query(QStringLiteral(
+        "SELECT VEHICLE_MANUFACTURER.ID AS MAN_ID, VEHICLE_MODEL.ID AS MOD_ID, VEHICLE_MODEL.NAME AS MOD_NAME, "
+        "VEHICLE_MANUFACTURER.CODE AS MAN_CODE, VEHICLE_MODEL.CODE AS MOD_CODE, VEHICLE_MODEL.ENGINE_CODE AS ENG_CODE, "
+        "VEHICLE_MODEL.RELEASE_YEAR AS MOD_YEAR FROM VEHICLE_MANUFACTURER, VEHICLE_MODEL "
+        "WHERE VEHICLE_MODEL.VEHICLE_MANUFACTURER_ID = VEHICLE_MANUFACTURER.ID ORDER BY VEHICLE_MANUFACTURER.CODE, "
+        "VEHICLE_MODEL.NAME, VEHICLE_MODEL.CODE, VEHICLE_MODEL.ENGINE_CODE, VEHICLE_MODEL.RELEASE_YEAR"));
+    for (vehicles->first(); !vehicles->eof(); vehicles->next()) {
+        auto f = [&](const char* n) { return vehicles->field(QLatin1String(n)).asString(); };
+        auto* item = new QListWidgetItem(
+            VehicleItemText(f("MAN_CODE"), f("MOD_NAME"), f("MOD_CODE"), f("ENG_CODE"), f("MOD_YEAR")), lbxVehicle);
+        item->setData(Qt::UserRole, vehicles->field("MAN_ID").asInteger());
+        item->setData(Qt::UserRole + 1, vehicles->field("MOD_ID").asInteger());
+    }
+    auto brands = c->query(QStringLiteral("SELECT ID, NAME FROM BRAND ORDER BY NAME"));
+    for (brands->first(); !brands->eof(); brands->next())
+        cbxBrand->addItem(brands->field("NAME").asString(), brands->field("ID").asInteger());
+    cbxCategory->setCurrentIndex(-1);
+    cbxBrand->setCurrentIndex(-1);
+    cbxMadeCountry->setCurrentIndex(-1);
+}
+
+void TFrmInv::categorySelected()
+{
+    cbxSubcategory->clear();
+    const int cat = ComboValue(cbxCategory);
+    ZoConnection* c = Db();
+    if (cat < 0 || !c)
+        return;
+    auto ds = c->query(QStringLiteral("SELECT ID, NAME FROM CATEGORY WHERE PARENT_HIERARCHY = ? ORDER BY NAME"),
+                       { QString::number(cat) });
+    for (ds->first(); !ds->eof(); ds->next())
+        cbxSubcategory->addItem(ds->field("NAME").asString(), ds->field("ID").asInteger());
+    cbxSubcategory->setCurrentIndex(-1);
+}
+
+bool TFrmInv::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edtPerMinPrice && event->type() == QEvent::FocusOut) {
+        const QString t = edtPerMinPrice->text();
+        bool ok = false;
+        const double v = t.toDouble(&ok);
+        if (t.isEmpty())
+            edtPerMinPrice->setText(QStringLiteral("0.00"));
+        else if (!ok)
+            edtPerMinPrice->setFocus();
+        else if (v > 100)
+            edtPerMinPrice->setText(QStringLiteral("100"));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TFrmInv::loadPhotoFile(const QString& path)
+{
+    QFile f(path);
+    QByteArray bytes;
+    if (f.open(QIODevice::ReadOnly))
+        bytes = f.readAll();
+    QImage image;
+    if (bytes.isEmpty() || !image.loadFromData(bytes, "JPEG")) {
+        SoundMessageDlg("'" + path + "' is not a JPEG picture!", MsgKind::Error, mbOK);
+        return false;
+    }
+    m_photo = bytes;
+    imgPhoto->setPixmap(QPixmap::fromImage(image).scaled(imgPhoto->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    return true;
+}
+
+void TFrmInv::clearPhoto()
+{
+    m_photo.clear();
+    imgPhoto->clear();
+}
+
+void TFrmInv::btnAddClick()
+{
+    targetCategory = targetSubCategory = targetBrand = targetProduct = -1;
+    for (QLineEdit* e : { edtWeight, edtUnitPrice, edtQtyMaintain, edtPerMinPrice })
+        if (e->text().isEmpty())
+            e->setText(QStringLiteral("0"));
+    if (ComboValue(cbxCategory) < 0 || ComboValue(cbxBrand) < 0 || edtUnitMeasure->text().isEmpty()
+        || edtCostPrice->text().isEmpty() || edtMinPrice->text().isEmpty()) {
+        SoundMessageDlg(QStringLiteral("Please fill in the compulsory fields before proceeding!"), MsgKind::Warning, mbOK);
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::processEvents();
+    ProductInput p;
+    p.vendorPartId = edtPartID->text();
+    p.brandId = ComboValue(cbxBrand);
+    p.description = edtDescription->text();
+    const int subCategory = ComboValue(cbxSubcategory);
+    p.categoryId = subCategory >= 0 ? subCategory : ComboValue(cbxCategory);
+    p.supplierIds = separatorLedIds(lbxSupplier, false);
+    p.unitMeasure = edtUnitMeasure->text();
+    p.weight = edtWeight->text();
+    p.costPrice = edtCostPrice->text();
+    p.unitPrice = edtUnitPrice->text();
+    p.qtyMaintain = edtQtyMaintain->text();
+    p.remark = edtTagPriceRemark->text();
+    p.madeCountryId = ComboValue(cbxMadeCountry);
+    p.displayLocation = edtDisplayLocation->text();
+    p.forVehicleIds = separatorLedIds(lbxVehicle, true);
+    p.tagPrice = edtTagPrice->text();
+    p.minPrice = edtMinPrice->text();
+    p.minPricePercent = edtPerMinPrice->text();
+    p.supplierCode = edtSupplierCode->text();
+    p.userRemark = memRemark->toPlainText();
+    p.vcRemark = edtVC->text();
+    p.photo = m_photo;
+
+    const ProductSaveResult r = InsertProduct(p);
+    QApplication::restoreOverrideCursor();
+    if (r.id < 0) {
+        LogEvent(QStringLiteral("Error while adding product details."), QStringLiteral("Inventory"), 3);
+        SoundMessageDlg(QStringLiteral("Error occurred while adding product details!"), MsgKind::Error, mbOK);
+    } else {
+        targetProduct = r.id;
+        targetCategory = ComboValue(cbxCategory);
+        if (subCategory >= 0)
+            targetSubCategory = subCategory;
+        targetBrand = p.brandId;
+        if (r.photoFailed)
+            SoundMessageDlg(QStringLiteral("Photo insert error!"), MsgKind::Error, mbOK);
+        const QString stockId = StockIdOf(r.id);
+        LogEvent("New product '" + stockId + "' added.", QStringLiteral("Inventory"), 3);
+        SoundMessageDlg("New product '" + stockId + "' added!", MsgKind::Information, mbOK);
+    }
+    QApplication::processEvents();
+    ClearAll();
+}
+
+void TFrmInv::ClearAll()
+{
+    for (QLineEdit* e : { edtPartID, edtDescription, edtWeight, edtDisplayLocation, edtCostPrice, edtUnitPrice,
+                          edtTagPrice, edtQtyMaintain, edtTagPriceRemark, edtSupplierCode, edtMinPrice, edtVC })
+        e->clear();
+    memRemark->clear();
+    edtUnitMeasure->setText(QStringLiteral("PC"));
+    edtPerMinPrice->setText(QStringLiteral("0"));
+    cbxCategory->setCurrentIndex(-1);
+    cbxSubcategory->setCurrentIndex(-1);
+    cbxBrand->setCurrentIndex(-1);
+    cbxMadeCountry->setCurrentIndex(-1);
+    lbxSupplier->clearSelection();
+    lbxVehicle->clearSelection();
+    clearPhoto();
+    raise();
+    activateWindow();
+}

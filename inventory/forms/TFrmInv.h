@@ -1,0 +1,50 @@
+#pragma once
+// Add Product: one product's fields, its suppliers, the vehicles it fits and its photo. The Edit
+// Product window builds on this class and reuses its lists, checks and save routine.
+
+#include <QByteArray>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+
+class TFrmInv : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFrmInv(QWidget* parent = nullptr);
+    ~TFrmInv() override;
+
+    // "&Add": checks the compulsory fields and inserts a new product from the fields.
+    void btnAddClick();
+    // "C&lear"
+    void ClearAll();
+    // Puts a JPEG file into the photo; false (after a message) when it is no picture.
+    bool loadPhotoFile(const QString& path);
+    void clearPhoto();
+    const QByteArray& photo() const { return m_photo; }
+
+    QPushButton* btnAdd = nullptr;
+
+    // Re-selection targets set by a successful insert (-1 = none).
+    int targetCategory = -1, targetSubCategory = -1, targetBrand = -1, targetProduct = -1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void fillLists();
+    void categorySelected();
+
+    QLineEdit *edtPartID = nullptr, *edtDescription = nullptr, *edtUnitMeasure = nullptr, *edtWeight = nullptr,
+              *edtCostPrice = nullptr, *edtUnitPrice = nullptr, *edtQtyMaintain = nullptr,
+              *edtTagPriceRemark = nullptr, *edtDisplayLocation = nullptr, *edtTagPrice = nullptr,
+              *edtMinPrice = nullptr, *edtPerMinPrice = nullptr, *edtSupplierCode = nullptr, *edtVC = nullptr;
+    QComboBox *cbxBrand = nullptr, *cbxCategory = nullptr, *cbxSubcategory = nullptr, *cbxMadeCountry = nullptr;
+    QListWidget *lbxSupplier = nullptr, *lbxVehicle = nullptr;
+    QPlainTextEdit* memRemark = nullptr;
+    QLabel* imgPhoto = nullptr;
+    QPushButton *btnClear = nullptr, *btnClose = nullptr, *btnLoadPhoto = nullptr, *btnClearPhoto = nullptr;
+    QByteArray m_photo;
+};

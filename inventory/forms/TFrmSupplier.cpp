@@ -1,0 +1,414 @@
+#include "inventory/forms/TFrmSupplier.h"
+
+#include "foundation/General.h"
+#include "inventory/InventoryModule.h"
+#include "inventory/core/InventoryDb.h"
+#include "inventory/forms/FormCommon.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+using namespace zo;
+using namespace zo::inv;
+
+namespace {
+
+// Hourglass while a load or save runs; pending window messages run once it is shown.
+struct BusyCursor {
+    BusyCursor()
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QApplication::processEvents();
+    }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+TFrmSupplier::TFrmSupplier(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FrmSupplier"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    RemoveCloseCommand(this);
+    setWindowTitle(QStringLiteral("Supplier"));
+    resize(800, 470);
+    setMinimumSize(800, 470);
+
+    auto* root = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    auto* totalRow = new QHBoxLayout;
+    totalRow->addWidget(new QLabel(QStringLiteral("Total Suppliers:"), this));
+    lblTotalSupplier = new QLabel(QStringLiteral("0"), this);
+    lblTotalSupplier->setObjectName(QStringLiteral("lblTotalSupplier"));
+    totalRow->addWidget(lblTotalSupplier);
+    totalRow->addStretch();
+    left->addLayout(totalRow);
+    lbExploreList = new QListWidget(this);
+    lbExploreList->setObjectName(QStringLiteral("lbExploreList"));
+    left->addWidget(lbExploreList);
+    root->addLayout(left, 1);
+
+    auto* form = new QGridLayout;
+    int row = 0;
+    auto edit = [&](const QString& label, const char* name, int maxLength, int col = 0) {
+        if (!label.isEmpty())
+            form->addWidget(new QLabel(label, this), row, col);
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        if (maxLength > 0)
+            e->setMaxLength(maxLength);
+        form->addWidget(e, row, col + 1);
+        m_inputs << e;
+        return e;
+    };
+    edtCompanyName = edit(QStringLiteral("&Company Name:"), "edtCompanyName", 255);
+    ++row;
+    edtCode = edit(QStringLiteral("Code:"), "edtCode", 0);
+    ++row;
+    edtAddress1 = edit(QStringLiteral("A&ddress:"), "edtAddress1", 255);
+    ++row;
+    edtAddress2 = edit(QString(), "edtAddress2", 255);
+    ++row;
+    edtAddress3 = edit(QString(), "edtAddress3", 255);
+    ++row;
+    edtCity = edit(QStringLiteral("&City:"), "edtCity", 255);
+    edtPostalZipCode = edit(QStringLiteral("&Postal / Zip Code:"), "edtPostalZipCode", 10, 2);
+    ++row;
+    edtStateProvince = edit(QStringLiteral("&State / Province:"), "edtStateProvince", 255);
+    form->addWidget(new QLabel(QStringLiteral("C&ountry:"), this), row, 2);
+    cbCountry = new QComboBox(this);
+    cbCountry->setObjectName(QStringLiteral("cbCountry"));
+    form->addWidget(cbCountry, row, 3);
+    m_inputs << cbCountry;
+    ++row;
+    edtEmail = edit(QStringLiteral("&Email:"), "edtEmail", 100);
+    edtWebsite = edit(QStringLiteral("&Website"), "edtWebsite", 100, 2);
+    ++row;
+    edtPhone = edit(QStringLiteral("&Phone:"), "edtPhone", 20);
+    edtFax = edit(QStringLiteral("&Fax:"), "edtFax", 20, 2);
+    ++row;
+    edtMobilePhone = edit(QStringLiteral("&Mobile Phone:"), "edtMobilePhone", 20);
+    edtContactPerson = edit(QStringLiteral("&Contact Person:"), "edtContactPerson", 255, 2);
+    ++row;
+    edtDeliveryTerm = edit(QStringLiteral("&Delivery Term:"), "edtDeliveryTerm", 255);
+    edtPaymentTerm = edit(QStringLiteral("&Payment Term:"), "edtPaymentTerm", 255, 2);
+    ++row;
+    form->addWidget(new QLabel(QStringLiteral("&Remark:"), this), row, 0);
+    mmoRemark = new QPlainTextEdit(this);
+    mmoRemark->setObjectName(QStringLiteral("mmoRemark"));
+    form->addWidget(mmoRemark, row, 1, 1, 3);
+    m_inputs << mmoRemark;
+    ++row;
+
+    auto* buttons = new QHBoxLayout;
+    auto button = [&](const QString& text, const char* name) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QString::fromLatin1(name));
+        buttons->addWidget(b);
+        return b;
+    };
+    bbNewUser = button(QStringLiteral("&New"), "bbNewUser");
+    bbDelete = button(QStringLiteral("&Delete"), "bbDelete");
+    bbUpdate = button(QStringLiteral("&Update"), "bbUpdate");
+    buttons->addStretch();
+    bbHelp = button(QStringLiteral("&Help"), "bbHelp");
+    bbClose = button(QStringLiteral("&Close"), "bbClose");
+    bbDelete->setEnabled(false);
+    bbUpdate->setEnabled(false);
+    form->addLayout(buttons, row, 0, 1, 4);
+    root->addLayout(form, 3);
+
+    for (QWidget* w : m_inputs) {
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            connect(e, &QLineEdit::textEdited, this, [this] {
+                m_changed = true;
+                bbUpdate->setEnabled(true);
+            });
+        }
+    }
+    connect(mmoRemark, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_filling)
+            return;
+        m_changed = true;
+        bbUpdate->setEnabled(true);
+    });
+    connect(cbCountry, &QComboBox::activated, this, [this] {
+        m_changed = true;
+        bbUpdate->setEnabled(true);
+    });
+    connect(lbExploreList, &QListWidget::itemClicked, this, &TFrmSupplier::listClicked);
+    connect(bbNewUser, &QPushButton::clicked, this, &TFrmSupplier::newSupplier);
+    connect(bbUpdate, &QPushButton::clicked, this, &TFrmSupplier::save);
+    connect(bbDelete, &QPushButton::clicked, this, &TFrmSupplier::deleteSupplier);
+    connect(bbClose, &QPushButton::clicked, this, &TFrmSupplier::closeClicked);
+    connect(bbHelp, &QPushButton::clicked, this, &TFrmSupplier::help);
+
+    LogEvent(QStringLiteral("Supplier Manager started."), QStringLiteral("Security"), 1);
+    m_oldDateSeparator = DateSeparator;
+    m_oldShortDateFormat = ShortDateFormat;
+    DateSeparator = '.';
+    ShortDateFormat = QStringLiteral("yyyy.mm.dd");
+    refreshList();
+    if (ZoConnection* c = Db()) {
+        auto ds = c->query(QStringLiteral("SELECT * FROM COUNTRY ORDER BY NAME"));
+        for (ds->first(); !ds->eof(); ds->next())
+            cbCountry->addItem(ds->field("NAME").asString(), ds->field("ID").asInteger());
+    }
+    cbCountry->setCurrentIndex(-1);
+}
+
+TFrmSupplier::~TFrmSupplier()
+{
+    DateSeparator = m_oldDateSeparator;
+    ShortDateFormat = m_oldShortDateFormat;
+}
+
+void TFrmSupplier::refreshList()
+{
+    lbExploreList->clear();
+    int n = 0;
+    if (ZoConnection* c = Db()) {
+        auto ds = c->query(QStringLiteral("SELECT ID, COMPANY_NAME FROM SUPPLIER ORDER BY COMPANY_NAME"));
+        for (ds->first(); !ds->eof(); ds->next(), ++n) {
+            auto* item = new QListWidgetItem(ds->field("COMPANY_NAME").asString(), lbExploreList);
+            item->setData(Qt::UserRole, ds->field("ID").asInteger());
+        }
+    }
+    lblTotalSupplier->setText(QString::number(n));
+    enableControls(false);
+    clearControls();
+}
+
+void TFrmSupplier::enableControls(bool on)
+{
+    for (QWidget* w : m_inputs)
+        w->setEnabled(on);
+}
+
+void TFrmSupplier::clearControls()
+{
+    m_filling = true;
+    for (QWidget* w : m_inputs)
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            e->clear();
+    cbCountry->setCurrentIndex(-1);
+    mmoRemark->clear();
+    m_filling = false;
+}
+
+void TFrmSupplier::showRecord(const SupplierRecord& s)
+{
+    m_filling = true;
+    edtCompanyName->setText(s.companyName);
+    edtCode->setText(s.code);
+    edtAddress1->setText(s.address1);
+    edtAddress2->setText(s.address2);
+    edtAddress3->setText(s.address3);
+    edtCity->setText(s.city);
+    edtPostalZipCode->setText(s.postalZipCode);
+    edtStateProvince->setText(s.stateProvince);
+    SelectComboValue(cbCountry, s.countryId);
+    edtEmail->setText(s.email);
+    edtWebsite->setText(s.website);
+    edtPhone->setText(s.phone);
+    edtFax->setText(s.fax);
+    edtMobilePhone->setText(s.mobilePhone);
+    edtContactPerson->setText(s.contactPerson);
+    edtDeliveryTerm->setText(s.deliveryTerm);
+    edtPaymentTerm->setText(s.paymentTerm);
+    SetMemoText(mmoRemark, s.remark);
+    m_filling = false;
+}
+
+SupplierRecord TFrmSupplier::record() const
+{
+    SupplierRecord s;
+    s.companyName = edtCompanyName->text();
+    s.code = edtCode->text();
+    s.address1 = edtAddress1->text();
+    s.address2 = edtAddress2->text();
+    s.address3 = edtAddress3->text();
+    s.city = edtCity->text();
+    s.postalZipCode = edtPostalZipCode->text();
+    s.stateProvince = edtStateProvince->text();
+    s.countryId = ComboValue(cbCountry);
+    s.email = edtEmail->text();
+    s.website = edtWebsite->text();
+    s.phone = edtPhone->text();
+    s.fax = edtFax->text();
+    s.mobilePhone = edtMobilePhone->text();
+    s.contactPerson = edtContactPerson->text();
+    s.deliveryTerm = edtDeliveryTerm->text();
+    s.paymentTerm = edtPaymentTerm->text();
+    s.remark = MemoText(mmoRemark);
+    return s;
+}
+
+bool TFrmSupplier::askToSavePending(const QString& what)
+{
+    if (!m_changed)
+        return true;
+    const int answer = SoundMessageDlg("You did not save the changes to the previous " + what + " details.\n"
+                                       "Do you want to update the changes?",
+                                       MsgKind::Confirmation, mbYes | mbNo);
+    if (answer == mrYes)
+        return save();
+    m_changed = false;
+    return true;
+}
+
+void TFrmSupplier::listClicked()
+{
+    QListWidgetItem* clicked = lbExploreList->currentItem();
+    const int clickedId = clicked ? clicked->data(Qt::UserRole).toInt() : -1;
+    enableControls(false);
+    {
+        BusyCursor busy;
+        if (clickedId < 0) {
+            bbUpdate->setText(QStringLiteral("&Add"));
+        } else {
+            if (!askToSavePending(QStringLiteral("supplier"))) {
+                // The save was refused: the edits stay on screen with the supplier they belong to.
+                QSignalBlocker block(lbExploreList);
+                lbExploreList->setCurrentRow(-1);
+                for (int i = 0; i < lbExploreList->count(); ++i)
+                    if (!m_new && lbExploreList->item(i)->data(Qt::UserRole).toInt() == m_supplierId)
+                        lbExploreList->setCurrentRow(i);
+                enableControls(true);
+                return;
+            }
+            bbUpdate->setText(QStringLiteral("&Update"));
+            m_new = false;
+            bbDelete->setEnabled(true);
+            // A save of a new supplier refreshed the list: find the clicked supplier again.
+            for (int i = 0; i < lbExploreList->count(); ++i)
+                if (lbExploreList->item(i)->data(Qt::UserRole).toInt() == clickedId) {
+                    QSignalBlocker block(lbExploreList);
+                    lbExploreList->setCurrentRow(i);
+                }
+            if (const auto s = LoadSupplier(clickedId)) {
+                m_supplierId = clickedId;
+                showRecord(*s);
+            } else {
+                m_supplierId = -1;
+                clearControls();
+                bbDelete->setEnabled(false);
+            }
+        }
+    }
+    enableControls(true);
+}
+
+void TFrmSupplier::newSupplier()
+{
+    lbExploreList->setCurrentRow(-1);
+    lbExploreList->clearSelection();
+    enableControls(true);
+    clearControls();
+    m_new = true;
+    bbUpdate->setText(QStringLiteral("&Add"));
+    edtCompanyName->setFocus();
+    bbDelete->setEnabled(false);
+}
+
+bool TFrmSupplier::save()
+{
+    enableControls(false);
+    lbExploreList->setEnabled(false);
+    bool saved = false;
+    QWidget* focus = nullptr;
+    {
+        BusyCursor busy;
+        const SupplierRecord s = record();
+        if (s.companyName.isEmpty()) {
+            SoundMessageDlg(QStringLiteral("Company Name cannot be blank!"), MsgKind::Warning, mbOK);
+            focus = edtCompanyName;
+        } else if (!IsValidSupplierEmail(s.email)) {
+            SoundMessageDlg(QStringLiteral("Invalid Email format!"), MsgKind::Warning, mbOK);
+            focus = edtEmail;
+        } else if (SupplierNameTaken(s.companyName, m_new ? -1 : m_supplierId)) {
+            SoundMessageDlg(QStringLiteral("Company Name already exists!"), MsgKind::Warning, mbOK);
+            focus = edtCompanyName;
+        } else if (m_new) {
+            QString error;
+            if (InsertSupplier(s, QDate::currentDate(), &error) < 0) {
+                LogEvent(QStringLiteral("Error while adding Supplier details."), QStringLiteral("Security"), 3);
+                SoundMessageDlg(QStringLiteral("Error occurred while adding Supplier details!"), MsgKind::Error, mbOK);
+            } else {
+                LogEvent("New Supplier '" + s.companyName + "' added.", QStringLiteral("Security"), 3);
+                SoundMessageDlg("New Supplier '" + s.companyName + "' added!", MsgKind::Information, mbOK);
+                m_changed = false;
+                bbUpdate->setEnabled(false);
+                refreshList();
+                saved = true;
+            }
+        } else {
+            QString error;
+            if (!UpdateSupplier(m_supplierId, s, &error)) {
+                LogEvent(QStringLiteral("Error while updating Supplier details."), QStringLiteral("Security"), 3);
+                SoundMessageDlg(QStringLiteral("Error occurred while updating Supplier details!"), MsgKind::Error, mbOK);
+            } else {
+                LogEvent("Supplier details of '" + s.companyName + "' updated.", QStringLiteral("Security"), 1);
+                SoundMessageDlg("Supplier details of '" + s.companyName + "' updated!", MsgKind::Information, mbOK);
+                m_changed = false;
+                bbUpdate->setEnabled(false);
+                saved = true;
+            }
+        }
+    }
+    enableControls(true);
+    lbExploreList->setEnabled(true);
+    if (focus)
+        focus->setFocus();
+    QApplication::processEvents();
+    return saved;
+}
+
+void TFrmSupplier::deleteSupplier()
+{
+    QListWidgetItem* item = lbExploreList->currentItem();
+    const QString name = item ? item->text() : QString();
+    if (SoundMessageDlg("Are you sure you want to delete this Supplier '" + name + "'?", MsgKind::Confirmation,
+                        mbYes | mbCancel)
+        != mrYes)
+        return;
+    if (!item)
+        return;
+    QString error;
+    if (!DeleteSupplier(item->data(Qt::UserRole).toInt(), &error)) {
+        LogEvent(QStringLiteral("Error while deleting Supplier."), QStringLiteral("Security"), 3);
+        SoundMessageDlg(QStringLiteral("Error occurred while deleting Supplier!"), MsgKind::Error, mbOK);
+        return;
+    }
+    LogEvent("Supplier '" + name + "' deleted.", QStringLiteral("Security"), 1);
+    SoundMessageDlg("Supplier '" + name + "' has been deleted!", MsgKind::Information, mbOK);
+    m_changed = false;
+    m_supplierId = -1;
+    refreshList();
+    bbDelete->setEnabled(false);
+}
+
+void TFrmSupplier::closeClicked()
+{
+    if (!askToSavePending(QStringLiteral("Supplier")))
+        return;  // the save was refused: stay open with the edits
+    close();
+}
+
+void TFrmSupplier::help()
+{
+    QUrl url = QUrl::fromLocalFile(AppFolder + "/help/index.html");
+    url.setFragment(QStringLiteral("supplier"));
+    QDesktopServices::openUrl(url);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The inventory data module: the product row of the Stock window (sdsListStock) and of the Edit
+// Product window (sdsList), each read from GET_PRODUCT, with the calculated STOCK_ID and CUR_QTY.
+
+#include "dataaccess/DataSet.h"
+
+#include <memory>
+
+class ProductRow {
+public:
+    // Opens the row of one product ("SELECT * FROM GET_PRODUCT(id)").
+    void open(int productId);
+    void refresh() { open(m_productId); }
+    void close();
+    bool hasRow() const { return m_ds && !m_ds->eof(); }
+    int productId() const { return hasRow() ? field("ID").asInteger() : 0; }
+    ZoField field(const QString& name) const { return m_ds ? m_ds->field(name) : ZoField(); }
+    QString text(const QString& name) const { return field(name).asString(); }
+    // Calculated fields.
+    const QString& stockId() const { return m_stockId; }
+    const QString& curQty() const { return m_curQty; }
+
+private:
+    std::unique_ptr<ZoDataSet> m_ds;
+    int m_productId = 0;
+    QString m_stockId;
+    QString m_curQty;
+};
+
+class TdmInventory {
+public:
+    ProductRow sdsList;
+    ProductRow sdsListStock;
+};

@@ -1,0 +1,313 @@
+#include "inventory/forms/TfrmVehicle.h"
+
+#include "foundation/General.h"
+#include "inventory/core/CatalogueLogic.h"
+#include "inventory/forms/DataGrid.h"
+#include "inventory/forms/FormCommon.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace zo;
+using namespace zo::inv;
+
+namespace {
+const QString kMakerSql = QStringLiteral("SELECT ID, NAME, CODE FROM VEHICLE_MANUFACTURER ORDER BY NAME");
+const QString kModelSql = QStringLiteral("SELECT ID, VC, NAME, CODE, ENGINE_CODE, RELEASE_YEAR FROM VEHICLE_MODEL "
+                                         "WHERE VEHICLE_MANUFACTURER_ID = ? ORDER BY NAME");
+}  // namespace
+
+TfrmVehicle::TfrmVehicle(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmVehicle"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    RemoveCloseCommand(this);
+    setWindowTitle(QStringLiteral("Vehicle"));
+    resize(800, 470);
+    setMinimumSize(800, 470);
+
+    auto* root = new QVBoxLayout(this);
+    auto* groups = new QHBoxLayout;
+    root->addLayout(groups);
+
+    auto* makerBox = new QGroupBox(QStringLiteral("Manufacturer:"), this);
+    auto* mg = new QGridLayout(makerBox);
+    mg->addWidget(new QLabel(QStringLiteral("Name:"), makerBox), 0, 0);
+    edtManufacturer = new QLineEdit(makerBox);
+    edtManufacturer->setObjectName(QStringLiteral("edtManufacturer"));
+    mg->addWidget(edtManufacturer, 0, 1);
+    mg->addWidget(new QLabel(QStringLiteral("Code:"), makerBox), 1, 0);
+    edtManufacturerCode = new QLineEdit(makerBox);
+    edtManufacturerCode->setObjectName(QStringLiteral("edtManufacturerCode"));
+    mg->addWidget(edtManufacturerCode, 1, 1);
+    auto* btnAdd = new QPushButton(QStringLiteral("Add"), makerBox);
+    btnAdd->setObjectName(QStringLiteral("btnAdd"));
+    mg->addWidget(btnAdd, 1, 2);
+    auto* grid1 = new QTableWidget(makerBox);
+    grid1->setObjectName(QStringLiteral("DBGrid1"));
+    mg->addWidget(grid1, 2, 0, 1, 3);
+    DBNavigator1 = new TDBNavigator(TDBNavigator::nbDelete | TDBNavigator::nbEdit | TDBNavigator::nbPost
+                                        | TDBNavigator::nbCancel, makerBox);
+    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
+    mg->addWidget(DBNavigator1, 3, 0, 1, 2);
+    auto* totalM = new QHBoxLayout;
+    totalM->addWidget(new QLabel(QStringLiteral("Total Manufacturer:"), makerBox));
+    lblTotalManufacturer = new QLabel(QStringLiteral("0"), makerBox);
+    lblTotalManufacturer->setObjectName(QStringLiteral("lblTotalManufacturer"));
+    totalM->addWidget(lblTotalManufacturer);
+    totalM->addStretch();
+    mg->addLayout(totalM, 4, 0, 1, 3);
+    groups->addWidget(makerBox, 2);
+
+    auto* modelBox = new QGroupBox(QStringLiteral("Models"), this);
+    auto* dg = new QGridLayout(modelBox);
+    auto* forRow = new QHBoxLayout;
+    forRow->addWidget(new QLabel(QStringLiteral("For: "), modelBox));
+    lblFor = new QLabel(modelBox);
+    lblFor->setObjectName(QStringLiteral("lblFor"));
+    QFont bold = lblFor->font();
+    bold.setBold(true);
+    lblFor->setFont(bold);
+    forRow->addWidget(lblFor);
+    forRow->addStretch();
+    dg->addLayout(forRow, 0, 0, 1, 4);
+    auto addField = [&](const QString& label, const char* name, int r, int c) {
+        dg->addWidget(new QLabel(label, modelBox), r, c);
+        auto* e = new QLineEdit(modelBox);
+        e->setObjectName(QString::fromLatin1(name));
+        dg->addWidget(e, r, c + 1);
+        return e;
+    };
+    edtModel = addField(QStringLiteral("Model Name:"), "edtModel", 1, 0);
+    edtModelCode = addField(QStringLiteral("Model Code:"), "edtModelCode", 1, 2);
+    edtEngineCode = addField(QStringLiteral("Engine Code:"), "edtEngineCode", 2, 0);
+    edtYear = addField(QStringLiteral("Year:"), "edtYear", 2, 2);
+    edtVC = addField(QStringLiteral("VC"), "edtVC", 3, 0);
+    auto* btnModelAdd = new QPushButton(QStringLiteral("Add"), modelBox);
+    btnModelAdd->setObjectName(QStringLiteral("btnModelAdd"));
+    dg->addWidget(btnModelAdd, 3, 3);
+    auto* grid2 = new QTableWidget(modelBox);
+    grid2->setObjectName(QStringLiteral("DBGrid2"));
+    dg->addWidget(grid2, 4, 0, 1, 4);
+    DBNavigator2 = new TDBNavigator(TDBNavigator::nbDelete | TDBNavigator::nbEdit | TDBNavigator::nbPost
+                                        | TDBNavigator::nbCancel, modelBox);
+    DBNavigator2->setObjectName(QStringLiteral("DBNavigator2"));
+    dg->addWidget(DBNavigator2, 5, 0, 1, 2);
+    auto* totalD = new QHBoxLayout;
+    totalD->addWidget(new QLabel(QStringLiteral("Total Model for selected Manufacturer:"), modelBox));
+    lblTotalModel = new QLabel(QStringLiteral("0"), modelBox);
+    lblTotalModel->setObjectName(QStringLiteral("lblTotalModel"));
+    totalD->addWidget(lblTotalModel);
+    totalD->addStretch();
+    dg->addLayout(totalD, 6, 0, 1, 4);
+    groups->addWidget(modelBox, 3);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    auto* btnClose = new QPushButton(QStringLiteral("Close"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    bottom->addWidget(btnClose);
+    root->addLayout(bottom);
+
+    m_makers = new DataGrid(grid1, { { "NAME", "Name", 150 }, { "CODE", "Code", 70 } }, this);
+    m_models = new DataGrid(grid2, { { "NAME", "Model Name", 120 }, { "VC", "VC", 40 }, { "CODE", "Model Code", 70 },
+                                     { "ENGINE_CODE", "Engine Code", 70 }, { "RELEASE_YEAR", "Year", 50 } },
+                            this);
+
+    connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(btnAdd, &QPushButton::clicked, this, &TfrmVehicle::addMaker);
+    connect(btnModelAdd, &QPushButton::clicked, this, &TfrmVehicle::addModel);
+    connect(m_makers, &DataGrid::currentRowChanged, this, &TfrmVehicle::makerRowChanged);
+    connect(m_models, &DataGrid::currentRowChanged, this, &TfrmVehicle::modelRowChanged);
+    connect(m_makers, &DataGrid::refreshed, this, &TfrmVehicle::updateTotals);
+    connect(m_models, &DataGrid::refreshed, this, &TfrmVehicle::updateTotals);
+    connect(DBNavigator1, &TDBNavigator::clicked, this, [this](int b) { navigatorClicked(true, b); });
+    connect(DBNavigator2, &TDBNavigator::clicked, this, [this](int b) { navigatorClicked(false, b); });
+
+    m_makers->open(kMakerSql, {}, QStringLiteral("VEHICLE_MANUFACTURER"));
+    if (m_makers->rowCount() > 0)
+        m_makers->setCurrentRow(0);
+    loadModels();
+}
+
+TfrmVehicle::~TfrmVehicle() = default;
+
+void TfrmVehicle::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    m_models->grid()->setColumnWidth(0, std::max(60, m_models->grid()->width() - 240));
+}
+
+void TfrmVehicle::updateTotals()
+{
+    lblTotalManufacturer->setText(QString::number(m_makers->rowCount()));
+    lblTotalModel->setText(QString::number(m_models->rowCount()));
+    DBNavigator1->setEnabled(m_makers->rowCount() > 0);
+    DBNavigator2->setEnabled(m_models->rowCount() > 0);
+}
+
+namespace {
+
+// Checks every changed row of a grid (the check takes the row's own id, -1 for a new row),
+// then saves them all; a refused or failed save is reported and the changes stay pending.
+template <typename Check>
+bool checkAndSave(DataGrid* data, Check check)
+{
+    if (!data->hasPendingChanges())
+        return true;
+    int visible = -1;
+    for (const auto& row : data->dataSet()->rows()) {
+        if (row.state == ZoDataSet::RowState::Deleted)
+            continue;
+        ++visible;
+        if (row.state == ZoDataSet::RowState::Unchanged)
+            continue;
+        const int id = row.state == ZoDataSet::RowState::Inserted ? -1 : data->value(visible, "ID").toInt();
+        const QString problem = check(id, data->text(visible, "NAME"), data->text(visible, "CODE"));
+        if (!problem.isEmpty()) {
+            SoundMessageDlg(problem, MsgKind::Warning, mbOK);
+            return false;
+        }
+    }
+    QString error;
+    if (!data->apply(&error)) {
+        SoundMessageDlg(QStringLiteral("The changes could not be saved!\n") + error, MsgKind::Error, mbOK);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool TfrmVehicle::saveMakers() { return checkAndSave(m_makers, CheckMaker); }
+
+bool TfrmVehicle::saveModels() { return checkAndSave(m_models, CheckModel); }
+
+void TfrmVehicle::makerRowChanged(int previous, int current)
+{
+    if (m_reverting)
+        return;
+    // Leaving a maker row saves the pending changes of both grids; a refused change keeps the
+    // cursor on its row.
+    if (!saveModels() || !saveMakers()) {
+        m_reverting = true;
+        m_makers->setCurrentRow(previous);
+        m_reverting = false;
+        return;
+    }
+    if (current >= 0 && m_makers->value(current, "ID").isNull()) {
+        m_makers->setCurrentRow(0);
+        return;
+    }
+    loadModels();
+}
+
+void TfrmVehicle::modelRowChanged(int previous, int /*current*/)
+{
+    if (m_reverting)
+        return;
+    if (!saveModels()) {
+        m_reverting = true;
+        m_models->setCurrentRow(previous);
+        m_reverting = false;
+    }
+}
+
+void TfrmVehicle::loadModels()
+{
+    const int row = m_makers->currentRow();
+    m_modelsMakerId = row >= 0 ? m_makers->value(row, "ID").toInt() : -1;
+    lblFor->setText(row >= 0 ? m_makers->text(row, "NAME") : QString());
+    if (m_modelsMakerId < 0)
+        m_models->close();
+    else
+        m_models->open(kModelSql, { m_modelsMakerId }, QStringLiteral("VEHICLE_MODEL"));
+    if (m_models->rowCount() > 0)
+        m_models->setCurrentRow(0);
+    updateTotals();
+}
+
+void TfrmVehicle::navigatorClicked(bool makers, int button)
+{
+    DataGrid* grid = makers ? m_makers : m_models;
+    grid->setCellEditing(button == TDBNavigator::nbEdit);
+    if (button == TDBNavigator::nbCancel) {
+        grid->reopen();
+        if (makers)
+            loadModels();
+        return;
+    }
+    if (button == TDBNavigator::nbDelete) {
+        const int row = grid->currentRow();
+        if (row < 0)
+            return;
+        if (SoundMessageDlg(QStringLiteral("Delete record?"), MsgKind::Confirmation, mbOK | mbCancel) != mrOk)
+            return;
+        grid->deleteRow(row);
+        QString error;
+        if (!grid->apply(&error))
+            SoundMessageDlg(QStringLiteral("The changes could not be saved!\n") + error, MsgKind::Error, mbOK);
+        if (makers)
+            loadModels();
+    } else if (button == TDBNavigator::nbPost) {
+        if (makers)
+            saveMakers();
+        else
+            saveModels();
+    }
+    updateTotals();
+}
+
+void TfrmVehicle::addMaker()
+{
+    const QString name = edtManufacturer->text();
+    const QString code = edtManufacturerCode->text();
+    if (name.isEmpty() || code.isEmpty())
+        return;
+    const QString problem = CheckMaker(-1, name, code);
+    if (!problem.isEmpty()) {
+        SoundMessageDlg(problem, MsgKind::Warning, mbOK);
+        return;
+    }
+    QString error;
+    if (InsertMaker(name, code, &error) < 0)
+        SoundMessageDlg(QStringLiteral("New Vehicle Manufacturer insert failed!"), MsgKind::Error, mbOK);
+    if (saveMakers())
+        m_makers->reopen();
+    edtManufacturer->clear();
+    edtManufacturerCode->clear();
+    updateTotals();
+}
+
+void TfrmVehicle::addModel()
+{
+    const QString name = edtModel->text();
+    const QString code = edtModelCode->text();
+    if (name.isEmpty()) {
+        SoundMessageDlg(QStringLiteral("The Model Name must not be empty!"), MsgKind::Warning, mbOK);
+        return;
+    }
+    const QString problem = CheckModel(-1, name, code);
+    if (!problem.isEmpty()) {
+        SoundMessageDlg(problem, MsgKind::Warning, mbOK);
+        return;
+    }
+    const int makerRow = m_makers->currentRow();
+    if (makerRow < 0 || m_makers->value(makerRow, "ID").isNull())
+        return;
+    QString error;
+    if (InsertModel(m_makers->value(makerRow, "ID").toInt(), name, code, edtEngineCode->text(), edtYear->text(),
+                    edtVC->text(), &error) < 0)
+        SoundMessageDlg(QStringLiteral("New Vehicle Model insert failed!"), MsgKind::Error, mbOK);
+    if (saveModels())
+        m_models->reopen();
+    for (QLineEdit* e : { edtModel, edtModelCode, edtEngineCode, edtYear, edtVC })
+        e->clear();
+    updateTotals();
+}

@@ -1,0 +1,386 @@
+// Stock ids, stock units and movements, catalogue and supplier rules, product records: the
+// inventory logic against a real embedded database.
+
+#include "InventoryFixture.h"
+
+#include "inventory/core/CatalogueLogic.h"
+#include "inventory/core/ProductLogic.h"
+#include "inventory/core/StockIds.h"
+#include "inventory/core/StockLogic.h"
+#include "inventory/core/SupplierLogic.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QTest>
+
+using namespace zo;
+using namespace zo::inv;
+using namespace zo::test;
+
+class TestInventoryLogic : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<DatabaseFixture> db;
+    std::unique_ptr<MessageRecorder> messages;
+    int catAB = 0, brandCD = 0, catA1 = 0, brandB2 = 0, supplier = 0;
+
+    int newProduct(const QString& description = QStringLiteral("Part"))
+    {
+        return AddProduct(catAB, brandCD, description, ";" + QString::number(supplier));
+    }
+    QVariantList lastMovement(int productId)
+    {
+        auto ds = Shared()->query("SELECT FIRST 1 QUANTITY, BALANCE_QTY, SUPPLIER_ID, BATCH_ID, INVOICE_NO, USER_ID "
+                                  "FROM PRODUCT_ITEM_INOUT WHERE PRODUCT_ID = ? ORDER BY ID DESC",
+                                  { productId });
+        if (ds->eof())
+            return {};
+        return { ds->field("QUANTITY").asInteger(), ds->field("BALANCE_QTY").asInteger(),
+                 ds->field("SUPPLIER_ID").asInteger(), ds->field("BATCH_ID").asString(),
+                 ds->field("INVOICE_NO").asString() };
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        messages = std::make_unique<MessageRecorder>();
+        db = std::make_unique<DatabaseFixture>();
+        QVERIFY(db->ok);
+        catAB = AddCategory("Filters", "AB");
+        brandCD = AddBrand("Bosch", "CD");
+        catA1 = AddCategory("Lamps", "A1");
+        brandB2 = AddBrand("Osram", "B2");
+        supplier = AddSupplier("Parts Sdn Bhd", "PS");
+    }
+
+    void stockIds_data()
+    {
+        QTest::addColumn<QString>("stockId");
+        QTest::addColumn<int>("productId");
+        QTest::addColumn<int>("expected");
+        // Product 7 in A1/B2 (codes ending in digits), product 123456 in AB/CD.
+        QTest::newRow("five-digit tail, Part rule") << "XY00042" << 0 << 42;
+        QTest::newRow("sign in the last five") << "ABC-0012" << 0 << -12;
+        QTest::newRow("four characters") << "ABCD" << 0 << -1;
+        QTest::newRow("no number") << "ABCDEFGH" << 0 << -1;
+        QTest::newRow("six-digit id") << "ABCD123456" << 123456 << 123456;
+        QTest::newRow("codes ending in digits") << "A1B200007" << 7 << 7;
+        QTest::newRow("long tail, no such product") << "A1B200008" << 0 << -1;
+        QTest::newRow("long tail, other codes") << "ZZCD123456" << 0 << -1;
+    }
+    void stockIds()
+    {
+        QFETCH(QString, stockId);
+        QFETCH(int, expected);
+        static bool made = false;
+        if (!made) {
+            made = true;
+            QCOMPARE(AddProduct(catA1, brandB2, "Bulb", QString(), 7), 7);
+            QCOMPARE(AddProduct(catAB, brandCD, "Big id", QString(), 123456), 123456);
+            // Products made afterwards take ids above these two.
+            QVERIFY(Shared()->execute("ALTER SEQUENCE GEN_PRODUCT_ID RESTART WITH 200000") >= 0);
+        }
+        QCOMPARE(ProductIdOf(stockId), expected);
+        QFETCH(int, productId);
+        if (productId > 0)
+            QCOMPARE(StockIdOf(productId), stockId);
+    }
+
+    void stockIdCodes()
+    {
+        // Both codes given: used as they are; either one empty: both read from the database.
+        QCOMPARE(StockIdOf(7, "QQ", "RR"), QStringLiteral("QQRR00007"));
+        QCOMPARE(StockIdOf(7, "QQ", ""), QStringLiteral("A1B200007"));
+        QCOMPARE(StockIdOf(99999), QStringLiteral("??????99999"));
+        QCOMPARE(FormatStockId(123456, "AB", "CD"), QStringLiteral("ABCD123456"));
+    }
+
+    void addByQuantity()
+    {
+        const int p = newProduct();
+        const StockResult r = AddByQuantity(p, supplier, 3, MakeBatchId(p, QDateTime(QDate(2024, 3, 5), QTime(9, 8, 7))),
+                                            "INV-1", "first", "clerk");
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.count, 3);
+        QCOMPARE(StockQtyOf(p), 3);
+        QCOMPARE(Count("SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ID = ? AND BATCH_ID = ? AND SUPPLIER_ID = ? "
+                       "AND BARCODE = ''",
+                       { p, QString::number(p) + "-20240305090807", supplier }),
+                 3);
+        QCOMPARE(lastMovement(p), (QVariantList { 3, 3, supplier, QString::number(p) + "-20240305090807", "INV-1" }));
+        const QVector<StockBatch> batches = LoadBatches(p);
+        QCOMPARE(batches.size(), 1);
+        QCOMPARE(batches[0].qty, 3);
+        QCOMPARE(batches[0].invoiceNo, QStringLiteral("INV-1"));
+        QCOMPARE(batches[0].supplierCode, QStringLiteral("PS"));
+        QCOMPARE(batches[0].remark, QStringLiteral("first"));
+    }
+
+    void serialRanges_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QStringList>("serials");
+        QTest::newRow("leading zeros kept") << "0098" << "0101" << true << QStringList { "0098", "0099", "0100", "0101" };
+        QTest::newRow("To empty: one unit") << "007" << "" << true << QStringList { "007" };
+        QTest::newRow("To below From: none") << "10" << "9" << true << QStringList {};
+        QTest::newRow("range too large") << "1" << "10001" << false << QStringList {};
+        QTest::newRow("not a whole number") << "1.5" << "" << false << QStringList {};
+        QTest::newRow("longer than any integer") << "123456789012345678901234" << "" << false << QStringList {};
+    }
+    void serialRanges()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        const SerialRange r = ExpandSerials(from, to);
+        QTEST(r.ok, "ok");
+        QTEST(r.serials, "serials");
+        QCOMPARE(r.error.isEmpty(), r.ok);
+    }
+
+    void addBySerial()
+    {
+        const int p = newProduct();
+        StockResult r = AddUnits(p, supplier, ExpandSerials("0099", "0100").serials, QString::number(p) + "-1", "", "", "u");
+        QVERIFY(r.ok);
+        QCOMPARE(r.count, 2);
+        QCOMPARE(Count("SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ID = ? AND BARCODE IN ('0099', '0100')", { p }), 2);
+        // To below From: no unit, a movement of 0.
+        r = AddUnits(p, supplier, ExpandSerials("10", "9").serials, QString::number(p) + "-2", "", "", "u");
+        QVERIFY(r.ok);
+        QCOMPARE(r.count, 0);
+        QCOMPARE(lastMovement(p).value(0).toInt(), 0);
+        QCOMPARE(lastMovement(p).value(1).toInt(), 2);
+    }
+
+    void addIsAllOrNothing()
+    {
+        const int p = newProduct();
+        // A batch id longer than the column: the first unit fails, nothing stays.
+        StockResult r = AddByQuantity(p, supplier, 2, QString(60, 'x'), "", "", "u");
+        QVERIFY(!r.ok);
+        QVERIFY(!r.error.isEmpty());
+        QCOMPARE(StockQtyOf(p), 0);
+        QCOMPARE(Count("SELECT COUNT(*) FROM PRODUCT_ITEM_INOUT WHERE PRODUCT_ID = ?", { p }), 0);
+        // Another unit of work still open on the connection: refused, nothing written.
+        QVERIFY(Shared()->startTransaction());
+        r = AddByQuantity(p, supplier, 2, QString::number(p) + "-3", "", "", "u");
+        Shared()->rollback();
+        QVERIFY(!r.ok);
+        QCOMPARE(StockQtyOf(p), 0);
+        // Too many units at once.
+        r = AddByQuantity(p, supplier, kMaxUnitsPerAddition + 1, QString::number(p) + "-4", "", "", "u");
+        QVERIFY(!r.ok);
+        QCOMPARE(StockQtyOf(p), 0);
+    }
+
+    void removeByQuantityStaysInBatch()
+    {
+        const int p = newProduct();
+        QVERIFY(AddByQuantity(p, supplier, 3, QString::number(p) + "-A", "", "", "u").ok);
+        QVERIFY(AddByQuantity(p, supplier, 2, QString::number(p) + "-B", "", "", "u").ok);
+        QVERIFY(AddUnits(p, supplier, { "555" }, QString::number(p) + "-A", "", "", "u").ok);
+        QVector<StockBatch> batches = LoadBatches(p);
+        QCOMPARE(batches.size(), 2);
+        const StockBatch a = batches[0].batchId.endsWith("-A") ? batches[0] : batches[1];
+        QCOMPARE(a.qty, 4);
+        // Five wanted from batch A: its three units without serial go, batch B and the serial unit stay.
+        const StockResult r = RemoveByQuantity(p, a, 5, "broken", "u");
+        QVERIFY(r.ok);
+        QCOMPARE(r.count, 3);
+        QCOMPARE(StockQtyOf(p), 3);
+        QCOMPARE(Count("SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ID = ? AND BATCH_ID = ?", { p, QString::number(p) + "-B" }), 2);
+        QCOMPARE(lastMovement(p), (QVariantList { -3, 3, supplier, QString::number(p) + "-A", QString() }));
+    }
+
+    void removeBySerial()
+    {
+        const int p = newProduct();
+        QVERIFY(AddUnits(p, supplier, { "1", "2", "3" }, QString::number(p) + "-S", "", "", "u").ok);
+        QVector<int> ids;
+        for (const StockUnit& u : LoadUnits(p))
+            if (u.barcode != "2")
+                ids << u.id;
+        StockResult r = RemoveBySerial(p, ids, "", "u");
+        QVERIFY(r.ok);
+        QCOMPARE(r.count, 2);
+        QCOMPARE(lastMovement(p), (QVariantList { -2, 1, supplier, QString::number(p) + "-S", QString() }));
+        // Nothing chosen: a movement of 0 without supplier or batch.
+        r = RemoveBySerial(p, {}, "", "u");
+        QVERIFY(r.ok);
+        QCOMPARE(r.count, 0);
+        QCOMPARE(lastMovement(p), (QVariantList { 0, 1, 0, QString(), QString() }));
+    }
+
+    void returnedBatchesShowNoSupplier()
+    {
+        const int p = newProduct();
+        QVERIFY(Shared()->execute("INSERT INTO PRODUCT_ITEM (PRODUCT_ID, BATCH_ID, BARCODE, SUPPLIER_ID, SALE_RETURNED_ID) "
+                                  "VALUES (?, ?, '', -1, 4)",
+                                  { p, QString::number(p) + "-20240101000000-returned" })
+                 == 1);
+        const QVector<StockBatch> batches = LoadBatches(p);
+        QCOMPARE(batches.size(), 1);
+        QCOMPARE(batches[0].invoiceNo, QStringLiteral("-"));
+        QCOMPARE(batches[0].supplierId, -1);
+        QCOMPARE(batches[0].saleReturnedId, 4);
+    }
+
+    void openingCount()
+    {
+        // Runs last among the stock cases: it writes one row per product in stock.
+        const int products = Count("SELECT COUNT(DISTINCT PRODUCT_ID) FROM PRODUCT_ITEM");
+        QVERIFY(MovementsExist());
+        const StockResult r = OpeningCount("admin");
+        QVERIFY(r.ok);
+        QCOMPARE(r.count, products);
+        QCOMPARE(Count("SELECT COUNT(*) FROM PRODUCT_ITEM_INOUT WHERE REMARK = 'Opening stock count' "
+                       "AND BALANCE_QTY = QUANTITY"),
+                 products);
+    }
+
+    void masterDuplicates_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("post");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("duplicate");
+        // Categories "O'Neil" (ON) and "Body" (BD); "O'Neil" has the sub-category "Sub'1" (S1).
+        const int c = int(MasterKind::Category), s = int(MasterKind::SubCategory), b = int(MasterKind::Brand);
+        QTest::newRow("category: name with a quote") << c << false << "O'Neil" << "ZZ" << true;
+        QTest::newRow("category: name of a sub-category") << c << false << "Sub'1" << "ZZ" << true;
+        QTest::newRow("category: code of a sub-category") << c << false << "New" << "S1" << false;
+        QTest::newRow("category: new name and code") << c << false << "New" << "NW" << false;
+        QTest::newRow("sub: name under another category") << s << false << "Sub'1" << "Q9" << true;
+        QTest::newRow("sub: code under another category") << s << false << "Other" << "S1" << false;
+        QTest::newRow("brand: code") << b << false << "Any" << "CD" << true;
+        QTest::newRow("post category: own row only") << c << true << "O'Neil" << "ON" << false;
+        QTest::newRow("post category: other's name, own code") << c << true << "Body" << "ON" << true;
+        QTest::newRow("post category: name and code both changed") << c << true << "Body" << "XX" << true;
+        QTest::newRow("post brand: own row") << b << true << "Bosch" << "CD" << false;
+    }
+    void masterDuplicates()
+    {
+        static int oneil = 0, body = 0;
+        if (!oneil) {
+            oneil = AddCategory("O'Neil", "ON");
+            body = AddCategory("Body", "BD");
+            AddCategory("Sub'1", "S1", QString::number(oneil));
+        }
+        QFETCH(int, kind);
+        QFETCH(bool, post);
+        QFETCH(QString, name);
+        QFETCH(QString, code);
+        const auto k = MasterKind(kind);
+        // Sub-categories are added under "Body"; posted category rows are "O'Neil", brands "Bosch".
+        const QString parent = k == MasterKind::SubCategory ? QString::number(body) : QString();
+        const bool dup = post ? MasterDuplicateOnPost(k, k == MasterKind::Brand ? brandCD : oneil, name, code, parent)
+                              : MasterDuplicateOnAdd(k, name, code, parent);
+        QTEST(dup, "duplicate");
+    }
+
+    void vehicleChecks_data()
+    {
+        QTest::addColumn<bool>("model");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("warning");
+        // Maker "Mazda's" (MZ) with model "Rx'8" (code R8) and a model without code.
+        QTest::newRow("maker name with a quote") << false << "Mazda's" << "QQ" << "The Manufacturer Name already exists!";
+        QTest::newRow("maker code") << false << "Other" << "MZ" << "The Manufacturer Code already exists!";
+        QTest::newRow("maker code too long") << false << "Other" << "ABCDEFGHIJK" << "The Manufacturer Code is too long!";
+        QTest::newRow("maker code required") << false << "Other" << "" << "The Manufacturer Code must not be empty!";
+        QTest::newRow("model name of another maker") << true << "Rx'8" << "" << "The Model Name already exists!";
+        QTest::newRow("model code") << true << "Rx9" << "R8" << "The Model Code already exists!";
+        QTest::newRow("second model without code") << true << "Rx9" << "" << "";
+        QTest::newRow("model code of 10") << true << "Rx9" << "ABCDEFGHIJ" << "";
+        QTest::newRow("model code of 11") << true << "Rx9" << "ABCDEFGHIJK" << "The Model Code is too long!";
+        QTest::newRow("model name required") << true << "" << "" << "The Model Name must not be empty!";
+    }
+    void vehicleChecks()
+    {
+        static bool made = false;
+        if (!made) {
+            made = true;
+            QString error;
+            const int maker = InsertMaker("Mazda's", "MZ", &error);
+            QVERIFY(maker > 0);
+            QVERIFY(InsertModel(maker, "Rx'8", "R8", "", "", "", &error) > 0);
+            QVERIFY(InsertModel(maker, "Bongo", "", "", "", "", &error) > 0);
+        }
+        QFETCH(bool, model);
+        QFETCH(QString, name);
+        QFETCH(QString, code);
+        QTEST(model ? CheckModel(-1, name, code) : CheckMaker(-1, name, code), "warning");
+    }
+
+    void suppliers()
+    {
+        QVERIFY(IsValidSupplierEmail(""));
+        QVERIFY(IsValidSupplierEmail("a.b@c"));
+        QVERIFY(!IsValidSupplierEmail("a@b"));
+        QVERIFY(!IsValidSupplierEmail("a.b"));
+        SupplierRecord s;
+        s.companyName = "D'Arcy Motors";
+        s.remark = "line 1\r\nline 2\r\n";
+        QString error;
+        const int id = InsertSupplier(s, QDate(2023, 1, 2), &error);
+        QVERIFY2(id > 0, qPrintable(error));
+        QVERIFY(SupplierNameTaken("D'Arcy Motors", -1));
+        QVERIFY(!SupplierNameTaken("D'Arcy Motors", id));
+        s.companyName = "D'Arcy Motor Parts";
+        QVERIFY(UpdateSupplier(id, s, &error));
+        const auto loaded = LoadSupplier(id);
+        QVERIFY(loaded);
+        QCOMPARE(loaded->companyName, s.companyName);
+        QCOMPARE(loaded->remark, s.remark);
+        QCOMPARE(loaded->countryId, -1);
+        QCOMPARE(Shared()->queryValue("SELECT DATE_TIME_CREATED FROM SUPPLIER WHERE ID = ?", { id }).toDateTime().date(),
+                 QDate(2023, 1, 2));
+        QVERIFY(Shared()->execute("UPDATE SUPPLIER SET COUNTRY_ID = NULL WHERE ID = ?", { id }) == 1);
+        QCOMPARE(LoadSupplier(id)->countryId, -1);
+    }
+
+    void insertProduct()
+    {
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(image.save(&buffer, "JPEG"));
+        QString error;
+        const int maker = InsertMaker("Proton", "PR", &error);
+        const int model = InsertModel(maker, "Saga", "S1", "E4", "2010", "VC1", &error);
+        ProductInput p;
+        p.brandId = brandCD;
+        p.categoryId = catAB;
+        p.description = "Oil filter";
+        p.supplierIds = ";" + QString::number(supplier);
+        p.unitMeasure = "PC";
+        p.costPrice = "12.5";
+        p.minPrice = "14";
+        p.weight = "0";
+        p.forVehicleIds = QStringLiteral(";%1-%2").arg(maker).arg(model);
+        p.photo = jpeg;
+        const ProductSaveResult r = InsertProduct(p);
+        QVERIFY2(r.id > 0, qPrintable(r.error));
+        QVERIFY(!r.photoFailed);
+        auto ds = Shared()->query("SELECT * FROM GET_PRODUCT(?)", { r.id });
+        QCOMPARE(ds->field("COST_PRICE").asMoney().toText(), QStringLiteral("12.50"));
+        QCOMPARE(ds->field("FOR_VEHICLE_IDS").asString(), p.forVehicleIds);
+        QCOMPARE(ds->field("PRODUCT_PHOTO").asBytes(), jpeg);
+        QCOMPARE(VehicleCaption(p.forVehicleIds), QStringLiteral("Proton-Saga"));
+        QCOMPARE(VehicleItemText("PR", "Saga", "S1", "E4", "2010"), QStringLiteral("PR - Saga S1 - E4 2010"));
+        // A price the database cannot read (two points) writes nothing.
+        p.costPrice = "1.2.3";
+        const int before = Count("SELECT COUNT(*) FROM PRODUCT");
+        QCOMPARE(InsertProduct(p).id, -1);
+        QCOMPARE(Count("SELECT COUNT(*) FROM PRODUCT"), before);
+    }
+};
+
+QTEST_MAIN(TestInventoryLogic)
+#include "tst_inventorylogic.moc"
