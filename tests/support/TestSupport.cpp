@@ -4,6 +4,7 @@
 #include "foundation/IniFile.h"
 #include "foundation/binding/zoDaHeader.h"
 #include "foundation/binding/zoScHeader.h"
+#include "security/PasswordHash.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -132,6 +133,15 @@ void LogOut()
 {
     zoSc::binding().load();
     ZO_SC(Logout);
+}
+
+bool LogInAsAdmin()
+{
+    ZoConnection* c = Shared();
+    if (!c || c->execute(QStringLiteral("UPDATE USERS SET USER_PASSWORD = ? WHERE USER_ID = ?"),
+                  { HashPassword(kAdminLoginPassword), kAdminUser }) < 1)
+        return false;
+    return LogIn(kAdminUser, kAdminLoginPassword);
 }
 
 }  // namespace zo::test

@@ -72,5 +72,9 @@ struct DatabaseFixture {
 bool LogIn(const QString& user, const QString& password);
 // Ends the session through zoSecurity's Logout.
 void LogOut();
+// The login only takes letters and digits, and kAdminPassword holds a dash: this gives the
+// administrator of the shared test database the password kAdminLoginPassword and logs in as him.
+inline const QString kAdminLoginPassword = QStringLiteral("AdminTest1");
+bool LogInAsAdmin();
 
 }  // namespace zo::test
