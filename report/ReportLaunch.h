@@ -10,7 +10,8 @@
 //
 // The launch fills DBPath (ReportDBPath), DBUserID and DBPassword (DatabaseUser and
 // DatabasePassword of the calling deliverable) and CompanyLogo (the COMPANY_LOGO setting).
-// A missing template file gives an empty report, without a message. A template that cannot be
+// A missing template file gives an empty report, without a message (print() then prints nothing;
+// preview() and exportPdf() show or write one blank page). A template that cannot be
 // used (a fault in it, no connection, a failing dataset) is reported and nothing is printed.
 
 #include "report/ReportEngine.h"
