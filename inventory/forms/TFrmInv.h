@@ -23,7 +23,7 @@ public:
     // "C&lear"
     void ClearAll();
     // Puts a JPEG file into the photo; false (after a message) when it is no picture.
-    bool loadPhotoFile(const QString& path);
+    Q_INVOKABLE bool loadPhotoFile(const QString& path);
     void clearPhoto();
     const QByteArray& photo() const { return m_photo; }
 

@@ -1,0 +1,415 @@
+// The windows of zoInventory.so, opened through its exports and driven headless by their
+// control names against a real embedded database, with the administrator logged in.
+
+#include "InventoryFixture.h"
+
+#include "foundation/binding/zoInHeader.h"
+#include "foundation/binding/zoScHeader.h"
+#include "security/PasswordHash.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QBuffer>
+#include <QComboBox>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace zo;
+using namespace zo::test;
+
+namespace {
+
+QWidget* openWindow(const QString& name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+int windowCount(const QString& name)
+{
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible())
+            ++n;
+    return n;
+}
+
+void closeWindow(QWidget* w)
+{
+    if (w)
+        w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+template <typename T = QWidget>
+T* child(QWidget* w, const QString& name)
+{
+    T* c = w ? w->findChild<T*>(name) : nullptr;
+    if (!c)
+        qWarning("no control %s", qPrintable(name));
+    return c;
+}
+
+void click(QWidget* w, const QString& name) { child<QAbstractButton>(w, name)->click(); }
+
+// Types as a user does, so that the edit reports a user change.
+void type(QWidget* w, const QString& name, const QString& text)
+{
+    auto* e = child<QLineEdit>(w, name);
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    QTest::keyClicks(e, text);
+}
+
+void choose(QComboBox* combo, int value)
+{
+    const int i = combo->findData(value);
+    combo->setCurrentIndex(i);
+    Q_EMIT combo->activated(i);
+}
+
+bool hasMessage(const MessageRecorder& m, const QString& text) { return m.texts().contains(text); }
+
+}  // namespace
+
+class TestInventoryWindows : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<DatabaseFixture> db;
+    std::unique_ptr<MessageRecorder> messages;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        messages = std::make_unique<MessageRecorder>();
+        db = std::make_unique<DatabaseFixture>();
+        QVERIFY(db->ok);
+        QVERIFY(Shared()->execute("UPDATE USERS SET USER_PASSWORD = ? WHERE USER_ID = ?",
+                                  { HashPassword("InvTest1"), kAdminUser }) == 1);
+        QVERIFY(LogIn(kAdminUser, "InvTest1"));
+        zoIn::binding().load();
+        QVERIFY(zoIn::binding().isLoaded());
+    }
+
+    void init() { messages->clear(); }
+
+    void masterTable()
+    {
+        ZO_IN(ShowMaster, qApp);
+        ZO_IN(ShowMaster, qApp);
+        QCOMPARE(windowCount("frmMaster"), 1);
+        QWidget* w = openWindow("frmMaster");
+        click(w, "btnNewCat");
+        type(w, "dbeCatName", "Filters");
+        type(w, "dbeCatCode", "FL");
+        click(w, "btnAddCat");
+        click(w, "btnNewCat");
+        type(w, "dbeCatName", "Lamp's");
+        type(w, "dbeCatCode", "LP");
+        click(w, "btnAddCat");
+        QCOMPARE(Count("SELECT COUNT(*) FROM CATEGORY WHERE PARENT_HIERARCHY IS NULL"), 2);
+        QCOMPARE(child<QLabel>(w, "lblTotalCat")->text(), QStringLiteral("2"));
+        // The same name again is refused and the appended row discarded.
+        click(w, "btnNewCat");
+        type(w, "dbeCatName", "Lamp's");
+        type(w, "dbeCatCode", "L2");
+        click(w, "btnAddCat");
+        QVERIFY(hasMessage(*messages, "Category Name or Code already exists!"));
+        QCOMPARE(Count("SELECT COUNT(*) FROM CATEGORY"), 2);
+        QCOMPARE(child<QTableWidget>(w, "dbgCat")->rowCount(), 2);
+
+        // Renaming "Lamp's" to "Filters" and its code too, then posting: refused, nothing saved.
+        auto* grid = child<QTableWidget>(w, "dbgCat");
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton);
+        grid->setCurrentCell(1, 0);
+        QCOMPARE(child<QLineEdit>(w, "dbeCatName")->text(), QStringLiteral("Lamp's"));
+        messages->clear();
+        type(w, "dbeCatName", "Filters");
+        type(w, "dbeCatCode", "ZZ");
+        click(child<QWidget>(w, "dbnCat"), "nbPost");
+        QVERIFY(hasMessage(*messages, "Category Name or Code already exists!"));
+        QCOMPARE(Count("SELECT COUNT(*) FROM CATEGORY WHERE NAME = 'Filters'"), 1);
+        // A description-only change posts.
+        grid->setCurrentCell(1, 0);
+        child<QPlainTextEdit>(w, "dbmDesc")->setPlainText("Bulbs and lamps");
+        click(child<QWidget>(w, "dbnCat"), "nbPost");
+        QCOMPARE(Shared()->queryValue("SELECT DESCRIPTION FROM CATEGORY WHERE NAME = ?", { "Lamp's" }).toString(),
+                 QStringLiteral("Bulbs and lamps"));
+
+        // A sub-category under "Filters", then the same code under "Lamp's" is allowed.
+        const int filters = Count("SELECT ID FROM CATEGORY WHERE NAME = 'Filters'");
+        const int lamps = Count("SELECT ID FROM CATEGORY WHERE NAME = ?", { "Lamp's" });
+        w->findChild<QTabWidget*>()->setCurrentIndex(1);
+        auto* cbx = child<QComboBox>(w, "cbxCategory");
+        choose(cbx, filters);
+        click(w, "btnNewSubCat");
+        type(w, "dbeSubCatName", "Oil");
+        type(w, "dbeSubCatCode", "OF");
+        click(w, "btnAddSubCat");
+        choose(cbx, lamps);
+        click(w, "btnNewSubCat");
+        type(w, "dbeSubCatName", "Head");
+        type(w, "dbeSubCatCode", "OF");
+        click(w, "btnAddSubCat");
+        QCOMPARE(Shared()->queryValue("SELECT PARENT_HIERARCHY FROM CATEGORY WHERE NAME = 'Oil'").toString(),
+                 QString::number(filters));
+        QCOMPARE(Shared()->queryValue("SELECT PARENT_HIERARCHY FROM CATEGORY WHERE NAME = 'Head'").toString(),
+                 QString::number(lamps));
+        QCOMPARE(child<QLabel>(w, "lblTotalSubCat")->text(), QStringLiteral("1"));
+
+        w->findChild<QTabWidget*>()->setCurrentIndex(2);
+        click(w, "btnNewBrand");
+        type(w, "dbeBrandName", "Bosch");
+        type(w, "dbeBrandCode", "BO");
+        click(w, "btnAddBrand");
+        QCOMPARE(Count("SELECT COUNT(*) FROM BRAND WHERE CODE = 'BO'"), 1);
+        closeWindow(w);
+        QVERIFY(!openWindow("frmMaster"));
+    }
+
+    void vehicles()
+    {
+        ZO_IN(ShowVehicle, qApp);
+        QWidget* w = openWindow("frmVehicle");
+        QVERIFY(w);
+        type(w, "edtManufacturer", "Proton");
+        type(w, "edtManufacturerCode", "PR");
+        click(w, "btnAdd");
+        type(w, "edtManufacturer", "Perodua");
+        type(w, "edtManufacturerCode", "PD");
+        click(w, "btnAdd");
+        type(w, "edtManufacturer", "Proton");
+        type(w, "edtManufacturerCode", "P2");
+        click(w, "btnAdd");
+        QVERIFY(hasMessage(*messages, "The Manufacturer Name already exists!"));
+        QCOMPARE(Count("SELECT COUNT(*) FROM VEHICLE_MANUFACTURER"), 2);
+        auto* makers = child<QTableWidget>(w, "DBGrid1");
+        makers->setCurrentCell(1, 0);  // Proton (by name)
+        type(w, "edtModel", "Saga");
+        type(w, "edtModelCode", "S1");
+        click(w, "btnModelAdd");
+        QCOMPARE(Count("SELECT COUNT(*) FROM VEHICLE_MODEL M JOIN VEHICLE_MANUFACTURER V "
+                       "ON V.ID = M.VEHICLE_MANUFACTURER_ID WHERE V.NAME = 'Proton'"),
+                 1);
+        QCOMPARE(child<QLabel>(w, "lblTotalModel")->text(), QStringLiteral("1"));
+
+        // A grid edit that copies another maker's name is refused when the row is left, and stays.
+        messages->clear();
+        click(child<QWidget>(w, "DBNavigator1"), "nbEdit");
+        makers->setCurrentCell(0, 0);  // Perodua
+        makers->item(0, 0)->setText("Proton");
+        makers->setCurrentCell(1, 0);
+        QVERIFY(hasMessage(*messages, "The Manufacturer Name already exists!"));
+        QCOMPARE(makers->currentRow(), 0);
+        QCOMPARE(makers->item(0, 0)->text(), QStringLiteral("Proton"));
+        QCOMPARE(Count("SELECT COUNT(*) FROM VEHICLE_MANUFACTURER WHERE NAME = 'Perodua'"), 1);
+        // A valid grid edit is saved when the row is left.
+        makers->item(0, 0)->setText("Perodua Sdn");
+        makers->setCurrentCell(1, 0);
+        QCOMPARE(Count("SELECT COUNT(*) FROM VEHICLE_MANUFACTURER WHERE NAME = 'Perodua Sdn'"), 1);
+        closeWindow(w);
+    }
+
+    void suppliers()
+    {
+        ZO_IN(ShowSupplier, qApp);
+        QWidget* w = openWindow("FrmSupplier");
+        QVERIFY(w);
+        auto* list = child<QListWidget>(w, "lbExploreList");
+        click(w, "bbNewUser");
+        type(w, "edtCompanyName", "O'Neil Parts");
+        type(w, "edtEmail", "sales@oneil");
+        click(w, "bbUpdate");
+        QVERIFY(hasMessage(*messages, "Invalid Email format!"));
+        type(w, "edtEmail", "sales@oneil.my");
+        click(w, "bbUpdate");
+        QVERIFY(hasMessage(*messages, "New Supplier 'O'Neil Parts' added!"));
+        type(w, "edtCompanyName", "Auto Hub");
+        click(w, "bbUpdate");
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(child<QLabel>(w, "lblTotalSupplier")->text(), QStringLiteral("2"));
+
+        // Load "Auto Hub", rename it to the other supplier's name, then click the other entry:
+        // the save is refused and the typed name stays on screen.
+        list->setCurrentRow(0);
+        Q_EMIT list->itemClicked(list->item(0));
+        QCOMPARE(child<QLineEdit>(w, "edtCompanyName")->text(), QStringLiteral("Auto Hub"));
+        messages->clear();
+        type(w, "edtCompanyName", "O'Neil Parts");
+        list->setCurrentRow(1);
+        Q_EMIT list->itemClicked(list->item(1));
+        QVERIFY(hasMessage(*messages, "Company Name already exists!"));
+        QCOMPARE(child<QLineEdit>(w, "edtCompanyName")->text(), QStringLiteral("O'Neil Parts"));
+        QCOMPARE(Count("SELECT COUNT(*) FROM SUPPLIER WHERE COMPANY_NAME = 'Auto Hub'"), 1);
+        // Close also asks, fails to save, and stays open.
+        click(w, "bbClose");
+        QVERIFY(openWindow("FrmSupplier"));
+        type(w, "edtCompanyName", "Auto Hub Sdn");
+        click(w, "bbUpdate");
+        QVERIFY(hasMessage(*messages, "Supplier details of 'Auto Hub Sdn' updated!"));
+        click(w, "bbClose");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!openWindow("FrmSupplier"));
+    }
+
+    void addProduct()
+    {
+        const int filters = Count("SELECT ID FROM CATEGORY WHERE NAME = 'Filters'");
+        const int oil = Count("SELECT ID FROM CATEGORY WHERE NAME = 'Oil'");
+        const int brand = Count("SELECT ID FROM BRAND WHERE CODE = 'BO'");
+        const int supplier = Count("SELECT ID FROM SUPPLIER WHERE COMPANY_NAME = 'Auto Hub Sdn'");
+        QTemporaryDir dir;
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        const QString photo = dir.filePath("photo.jpg");
+        QVERIFY(image.save(photo, "JPEG"));
+
+        ZO_IN(ShowAdd, qApp);
+        QWidget* w = openWindow("FrmInv");
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Add Product"));
+        click(w, "btnAdd");
+        QVERIFY(hasMessage(*messages, "Please fill in the compulsory fields before proceeding!"));
+        choose(child<QComboBox>(w, "cbxCategory"), filters);
+        child<QComboBox>(w, "cbxSubcategory")->setCurrentIndex(child<QComboBox>(w, "cbxSubcategory")->findData(oil));
+        choose(child<QComboBox>(w, "cbxBrand"), brand);
+        type(w, "edtDescription", "Oil filter 5W");
+        type(w, "edtCostPrice", "12.5");
+        type(w, "edtMinPrice", "1x4");  // the key filter drops the letter
+        QCOMPARE(child<QLineEdit>(w, "edtMinPrice")->text(), QStringLiteral("14"));
+        auto* suppliers = child<QListWidget>(w, "lbxSupplier");
+        for (int i = 0; i < suppliers->count(); ++i)
+            suppliers->item(i)->setSelected(suppliers->item(i)->data(Qt::UserRole).toInt() == supplier);
+        auto* vehicles = child<QListWidget>(w, "lbxVehicle");
+        QCOMPARE(vehicles->count(), 1);
+        QCOMPARE(vehicles->item(0)->text(), QStringLiteral("PR - Saga S1"));
+        vehicles->item(0)->setSelected(true);
+        bool loaded = false;
+        QVERIFY(QMetaObject::invokeMethod(w, "loadPhotoFile", Q_RETURN_ARG(bool, loaded), Q_ARG(QString, photo)));
+        QVERIFY(loaded);
+        messages->clear();
+        click(w, "btnAdd");
+        const int id = Count("SELECT MAX(ID) FROM PRODUCT");
+        QVERIFY(hasMessage(*messages, "New product 'OFBO" + QString::asprintf("%.5d", id) + "' added!"));
+        auto ds = Shared()->query("SELECT * FROM PRODUCT WHERE ID = ?", { id });
+        QCOMPARE(ds->field("CATEGORY_ID").asInteger(), oil);
+        QCOMPARE(ds->field("SUPPLIER_IDS").asString(), ";" + QString::number(supplier));
+        const int maker = Count("SELECT ID FROM VEHICLE_MANUFACTURER WHERE CODE = 'PR'");
+        const int model = Count("SELECT ID FROM VEHICLE_MODEL WHERE NAME = 'Saga'");
+        QCOMPARE(ds->field("FOR_VEHICLE_IDS").asString(), QStringLiteral(";%1-%2").arg(maker).arg(model));
+        QCOMPARE(ds->field("WEIGHT").asMoney().toText(), QStringLiteral("0.00"));
+        QCOMPARE(ds->field("MADE_COUNTRY_ID").asInteger(), -1);
+        QFile file(photo);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(ds->field("PRODUCT_PHOTO").asBytes(), file.readAll());
+        // Cleared for the next product.
+        QCOMPARE(child<QLineEdit>(w, "edtUnitMeasure")->text(), QStringLiteral("PC"));
+        QCOMPARE(child<QLineEdit>(w, "edtTagPrice")->text(), QStringLiteral("0"));
+        QCOMPARE(child<QComboBox>(w, "cbxCategory")->currentIndex(), -1);
+        closeWindow(w);
+    }
+
+    void stockWindow()
+    {
+        // Categories 101 and 1012: a sub-category of 1012 must not show under 101.
+        QVERIFY(Shared()->execute("INSERT INTO CATEGORY (ID, NAME, CODE) VALUES (101, 'Brakes', 'BR')") == 1);
+        QVERIFY(Shared()->execute("INSERT INTO CATEGORY (ID, NAME, CODE) VALUES (1012, 'Wipers', 'WP')") == 1);
+        const int sub = AddCategory("Rear wipers", "RW", "1012");
+        const int brand = Count("SELECT ID FROM BRAND WHERE CODE = 'BO'");
+        const int supplier = Count("SELECT ID FROM SUPPLIER WHERE COMPANY_NAME = 'Auto Hub Sdn'");
+        const int own = AddProduct(101, brand, "Brake pad", ";" + QString::number(supplier));
+        const int wiper = AddProduct(sub, brand, "Wiper blade", ";" + QString::number(supplier));
+
+        ZO_IN(ShowStock, qApp);
+        ZO_IN(ShowStock, qApp);
+        QCOMPARE(windowCount("frmStock"), 1);
+        QWidget* w = openWindow("frmStock");
+        auto* tree = child<QTreeWidget>(w, "tvwList");
+        QTreeWidgetItem* brakes = nullptr;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            if (tree->topLevelItem(i)->text(0) == "Brakes")
+                brakes = tree->topLevelItem(i);
+        QVERIFY(brakes);
+        brakes->setExpanded(true);
+        QCOMPARE(brakes->childCount(), 1);  // its own brand only
+        QCOMPARE(brakes->child(0)->text(0), QStringLiteral("Bosch"));
+        QCOMPARE(brakes->child(0)->child(0)->text(0), QStringLiteral("Brake pad"));
+        brakes->child(0)->setExpanded(true);
+        QCOMPARE(brakes->child(0)->child(0)->text(0), QStringLiteral("Brake pad ()"));
+        tree->setCurrentItem(brakes->child(0)->child(0));
+        QCOMPARE(child<QLabel>(w, "dbtStockID")->text(), "BRBO" + QString::asprintf("%.5d", own));
+
+        // Re-selection from outside selects the wiper under its sub-category.
+        ZO_IN(ShowInEditTree, 1012, sub, brand, wiper);
+        QCOMPARE(child<QLabel>(w, "dbtStockID")->text(), "RWBO" + QString::asprintf("%.5d", wiper));
+        QCOMPARE(child<QLabel>(w, "lblProductTree")->text(), QStringLiteral("Wipers > Rear wipers > Bosch"));
+        QCOMPARE(child<QLabel>(w, "lblProductDesc")->text(), QStringLiteral("Wiper blade ()"));
+        QCOMPARE(child<QLabel>(w, "lblSupplier")->text(), QStringLiteral("Auto Hub Sdn"));
+
+        // Add three by quantity.
+        auto* suppliers = child<QComboBox>(w, "cbxSupplier");
+        QVERIFY(!child<QAbstractButton>(w, "btnAdd")->isEnabled());
+        suppliers->setCurrentIndex(suppliers->findData(supplier));
+        type(w, "edtQtyAdd", "3");
+        type(w, "edtInvoiceNo", "INV'9");
+        click(w, "btnAdd");
+        QVERIFY(hasMessage(*messages, "3 stock items added!"));
+        QCOMPARE(child<QLabel>(w, "dbtCurQty")->text(), QStringLiteral("3"));
+        auto* batches = child<QTreeWidget>(w, "lvwDetails");
+        QCOMPARE(batches->topLevelItemCount(), 1);
+        QCOMPARE(batches->topLevelItem(0)->text(1), QStringLiteral("INV'9"));
+        QCOMPARE(batches->topLevelItem(0)->text(2), QStringLiteral("3"));
+        QCOMPARE(ZO_IN(GetStockQty, wiper), 3);
+
+        // One serial number with leading zeros, a second later: a batch of its own.
+        QTest::qWait(1100);
+        suppliers->setCurrentIndex(suppliers->findData(supplier));
+        child<QRadioButton>(w, "rbnAddSerial")->setChecked(true);
+        type(w, "edtSerialFrom", "007");
+        click(w, "btnAdd");
+        QVERIFY(hasMessage(*messages, "1 stock items added!"));
+        auto* serials = child<QListWidget>(w, "lbxSerial");
+        QCOMPARE(serials->count(), 4);
+        QVERIFY(!serials->findItems("007", Qt::MatchExactly).isEmpty());
+
+        // Remove 5 from the batch of 3: confirmed, the three go, the serial unit stays.
+        messages->clear();
+        QCOMPARE(batches->topLevelItemCount(), 2);
+        const int threeBatch = batches->topLevelItem(0)->text(2) == "3" ? 0 : 1;
+        batches->topLevelItem(threeBatch)->setSelected(true);
+        type(w, "edtQtyRmv", "5");
+        click(w, "btnDelete");
+        QVERIFY(messages->texts().join("|").contains("Do you want to remove all the stock of the selected batch?"));
+        QVERIFY(hasMessage(*messages, "3 stock items removed!"));
+        QCOMPARE(ZO_IN(GetStockQty, wiper), 1);
+        QCOMPARE(Shared()->queryValue("SELECT FIRST 1 QUANTITY FROM PRODUCT_ITEM_INOUT WHERE PRODUCT_ID = ? "
+                                      "ORDER BY ID DESC", { wiper }).toInt(),
+                 -3);
+        QCOMPARE(Shared()->queryValue("SELECT FIRST 1 USER_ID FROM PRODUCT_ITEM_INOUT WHERE PRODUCT_ID = ? "
+                                      "ORDER BY ID DESC", { wiper }).toString(),
+                 kAdminUser);
+        QCOMPARE(child<QLabel>(w, "dbtCurQty")->text(), QStringLiteral("1"));
+
+        // Movements exist: F11 keeps "Update Balance" hidden.
+        QTest::keyClick(w, Qt::Key_F11);
+        QVERIFY(!child<QWidget>(w, "btnUpdateBalance")->isVisible());
+        closeWindow(w);
+        QVERIFY(!openWindow("frmStock"));
+    }
+};
+
+QTEST_MAIN(TestInventoryWindows)
+#include "tst_inventorywindows.moc"
