@@ -3,6 +3,7 @@
 
 #include "security/user/UserData.h"
 
+#include <QDate>
 #include <QDialog>
 
 class QCheckBox;
@@ -22,6 +23,9 @@ public:
     explicit TfrmUserManager(QWidget* parent = nullptr);
 
     void reject() override;
+
+    // An empty date shows as this one.
+    static inline const QDate kNoDate { 1900, 1, 1 };
 
 protected:
     void showEvent(QShowEvent* event) override;

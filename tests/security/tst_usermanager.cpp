@@ -1,0 +1,215 @@
+// The user manager end to end: a user added with a password and a photo logs in through
+// ShowLogin, his features follow his level, his details update without touching the stored
+// password, and he is deleted; the refusals on the way.
+
+#include "foundation/binding/zoScHeader.h"
+#include "foundation/binding/zoUsHeader.h"
+#include "tests/security/SecurityTestUtil.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QTest>
+
+using namespace zo;
+using namespace sectest;
+
+namespace {
+
+void pick(QWidget* frm, const char* combo, const QString& text)
+{
+    auto* cb = child<QComboBox>(frm, combo);
+    const int i = cb->findText(text);
+    cb->setCurrentIndex(i);
+    Q_EMIT cb->activated(i);
+}
+
+void chooseUser(QWidget* frm, const QString& id)
+{
+    auto* lb = child<QListWidget>(frm, "lbExploreList");
+    const auto found = lb->findItems(id, Qt::MatchExactly);
+    if (!found.isEmpty())
+        lb->setCurrentItem(found.first());
+}
+
+// Opens the user manager, runs fn in it, closes it with its Close button.
+void inUserManager(std::function<void(QWidget*)> fn)
+{
+    whenShown("TfrmUserManager", [fn](QWidget* frm) {
+        fn(frm);
+        click(frm, "bbClose");
+    });
+    ZO_US(UserManager, qApp);
+}
+
+}  // namespace
+
+class TestUserManager : public QObject {
+    Q_OBJECT
+    test::MessageRecorder recorder;
+    test::DatabaseFixture* fx = nullptr;
+    QString photoPath;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        fx = new test::DatabaseFixture;
+        QVERIFY(fx->ok);
+        zoSc::binding().load();
+        zoUs::binding().load();
+        QVERIFY(zoUs::binding().isLoaded());
+        photoPath = fx->workspace.filePath(QStringLiteral("face.jpg"));
+        QImage face(60, 80, QImage::Format_RGB32);
+        face.fill(Qt::darkCyan);
+        QVERIFY(face.save(photoPath, "JPEG"));
+        QVERIFY(test::LogInAsAdmin());
+    }
+    void cleanupTestCase()
+    {
+        test::LogOut();
+        ZO_DA(DisconnectDB);
+        delete fx;
+    }
+    void init() { recorder.clear(); }
+
+    void addedUserLogsIn()
+    {
+        QStringList messages;
+        QString total;
+        bool enabledAtStart = true;
+        inUserManager([&](QWidget* frm) {
+            enabledAtStart = child<QWidget>(frm, "edtFullName")->isEnabled();
+            click(frm, "bbNewUser");
+            type(frm, "edtUserID", QStringLiteral("cashier1"));
+            QTest::keyClicks(child<QLineEdit>(frm, "edtFullName"), QStringLiteral("Ah Kow O'Neil"));
+            pick(frm, "cbUserLevel", QStringLiteral("Cashier"));
+            pick(frm, "cbCountry", QStringLiteral("Malaysia"));
+            child<QCheckBox>(frm, "cxDisabled")->setChecked(false);
+            whenShown("TSetPasswordDlg", [](QWidget* dlg) {
+                type(dlg, "edtNewPwd", QStringLiteral("Cash1"));
+                type(dlg, "edtConfirmPwd", QStringLiteral("Cash1"));
+                click(dlg, "bbOK");
+            });
+            click(frm, "bbSetPwd");
+            whenShown("QFileDialog", [this](QWidget* w) {
+                auto* fd = qobject_cast<QFileDialog*>(w);
+                fd->selectFile(photoPath);
+                QMetaObject::invokeMethod(fd, "accept", Qt::DirectConnection);
+            });
+            click(frm, "bbLoadPhoto");
+            type(frm, "edtEmail", QStringLiteral("ahkow@mail"));
+            click(frm, "bbUpdate");
+            type(frm, "edtEmail", QStringLiteral("ahkow@mail.my"));
+            click(frm, "bbUpdate");
+            total = child<QLabel>(frm, "lblTotalUser")->text();
+            // The same user id once more is refused.
+            click(frm, "bbNewUser");
+            type(frm, "edtUserID", QStringLiteral("cashier1"));
+            click(frm, "bbUpdate");
+            messages = recorder.texts();
+            recorder.answers = { mrNo };  // leave the refused new user unsaved
+        });
+        QVERIFY(!enabledAtStart);
+        QCOMPARE(messages, (QStringList { "Invalid Email format!", "New user 'cashier1' added!",
+                               "User ID already exists!\nPlease use a different User ID" }));
+        QCOMPARE(total, QStringLiteral("2"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM USERS WHERE USER_ID = 'cashier1'")), 1);
+        auto ds = db()->query(QStringLiteral("SELECT * FROM USERS WHERE USER_ID = 'cashier1'"));
+        ds->first();
+        QCOMPARE(ds->field("FULLNAME").asString(), QStringLiteral("Ah Kow O'Neil"));
+        QCOMPARE(ds->field("USER_LEVEL_ID").asInteger(), 3);
+        QCOMPARE(ds->field("ACCOUNT_DISABLED").asInteger(), 0);
+        QCOMPARE(ds->field("CARD_NO").asInteger(), -1);
+        QCOMPARE(ds->field("SUPERIOR_ID").asInteger(), -1);
+        QCOMPARE(ds->field("SALARY").asMoney().toText(), QStringLiteral("0.00"));
+        QCOMPARE(ds->field("BIRTH_DATE").asDate(), QDate(1900, 1, 1));
+        QVERIFY(ds->field("PHOTO").asBytes().startsWith("\xFF\xD8"));
+        // Stored as a one-way hash, never as the password or its scrambled form.
+        const QString stored = ds->field("USER_PASSWORD").asString();
+        QVERIFY(!stored.contains(QStringLiteral("Cash1")));
+        QVERIFY(stored != ZO_SC(Encrypt, QStringLiteral("Cash1")));
+        QVERIFY(VerifyPassword(QStringLiteral("Cash1"), stored));
+
+        // Written by zoUser through zoSecurity: the session user of the process.
+        QCOMPARE(db()->queryValue(QStringLiteral("SELECT USER_ID FROM EVENTLOG WHERE EVENT = ?"),
+                                  { QStringLiteral("New user 'cashier1' added.") }).toString(), test::kAdminUser);
+        QCOMPARE(eventTexts().last(), QStringLiteral("User Manager closed."));
+
+        test::LogOut();
+        QVERIFY(test::LogIn(QStringLiteral("cashier1"), QStringLiteral("Cash1")));
+        QCOMPARE(ZO_SC(GetSessionUserID), QStringLiteral("cashier1"));
+        QVERIFY(ZO_SC(CheckFeatureAccess, QStringLiteral("POS")));
+        QVERIFY(!ZO_SC(CheckFeatureAccess, QStringLiteral("USER_MANAGER")));
+        test::LogOut();
+        QVERIFY(test::LogInAsAdmin());
+    }
+
+    void updateKeepsThePasswordAndAsksBeforeLeavingChanges()
+    {
+        const QString hashBefore = db()->queryValue(
+            QStringLiteral("SELECT USER_PASSWORD FROM USERS WHERE USER_ID = 'cashier1'")).toString();
+        QString shownName, shownLevel;
+        QStringList superiors, questions;
+        bool photoShown = false, disabledShown = true;
+        inUserManager([&](QWidget* frm) {
+            chooseUser(frm, QStringLiteral("cashier1"));
+            shownName = child<QLineEdit>(frm, "edtFullName")->text();
+            shownLevel = child<QComboBox>(frm, "cbUserLevel")->currentText();
+            disabledShown = child<QCheckBox>(frm, "cxDisabled")->isChecked();
+            photoShown = !child<QLabel>(frm, "iPhoto")->pixmap().isNull();
+            auto* cb = child<QComboBox>(frm, "cbSuperior");
+            for (int i = 0; i < cb->count(); ++i)
+                superiors << cb->itemText(i);
+            // Edits answered No are forgotten when another user is chosen.
+            QTest::keyClicks(child<QLineEdit>(frm, "edtCity"), QStringLiteral("Ipoh"));
+            recorder.answers = { mrNo };
+            chooseUser(frm, test::kAdminUser);
+            chooseUser(frm, QStringLiteral("cashier1"));
+            questions = recorder.texts();
+            recorder.clear();
+            auto* name = child<QLineEdit>(frm, "edtFullName");
+            name->selectAll();
+            QTest::keyClicks(name, QStringLiteral("Tan Ah Kow"));
+            click(frm, "bbUpdate");
+        });
+        QCOMPARE(shownName, QStringLiteral("Ah Kow O'Neil"));
+        QCOMPARE(shownLevel, QStringLiteral("Cashier"));
+        QVERIFY(!disabledShown);
+        QVERIFY(photoShown);
+        QCOMPARE(superiors, QStringList { test::kAdminUser });
+        QCOMPARE(questions, QStringList { "You did not save the changes to the previous user details.\n"
+                                          "Do you want to update the changes?" });
+        QCOMPARE(recorder.texts(), QStringList { "User details of 'cashier1' updated!" });
+        auto ds = db()->query(QStringLiteral("SELECT * FROM USERS WHERE USER_ID = 'cashier1'"));
+        ds->first();
+        QCOMPARE(ds->field("FULLNAME").asString(), QStringLiteral("Tan Ah Kow"));
+        QCOMPARE(ds->field("CITY").asString(), QString());
+        QCOMPARE(ds->field("USER_PASSWORD").asString(), hashBefore);
+        QVERIFY(!ds->field("PHOTO").asBytes().isEmpty());
+    }
+
+    void deleteUser()
+    {
+        recorder.answers = { mrCancel };
+        inUserManager([&](QWidget* frm) {
+            chooseUser(frm, QStringLiteral("cashier1"));
+            click(frm, "bbDelete");
+        });
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM USERS WHERE USER_ID = 'cashier1'")), 1);
+        recorder.clear();
+        inUserManager([&](QWidget* frm) {
+            chooseUser(frm, QStringLiteral("cashier1"));
+            click(frm, "bbDelete");
+        });
+        QCOMPARE(recorder.texts(), (QStringList { "Are you sure you want to delete this user 'cashier1'?",
+                                       "User 'cashier1' has been deleted!" }));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM USERS WHERE USER_ID = 'cashier1'")), 0);
+        QVERIFY(eventTexts().contains(QStringLiteral("User 'cashier1' deleted.")));
+    }
+};
+
+QTEST_MAIN(TestUserManager)
+#include "tst_usermanager.moc"
