@@ -87,8 +87,6 @@ int ProductIdOf(const QString& stockId)
         const qint64 id = tail.toLongLong(&ok);
         if (!ok || id > INT_MAX)
             continue;
-        if (len == 5 && id > 99999)
-            continue;
         ZoConnection* c = Db();
         if (!c)
             return -1;

@@ -300,6 +300,7 @@ void TFrmSupplier::listClicked()
             if (const auto s = LoadSupplier(clickedId)) {
                 m_supplierId = clickedId;
                 showRecord(*s);
+                bbUpdate->setEnabled(false);
             } else {
                 m_supplierId = -1;
                 clearControls();

@@ -169,7 +169,7 @@ bool TfrmMaster::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress) {
         for (Tab* t : { &m_cat, &m_sub, &m_brand })
-            if (watched == t->data->grid() || watched == t->data->grid()->viewport())
+            if (t->data && (watched == t->data->grid() || watched == t->data->grid()->viewport()))
                 enterGrid(*t);
     }
     return QWidget::eventFilter(watched, event);
