@@ -1,0 +1,190 @@
+#include "sale/core/LookupLogic.h"
+
+#include "dataaccess/Connection.h"
+#include "foundation/binding/zoInHeader.h"
+
+namespace zo::sale {
+
+namespace {
+
+const char* const kSelectList =
+    "SELECT PRODUCT.ID, PRODUCT.VENDOR_PART_ID, PRODUCT.CATEGORY_ID, PRODUCT.BRAND_ID, PRODUCT.DESCRIPTION, "
+    "PRODUCT.UNIT_MEASURE, SUBSTRING(PRODUCT.REMARK FROM 1 FOR 1000) AS REMARK, PRODUCT.DISPLAY_LOCATION, "
+    "PRODUCT.FOR_VEHICLE_IDS, PRODUCT.SUPPLIER_IDS, CATEGORY.NAME AS CAT_NAME, CATEGORY.CODE AS CAT_CODE, "
+    "BRAND.NAME AS BRAND_NAME, BRAND.CODE AS BRAND_CODE, PRODUCT.UNIT_PRICE, PRODUCT.USER_REMARK ";
+
+// An IN list longer than this is not sent; the join test is used instead.
+constexpr int kMaxInList = 1000;
+
+struct Pieces {
+    QStringList where;
+    QVariantList params;
+    void add(const QString& cond, const QVariantList& p = {})
+    {
+        where << cond;
+        params << p;
+    }
+};
+
+QString makerPattern(int maker) { return QStringLiteral("%;%1-%").arg(maker); }
+
+// The category and its sub-categories, read first.
+QVariantList categoryWithSubs(ZoConnection* c, int categoryId, bool* tooMany)
+{
+    QVariantList ids { categoryId };
+    auto ds = c->query(QStringLiteral("SELECT ID FROM CATEGORY WHERE PARENT_HIERARCHY IS NOT NULL AND PARENT_HIERARCHY = ?"),
+                       { QString::number(categoryId) });
+    for (ds->first(); !ds->eof(); ds->next())
+        ids << ds->field("ID").asInteger();
+    *tooMany = ids.size() > kMaxInList;
+    return ids;
+}
+
+QString placeholders(int n)
+{
+    QStringList q;
+    for (int i = 0; i < n; ++i)
+        q << QStringLiteral("?");
+    return q.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+int ResolveProductIdThroughInventory(const QString& stockId) { return ZO_IN(GetProductID, stockId); }
+
+SqlStatement BuildSearchStatement(const LookupCriteria& k, ConditionForm form, ZoConnection* c,
+                                  const ProductIdResolver& resolve)
+{
+    Pieces p;
+    QString from = QStringLiteral("FROM PRODUCT, CATEGORY, BRAND WHERE PRODUCT.CATEGORY_ID = CATEGORY.ID "
+                                  "AND PRODUCT.BRAND_ID = BRAND.ID");
+    QVariantList fromParams;
+
+    if (!k.stockId.isEmpty()) {
+        p.add(QStringLiteral("PRODUCT.ID = ?"), { resolve(k.stockId) });
+    } else if (!k.vendorPartId.isEmpty()) {
+        p.add(QStringLiteral("PRODUCT.VENDOR_PART_ID = ?"), { k.vendorPartId });
+    } else if (form == ConditionForm::Plain) {
+        if (k.subCategoryChosen)
+            p.add(QStringLiteral("CATEGORY_ID = ?"), { k.subCategoryId });
+        else if (k.categoryChosen)
+            p.add(QStringLiteral("((CATEGORY_ID = ?) OR (PARENT_HIERARCHY IS NOT NULL AND PARENT_HIERARCHY = ?))"),
+                  { k.categoryId, QString::number(k.categoryId) });
+        if (k.makerChosen)
+            p.add(QStringLiteral("FOR_VEHICLE_IDS LIKE ?"), { makerPattern(k.makerId) });
+        if (k.modelChosen) {
+            const QString pair = QStringLiteral("%1-%2").arg(k.makerId).arg(k.modelId);
+            p.add(QStringLiteral("(FOR_VEHICLE_IDS LIKE ? OR FOR_VEHICLE_IDS LIKE ?)"),
+                  { QStringLiteral("%;") + pair + QStringLiteral(";%"), QStringLiteral("%;") + pair });
+        }
+        if (k.brandChosen)
+            p.add(QStringLiteral("BRAND_ID = ?"), { k.brandId });
+    } else {
+        if (k.subCategoryChosen) {
+            p.add(QStringLiteral("PRODUCT.CATEGORY_ID = ?"), { k.subCategoryId });
+        } else if (k.categoryChosen) {
+            bool tooMany = false;
+            const QVariantList ids = categoryWithSubs(c, k.categoryId, &tooMany);
+            if (tooMany)
+                p.add(QStringLiteral("(PRODUCT.CATEGORY_ID = ? OR CATEGORY.PARENT_HIERARCHY = ?)"),
+                      { k.categoryId, QString::number(k.categoryId) });
+            else
+                p.add(QStringLiteral("PRODUCT.CATEGORY_ID IN (%1)").arg(placeholders(int(ids.size()))), ids);
+        }
+        if (k.makerChosen || k.modelChosen) {
+            // A model pair implies its maker, so one test of the index table does for both.
+            QString fit = QStringLiteral("F.FIT_MAKER_ID = ?");
+            QVariantList fitParams { k.makerId };
+            if (k.modelChosen) {
+                fit += QStringLiteral(" AND F.FIT_MODEL_ID = ?");
+                fitParams << k.modelId;
+            }
+            const bool narrowedElsewhere = k.categoryChosen || k.subCategoryChosen || k.brandChosen;
+            if (narrowedElsewhere) {
+                p.add(QStringLiteral("EXISTS (SELECT 1 FROM PRODUCT_VEHICLE_FIT F WHERE F.PRODUCT_ID = PRODUCT.ID AND %1)").arg(fit),
+                      fitParams);
+            } else {
+                // The fitments drive: their products are read by primary key.
+                from = QStringLiteral("FROM (SELECT DISTINCT F.PRODUCT_ID FROM PRODUCT_VEHICLE_FIT F WHERE %1) FV, "
+                                      "PRODUCT, CATEGORY, BRAND WHERE PRODUCT.ID = FV.PRODUCT_ID AND "
+                                      "PRODUCT.CATEGORY_ID = CATEGORY.ID AND PRODUCT.BRAND_ID = BRAND.ID").arg(fit);
+                fromParams = fitParams;
+            }
+        }
+        if (k.brandChosen)
+            p.add(QStringLiteral("PRODUCT.BRAND_ID = ?"), { k.brandId });
+    }
+
+    SqlStatement st;
+    st.sql = QString::fromLatin1(kSelectList) + from;
+    if (!p.where.isEmpty())
+        st.sql += QStringLiteral(" AND ") + p.where.join(QStringLiteral(" AND "));
+    else if (fromParams.isEmpty())
+        st.sql += QStringLiteral(" AND 1 = 0");  // no criterion finds nothing
+    st.params = fromParams + p.params;
+    return st;
+}
+
+SqlStatement BuildBrandStatement(int makerId, int categoryId, int subCategoryId, ConditionForm form)
+{
+    SqlStatement st;
+    QString cond;
+    if (makerId > 0) {
+        if (form == ConditionForm::Plain) {
+            cond = QStringLiteral(" (FOR_VEHICLE_IDS LIKE ?) AND");
+            st.params << makerPattern(makerId);
+        } else {
+            cond = QStringLiteral(" EXISTS (SELECT 1 FROM PRODUCT_VEHICLE_FIT F WHERE F.PRODUCT_ID = PRODUCT.ID "
+                                  "AND F.FIT_MAKER_ID = ?) AND");
+            st.params << makerId;
+        }
+    }
+    cond += QStringLiteral(" (PRODUCT.CATEGORY_ID = ?)");
+    st.params << (subCategoryId > 0 ? subCategoryId : categoryId);
+    cond += QStringLiteral(" AND PRODUCT.BRAND_ID=BRAND.ID ORDER BY BRAND.NAME");
+    st.sql = QStringLiteral("SELECT DISTINCT BRAND.ID AS BRAND_ID, BRAND.NAME AS BRAND_NAME FROM PRODUCT, BRAND WHERE") + cond;
+    return st;
+}
+
+bool RunSearch(ZoConnection* c, const SqlStatement& st, const std::function<bool(const ResultRow&)>& onRow,
+               QString* error)
+{
+    auto ds = c->query(st.sql, st.params);
+    if (!ds->lastError().isEmpty() || !c->lastError().isEmpty()) {
+        if (error)
+            *error = c->lastError().isEmpty() ? ds->lastError() : c->lastError();
+        if (ds->isEmpty())
+            return false;
+    }
+    for (ds->first(); !ds->eof(); ds->next()) {
+        ResultRow r;
+        r.productId = ds->field("ID").asInteger();
+        r.stockId = ZO_IN(GetStockID, r.productId, ds->field("CAT_CODE").asString(), ds->field("BRAND_CODE").asString());
+        r.qty = ZO_IN(GetStockQty, r.productId);
+        r.unitMeasure = ds->field("UNIT_MEASURE").asString();
+        r.vendorPartId = ds->field("VENDOR_PART_ID").asString();
+        r.brandName = ds->field("BRAND_NAME").asString();
+        r.description = ds->field("DESCRIPTION").asString();
+        r.displayLocation = ds->field("DISPLAY_LOCATION").asString();
+        r.unitPrice = ds->field("UNIT_PRICE").asMoney();
+        r.userRemark = ds->field("USER_REMARK").asString();
+        r.remark = ds->field("REMARK").asString();
+        r.forVehicleIds = ds->field("FOR_VEHICLE_IDS").asString();
+        r.supplierIds = ds->field("SUPPLIER_IDS").asString();
+        r.categoryId = ds->field("CATEGORY_ID").asInteger();
+        r.brandId = ds->field("BRAND_ID").asInteger();
+        if (!onRow(r))
+            break;
+    }
+    return true;
+}
+
+QString ModelCaption(const QString& name, const QString& code, const QString& year, const QString& engineCode)
+{
+    QString caption = name + QLatin1Char(' ') + code + QLatin1Char(' ') + year;
+    if (!engineCode.isEmpty())
+        caption += QStringLiteral(" [") + engineCode + QLatin1Char(']');
+    return caption;
+}
+
+}  // namespace zo::sale

@@ -1,0 +1,42 @@
+#include "sale/forms/TfrmSaleSideBar.h"
+
+#include "sale/SaleModule.h"
+
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace zo::sale;
+
+TfrmSaleSideBar::TfrmSaleSideBar(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
+{
+    setObjectName(QStringLiteral("frmSaleSideBar"));
+    setWindowTitle(QStringLiteral("Sale"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    auto button = [this, layout](const char* name, const QString& caption, QStyle::StandardPixmap icon) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QLatin1String(name));
+        b->setText(caption);
+        b->setIcon(style()->standardIcon(icon));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setMinimumSize(72, 56);
+        layout->addWidget(b);
+        return b;
+    };
+    btnPos = button("btnPos", QStringLiteral("POS"), QStyle::SP_DesktopIcon);
+    btnSearch = button("btnSearch", QStringLiteral("Search"), QStyle::SP_FileDialogContentsView);
+    btnHistory = button("btnHistory", QStringLiteral("History"), QStyle::SP_FileDialogDetailedView);
+    btnReports = button("btnReports", QStringLiteral("Reports"), QStyle::SP_FileDialogInfoView);
+    adjustSize();
+    connect(btnPos, &QToolButton::clicked, this, [this] { openBeside(&OpenPos); });
+    for (QToolButton* b : { btnSearch, btnHistory, btnReports })
+        connect(b, &QToolButton::clicked, this, [] { ShowNotAvailableYet(); });
+}
+
+void TfrmSaleSideBar::openBeside(QWidget* (*open)(int, int))
+{
+    open(x() + frameGeometry().width(), y());
+}

@@ -1,0 +1,297 @@
+// The POS screen through zoSale.so, as ZOApp opens it: scanning adds lines at their price,
+// the stock and duplicate rules, removing a line renumbers the rest, the last-price prompt,
+// the combos' search, the pole display's bytes, and the frame exports.
+
+#include "PtyPair.h"
+#include "SaleFixture.h"
+#include "foundation/IniFile.h"
+#include "foundation/SharedSettings.h"
+#include "foundation/binding/zoInHeader.h"
+#include "foundation/binding/zoSlHeader.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+using namespace saletest;
+
+namespace {
+QByteArray esc(const char* s) { return QByteArray(1, 0x1B) + QByteArray(s); }
+const QByteArray kWrite = QByteArray("\x1B\x60\x01", 3);
+
+QList<QWidget*> openWindows(const char* className)
+{
+    QList<QWidget*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && qstrcmp(w->metaObject()->className(), className) == 0)
+            out << w;
+    return out;
+}
+}  // namespace
+
+class TestPosScreen : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<zo::test::MessageRecorder> m_messages;
+    std::unique_ptr<zo::test::DatabaseFixture> m_fx;
+    std::unique_ptr<PtyPair> m_pty;
+    int m_cat = 0, m_sub = 0, m_b1 = 0, m_b2 = 0, m_oil = 0, m_pad = 0, m_none = 0, m_cust = 0;
+
+    QWidget* pos() { return openWindows("TSaleInvoiceFrm").value(0); }
+    template <typename T> T* w(const char* name) { return pos()->findChild<T*>(QLatin1String(name)); }
+    QString cell(int row, int col) { return w<QTableWidget>("sgdSale")->item(row, col)->text(); }
+    int lines()
+    {
+        auto* g = w<QTableWidget>("sgdSale");
+        int n = 0;
+        for (int r = 0; r < g->rowCount(); ++r)
+            n += g->item(r, 0) && !g->item(r, 0)->text().isEmpty();
+        return n;
+    }
+    void scan(const QString& text, const char* edit = "edtStockID")
+    {
+        auto* e = w<QLineEdit>(edit);
+        e->setText(text);
+        QTest::keyClick(e, Qt::Key_Return);
+    }
+    void reopenPos()
+    {
+        if (pos()) {
+            w<QPushButton>("bbnClose")->click();
+            QTRY_VERIFY(!pos());
+        }
+        ZO_SL(ShowPos, qApp);
+        QVERIFY(pos());
+        pos()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(pos()));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_messages = std::make_unique<zo::test::MessageRecorder>();
+        m_fx = std::make_unique<zo::test::DatabaseFixture>();
+        QVERIFY(m_fx->ok);
+        m_pty = std::make_unique<PtyPair>();
+        QVERIFY(m_pty->ok());
+        QVERIFY(zo::WriteIniString("SALE", "POLE_DISPLAY_DEVICE", m_pty->slavePath()));
+        QVERIFY(zo::SetSetting("POLE_BANNER", "Hello"));
+        m_cat = category("Engine", "EN");
+        m_sub = category("Brakes", "BR", m_cat);
+        m_b1 = brand("Zeta", "ZE");
+        m_b2 = brand("Alpha", "AL");
+        m_oil = product({ "Oil filter", m_cat, m_b1, "OF-1", ";1-1", "100.00", "90.00", "120.00", "OEM" });
+        m_pad = product({ "Disc pad", m_sub, m_b2, "PAD-1", {}, "100.00", "90.00", "120.00" });
+        m_none = product({ "Cap", m_cat, m_b2, "CAP-1" });
+        const int twin = product({ "Disc pad (box)", m_sub, m_b2, "PAD-1" });
+        units(m_oil, 2);
+        units(m_pad, 3);
+        m_cust = customer("O'Neil Motors");
+        pastSale(m_cust, twin, "95.00", "2024-03-01T09:30:00");
+        zoIn::binding().load();
+        zoSl::binding().load();
+        m_messages->clear();
+    }
+
+    void showPosOpensOneWindowAt1_88()
+    {
+        ZO_SL(ShowPos, qApp);
+        QWidget* p = pos();
+        QVERIFY(p);
+        QCOMPARE(p->windowTitle(), QStringLiteral("Sale Transaction"));
+        QCOMPARE(p->pos(), QPoint(1, 88));
+        p->move(40, 120);
+        ZO_SL(ShowPos, qApp);
+        QCOMPARE(openWindows("TSaleInvoiceFrm").size(), 1);
+        QCOMPARE(pos()->pos(), QPoint(40, 120));
+        // The banner went to the pole when the screen opened.
+        QCOMPARE(m_pty->readAll(), esc("(1 Hello\n\r") + esc(")0141"));
+        pos()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(pos()));
+    }
+
+    void scanningAddsLinesWithinStock()
+    {
+        const QString oilId = ZO_IN(GetStockID, m_oil, "", "");
+        scan(oilId);
+        QCOMPARE(lines(), 1);
+        QCOMPARE(w<QLineEdit>("edtStockID")->text(), QString());
+        const QStringList row0 { cell(0, 0), cell(0, 1), cell(0, 2), cell(0, 3), cell(0, 4), cell(0, 5), cell(0, 6) };
+        QCOMPARE(row0, (QStringList { "1", oilId, "Oil filter", "1", "0.00", "100.00", "100.00" }));
+        QCOMPARE(w<QLabel>("pnlTotal")->text(), QStringLiteral("100.00"));
+        QVERIFY(w<QPushButton>("bbnCloseSale")->isEnabled());
+        QCOMPARE(m_pty->readAll(), esc("%0") + esc(":") + kWrite + "Oil filter OEM\n\r" + kWrite + "Price: RM 120.00");
+
+        scan(oilId);
+        QCOMPARE(cell(0, 3), QStringLiteral("2"));
+        QVERIFY(m_messages->texts().isEmpty());
+        scan(oilId);
+        QCOMPARE(m_messages->texts(), QStringList { "No more stock available!" });
+        QCOMPARE(cell(0, 3), QStringLiteral("2"));
+        QCOMPARE(w<QLabel>("pnlTotal")->text(), QStringLiteral("200.00"));
+        m_messages->clear();
+
+        // The list path refuses a product already in the sale.
+        auto* list = w<QTreeWidget>("lvwResult");
+        QCOMPARE(list->topLevelItemCount(), 1);
+        list->setCurrentItem(list->topLevelItem(0));
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(m_messages->texts(), QStringList { "The selected item is already added!" });
+        QCOMPARE(cell(0, 3), QStringLiteral("2"));
+        m_messages->clear();
+
+        // A stock id of no product adds nothing, and never the previous hit.
+        scan(QStringLiteral("XX-NOTHING"));
+        QCOMPARE(lines(), 1);
+        QCOMPARE(list->topLevelItemCount(), 0);
+    }
+
+    void vendorPartIdAndRemovingALine()
+    {
+        scan(QStringLiteral("pad-1"), "edtVendorPartID");  // kept in upper case
+        QCOMPARE(lines(), 2);
+        QCOMPARE(cell(1, 2), QStringLiteral("Disc pad"));
+        QCOMPARE(w<QLabel>("pnlTotal")->text(), QStringLiteral("300.00"));
+        m_pty->readAll();
+
+        // Quantity 0 on line 1 removes it; the other line becomes line 1.
+        auto* grid = w<QTableWidget>("sgdSale");
+        grid->setFocus();
+        grid->setCurrentCell(0, 3);
+        auto* qty = w<QSpinBox>("speQty");
+        QTRY_VERIFY(qty->isVisible());
+        QCOMPARE(qty->maximum(), 2);
+        qty->selectAll();
+        QTest::keyClick(qty, Qt::Key_0);
+        QTest::keyClick(qty, Qt::Key_Return);
+        QTRY_COMPARE(lines(), 1);
+        QCOMPARE(cell(0, 0), QStringLiteral("1"));
+        QCOMPARE(cell(0, 2), QStringLiteral("Disc pad"));
+        QCOMPARE(w<QLabel>("pnlTotal")->text(), QStringLiteral("100.00"));
+    }
+
+    void adjustmentIsPulledIntoItsBounds()
+    {
+        auto* grid = w<QTableWidget>("sgdSale");
+        auto* adj = w<QLineEdit>("edtDiscount");
+        for (auto [typed, kept, price] : { std::tuple { "-15", "-10.00", "90.00" }, std::tuple { "30", "20.00", "120.00" },
+                                           std::tuple { "0", "0.00", "100.00" } }) {
+            grid->setFocus();
+            grid->setCurrentCell(0, 0);
+            grid->setCurrentCell(0, 4);
+            QTRY_VERIFY(adj->isVisible());
+            adj->selectAll();
+            QTest::keyClicks(adj, QString::fromLatin1(typed));
+            QTest::keyClick(adj, Qt::Key_Return);
+            QTRY_VERIFY(!adj->isVisible());
+            QCOMPARE(cell(0, 4), QString::fromLatin1(kept));
+            QCOMPARE(cell(0, 5), QString::fromLatin1(price));
+        }
+    }
+
+    void voidStartsANewSale()
+    {
+        m_messages->answers << zo::mrYes;
+        w<QPushButton>("bbnVoid")->click();
+        QCOMPARE(m_messages->texts(), QStringList { "Are you sure you want to void this sale?" });
+        QCOMPARE(lines(), 0);
+        QCOMPARE(w<QLabel>("pnlTotal")->text(), QStringLiteral("0.00"));
+        QVERIFY(!w<QPushButton>("bbnCloseSale")->isEnabled());
+        QCOMPARE(m_pty->readAll(), esc(":") + esc("(1 Hello\n\r") + esc(")0141"));
+        m_messages->clear();
+    }
+
+    void lastPricePrompt_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<int>("customerIndex");
+        QTest::addColumn<bool>("prompted");
+        QTest::newRow("setting absent, customer") << QString() << 1 << true;
+        QTest::newRow("setting 0") << "0" << 1 << false;
+        QTest::newRow("blank customer") << "1" << 0 << false;
+        QTest::newRow("no customer") << "1" << -1 << false;
+    }
+
+    void lastPricePrompt()
+    {
+        QFETCH(QString, setting);
+        QFETCH(int, customerIndex);
+        QFETCH(bool, prompted);
+        db()->execute("DELETE FROM SETTINGS WHERE ITEM = 'AUTO_PROMPT_CUSTOMER_LAST_PRICE'");
+        if (!setting.isNull())
+            QVERIFY(zo::SetSetting("AUTO_PROMPT_CUSTOMER_LAST_PRICE", setting));
+        reopenPos();
+        w<QComboBox>("cbxCustomer")->setCurrentIndex(customerIndex);
+        m_messages->clear();
+        m_messages->answers << zo::mrYes;
+        scan(QStringLiteral("PAD-1"), "edtVendorPartID");
+        QCOMPARE(lines(), 1);
+        QCOMPARE(m_messages->texts().size(), prompted ? 1 : 0);
+        QCOMPARE(cell(0, 5), QString::fromLatin1(prompted ? "95.00" : "100.00"));
+        QCOMPARE(cell(0, 4), QString::fromLatin1(prompted ? "-5.00" : "0.00"));
+        m_messages->clear();
+    }
+
+    void categoryCombosSearch()
+    {
+        reopenPos();
+        auto* cat = w<QComboBox>("cbxCategory");
+        QCOMPARE(cat->itemText(0), QStringLiteral("-"));
+        const int i = cat->findText("Engine");
+        cat->setCurrentIndex(i);
+        Q_EMIT cat->activated(i);
+        QVERIFY(w<QComboBox>("cbxSubcategory")->isEnabled());
+        QCOMPARE(w<QComboBox>("cbxBrand")->count(), 3);  // "-", Alpha, Zeta of the category itself
+        w<QPushButton>("bbnSearch")->click();
+        auto* list = w<QTreeWidget>("lvwResult");
+        QCOMPARE(list->topLevelItemCount(), 4);
+        QStringList brands;
+        for (int r = 0; r < list->topLevelItemCount(); ++r)
+            brands << list->topLevelItem(r)->text(4);
+        QCOMPARE(brands, (QStringList { "Alpha", "Alpha", "Alpha", "Zeta" }));
+        QCOMPARE(list->topLevelItem(0)->text(5), QStringLiteral("Cap"));
+        QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("0"));
+
+        // An item out of stock offers the request list and adds nothing.
+        m_messages->answers << zo::mrNo;
+        list->setCurrentItem(list->topLevelItem(0));
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(m_messages->texts(), QStringList { "The selected item is out of stock!\n\nDo you want to add to Request List?" });
+        QCOMPARE(lines(), 0);
+        m_messages->clear();
+
+        // No criterion: the Search button does nothing.
+        cat->setCurrentIndex(0);
+        Q_EMIT cat->activated(0);
+        w<QPushButton>("bbnSearch")->click();
+        QVERIFY(m_messages->texts().isEmpty());
+    }
+
+    void closeSaleNeedsTheWindowsClosed()
+    {
+        ZO_SL(ShowSale, qApp);
+        ZO_SL(ShowSale, qApp);
+        const QList<QWidget*> bars = openWindows("TfrmSaleSideBar");
+        QCOMPARE(bars.size(), 2);
+        for (QWidget* b : bars)
+            QCOMPARE(b->pos(), QPoint(1, 85));
+        QVERIFY(!ZO_SL(CloseSale));
+        QCOMPARE(m_messages->texts(), QStringList { "Please close all Sale windows first to quit from Sale module!" });
+        w<QPushButton>("bbnClose")->click();
+        QTRY_VERIFY(!pos());
+        QCOMPARE(m_pty->readAll().right(2), esc(":"));  // the pole is cleared when the screen goes
+        QVERIFY(ZO_SL(CloseSale));
+        QTRY_COMPARE(openWindows("TfrmSaleSideBar").size(), 1);
+    }
+};
+
+QTEST_MAIN(TestPosScreen)
+#include "tst_posscreen.moc"

@@ -1,0 +1,172 @@
+// The POS lookup conditions against a real database: the fast form (sub-category ids first,
+// fitment index table) finds exactly the rows of the plain form, also after products change.
+
+#include "SaleFixture.h"
+#include "foundation/binding/zoInHeader.h"
+#include "sale/core/LookupLogic.h"
+
+#include <QTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(zo::sale::LookupCriteria)
+
+using namespace zo::sale;
+using namespace saletest;
+
+class TestSaleLookup : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<zo::test::MessageRecorder> m_messages;
+    std::unique_ptr<zo::test::DatabaseFixture> m_fx;
+    int c1 = 0, s1 = 0, c12 = 0, s12 = 0, b1 = 0, b2 = 0, mk1 = 0, mod1 = 0, mod10 = 0;
+    int p[8] = {};
+
+    QList<int> ids(const LookupCriteria& k, ConditionForm form)
+    {
+        QList<int> out;
+        const SqlStatement st = BuildSearchStatement(k, form, db(), [this](const QString& s) {
+            return s == QLatin1String("P3") ? p[3] : -1;
+        });
+        auto ds = db()->query(st.sql, st.params);
+        for (ds->first(); !ds->eof(); ds->next())
+            out << ds->field("ID").asInteger();
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    QList<int> brandIds(int maker, int cat, int sub, ConditionForm form)
+    {
+        const SqlStatement st = BuildBrandStatement(maker, cat, sub, form);
+        QList<int> out;
+        auto ds = db()->query(st.sql, st.params);
+        for (ds->first(); !ds->eof(); ds->next())
+            out << ds->field("BRAND_ID").asInteger();
+        return out;
+    }
+
+    static LookupCriteria crit(std::initializer_list<std::pair<char, int>> parts)
+    {
+        LookupCriteria k;
+        for (auto [what, id] : parts) {
+            switch (what) {
+            case 'c': k.categoryChosen = true; k.categoryId = id; break;
+            case 's': k.subCategoryChosen = true; k.subCategoryId = id; break;
+            case 'm': k.makerChosen = true; k.makerId = id; break;
+            case 'o': k.modelChosen = true; k.modelId = id; break;
+            case 'b': k.brandChosen = true; k.brandId = id; break;
+            }
+        }
+        return k;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_messages = std::make_unique<zo::test::MessageRecorder>();
+        m_fx = std::make_unique<zo::test::DatabaseFixture>();
+        QVERIFY(m_fx->ok);
+        zoIn::binding().load();
+        c1 = category("Engine", "EN");
+        s1 = category("Filters", "FI", c1);
+        // Category 12 and its sub-category: "12" must not count as a child of category 1.
+        while ((c12 = category("Filler", "FL")) < 12) {}
+        QCOMPARE(c12, 12);
+        s12 = category("Belts", "BE", c12);
+        b1 = brand("Alpha", "AL");
+        b2 = brand("Beta", "BT");
+        mk1 = maker("Maker One");
+        QCOMPARE(mk1, 1);
+        mod1 = model(mk1, "Model One");
+        while ((mod10 = model(mk1, "Model Ten")) < 10) {}
+        QCOMPARE(mod1, 1);
+        p[1] = product({ "Oil filter", c1, b1, "V1", ";1-1;2-5" });
+        p[2] = product({ "Air filter", s1, b2, "V2", ";1-10" });
+        p[3] = product({ "Fan belt", s12, b1, "V3", ";1-10;1-3" });
+        p[4] = product({ "Timing belt", c12, b2, "V4", ";2-1;1-1" });
+        p[5] = product({ "Gasket", c1, b2, "O'NEIL-7", QString() });
+        p[6] = product({ "Spark plug", c1, b1, "V6", "1-1" });
+        p[7] = product({ "Fuel filter", s1, b1, "V7", ";11-1;21-1" });
+        units(p[2], 3);
+    }
+
+    void bothFormsFindTheSameRows_data()
+    {
+        QTest::addColumn<LookupCriteria>("k");
+        QTest::addColumn<QList<int>>("expected");
+        QTest::newRow("category takes its sub-categories") << crit({ { 'c', c1 } }) << QList<int> { p[1], p[2], p[5], p[6], p[7] };
+        QTest::newRow("category 12 is not under 1") << crit({ { 'c', c12 } }) << QList<int> { p[3], p[4] };
+        QTest::newRow("sub-category narrows") << crit({ { 'c', c1 }, { 's', s1 } }) << QList<int> { p[2], p[7] };
+        QTest::newRow("maker, not 11 or 21") << crit({ { 'm', mk1 } }) << QList<int> { p[1], p[2], p[3], p[4] };
+        QTest::newRow("model 1 inside and at the end") << crit({ { 'm', mk1 }, { 'o', mod1 } }) << QList<int> { p[1], p[4] };
+        QTest::newRow("model 10 at the end and inside") << crit({ { 'm', mk1 }, { 'o', mod10 } }) << QList<int> { p[2], p[3] };
+        QTest::newRow("category and maker") << crit({ { 'c', c1 }, { 'm', mk1 } }) << QList<int> { p[1], p[2] };
+        QTest::newRow("brand") << crit({ { 'b', b2 } }) << QList<int> { p[2], p[4], p[5] };
+        QTest::newRow("brand and maker") << crit({ { 'b', b1 }, { 'm', mk1 } }) << QList<int> { p[1], p[3] };
+        LookupCriteria vendor;
+        vendor.vendorPartId = QStringLiteral("O'NEIL-7");
+        QTest::newRow("vendor part id with a quote") << vendor << QList<int> { p[5] };
+        LookupCriteria stock;
+        stock.stockId = QStringLiteral("P3");
+        stock.categoryChosen = true;  // the stock id wins over the combos
+        stock.categoryId = c1;
+        QTest::newRow("stock id first") << stock << QList<int> { p[3] };
+        LookupCriteria bad;
+        bad.stockId = QStringLiteral("nothing");
+        QTest::newRow("stock id of no product") << bad << QList<int> {};
+    }
+
+    void bothFormsFindTheSameRows()
+    {
+        QFETCH(LookupCriteria, k);
+        QFETCH(QList<int>, expected);
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(ids(k, ConditionForm::Plain), expected);
+        QCOMPARE(ids(k, ConditionForm::Fast), expected);
+    }
+
+    void fitmentIndexFollowsProductChanges()
+    {
+        QCOMPARE(db()->execute("UPDATE PRODUCT SET FOR_VEHICLE_IDS = ';1-1' WHERE ID = ?", { p[5] }), 1);
+        QCOMPARE(db()->execute("UPDATE PRODUCT SET FOR_VEHICLE_IDS = NULL WHERE ID = ?", { p[2] }), 1);
+        QCOMPARE(db()->execute("DELETE FROM PRODUCT WHERE ID = ?", { p[1] }), 1);
+        for (const LookupCriteria& k : { crit({ { 'm', mk1 } }), crit({ { 'm', mk1 }, { 'o', mod1 } }),
+                                         crit({ { 'm', mk1 }, { 'o', mod10 } }), crit({ { 'c', c1 }, { 'm', mk1 } }) })
+            QCOMPARE(ids(k, ConditionForm::Fast), ids(k, ConditionForm::Plain));
+        QCOMPARE(ids(crit({ { 'm', mk1 }, { 'o', mod1 } }), ConditionForm::Fast), (QList<int> { p[4], p[5] }));
+        QCOMPARE(db()->queryValue("SELECT COUNT(*) FROM PRODUCT_VEHICLE_FIT WHERE PRODUCT_ID = ?", { p[1] }).toInt(), 0);
+    }
+
+    void brandsOfCategoryAndMaker()
+    {
+        for (auto [maker, cat, sub] : { std::tuple { mk1, c1, -1 }, std::tuple { -1, c1, -1 }, std::tuple { -1, 0, s1 },
+                                        std::tuple { mk1, c12, s12 } })
+            QCOMPARE(brandIds(maker, cat, sub, ConditionForm::Fast), brandIds(maker, cat, sub, ConditionForm::Plain));
+        QCOMPARE(brandIds(-1, c1, s1, ConditionForm::Fast), (QList<int> { b1, b2 }));
+    }
+
+    void resultRowsCarryStockAndPrice()
+    {
+        LookupCriteria k;
+        k.vendorPartId = QStringLiteral("V7");
+        QList<ResultRow> rows;
+        QVERIFY(RunSearch(db(), BuildSearchStatement(k, ConditionForm::Fast, db()), [&](const ResultRow& r) {
+            rows << r;
+            return true;
+        }));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].stockId, ZO_IN(GetStockID, p[7], "FI", "AL"));
+        QCOMPARE(rows[0].unitPrice.toText(), QStringLiteral("100.00"));
+        QCOMPARE(rows[0].qty, 0);
+        k.vendorPartId = QStringLiteral("V2");
+        rows.clear();
+        QVERIFY(RunSearch(db(), BuildSearchStatement(k, ConditionForm::Fast, db()), [&](const ResultRow& r) {
+            rows << r;
+            return true;
+        }));
+        QCOMPARE(rows.value(0).qty, 3);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSaleLookup)
+#include "tst_salelookup.moc"
