@@ -47,6 +47,9 @@ public:
     virtual int applyDataSet(ZoDataSet& dataSet) = 0;
 
     virtual QString lastError() const = 0;
+    // The password this connection logged in with: documents that read their own data connect
+    // with the login the workstation actually uses. Never shown, logged or stored.
+    virtual QString loginPassword() const = 0;
 };
 
 inline int ZoDataSet::applyUpdates(int /*maxErrors*/)

@@ -433,6 +433,7 @@ bool FbConnection::open(const QString& path, const QString& user, const QString&
         return false;
     m_path = path;
     m_user = user;
+    m_password = password;
     m_lost = false;
     return true;
 }
@@ -453,6 +454,7 @@ void FbConnection::close()
     if (st.getState() & IStatus::STATE_ERRORS)
         m_attachment->release();
     m_attachment = nullptr;
+    m_password.clear();
     st.dispose();
 }
 

@@ -37,6 +37,7 @@ public:
                           QVariantMap& outputs) override;
     int applyDataSet(ZoDataSet& dataSet) override;
     QString lastError() const override { return m_error; }
+    QString loginPassword() const override { return m_password; }
 
     // Rows of a SELECT without keeping them.
     int countRows(const QString& sql, const QVariantList& params = {});
@@ -55,6 +56,7 @@ private:
     Firebird::ITransaction* m_transaction = nullptr;
     QString m_path;
     QString m_user;
+    QString m_password;
     QString m_error;
     bool m_lost = false;
 };

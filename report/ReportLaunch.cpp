@@ -27,10 +27,14 @@ ReportLaunch::ReportLaunch(const QString& templateName) : m_name(templateName)
         m_engine.setTemplateText(QString::fromUtf8(f.readAll()));
     }
     m_engine.setVariable(QStringLiteral("DBPath"), ReportDBPath);
-    m_engine.setVariable(QStringLiteral("DBUserID"), DatabaseUser);
-    m_engine.setPassword(DatabasePassword);
+    // Documents read their data with the login the workstation actually connected with; the
+    // deliverable's defaults serve only when there is no shared connection.
+    ZoConnection* shared = zoDa::binding().address("GetConnection") ? ZO_DA(GetConnection) : nullptr;
+    const bool connected = shared && shared->isConnected();
+    m_engine.setVariable(QStringLiteral("DBUserID"), connected ? shared->userName() : DatabaseUser);
+    m_engine.setPassword(connected ? shared->loginPassword() : DatabasePassword);
     // The logo is read from the shared connection when this deliverable has one.
-    const QString logo = zoDa::binding().address("GetConnection") && ZO_DA(GetConnection) ? GetSetting(QStringLiteral("COMPANY_LOGO")) : QString();
+    const QString logo = connected ? GetSetting(QStringLiteral("COMPANY_LOGO")) : QString();
     m_engine.setVariable(QStringLiteral("CompanyLogo"), logo);
 }
 

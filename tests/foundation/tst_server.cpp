@@ -3,8 +3,12 @@
 
 #include "db/DatabaseCreator.h"
 #include "foundation/binding/zoDaHeader.h"
+#include "report/ReportLaunch.h"
 #include "tests/support/TestSupport.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
 
@@ -57,10 +61,34 @@ private Q_SLOTS:
         QVERIFY2(other, qPrintable(error));
         QCOMPARE(other->queryValue("SELECT COMPANY_NAME FROM CUSTOMER WHERE COMPANY_NAME = ?", { "Lim O'Neil" }).toString(),
                  QString("Lim O'Neil"));
+    }
+
+    void documentsReadWithTheLoginInUse()
+    {
+        // The deliverable's default password is wrong for this server; the document must still
+        // read its data, with the login the shared connection actually used.
+        QVERIFY(ZO_DA(IsConnected));
+        DatabasePassword = QStringLiteral("not-the-password");
+        ReportDBPath = dbPath;
+        QTemporaryDir dir;
+        AppFolder = dir.path();
+        QFile t(dir.filePath("who.fr3"));
+        QVERIFY(t.open(QIODevice::WriteOnly));
+        t.write("{{#dataset U()}}SELECT USER_ID FROM USERS WHERE USER_LEVEL_ID = 1{{/dataset}}<p>User {{U.USER_ID}}</p>");
+        t.close();
+        test::MessageRecorder recorder;
+        ReportLaunch launch("who.fr3");
+        const QString pdf = dir.filePath("who.pdf");
+        QVERIFY2(launch.exportPdf(pdf), qPrintable(launch.lastError()));
+        QProcess p;
+        p.start("pdftotext", { pdf, "-" });
+        QVERIFY(p.waitForFinished());
+        QVERIFY(QString::fromUtf8(p.readAllStandardOutput()).contains("User admin"));
+        QVERIFY(recorder.messages.isEmpty());
         ZO_DA(DisconnectDB);
         QVERIFY(!ZO_DA(IsConnected));
     }
 };
 
-QTEST_GUILESS_MAIN(TestServer)
+QTEST_MAIN(TestServer)
 #include "tst_server.moc"

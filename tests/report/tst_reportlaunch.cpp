@@ -172,7 +172,8 @@ private Q_SLOTS:
         QVERIFY(r.preview());
         const QString text = test::PdfPages(r.lastOutputFile()).join("");
         QVERIFY2(text.contains("pw=[]"), qPrintable(text));
-        QVERIFY(text.contains("user=" + DatabaseUser));
+        // The login the shared connection uses (the same name as the default here).
+        QVERIFY(text.contains("user=" + DatabaseUser, Qt::CaseInsensitive));
         QVERIFY(!text.contains("s3cret") && !r.renderedHtml().contains("s3cret"));
         QCOMPARE(r.variable("DBPassword"), QVariant());
     }
