@@ -1,5 +1,6 @@
 #include "db/DatabaseCreator.h"
 
+#include "foundation/General.h"
 #include "foundation/binding/zoDaHeader.h"
 #include "security/PasswordHash.h"
 
@@ -120,6 +121,11 @@ CreateResult CreateZentoroDatabase(const CreateOptions& o)
     if (!ApplySchemaScripts(c.get(), o.schemaDir, &r.error))
         return r;
     const QString password = o.adminPassword.isEmpty() ? GeneratePassword() : o.adminPassword;
+    // The login takes passwords of letters and digits only.
+    if (!IsAlphaNumeric(password)) {
+        r.error = QStringLiteral("The administrator's password may hold only letters and digits.");
+        return r;
+    }
     const QString hash = HashPassword(password);
     if (hash.isEmpty()) {
         r.error = QStringLiteral("The administrator's password could not be hashed.");

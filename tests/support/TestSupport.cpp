@@ -52,7 +52,7 @@ MessageRecorder::~MessageRecorder()
 
 MessageRecorder& MessageRecorder::current()
 {
-    static MessageRecorder fallback;
+    static MessageRecorder fallback { Unregistered {} };
     return g_recorder ? *g_recorder : fallback;
 }
 

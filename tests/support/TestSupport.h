@@ -17,7 +17,7 @@ namespace zo::test {
 
 // The administrator every test database gets.
 inline const QString kAdminUser = QStringLiteral("admin");
-inline const QString kAdminPassword = QStringLiteral("admin-test-pw");
+inline const QString kAdminPassword = QStringLiteral("AdminTest1");
 
 struct RecordedMessage {
     QString text;
@@ -31,11 +31,16 @@ class MessageRecorder {
 public:
     MessageRecorder();
     ~MessageRecorder();
+    // The recorder in use; one that records without answering for anybody when none is.
     static MessageRecorder& current();
     QList<RecordedMessage> messages;
     QList<int> answers;
     QStringList texts() const;
     void clear() { messages.clear(); answers.clear(); }
+
+private:
+    struct Unregistered {};
+    explicit MessageRecorder(Unregistered) {}
 };
 
 // A temporary folder that holds kv7.ini (ZENTORO_CONFIG_DIR points at it) and the database.
@@ -72,8 +77,8 @@ struct DatabaseFixture {
 bool LogIn(const QString& user, const QString& password);
 // Ends the session through zoSecurity's Logout.
 void LogOut();
-// The login only takes letters and digits, and kAdminPassword holds a dash: this gives the
-// administrator of the shared test database the password kAdminLoginPassword and logs in as him.
+// Gives the administrator of the shared test database the password kAdminLoginPassword (again)
+// and logs in as him.
 inline const QString kAdminLoginPassword = QStringLiteral("AdminTest1");
 bool LogInAsAdmin();
 
