@@ -70,6 +70,8 @@ public:
 
     const zo::sale::SaleState& sale() const { return m_sale; }
     bool isSearching() const { return m_searching; }
+    // The pole display, which the payment window also writes to.
+    zo::sale::PoleDisplay& pole() { return m_pole; }
 
     // Lookup (product lookup half).
     void cbxCategoryChange();

@@ -1,0 +1,159 @@
+#include "sale/payment/PaymentLogic.h"
+
+#include "dataaccess/Connection.h"
+#include "foundation/General.h"
+#include "foundation/binding/zoScHeader.h"
+
+namespace zo::sale {
+
+BalanceState ComputeBalance(const QString& receivedText, zo::Money grandTotal, bool credit)
+{
+    BalanceState s;
+    const QString t = receivedText.trimmed();
+    if (!t.isEmpty()) {
+        const std::optional<zo::Money> m = zo::Money::parse(t);
+        // Only digits and one '.' reach the edit; anything else is not an amount.
+        s.valid = m.has_value() && !t.startsWith(QLatin1Char('-')) && !t.startsWith(QLatin1Char('+'))
+            && !t.contains(QLatin1Char(',')) && !t.contains(QLatin1String("RM"), Qt::CaseInsensitive);
+        if (s.valid)
+            s.received = *m;
+    }
+    if (!s.valid) {
+        s.caption = QStringLiteral("-");
+        return s;
+    }
+    s.balance = s.received - grandTotal;
+    s.caption = s.balance.toText();
+    const bool covered = s.balance >= zo::Money {};
+    s.doneEnabled = covered || credit;
+    s.skyBlue = covered && !credit;
+    return s;
+}
+
+namespace {
+
+WriteResult failed(WriteStatus status, DbTransaction& tx, ZoConnection* c)
+{
+    WriteResult r;
+    r.status = status;
+    r.dbError = c->lastError();
+    tx.rollback();
+    return r;
+}
+
+// Removes qty units of the product, oldest purchase first. A unit another workstation removed
+// meanwhile is gone or locked: its delete touches no row or fails, and the next one is taken.
+// Returns the number removed, or -1 when the units could not be read.
+int RemoveUnits(ZoConnection* c, int productId, int qty)
+{
+    auto units = c->query(QStringLiteral("SELECT ID FROM PRODUCT_ITEM WHERE PRODUCT_ID = ? ORDER BY PURCHASED_DATE, ID"),
+                          { productId });
+    if (!units->lastError().isEmpty())
+        return -1;
+    int removed = 0;
+    for (units->first(); !units->eof() && removed < qty; units->next())
+        if (c->execute(QStringLiteral("DELETE FROM PRODUCT_ITEM WHERE ID = ?"), { units->field("ID").asInteger() }) == 1)
+            ++removed;
+    return removed;
+}
+
+}  // namespace
+
+WriteResult WriteSale(ZoConnection* c, const SaleRecord& sale, const QVector<SaleLine>& lines)
+{
+    WriteResult r;
+    if (!c || !c->isConnected())
+        return r;
+    if (c->inTransaction()) {
+        r.status = WriteStatus::TransactionOpen;
+        return r;
+    }
+    DbTransaction tx(c);
+    if (!tx.begin()) {
+        r.status = c->inTransaction() ? WriteStatus::TransactionOpen : WriteStatus::SaveFailed;
+        r.dbError = c->lastError();
+        return r;
+    }
+    const qint64 saleId = c->insertReturningId(
+        QStringLiteral("INSERT INTO SALE (CUSTOMER_ID, USER_ID, TOTAL_AMOUNT, DISCOUNT, PAYMENT_TYPE, TOTAL_PAYMENT, "
+                       "CASH_CUSTOMER_NAME) VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING ID"),
+        { sale.customerId, sale.userId, sale.totalAmount.toText(), sale.discount.toText(), sale.credit ? 1 : 0,
+          sale.totalPayment.toText(), sale.cashCustomerName });
+    if (saleId <= 0)
+        return failed(WriteStatus::SaleInsertFailed, tx, c);
+
+    for (const SaleLine& l : lines) {
+        if (c->execute(QStringLiteral("INSERT INTO SALE_ITEM (SALE_ID, PRODUCT_ID, QUANTITY, PRICE_SOLD, DISCOUNT) "
+                                      "VALUES (?, ?, ?, ?, ?)"),
+                       { int(saleId), l.productId, l.qty, l.unitPrice.toText(), l.adjustment.toText() })
+            != 1)
+            return failed(WriteStatus::ItemInsertFailed, tx, c);
+        const int removed = RemoveUnits(c, l.productId, l.qty);
+        if (removed < 0)
+            return failed(WriteStatus::SaveFailed, tx, c);
+        if (removed < l.qty) {
+            WriteResult s = failed(WriteStatus::StockShort, tx, c);
+            s.shortLine = l.stockId + QStringLiteral(" - ") + l.description;
+            return s;
+        }
+    }
+    if (sale.credit
+        && c->execute(QStringLiteral("INSERT INTO ACCOUNT_RECEIVABLE (SALE_ID, CUSTOMER_ID, AMOUNT) VALUES (?, ?, ?)"),
+                      { int(saleId), sale.customerId, sale.totalAmount.toText() })
+            != 1)
+        return failed(WriteStatus::ItemInsertFailed, tx, c);
+    if (!tx.commit()) {
+        r.status = WriteStatus::SaveFailed;
+        r.dbError = c->lastError();
+        return r;
+    }
+    r.status = WriteStatus::Written;
+    r.saleId = int(saleId);
+    return r;
+}
+
+QString SaleNotWrittenMessage(const WriteResult& r)
+{
+    switch (r.status) {
+    case WriteStatus::Written:
+        return {};
+    case WriteStatus::SaleInsertFailed:
+        return QStringLiteral("Failed to insert sale record!");
+    case WriteStatus::ItemInsertFailed:
+        return QStringLiteral("Failed to insert Sale Item record!");
+    case WriteStatus::StockShort:
+        return QStringLiteral("Stock quantity for '") + r.shortLine
+            + QStringLiteral("' is not enough now!\n\nThe sale has not been saved. Please return to POS window to rectify.");
+    case WriteStatus::TransactionOpen:
+        return QStringLiteral("The sale could not be saved: another save is still in progress. Please try again.");
+    case WriteStatus::NoConnection:
+    case WriteStatus::SaveFailed:
+        break;
+    }
+    return QStringLiteral("The sale could not be saved!") + (r.dbError.isEmpty() ? QString() : QStringLiteral("\n\n") + r.dbError);
+}
+
+void ReportSaleNotWritten(const WriteResult& r)
+{
+    if (r.ok())
+        return;
+    QString event;
+    if (r.status == WriteStatus::SaleInsertFailed)
+        event = QStringLiteral("Insert record into SALE table failed!");
+    else if (r.status == WriteStatus::ItemInsertFailed)
+        event = QStringLiteral("Insert record into SALE_ITEM table failed!");
+    else if (r.status == WriteStatus::SaveFailed)
+        event = QStringLiteral("Saving the sale failed!");
+    if (!event.isEmpty())
+        ZO_SC(NewEvent, event, QStringLiteral("SALE"), 3);
+    zo::SoundMessageDlg(SaleNotWrittenMessage(r), zo::MsgKind::Error, zo::mbOK);
+}
+
+PoleTexts PaidPoleTexts(bool credit, const QString& balanceCaption)
+{
+    if (credit)
+        return { QStringLiteral("  Account debited."), QStringLiteral("    Thanks You!") };
+    return { QStringLiteral("Balance: RM ") + balanceCaption, QStringLiteral("    Thanks You!") };
+}
+
+}  // namespace zo::sale

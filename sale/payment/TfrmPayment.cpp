@@ -1,0 +1,249 @@
+#include "sale/payment/TfrmPayment.h"
+
+#include "foundation/General.h"
+#include "foundation/IniFile.h"
+#include "foundation/binding/zoDaHeader.h"
+#include "foundation/binding/zoScHeader.h"
+#include "sale/SaleModule.h"
+#include "sale/core/PoleDisplay.h"
+#include "sale/payment/PaymentLogic.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QTimer>
+
+using namespace zo;
+using namespace zo::sale;
+
+namespace {
+
+const QString kSkyBlue = QStringLiteral("#a6caf0");  // colour value 15780518
+const QString kRed = QStringLiteral("red");
+
+QFont arial(int points, bool bold = false)
+{
+    QFont f(QStringLiteral("Arial"), points);
+    f.setBold(bold);
+    return f;
+}
+
+QLabel* panel(QWidget* parent, const char* name, const QString& caption, const QRect& r, Qt::Alignment align)
+{
+    auto* p = new QLabel(caption, parent);
+    p->setObjectName(QLatin1String(name));
+    p->setFrameShape(QFrame::Panel);
+    p->setFrameShadow(QFrame::Sunken);
+    p->setAlignment(align | Qt::AlignVCenter);
+    p->setGeometry(r);
+    p->setAutoFillBackground(true);
+    return p;
+}
+
+QLabel* label(QWidget* parent, const QString& text, const QRect& r)
+{
+    auto* l = new QLabel(text, parent);
+    l->setFont(arial(14, true));
+    l->setGeometry(r);
+    return l;
+}
+
+}  // namespace
+
+TfrmPayment::TfrmPayment(QWidget* owner, const SaleState& sale, PoleDisplay* pole, std::function<bool()> recheckStock)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_sale(sale), m_pole(pole), m_recheckStock(std::move(recheckStock))
+{
+    setObjectName(QStringLiteral("frmPayment"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Payment"));
+    setModal(true);
+    setFixedSize(613, 268);
+
+    label(this, QStringLiteral("Customer:"), QRect(12, 12, 150, 36));
+    pnlCustomer = panel(this, "pnlCustomer", QString(), QRect(170, 12, 431, 36), Qt::AlignLeft);
+    pnlCustomer->setFont(arial(16, true));
+    edtCustomer = new QLineEdit(QStringLiteral("CASH CUSTOMER"), this);
+    edtCustomer->setObjectName(QStringLiteral("edtCustomer"));
+    edtCustomer->setFrame(false);
+    edtCustomer->setFont(arial(16, true));
+    edtCustomer->setGeometry(pnlCustomer->geometry());
+    edtCustomer->setMaxLength(255);
+    edtCustomer->hide();
+
+    label(this, QStringLiteral("Grand Total (RM):"), QRect(12, 60, 190, 40));
+    pnlGrandTotal = panel(this, "pnlGrandTotal", QStringLiteral("0.00"), QRect(210, 60, 220, 40), Qt::AlignRight);
+    pnlGrandTotal->setFont(arial(22, true));
+
+    rbnCash = new QRadioButton(QStringLiteral("Cash"), this);
+    rbnCash->setObjectName(QStringLiteral("rbnCash"));
+    rbnCash->setFont(arial(14, true));
+    rbnCash->setGeometry(450, 60, 150, 26);
+    rbnCash->setChecked(true);
+    rbnCredit = new QRadioButton(QStringLiteral("Credit"), this);
+    rbnCredit->setObjectName(QStringLiteral("rbnCredit"));
+    rbnCredit->setFont(arial(14, true));
+    rbnCredit->setGeometry(450, 88, 150, 26);
+
+    label(this, QStringLiteral("Received (RM):"), QRect(12, 112, 190, 40));
+    edtReceived = new QLineEdit(this);
+    edtReceived->setObjectName(QStringLiteral("edtReceived"));
+    edtReceived->setFont(arial(22, true));
+    edtReceived->setAlignment(Qt::AlignRight);
+    edtReceived->setGeometry(210, 112, 220, 40);
+    // Only digits and '.' can be typed (Backspace still works).
+    edtReceived->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), edtReceived));
+    edtReceived->installEventFilter(this);
+
+    label(this, QStringLiteral("Balance (RM):"), QRect(12, 164, 190, 40));
+    pnlBalance = panel(this, "pnlBalance", QStringLiteral("0.00"), QRect(210, 164, 220, 40), Qt::AlignRight);
+    pnlBalance->setFont(arial(22, true));
+    pnlBalance->setStyleSheet(QStringLiteral("QLabel { background-color: %1; }").arg(kRed));
+
+    bbnDone = new QPushButton(QStringLiteral("&Done"), this);
+    bbnDone->setObjectName(QStringLiteral("bbnDone"));
+    bbnDone->setFont(arial(12, true));
+    bbnDone->setGeometry(450, 130, 150, 34);
+    bbnDone->setDefault(true);
+    bbnDone->setEnabled(false);
+    bbnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    bbnCancel->setObjectName(QStringLiteral("bbnCancel"));
+    bbnCancel->setFont(arial(12, true));
+    bbnCancel->setGeometry(450, 170, 150, 34);
+
+    cbxShowPreview = new QCheckBox(QStringLiteral("Show preview of DO or Cash Bill first when done"), this);
+    cbxShowPreview->setObjectName(QStringLiteral("cbxShowPreview"));
+    cbxShowPreview->setGeometry(12, 228, 589, 26);
+
+    connect(rbnCash, &QRadioButton::clicked, this, &TfrmPayment::rbnCashClick);
+    connect(rbnCredit, &QRadioButton::clicked, this, &TfrmPayment::rbnCreditClick);
+    connect(edtReceived, &QLineEdit::textChanged, this, &TfrmPayment::edtReceivedChange);
+    connect(bbnDone, &QPushButton::clicked, this, &TfrmPayment::bbnDoneClick);
+    connect(bbnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    // Set up from the POS: a shown customer books to the account, else a cash sale.
+    if (m_sale.isAccountSale()) {
+        pnlCustomer->setText(m_sale.customerName());
+        pnlCustomer->show();
+        edtCustomer->hide();
+        rbnCash->setEnabled(false);
+    } else {
+        pnlCustomer->setText(QStringLiteral("Cash Sale"));
+        pnlCustomer->hide();
+        edtCustomer->show();
+        rbnCredit->setEnabled(false);
+    }
+    pnlGrandTotal->setText(m_sale.grandTotal().toText());
+    m_saleCustomerId = m_sale.saleCustomerId();
+
+    // Centred on the desktop.
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    windows().payment = this;
+}
+
+TfrmPayment::~TfrmPayment() = default;
+
+void TfrmPayment::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TfrmPayment::FormShow()
+{
+    edtReceivedChange();
+    if (m_pole)
+        m_pole->displayItem(pnlCustomer->text(), QStringLiteral("Total: RM ") + pnlGrandTotal->text());
+    if (!rbnCash->isEnabled()) {
+        rbnCredit->setChecked(true);
+        rbnCreditClick();
+    }
+    cbxShowPreview->setChecked(ReadIniBool(QStringLiteral("SALE"), QStringLiteral("PAYMENT_DONE_SHOW_PREVIEW")));
+}
+
+bool TfrmPayment::eventFilter(QObject* watched, QEvent* event)
+{
+    // Entering or clicking the received amount selects all of it.
+    if (watched == edtReceived && (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonRelease))
+        QTimer::singleShot(0, edtReceived, [e = edtReceived] { e->selectAll(); });
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmPayment::rbnCashClick()
+{
+    edtReceived->setEnabled(rbnCash->isChecked());
+    if (edtReceived->isEnabled())
+        edtReceived->setFocus();
+    edtReceivedChange();
+}
+
+void TfrmPayment::rbnCreditClick()
+{
+    edtReceived->setEnabled(rbnCash->isChecked());
+    edtReceived->setText(QStringLiteral("0.00"));
+    edtReceivedChange();
+}
+
+void TfrmPayment::edtReceivedChange()
+{
+    if (edtReceived->text().isEmpty()) {
+        edtReceived->setText(QStringLiteral("0.00"));  // runs this rule again
+        edtReceived->selectAll();
+        return;
+    }
+    const BalanceState b = ComputeBalance(edtReceived->text(), m_sale.grandTotal(), rbnCredit->isChecked());
+    pnlBalance->setText(b.caption);
+    bbnDone->setEnabled(b.doneEnabled);
+    pnlBalance->setStyleSheet(QStringLiteral("QLabel { background-color: %1; }").arg(b.skyBlue ? kSkyBlue : kRed));
+}
+
+void TfrmPayment::bbnDoneClick()
+{
+    setResult(QDialog::Accepted);
+    // 1. The units may have gone since the sale was closed.
+    if (m_recheckStock && !m_recheckStock()) {
+        done(QDialog::Rejected);
+        return;
+    }
+    const bool credit = rbnCredit->isChecked();
+    const BalanceState b = ComputeBalance(edtReceived->text(), m_sale.grandTotal(), credit);
+    if (!b.doneEnabled)
+        return;
+    SaleRecord rec;
+    rec.customerId = m_saleCustomerId;
+    rec.userId = ZO_SC(GetSessionUserID);
+    rec.totalAmount = m_sale.grandTotal();
+    rec.discount = m_sale.overallDiscount();
+    rec.credit = credit;
+    rec.totalPayment = credit ? zo::Money {} : b.received;
+    rec.cashCustomerName = m_sale.isAccountSale() ? QString() : edtCustomer->text();
+
+    // 2-9. One transaction; any failure leaves nothing stored and the sale on the POS.
+    const WriteResult r = WriteSale(ZO_DA(GetConnection), rec, m_sale.lines());
+    if (!r.ok()) {
+        ReportSaleNotWritten(r);
+        done(QDialog::Rejected);
+        return;
+    }
+    m_savedSaleId = r.saleId;
+    // 10. The outcome on the pole.
+    if (m_pole) {
+        const PoleTexts t = PaidPoleTexts(credit, pnlBalance->text());
+        m_pole->displayItem(t.line1, t.line2);
+    }
+    // 11. The cash bill or delivery order.
+    PrintSaleReceipt(parentWidget(), r.saleId, !cbxShowPreview->isChecked());
+    // 12. The preview choice is kept for the next sale.
+    WriteIniBool(QStringLiteral("SALE"), QStringLiteral("PAYMENT_DONE_SHOW_PREVIEW"), cbxShowPreview->isChecked());
+    done(QDialog::Accepted);
+}
