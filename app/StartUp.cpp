@@ -1,0 +1,70 @@
+#include "app/StartUp.h"
+
+#include "app/HT_Dual.h"
+#include "app/TFrmSplash.h"
+#include "app/TfrmSystemSettings.h"
+#include "foundation/General.h"
+#include "foundation/IniFile.h"
+#include "foundation/binding/zoDaHeader.h"
+#include "foundation/binding/zoScHeader.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include <memory>
+
+namespace zo::app {
+
+void ShowStartupSettings()
+{
+    TfrmSystemSettings frm;
+    frm.hideMenuTabs();
+    frm.exec();
+}
+
+ConnectOutcome RunConnectionLoop(QApplication* app)
+{
+    const QString general = QStringLiteral("GENERAL");
+    bool showSettings = ReadIniString(general, QStringLiteral("DBPATH")).isEmpty();
+    while (!ZO_DA(IsConnected)) {
+        if (showSettings)
+            ShowStartupSettings();
+        const QString server = ReadIniString(general, QStringLiteral("SERVERNAME"));
+        ReportDBPath = (server.isEmpty() ? QString() : server + QLatin1Char(':')) + ReadIniString(general, QStringLiteral("DBPATH"));
+        const QString user = ReadIniString(general, QStringLiteral("DBUSERNAME"));
+        const QString password = ReadIniString(general, QStringLiteral("DBPASSWORD"));
+        DatabaseUser = user.isEmpty() ? DefaultDatabaseUser() : user;
+        DatabasePassword = password.isEmpty() ? DefaultDatabasePassword() : password;
+        if (ZO_DA(ConnectDB, ReportDBPath, DatabaseUser, DatabasePassword, app))
+            break;
+        if (SoundMessageDlg(QStringLiteral("Do you want to try a new setting and re-connect?"), MsgKind::Confirmation,
+                            mbYes | mbNo) != mrYes)
+            return ConnectOutcome::Cancelled;
+        showSettings = true;
+    }
+    return ConnectOutcome::Connected;
+}
+
+StartOutcome RunStartSequence(QApplication* app, const StartOptions& options)
+{
+    if (options.pinProcessor) {
+        THTCPUID cpu;
+        PinToFirstProcessor(cpu);
+    }
+    if (!options.isFirstInstance) {
+        SoundMessageDlg(QStringLiteral("Zentoro is already running!"), MsgKind::Error, mbOK);
+        return StartOutcome::AlreadyRunning;
+    }
+    auto splash = std::make_unique<TFrmSplash>();
+    splash->showAndPaint();
+    AppFolder = QDir::currentPath();
+    QApplication::setApplicationDisplayName(QStringLiteral("Zentoro"));
+
+    if (RunConnectionLoop(app) == ConnectOutcome::Cancelled)
+        return StartOutcome::ConnectCancelled;
+    if (!ZO_SC(ShowLogin, app))
+        return StartOutcome::LoginRefused;
+    return StartOutcome::LoggedIn;
+}
+
+}  // namespace zo::app

@@ -1,0 +1,28 @@
+#pragma once
+// The program from its start to its main window: one copy per program file, the processor, the
+// splash window, the connection loop (asking for settings while it cannot connect), the login,
+// then the main window until Exit.
+
+class QApplication;
+
+namespace zo::app {
+
+enum class ConnectOutcome { Connected, Cancelled };
+// Repeats until the shared connection is open: the System Settings window (start-up form) when
+// DBPATH is empty or the user asked to try new settings, then a connection attempt with the
+// settings of kv7.ini (the report path and login globals follow each attempt). A failed attempt
+// asks whether to try again; No cancels.
+ConnectOutcome RunConnectionLoop(QApplication* app);
+
+// The System Settings window in its start-up form, shown modally and freed.
+void ShowStartupSettings();
+
+enum class StartOutcome { AlreadyRunning, ConnectCancelled, LoginRefused, LoggedIn };
+struct StartOptions {
+    bool isFirstInstance = true;
+    bool pinProcessor = true;
+};
+// The start-up sequence up to a successful login; the splash window is gone when it returns.
+StartOutcome RunStartSequence(QApplication* app, const StartOptions& options);
+
+}  // namespace zo::app

@@ -1,0 +1,119 @@
+#include "app/SystemSettingsLogic.h"
+
+#include "dataaccess/Connection.h"
+#include "foundation/IniFile.h"
+
+namespace zo::app {
+
+namespace {
+const QString kGeneral = QStringLiteral("GENERAL");
+}
+
+QString ConnectionSettings::fullPath() const
+{
+    return serverName.isEmpty() ? dbPath : serverName + QLatin1Char(':') + dbPath;
+}
+
+ConnectionSettings ReadConnectionSettings()
+{
+    ConnectionSettings s;
+    s.serverName = ReadIniString(kGeneral, QStringLiteral("SERVERNAME"));
+    s.dbPath = ReadIniString(kGeneral, QStringLiteral("DBPATH"));
+    s.userName = ReadIniString(kGeneral, QStringLiteral("DBUSERNAME"));
+    s.password = ReadIniString(kGeneral, QStringLiteral("DBPASSWORD"));
+    return s;
+}
+
+bool WriteConnectionSettings(const ConnectionSettings& s)
+{
+    const std::pair<const char*, const QString*> keys[] = {
+        { "SERVERNAME", &s.serverName }, { "DBPATH", &s.dbPath },
+        { "DBUSERNAME", &s.userName }, { "DBPASSWORD", &s.password },
+    };
+    bool kept = true;
+    for (const auto& [key, value] : keys) {
+        const QString name = QString::fromLatin1(key);
+        WriteIniString(kGeneral, name, *value);
+        if (ReadIniString(kGeneral, name) != *value)
+            kept = false;
+    }
+    return kept;
+}
+
+const CompanyColumn kCompanyColumns[13] = {
+    { "LINE1", "Update Company Details failed!" },
+    { "LINE2", "Update Company Details failed!" },
+    { "LINE3", "Update Company Details failed!" },
+    { "LINE4", "Update Company Details failed!" },
+    { "COMPANY_CODE", "Update Company Details failed!" },
+    { "TAG_PRICE_HEADER", "Update Company Details failed!" },
+    { "DO_NUMBER_PREFIX", "Update DO Number Prefix failed!" },
+    { "CASH_BILL_NUMBER_PREFIX", "Update Cash Bill Number Prefix failed!" },
+    { "CREDIT_NOTE_NUMBER_PREFIX", "Update Credit Note Number Prefix failed!" },
+    { "DEBIT_NOTE_NUMBER_PREFIX", "Update Debit Note Number Prefix failed!" },
+    { "OFFICIAL_RECEIPT_NUMBER_PREFIX", "Update Official Receipt Number Prefix failed!" },
+    { "INVOICE_NUMBER_PREFIX", "Update Invoice Number Prefix failed!" },
+    { "STATEMENT_NUMBER_PREFIX", "Update Account Statement Number Prefix failed!" },
+};
+
+bool ReadCompany(ZoConnection* c, CompanyRecord& record)
+{
+    record.clear();
+    if (!c)
+        return false;
+    auto ds = c->query(QStringLiteral("SELECT * FROM COMPANY"));
+    ds->first();
+    if (ds->eof())
+        return false;
+    for (const CompanyColumn& col : kCompanyColumns) {
+        const QString name = QString::fromLatin1(col.column);
+        record.insert(name, ds->field(name).asString());
+    }
+    return true;
+}
+
+QStringList SaveCompany(ZoConnection* c, const CompanyRecord& record)
+{
+    QStringList failures;
+    for (const CompanyColumn& col : kCompanyColumns) {
+        const QString name = QString::fromLatin1(col.column);
+        // The record has exactly one row: the update needs no WHERE clause.
+        const int rows = c ? c->execute(QStringLiteral("UPDATE COMPANY SET %1 = ?").arg(name), { record.value(name) }) : -1;
+        if (rows == -1)
+            failures << QString::fromLatin1(col.failMessage);
+    }
+    return failures;
+}
+
+DbToolOutcome ExecuteDatabaseTool(ZoConnection* c, const QString& sql)
+{
+    DbToolOutcome out;
+    if (!c) {
+        out.error = QStringLiteral("There is no database connection.");
+        return out;
+    }
+    if (c->inTransaction()) {
+        out.result = DbToolResult::Busy;
+        return out;
+    }
+    DbTransaction tx(c);
+    if (!tx.begin()) {
+        out.error = c->lastError();
+        return out;
+    }
+    if (c->execute(sql) == -1) {
+        out.error = c->lastError();
+        tx.rollback();
+        return out;
+    }
+    if (!tx.commit()) {
+        out.error = c->lastError();
+        if (c->inTransaction())
+            c->rollback();
+        return out;
+    }
+    out.result = DbToolResult::Executed;
+    return out;
+}
+
+}  // namespace zo::app

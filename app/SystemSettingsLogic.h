@@ -1,0 +1,52 @@
+#pragma once
+// What the System Settings window reads and writes: the connection keys of kv7.ini, the company
+// record and the Database Tool's statement. No widgets here.
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+class ZoConnection;
+
+namespace zo::app {
+
+struct ConnectionSettings {
+    QString serverName;
+    QString dbPath;
+    QString userName;
+    QString password;
+    // serverName + ":" + dbPath, or dbPath alone for a local database.
+    QString fullPath() const;
+};
+
+ConnectionSettings ReadConnectionSettings();
+// Writes SERVERNAME, DBPATH, DBUSERNAME and DBPASSWORD of section GENERAL, reading each back;
+// false when any value read back differs from the one written (every key is still tried).
+bool WriteConnectionSettings(const ConnectionSettings& s);
+
+// One editable column of the company record and the error shown when its update fails.
+struct CompanyColumn {
+    const char* column;
+    const char* failMessage;
+};
+// The thirteen columns in the order they are saved: the six company fields, then the prefixes.
+extern const CompanyColumn kCompanyColumns[13];
+
+using CompanyRecord = QHash<QString, QString>;  // column name -> text
+
+// The company row ("SELECT * FROM COMPANY"); false when there is none.
+bool ReadCompany(ZoConnection* c, CompanyRecord& record);
+// Updates each column of the one row with its own bound statement, in the order above; a failed
+// statement does not stop the others. Returns the messages of the failed ones, in order.
+QStringList SaveCompany(ZoConnection* c, const CompanyRecord& record);
+
+enum class DbToolResult { Executed, Failed, Busy };
+struct DbToolOutcome {
+    DbToolResult result = DbToolResult::Failed;
+    QString error;  // the database's reason when it failed
+};
+// Runs one statement of the Database Tool in its own transaction: committed when it succeeds,
+// rolled back when it or the commit fails. Busy (nothing done) when a transaction is open.
+DbToolOutcome ExecuteDatabaseTool(ZoConnection* c, const QString& sql);
+
+}  // namespace zo::app

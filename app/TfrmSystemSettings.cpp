@@ -1,0 +1,492 @@
+#include "app/TfrmSystemSettings.h"
+
+#include "app/SystemSettingsLogic.h"
+#include "dataaccess/Connection.h"
+#include "foundation/General.h"
+#include "foundation/IniFile.h"
+#include "foundation/SharedSettings.h"
+#include "foundation/binding/zoDaHeader.h"
+#include "foundation/binding/zoScHeader.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMovie>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace zo;
+using namespace zo::app;
+
+namespace {
+
+template <typename W>
+W* named(W* w, const char* name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+}  // namespace
+
+TfrmSystemSettings::TfrmSystemSettings(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmSystemSettings"));
+    setWindowTitle(QStringLiteral("System Settings"));
+
+    PageControl1 = named(new QTabWidget(this), "PageControl1");
+    PageControl1->addTab(tbsGeneral = buildGeneral(), QStringLiteral("General"));
+    PageControl1->addTab(tbsPole = buildPole(), QStringLiteral("Pole Display"));
+    PageControl1->addTab(tbsCompany = buildCompany(), QStringLiteral("Company"));
+    PageControl1->addTab(tbsOthers = buildOthers(), QStringLiteral("Others"));
+    PageControl1->addTab(tstDBTool = buildDBTool(), QStringLiteral("Database Tool"));
+
+    bbClose = named(new QPushButton(QStringLiteral("&OK"), this), "bbClose");
+    bbClose->setDefault(true);
+    bbCancel = named(new QPushButton(QStringLiteral("Cancel"), this), "bbCancel");
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(bbClose);
+    buttons->addWidget(bbCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(PageControl1);
+    layout->addLayout(buttons);
+    setFixedSize(538, 364);
+
+    connect(PageControl1, &QTabWidget::currentChanged, this, &TfrmSystemSettings::tabChanged);
+    connect(ckbRemote, &QCheckBox::clicked, this, &TfrmSystemSettings::ckbRemoteClick);
+    connect(btnBrowse, &QPushButton::clicked, this, &TfrmSystemSettings::btnBrowseClick);
+    connect(edtDBPath, &QLineEdit::textChanged, this, [this] { btnTest->setEnabled(!edtDBPath->text().isEmpty()); });
+    connect(btnTest, &QPushButton::clicked, this, &TfrmSystemSettings::btnTestClick);
+    connect(btnBrowseLogo, &QPushButton::clicked, this, &TfrmSystemSettings::btnBrowseLogoClick);
+    connect(btnClearLogo, &QPushButton::clicked, this, &TfrmSystemSettings::btnClearLogoClick);
+    connect(mmoQuery, &QPlainTextEdit::textChanged, this, &TfrmSystemSettings::mmoQueryChange);
+    connect(btnExecute, &QPushButton::clicked, this, &TfrmSystemSettings::btnExecuteClick);
+    connect(bbClose, &QPushButton::clicked, this, &TfrmSystemSettings::bbCloseClick);
+    connect(bbCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QWidget* TfrmSystemSettings::buildGeneral()
+{
+    auto* page = named(new QWidget, "tbsGeneral");
+    auto* group = named(new QGroupBox(QStringLiteral("Database"), page), "grpDatabase");
+    ckbRemote = named(new QCheckBox(QStringLiteral("Remote Server Name:"), group), "ckbRemote");
+    edtServerName = named(new QLineEdit(group), "edtServerName");
+    edtServerName->setEnabled(false);
+    edtDBPath = named(new QLineEdit(group), "edtDBPath");
+    btnBrowse = named(new QPushButton(QStringLiteral("Browse"), group), "btnBrowse");
+    edtUserName = named(new QLineEdit(group), "edtUserName");
+    edtPassword = named(new QLineEdit(group), "edtPassword");
+    edtPassword->setEchoMode(QLineEdit::Password);
+    btnTest = named(new QPushButton(QStringLiteral("&Test Connection"), group), "btnTest");
+    btnTest->setEnabled(false);
+
+    // The animation beside Test Connection: Server.gif of the application folder when there is
+    // one, otherwise a busy bar.
+    Animate1 = named(new QWidget(group), "Animate1");
+    auto* stack = new QStackedLayout(Animate1);
+    m_movieLabel = new QLabel(Animate1);
+    m_busy = new QProgressBar(Animate1);
+    m_busy->setRange(0, 0);
+    m_busy->setTextVisible(false);
+    stack->addWidget(m_movieLabel);
+    stack->addWidget(m_busy);
+    Animate1->setFixedSize(120, 40);
+    Animate1->hide();
+
+    auto* grid = new QGridLayout(group);
+    grid->addWidget(ckbRemote, 0, 0);
+    grid->addWidget(edtServerName, 0, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Database Path:"), group), 1, 0);
+    grid->addWidget(edtDBPath, 1, 1);
+    grid->addWidget(btnBrowse, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("User Name:"), group), 2, 0);
+    grid->addWidget(edtUserName, 2, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Password:"), group), 3, 0);
+    grid->addWidget(edtPassword, 3, 1, 1, 2);
+    grid->addWidget(btnTest, 4, 1, Qt::AlignLeft);
+    grid->addWidget(Animate1, 4, 2);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(group);
+    layout->addStretch();
+    return page;
+}
+
+QWidget* TfrmSystemSettings::buildPole()
+{
+    auto* page = named(new QWidget, "tbsPole");
+    edtBanner = named(new QLineEdit(page), "edtBanner");
+    edtBanner->setMaxLength(255);
+    auto* form = new QFormLayout(page);
+    form->addRow(QStringLiteral("Scrolling Banner:"), edtBanner);
+    return page;
+}
+
+QWidget* TfrmSystemSettings::buildCompany()
+{
+    auto* page = named(new QWidget, "tbsCompany");
+    edtLine1 = named(new QLineEdit(page), "edtLine1");
+    edtLine2 = named(new QLineEdit(page), "edtLine2");
+    edtLine3 = named(new QLineEdit(page), "edtLine3");
+    edtLine4 = named(new QLineEdit(page), "edtLine4");
+    edtCompanyCode = named(new QLineEdit(page), "edtCompanyCode");
+    edtTagPriceHeader = named(new QLineEdit(page), "edtTagPriceHeader");
+    edtCompanyLogo = named(new QLineEdit(page), "edtCompanyLogo");
+    btnBrowseLogo = named(new QPushButton(QStringLiteral("Browse"), page), "btnBrowseLogo");
+    btnClearLogo = named(new QPushButton(QStringLiteral("Clear"), page), "btnClearLogo");
+    imgCompanyLogoPreview = named(new QLabel(page), "imgCompanyLogoPreview");
+    imgCompanyLogoPreview->setFixedSize(120, 90);
+    imgCompanyLogoPreview->setFrameShape(QFrame::StyledPanel);
+    imgCompanyLogoPreview->setAlignment(Qt::AlignCenter);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Line 1"), edtLine1);
+    form->addRow(QStringLiteral("Line 2"), edtLine2);
+    form->addRow(QStringLiteral("Line 3"), edtLine3);
+    form->addRow(QStringLiteral("Line 4"), edtLine4);
+    form->addRow(QStringLiteral("Company Code"), edtCompanyCode);
+    form->addRow(QStringLiteral("Tag Price Header"), edtTagPriceHeader);
+    auto* logoRow = new QHBoxLayout;
+    logoRow->addWidget(edtCompanyLogo);
+    logoRow->addWidget(btnBrowseLogo);
+    logoRow->addWidget(btnClearLogo);
+    form->addRow(QStringLiteral("Company Logo"), logoRow);
+    auto* layout = new QHBoxLayout(page);
+    layout->addLayout(form, 1);
+    layout->addWidget(imgCompanyLogoPreview, 0, Qt::AlignBottom);
+    return page;
+}
+
+QWidget* TfrmSystemSettings::buildOthers()
+{
+    auto* page = named(new QWidget, "tbsOthers");
+    auto* prefixes = named(new QGroupBox(QStringLiteral("Number Prefix"), page), "grpNumberPrefix");
+    edtPrefixDO = named(new QLineEdit(prefixes), "edtPrefixDO");
+    edtPrefixCB = named(new QLineEdit(prefixes), "edtPrefixCB");
+    edtPrefixCN = named(new QLineEdit(prefixes), "edtPrefixCN");
+    edtPrefixDN = named(new QLineEdit(prefixes), "edtPrefixDN");
+    edtPrefixOR = named(new QLineEdit(prefixes), "edtPrefixOR");
+    edtPrefixInv = named(new QLineEdit(prefixes), "edtPrefixInv");
+    edtPrefixAS = named(new QLineEdit(prefixes), "edtPrefixAS");
+    auto* grid = new QGridLayout(prefixes);
+    const std::pair<const char*, QLineEdit*> rows[] = {
+        { "DO", edtPrefixDO }, { "Cash Bill", edtPrefixCB }, { "Credit Note", edtPrefixCN },
+        { "Debit Note", edtPrefixDN }, { "Official Receipt", edtPrefixOR }, { "Invoice ", edtPrefixInv },
+        { "Account Statement", edtPrefixAS },
+    };
+    int i = 0;
+    for (const auto& [caption, edit] : rows) {
+        grid->addWidget(new QLabel(QString::fromLatin1(caption), prefixes), i / 2, (i % 2) * 2);
+        grid->addWidget(edit, i / 2, (i % 2) * 2 + 1);
+        ++i;
+    }
+
+    auto* stock = named(new QGroupBox(QStringLiteral("Stock"), page), "grpStock");
+    cbxPrintTagPreview = named(new QCheckBox(QStringLiteral("Show Preview first when Print Tag in Stock"), stock), "cbxPrintTagPreview");
+    (new QVBoxLayout(stock))->addWidget(cbxPrintTagPreview);
+    auto* sales = named(new QGroupBox(QStringLiteral("Sales"), page), "grpSales");
+    cbxAutoPromptLastPrice = named(new QCheckBox(QStringLiteral("Auto-prompt last price sold to selected customer"), sales), "cbxAutoPromptLastPrice");
+    cbxAutoPromptLastPrice->setChecked(true);
+    (new QVBoxLayout(sales))->addWidget(cbxAutoPromptLastPrice);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(prefixes);
+    layout->addWidget(stock);
+    layout->addWidget(sales);
+    layout->addStretch();
+    return page;
+}
+
+QWidget* TfrmSystemSettings::buildDBTool()
+{
+    auto* page = named(new QWidget, "tstDBTool");
+    auto* caution = named(new QGroupBox(QStringLiteral("CAUTION!!!"), page), "grpCaution");
+    auto* text = new QLabel(QStringLiteral(
+        "This feature will make permanent changes to your database and might cause LOSS of DATA if "
+        "misused or used without care. You are not advisable to use this feature without the guides "
+        "or instructions from Vathrel's authorized and trained support personnels."), caution);
+    text->setWordWrap(true);
+    (new QVBoxLayout(caution))->addWidget(text);
+    mmoQuery = named(new QPlainTextEdit(page), "mmoQuery");
+    btnExecute = named(new QPushButton(QStringLiteral("Execute"), page), "btnExecute");
+    btnExecute->setEnabled(false);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(caution);
+    layout->addWidget(new QLabel(QStringLiteral("SQL Query:"), page));
+    layout->addWidget(mmoQuery, 1);
+    layout->addWidget(btnExecute, 0, Qt::AlignRight);
+    return page;
+}
+
+void TfrmSystemSettings::hideMenuTabs()
+{
+    for (QWidget* tab : { tbsPole, tbsCompany, tbsOthers })
+        PageControl1->setTabVisible(PageControl1->indexOf(tab), false);
+}
+
+bool TfrmSystemSettings::isTabShown(QWidget* tab) const
+{
+    return PageControl1->isTabVisible(PageControl1->indexOf(tab));
+}
+
+bool TfrmSystemSettings::isMenuForm() const
+{
+    return isTabShown(tbsCompany) || isTabShown(tbsOthers);
+}
+
+QLineEdit* TfrmSystemSettings::companyEdit(const char* column) const
+{
+    static const std::pair<const char*, QLineEdit* TfrmSystemSettings::*> map[] = {
+        { "LINE1", &TfrmSystemSettings::edtLine1 },
+        { "LINE2", &TfrmSystemSettings::edtLine2 },
+        { "LINE3", &TfrmSystemSettings::edtLine3 },
+        { "LINE4", &TfrmSystemSettings::edtLine4 },
+        { "COMPANY_CODE", &TfrmSystemSettings::edtCompanyCode },
+        { "TAG_PRICE_HEADER", &TfrmSystemSettings::edtTagPriceHeader },
+        { "DO_NUMBER_PREFIX", &TfrmSystemSettings::edtPrefixDO },
+        { "CASH_BILL_NUMBER_PREFIX", &TfrmSystemSettings::edtPrefixCB },
+        { "CREDIT_NOTE_NUMBER_PREFIX", &TfrmSystemSettings::edtPrefixCN },
+        { "DEBIT_NOTE_NUMBER_PREFIX", &TfrmSystemSettings::edtPrefixDN },
+        { "OFFICIAL_RECEIPT_NUMBER_PREFIX", &TfrmSystemSettings::edtPrefixOR },
+        { "INVOICE_NUMBER_PREFIX", &TfrmSystemSettings::edtPrefixInv },
+        { "STATEMENT_NUMBER_PREFIX", &TfrmSystemSettings::edtPrefixAS },
+    };
+    for (const auto& [name, member] : map)
+        if (qstrcmp(name, column) == 0)
+            return this->*member;
+    return nullptr;
+}
+
+void TfrmSystemSettings::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!m_shown) {
+        m_shown = true;
+        formShow();
+    }
+}
+
+void TfrmSystemSettings::formShow()
+{
+    const ConnectionSettings s = ReadConnectionSettings();
+    ckbRemote->setChecked(!s.serverName.isEmpty());
+    edtServerName->setText(s.serverName);
+    edtServerName->setEnabled(!s.serverName.isEmpty());
+    btnBrowse->setEnabled(s.serverName.isEmpty());
+    edtDBPath->setText(s.dbPath);
+    edtUserName->setText(s.userName);
+    edtPassword->setText(s.password);
+    btnTest->setEnabled(!s.dbPath.isEmpty());
+
+    if (!isMenuForm())
+        return;
+    PageControl1->setTabVisible(PageControl1->indexOf(tstDBTool), ZO_SC(CheckFeatureAccess, QStringLiteral("DATABASE_TOOL")));
+    CompanyRecord company;
+    if (ReadCompany(ZO_DA(GetConnection), company)) {
+        for (const CompanyColumn& col : kCompanyColumns)
+            if (QLineEdit* edit = companyEdit(col.column))
+                edit->setText(company.value(QString::fromLatin1(col.column)));
+    }
+    cbxPrintTagPreview->setChecked(ReadIniBool(QStringLiteral("STOCK"), QStringLiteral("PRINT_TAG_SHOW_PREVIEW")));
+    cbxAutoPromptLastPrice->setChecked(GetSetting(QStringLiteral("AUTO_PROMPT_CUSTOMER_LAST_PRICE")) != QLatin1String("0"));
+    const QString logo = GetSetting(QStringLiteral("COMPANY_LOGO"));
+    edtCompanyLogo->setText(logo);
+    if (!logo.isEmpty())
+        loadLogoPreview(logo);
+    tabChanged(PageControl1->currentIndex());
+}
+
+void TfrmSystemSettings::tabChanged(int index)
+{
+    // The banner is read when its tab is first shown, so that what the user typed survives a
+    // change of tab; OK writes it only once it has been read.
+    if (PageControl1->widget(index) == tbsPole && !m_bannerLoaded && m_shown) {
+        edtBanner->setText(GetSetting(QStringLiteral("POLE_BANNER")));
+        m_bannerLoaded = true;
+    }
+}
+
+void TfrmSystemSettings::ckbRemoteClick()
+{
+    const bool remote = ckbRemote->isChecked();
+    edtServerName->setEnabled(remote);
+    btnBrowse->setEnabled(!remote);
+    if (!remote)
+        edtServerName->clear();
+}
+
+void TfrmSystemSettings::btnBrowseClick()
+{
+    const QString file = QFileDialog::getOpenFileName(this, QString(), edtDBPath->text(),
+                                                      QStringLiteral("Zentoro database files (*.gdb *.GDB *.fdb *.FDB)"));
+    if (!file.isEmpty())
+        edtDBPath->setText(file);
+}
+
+void TfrmSystemSettings::btnBrowseLogoClick()
+{
+    const QString file = QFileDialog::getOpenFileName(this, QString(), edtCompanyLogo->text(),
+                                                      QStringLiteral("Graphic File (*.bmp *.BMP)"));
+    if (file.isEmpty())
+        return;
+    edtCompanyLogo->setText(file);
+    loadLogoPreview(file);
+}
+
+void TfrmSystemSettings::btnClearLogoClick()
+{
+    edtCompanyLogo->clear();
+    imgCompanyLogoPreview->clear();
+}
+
+void TfrmSystemSettings::loadLogoPreview(const QString& file)
+{
+    const QPixmap pm(file);
+    if (pm.isNull()) {
+        imgCompanyLogoPreview->clear();
+        return;
+    }
+    imgCompanyLogoPreview->setPixmap(pm.scaled(imgCompanyLogoPreview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void TfrmSystemSettings::startAnimation()
+{
+    auto* stack = static_cast<QStackedLayout*>(Animate1->layout());
+    const QString gif = AppFolder + QStringLiteral("/Server.gif");
+    if (!m_movie && QFileInfo::exists(gif)) {
+        m_movie = new QMovie(gif, QByteArray(), this);
+        m_movieLabel->setMovie(m_movie);
+    }
+    if (m_movie && m_movie->isValid()) {
+        stack->setCurrentWidget(m_movieLabel);
+        m_movie->start();
+    } else {
+        stack->setCurrentWidget(m_busy);
+    }
+    Animate1->show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TfrmSystemSettings::stopAnimation()
+{
+    if (m_movie)
+        m_movie->stop();
+    Animate1->hide();
+}
+
+void TfrmSystemSettings::btnTestClick()
+{
+    const QString server = edtServerName->text();
+    const QString path = server.isEmpty() ? edtDBPath->text() : server + QLatin1Char(':') + edtDBPath->text();
+    const bool menuForm = isMenuForm();
+    // What the running program is connected with, to go back to when the test fails.
+    const QString runningPath = ZO_DA(IsConnected) ? ZO_DA(GetDBPath) : QString();
+    const QString runningUser = DatabaseUser;
+    const QString runningPassword = DatabasePassword;
+
+    DatabaseUser = edtUserName->text();
+    DatabasePassword = edtPassword->text();
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+
+    startAnimation();
+    const bool passed = ZO_DA(ConnectDB, path, DatabaseUser, DatabasePassword, app);
+    if (passed)
+        SoundMessageDlg(QStringLiteral("Connection Test PASSED!"), MsgKind::Information, mbOK);
+    else
+        SoundMessageDlg(QStringLiteral("Connection Test FAILED!"), MsgKind::Warning, mbOK);
+    stopAnimation();
+    ZO_DA(DisconnectDB);
+
+    if (!menuForm)
+        return;
+    if (passed) {
+        // The program now runs on the tested database; its report path follows.
+        ZO_DA(ConnectDB, path, DatabaseUser, DatabasePassword, app);
+        ReportDBPath = path;
+        return;
+    }
+    DatabaseUser = runningUser;
+    DatabasePassword = runningPassword;
+    if (!runningPath.isEmpty() && !ZO_DA(ConnectDB, runningPath, runningUser, runningPassword, app))
+        SoundMessageDlg(QStringLiteral("The connection to the database '%1' could not be restored!").arg(runningPath),
+                        MsgKind::Error, mbOK);
+}
+
+void TfrmSystemSettings::bbCloseClick()
+{
+    bool close = true;
+    if (edtDBPath->text().isEmpty()) {
+        SoundMessageDlg(QStringLiteral("Database path cannot be blank!"), MsgKind::Warning, mbOK);
+        return;
+    }
+    ConnectionSettings s;
+    s.serverName = edtServerName->text();
+    s.dbPath = edtDBPath->text();
+    s.userName = edtUserName->text();
+    s.password = edtPassword->text();
+    if (!WriteConnectionSettings(s))
+        close = false;
+
+    if (isTabShown(tbsPole) && m_bannerLoaded && !SetSetting(QStringLiteral("POLE_BANNER"), edtBanner->text()))
+        close = false;
+
+    if (isTabShown(tbsCompany)) {
+        CompanyRecord record;
+        for (const CompanyColumn& col : kCompanyColumns)
+            if (const QLineEdit* edit = companyEdit(col.column))
+                record.insert(QString::fromLatin1(col.column), edit->text());
+        for (const QString& failure : SaveCompany(ZO_DA(GetConnection), record))
+            SoundMessageDlg(failure, MsgKind::Error, mbOK);
+        SetSetting(QStringLiteral("COMPANY_LOGO"), edtCompanyLogo->text());
+        WriteIniBool(QStringLiteral("STOCK"), QStringLiteral("PRINT_TAG_SHOW_PREVIEW"), cbxPrintTagPreview->isChecked());
+        SetSetting(QStringLiteral("AUTO_PROMPT_CUSTOMER_LAST_PRICE"),
+                   cbxAutoPromptLastPrice->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    if (close)
+        accept();
+}
+
+void TfrmSystemSettings::mmoQueryChange()
+{
+    btnExecute->setEnabled(!mmoQuery->toPlainText().isEmpty());
+}
+
+void TfrmSystemSettings::btnExecuteClick()
+{
+    const QString sql = mmoQuery->toPlainText();
+    if (sql.isEmpty()) {
+        btnExecute->setEnabled(false);
+        return;
+    }
+    const DbToolOutcome out = ExecuteDatabaseTool(ZO_DA(GetConnection), sql);
+    switch (out.result) {
+    case DbToolResult::Executed:
+        SoundMessageDlg(QStringLiteral("The SQL Query has been executed successfully!"), MsgKind::Information, mbOK);
+        break;
+    case DbToolResult::Busy:
+        SoundMessageDlg(QStringLiteral("The SQL Query cannot be executed while another transaction is open on the database."),
+                        MsgKind::Warning, mbOK);
+        break;
+    case DbToolResult::Failed: {
+        QString msg = QStringLiteral("Failed to execute the SQL Query!\n\nPlease verify the SQL query.");
+        if (!out.error.isEmpty())
+            msg += QStringLiteral("\n\n") + out.error;
+        SoundMessageDlg(msg, MsgKind::Information, mbOK);
+        break;
+    }
+    }
+}

@@ -1,0 +1,156 @@
+// The start-up sequence: the connection loop over a database that is missing, then reachable,
+// the settings window in its start-up form, the retry question, the login and the splash.
+
+#include "AppTestUtil.h"
+#include "app/StartUp.h"
+#include "app/TfrmSystemSettings.h"
+#include "foundation/IniFile.h"
+
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace zo;
+using namespace zo::app;
+
+namespace {
+const QString kRetry = QStringLiteral("Do you want to try a new setting and re-connect?");
+
+// Answers the next start-up settings window: notes which tabs it shows, types a path, then OK
+// (or Cancel when path is null).
+void answerSettings(const QString& path, QStringList* tabsSeen)
+{
+    apptest::whenShown(QStringLiteral("frmSystemSettings"), [path, tabsSeen](QWidget* w) {
+        auto* frm = qobject_cast<TfrmSystemSettings*>(w);
+        QVERIFY(frm);
+        if (tabsSeen) {
+            tabsSeen->clear();
+            for (int i = 0; i < frm->PageControl1->count(); ++i)
+                if (frm->PageControl1->isTabVisible(i))
+                    *tabsSeen << frm->PageControl1->tabText(i);
+        }
+        if (path.isNull()) {
+            frm->bbCancel->click();
+            return;
+        }
+        frm->edtDBPath->setText(path);
+        frm->bbClose->click();
+    });
+}
+}  // namespace
+
+class TestStartUp : public QObject {
+    Q_OBJECT
+    zo::test::TestWorkspace ws;
+    QString db;
+    zo::test::MessageRecorder rec;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        db = zo::test::CreateTestDatabase(ws);
+        QVERIFY(!db.isEmpty());
+        zoSc::binding().load();
+        QVERIFY(zo::test::ConnectShared(db));
+        QVERIFY(apptest::addUser(apptest::kBoss, apptest::kBossPassword, 1));
+        ZO_DA(DisconnectDB);
+    }
+    void init()
+    {
+        ZO_DA(DisconnectDB);
+        rec.clear();
+        QFile::remove(IniFilePath());
+    }
+
+    void emptyPathOpensStartupSettingsFirst()
+    {
+        QStringList tabs;
+        answerSettings(db, &tabs);
+        QCOMPARE(RunConnectionLoop(qApp), ConnectOutcome::Connected);
+        QCOMPARE(tabs, (QStringList { "General", "Database Tool" }));
+        QVERIFY(ZO_DA(IsConnected));
+        QCOMPARE(ReportDBPath, db);
+        // An empty login connects with the defaults file's login.
+        QCOMPARE(DatabaseUser, DefaultDatabaseUser());
+        QCOMPARE(DatabasePassword, DefaultDatabasePassword());
+        QVERIFY(!DatabaseUser.isEmpty());
+        QVERIFY(rec.messages.isEmpty());
+    }
+
+    void unreachableThenRetryWithNewSettings()
+    {
+        WriteIniString("GENERAL", "DBPATH", ws.filePath("missing.fdb"));
+        WriteIniString("GENERAL", "DBUSERNAME", "clerk");
+        QStringList tabs;
+        answerSettings(db, &tabs);  // only after the failed first attempt and Yes
+        QCOMPARE(RunConnectionLoop(qApp), ConnectOutcome::Connected);
+        QCOMPARE(rec.texts(), QStringList { kRetry });
+        QCOMPARE(rec.messages.first().buttons, MsgButtons(mbYes | mbNo));
+        QCOMPARE(tabs.size(), 2);
+        QCOMPARE(ReadIniString("GENERAL", "DBPATH"), db);
+        QCOMPARE(DatabaseUser, QStringLiteral("clerk"));
+    }
+
+    void cancelledSettingsStillTryTheStoredValues()
+    {
+        WriteIniString("GENERAL", "DBPATH", ws.filePath("missing.fdb"));
+        rec.answers = { mrYes, mrNo };
+        answerSettings(QString(), nullptr);
+        QCOMPARE(RunConnectionLoop(qApp), ConnectOutcome::Cancelled);
+        // Both attempts used the stored (missing) database: asked twice, then No.
+        QCOMPARE(rec.texts(), (QStringList { kRetry, kRetry }));
+        QVERIFY(!ZO_DA(IsConnected));
+    }
+
+    void noEndsTheStartSilently()
+    {
+        WriteIniString("GENERAL", "DBPATH", ws.filePath("missing.fdb"));
+        rec.answers = { mrNo };
+        StartOptions o;
+        o.pinProcessor = false;
+        QCOMPARE(RunStartSequence(qApp, o), StartOutcome::ConnectCancelled);
+        QCOMPARE(rec.texts(), QStringList { kRetry });
+        QVERIFY(!apptest::shownWindow("FrmSplash"));
+    }
+
+    void secondInstanceIsRefusedBeforeConnecting()
+    {
+        WriteIniString("GENERAL", "DBPATH", db);
+        StartOptions o;
+        o.pinProcessor = false;
+        o.isFirstInstance = false;
+        QCOMPARE(RunStartSequence(qApp, o), StartOutcome::AlreadyRunning);
+        QCOMPARE(rec.texts(), QStringList { "Zentoro is already running!" });
+        QCOMPARE(rec.messages.first().kind, MsgKind::Error);
+        QVERIFY(!ZO_DA(IsConnected));
+    }
+
+    void loginAfterConnectingWithTheSplashShown()
+    {
+        WriteIniString("GENERAL", "DBPATH", db);
+        bool splashDuringLogin = false;
+        apptest::whenShown(QStringLiteral("LoginDlg"), [&](QWidget*) { splashDuringLogin = apptest::shownWindow("FrmSplash"); });
+        apptest::answerLogin(apptest::kBoss, apptest::kBossPassword);
+        StartOptions o;
+        o.pinProcessor = false;
+        QCOMPARE(RunStartSequence(qApp, o), StartOutcome::LoggedIn);
+        QVERIFY(splashDuringLogin);
+        QVERIFY(!apptest::shownWindow("FrmSplash"));
+        QCOMPARE(ZO_SC(GetSessionUserID), apptest::kBoss);
+        QCOMPARE(AppFolder, QDir::currentPath());
+        ZO_SC(Logout);
+    }
+
+    void refusedLoginEndsTheStart()
+    {
+        WriteIniString("GENERAL", "DBPATH", db);
+        apptest::answerLogin(apptest::kBoss, QStringLiteral("wrongpassword1"));
+        StartOptions o;
+        o.pinProcessor = false;
+        QCOMPARE(RunStartSequence(qApp, o), StartOutcome::LoginRefused);
+        QVERIFY(ZO_SC(GetSessionUserID).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestStartUp)
+#include "tst_startup.moc"

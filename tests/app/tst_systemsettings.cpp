@@ -1,0 +1,266 @@
+// System Settings: OK in both forms (a quote in a company line), the banner kept when its tab is
+// never visited, Test Connection in the menu form, and the Database Tool's commit and rollback.
+
+#include "AppTestUtil.h"
+#include "app/SystemSettingsLogic.h"
+#include "app/TfrmSystemSettings.h"
+#include "foundation/IniFile.h"
+#include "foundation/SharedSettings.h"
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace zo;
+using namespace zo::app;
+
+class TestSystemSettings : public QObject {
+    Q_OBJECT
+    zo::test::DatabaseFixture fx;
+    zo::test::MessageRecorder rec;
+
+    QString company(const char* column)
+    {
+        return zo::test::Shared()->queryValue(QStringLiteral("SELECT %1 FROM COMPANY").arg(QLatin1String(column))).toString();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(fx.ok);
+        zoSc::binding().load();
+        QVERIFY(apptest::addUser(apptest::kBoss, apptest::kBossPassword, 1));
+        QVERIFY(apptest::logIn(apptest::kBoss, apptest::kBossPassword));
+        DatabaseUser = QStringLiteral("SYSDBA");
+        DatabasePassword = QStringLiteral("masterkey");
+    }
+    void init() { rec.clear(); }
+
+    void startupFormWritesOnlyTheConnection()
+    {
+        const QString line1 = company("LINE1");
+        SetSetting("POLE_BANNER", "Welcome");
+        TfrmSystemSettings frm;
+        frm.hideMenuTabs();
+        frm.show();
+        QVERIFY(!frm.isMenuForm());
+        QVERIFY(frm.isTabShown(frm.tstDBTool));
+        frm.edtLine1->setText("ignored");
+        frm.ckbRemote->click();
+        QVERIFY(frm.edtServerName->isEnabled());
+        QVERIFY(!frm.btnBrowse->isEnabled());
+        frm.edtServerName->setText("shop-server");
+        frm.edtDBPath->setText("/data/shop.fdb");
+        frm.edtUserName->setText("clerk");
+        frm.edtPassword->setText("pw");
+        frm.bbClose->click();
+        QCOMPARE(frm.result(), int(QDialog::Accepted));
+        const ConnectionSettings s = ReadConnectionSettings();
+        QCOMPARE(s.fullPath(), QStringLiteral("shop-server:/data/shop.fdb"));
+        QCOMPARE(s.userName, QStringLiteral("clerk"));
+        QCOMPARE(s.password, QStringLiteral("pw"));
+        QCOMPARE(company("LINE1"), line1);
+        QCOMPARE(GetSetting("POLE_BANNER"), QStringLiteral("Welcome"));
+        QVERIFY(rec.messages.isEmpty());
+    }
+
+    void blankPathKeepsTheWindowOpen()
+    {
+        WriteIniString("GENERAL", "DBPATH", "/keep.fdb");
+        TfrmSystemSettings frm;
+        frm.hideMenuTabs();
+        frm.show();
+        frm.edtDBPath->clear();
+        QVERIFY(!frm.btnTest->isEnabled());
+        frm.bbClose->click();
+        QCOMPARE(rec.texts(), QStringList { "Database path cannot be blank!" });
+        QVERIFY(frm.isVisible());
+        QCOMPARE(ReadIniString("GENERAL", "DBPATH"), QStringLiteral("/keep.fdb"));
+    }
+
+    void uncheckingRemoteEmptiesTheServer()
+    {
+        WriteIniString("GENERAL", "SERVERNAME", "old-server");
+        WriteIniString("GENERAL", "DBPATH", fx.dbPath);
+        TfrmSystemSettings frm;
+        frm.hideMenuTabs();
+        frm.show();
+        QVERIFY(frm.ckbRemote->isChecked());
+        QCOMPARE(frm.edtServerName->text(), QStringLiteral("old-server"));
+        frm.ckbRemote->click();
+        QVERIFY(frm.edtServerName->text().isEmpty());
+        frm.bbClose->click();
+        QCOMPARE(ReadIniString("GENERAL", "SERVERNAME"), QString());
+    }
+
+    void menuFormSavesAndReloadsEveryField()
+    {
+        WriteIniString("GENERAL", "SERVERNAME", "");
+        WriteIniString("GENERAL", "DBPATH", fx.dbPath);
+        SetSetting("POLE_BANNER", "Old banner");
+        {
+            TfrmSystemSettings frm;
+            frm.show();
+            QVERIFY(frm.isMenuForm());
+            QVERIFY(frm.isTabShown(frm.tstDBTool));  // the administrator may use it
+            frm.edtLine1->setText("O'Neil Motor Parts");
+            frm.edtLine2->setText("12, Jalan 'Besar'");
+            frm.edtLine3->setText("Line three");
+            frm.edtLine4->setText("Tel: 03-1234");
+            frm.edtCompanyCode->setText("ONM");
+            frm.edtTagPriceHeader->setText("O'NEIL");
+            frm.edtPrefixDO->setText("DO-");
+            frm.edtPrefixCB->setText("CB-");
+            frm.edtPrefixCN->setText("CN-");
+            frm.edtPrefixDN->setText("DN-");
+            frm.edtPrefixOR->setText("OR-");
+            frm.edtPrefixInv->setText("IV-");
+            frm.edtPrefixAS->setText("AS-");
+            frm.edtCompanyLogo->setText("/srv/logo.bmp");
+            frm.cbxPrintTagPreview->setChecked(true);
+            frm.cbxAutoPromptLastPrice->setChecked(false);
+            frm.PageControl1->setCurrentWidget(frm.tbsPole);
+            QCOMPARE(frm.edtBanner->text(), QStringLiteral("Old banner"));
+            frm.edtBanner->setText("Sale: 10% off 'brakes'");
+            frm.PageControl1->setCurrentWidget(frm.tbsCompany);  // leaving the tab keeps the text
+            frm.bbClose->click();
+            QCOMPARE(frm.result(), int(QDialog::Accepted));
+        }
+        QVERIFY(rec.messages.isEmpty());
+        QCOMPARE(company("LINE1"), QStringLiteral("O'Neil Motor Parts"));
+        QCOMPARE(company("TAG_PRICE_HEADER"), QStringLiteral("O'NEIL"));
+        QCOMPARE(company("STATEMENT_NUMBER_PREFIX"), QStringLiteral("AS-"));
+        QCOMPARE(GetSetting("POLE_BANNER"), QStringLiteral("Sale: 10% off 'brakes'"));
+        QCOMPARE(GetSetting("COMPANY_LOGO"), QStringLiteral("/srv/logo.bmp"));
+        QCOMPARE(GetSetting("AUTO_PROMPT_CUSTOMER_LAST_PRICE"), QStringLiteral("0"));
+        QVERIFY(ReadIniBool("STOCK", "PRINT_TAG_SHOW_PREVIEW"));
+
+        // A new window shows what was saved.
+        TfrmSystemSettings again;
+        again.show();
+        const std::pair<QLineEdit*, QString> expected[] = {
+            { again.edtLine1, "O'Neil Motor Parts" }, { again.edtLine2, "12, Jalan 'Besar'" },
+            { again.edtLine3, "Line three" }, { again.edtLine4, "Tel: 03-1234" },
+            { again.edtCompanyCode, "ONM" }, { again.edtTagPriceHeader, "O'NEIL" },
+            { again.edtPrefixDO, "DO-" }, { again.edtPrefixCB, "CB-" }, { again.edtPrefixCN, "CN-" },
+            { again.edtPrefixDN, "DN-" }, { again.edtPrefixOR, "OR-" }, { again.edtPrefixInv, "IV-" },
+            { again.edtPrefixAS, "AS-" }, { again.edtCompanyLogo, "/srv/logo.bmp" }, { again.edtDBPath, fx.dbPath },
+        };
+        for (const auto& [edit, text] : expected)
+            QCOMPARE(edit->text(), text);
+        QVERIFY(again.cbxPrintTagPreview->isChecked());
+        QVERIFY(!again.cbxAutoPromptLastPrice->isChecked());
+    }
+
+    void okWithoutVisitingPoleKeepsTheBanner()
+    {
+        SetSetting("POLE_BANNER", "Keep me");
+        TfrmSystemSettings frm;
+        frm.show();
+        frm.bbClose->click();
+        QCOMPARE(frm.result(), int(QDialog::Accepted));
+        QCOMPARE(GetSetting("POLE_BANNER"), QStringLiteral("Keep me"));
+    }
+
+    void failedCompanyUpdateIsReportedAndOthersStillSaved()
+    {
+        TfrmSystemSettings frm;
+        frm.show();
+        frm.edtLine1->setText(QString(300, QChar('x')));  // longer than the column
+        frm.edtPrefixDO->setText(QString(60, QChar('d')));
+        frm.edtLine2->setText("Second line saved");
+        frm.bbClose->click();
+        QCOMPARE(rec.texts(), (QStringList { "Update Company Details failed!", "Update DO Number Prefix failed!" }));
+        QCOMPARE(rec.messages.first().kind, MsgKind::Error);
+        QCOMPARE(company("LINE2"), QStringLiteral("Second line saved"));
+        QCOMPARE(frm.result(), int(QDialog::Accepted));
+    }
+
+    void failedTestConnectionKeepsTheProgramConnected()
+    {
+        TfrmSystemSettings frm;
+        frm.show();
+        frm.edtDBPath->setText(fx.dbPath + ".missing");
+        frm.edtUserName->setText("nobody");
+        frm.btnTest->click();
+        QCOMPARE(rec.texts(), QStringList { "Connection Test FAILED!" });
+        QVERIFY(ZO_DA(IsConnected));
+        QCOMPARE(ZO_DA(GetDBPath), fx.dbPath);
+        QCOMPARE(DatabaseUser, QStringLiteral("SYSDBA"));
+        QCOMPARE(zo::test::Shared()->queryValue("SELECT COUNT(*) FROM COMPANY").toInt(), 1);
+    }
+
+    void passedTestConnectionInTheMenuFormStaysConnected()
+    {
+        TfrmSystemSettings frm;
+        frm.show();
+        frm.edtDBPath->setText(fx.dbPath);
+        frm.edtUserName->setText("SYSDBA");
+        frm.edtPassword->setText("masterkey");
+        frm.btnTest->click();
+        QCOMPARE(rec.texts(), QStringList { "Connection Test PASSED!" });
+        frm.bbCancel->click();
+        QVERIFY(ZO_DA(IsConnected));
+    }
+
+    void startupFormTestLeavesTheDatabaseDisconnected()
+    {
+        TfrmSystemSettings frm;
+        frm.hideMenuTabs();
+        frm.show();
+        frm.edtDBPath->setText(fx.dbPath);
+        frm.btnTest->click();
+        QCOMPARE(rec.texts(), QStringList { "Connection Test PASSED!" });
+        QVERIFY(!ZO_DA(IsConnected));
+        QVERIFY(zo::test::ConnectShared(fx.dbPath));
+    }
+
+    void databaseToolCommitsAndRollsBack()
+    {
+        TfrmSystemSettings frm;
+        frm.show();
+        QVERIFY(!frm.btnExecute->isEnabled());
+        frm.mmoQuery->setPlainText("UPDATE COMPANY SET COMPANY_CODE = 'TOOL'");
+        QVERIFY(frm.btnExecute->isEnabled());
+        frm.btnExecute->click();
+        QCOMPARE(rec.texts(), QStringList { "The SQL Query has been executed successfully!" });
+        QCOMPARE(company("COMPANY_CODE"), QStringLiteral("TOOL"));
+        QVERIFY(!zo::test::Shared()->inTransaction());
+
+        rec.clear();
+        frm.mmoQuery->setPlainText("UPDATE COMPANY SET NO_SUCH_COLUMN = 1");
+        frm.btnExecute->click();
+        QCOMPARE(rec.messages.size(), 1);
+        QVERIFY(rec.texts().first().startsWith("Failed to execute the SQL Query!\n\nPlease verify the SQL query."));
+        QVERIFY(!zo::test::Shared()->inTransaction());
+    }
+
+    void databaseToolWaitsForAnOpenTransaction()
+    {
+        ZoConnection* c = zo::test::Shared();
+        QVERIFY(c->startTransaction());
+        TfrmSystemSettings frm;
+        frm.show();
+        frm.mmoQuery->setPlainText("UPDATE COMPANY SET COMPANY_CODE = 'BUSY'");
+        frm.btnExecute->click();
+        QCOMPARE(rec.messages.size(), 1);
+        QCOMPARE(rec.messages.first().kind, MsgKind::Warning);
+        c->rollback();
+        QVERIFY(company("COMPANY_CODE") != QStringLiteral("BUSY"));
+    }
+
+    void databaseToolHiddenWithoutTheFeature()
+    {
+        QVERIFY(zo::test::Shared()->execute("UPDATE FEATURE SET USER_LEVEL_IDS = ';2' WHERE FEATURE_CODE = 'DATABASE_TOOL'") == 1);
+        TfrmSystemSettings frm;
+        frm.show();
+        QVERIFY(!frm.isTabShown(frm.tstDBTool));
+        QVERIFY(frm.isTabShown(frm.tbsCompany));
+        zo::test::Shared()->execute("UPDATE FEATURE SET USER_LEVEL_IDS = ';1' WHERE FEATURE_CODE = 'DATABASE_TOOL'");
+    }
+};
+
+QTEST_MAIN(TestSystemSettings)
+#include "tst_systemsettings.moc"
