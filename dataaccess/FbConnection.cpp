@@ -70,6 +70,15 @@ bool isIdentifier(const QString& s)
     return re.match(s).hasMatch();
 }
 
+// A SELECT that locks nothing runs, outside a caller's transaction, in a read-only one: the
+// database pre-commits those, which keeps one-off reads cheap.
+bool isPlainSelect(const QString& sql)
+{
+    static const QRegularExpression lock(QStringLiteral("\\bWITH\\s+LOCK\\b"), QRegularExpression::CaseInsensitiveOption);
+    const QString t = sql.trimmed();
+    return t.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) && !lock.match(t).hasMatch();
+}
+
 bool isTextType(unsigned t) { return t == SQL_TEXT || t == SQL_VARYING; }
 
 QString exactDecimal(qint64 v, int scale)
@@ -561,7 +570,7 @@ bool FbConnection::run(const QString& sql, const QVariantList& params, Mode mode
     bool ok = true;
     try {
         if (!m_transaction)
-            own = beginOwn(false);
+            own = beginOwn(isPlainSelect(sql));
         ITransaction* tra = m_transaction ? m_transaction : own;
         const QByteArray text = sql.toUtf8();
         stmt = m_attachment->prepare(&st, tra, unsigned(text.size()), text.constData(), 3,

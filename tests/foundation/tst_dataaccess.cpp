@@ -200,6 +200,13 @@ private Q_SLOTS:
         QCOMPARE(ZO_DA(DeleteRecords, "USER_LEVEL X", "1=1"), -1);
     }
 
+    void readsOutsideATransactionStillReachGenerators()
+    {
+        const qint64 a = c->queryValue("SELECT GEN_ID(GEN_INVOICE_NO, 1) FROM RDB$DATABASE").toLongLong();
+        const qint64 b = c->queryValue("SELECT GEN_ID(GEN_INVOICE_NO, 1) FROM RDB$DATABASE").toLongLong();
+        QCOMPARE(b, a + 1);
+    }
+
     void timesFilledByTheDatabaseAreWholeSeconds()
     {
         QVERIFY(c->execute("INSERT INTO EVENTLOG (EVENT, MODULE, EVENT_TYPE) VALUES ('e', 'm', 1)") == 1);
