@@ -1,0 +1,100 @@
+#pragma once
+// The generated bench shop, shared by the benchmarks that run on it: 300 categories (100 with
+// two sub-categories each), 250 brands, 30 makers with 1,000 models, 100,000 products fitting
+// 0-4 models, 1,000,000 stock units and 5,000 customers, in an embedded database.
+
+#include "dataaccess/Connection.h"
+#include "db/DatabaseCreator.h"
+#include "foundation/binding/zoDaHeader.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <cstdio>
+
+namespace zo::bench {
+
+inline ZoConnection* db() { return ZO_DA(GetConnection); }
+
+inline bool run(const QString& sql)
+{
+    if (db()->execute(sql) < 0) {
+        std::fprintf(stderr, "failed: %s\n%s\n", qPrintable(db()->lastError()), qPrintable(sql.left(400)));
+        return false;
+    }
+    return true;
+}
+
+// Creates the database at path and fills it with the shop.
+inline bool generate(const QString& path)
+{
+    QElapsedTimer t;
+    t.start();
+    zo::CreateOptions o;
+    o.path = path;
+    o.schemaDir = QCoreApplication::applicationDirPath() + QStringLiteral("/schema");
+    o.dbUser = QStringLiteral("SYSDBA");
+    o.dbPassword = QStringLiteral("masterkey");
+    o.adminUser = QStringLiteral("admin");
+    o.adminPassword = QStringLiteral("AdminBench1");
+    const zo::CreateResult r = zo::CreateZentoroDatabase(o);
+    if (!r.ok) {
+        std::fprintf(stderr, "%s\n", qPrintable(r.error));
+        return false;
+    }
+    if (!ZO_DA(ConnectDB, path, o.dbUser, o.dbPassword, nullptr))
+        return false;
+    // Catalogue: 100 top-level categories (ids 1-100), each with two sub-categories.
+    if (!run("EXECUTE BLOCK AS DECLARE I INT = 1; BEGIN "
+             "WHILE (I <= 100) DO BEGIN INSERT INTO CATEGORY (ID, NAME, CODE) VALUES (:I, 'Category ' || :I, 'C' || :I); I = I + 1; END "
+             "I = 101; WHILE (I <= 300) DO BEGIN INSERT INTO CATEGORY (ID, NAME, CODE, PARENT_HIERARCHY) "
+             "VALUES (:I, 'Sub-category ' || :I, 'S' || :I, CAST(MOD(:I - 101, 100) + 1 AS VARCHAR(10))); I = I + 1; END "
+             "I = 1; WHILE (I <= 250) DO BEGIN INSERT INTO BRAND (ID, NAME, CODE) VALUES (:I, 'Brand ' || :I, 'B' || :I); I = I + 1; END "
+             "I = 1; WHILE (I <= 30) DO BEGIN INSERT INTO VEHICLE_MANUFACTURER (ID, NAME, CODE) VALUES (:I, 'Maker ' || :I, 'M' || :I); I = I + 1; END "
+             "I = 1; WHILE (I <= 1000) DO BEGIN INSERT INTO VEHICLE_MODEL (ID, VEHICLE_MANUFACTURER_ID, NAME, CODE, RELEASE_YEAR) "
+             "VALUES (:I, MOD(:I - 1, 30) + 1, 'Model ' || :I, 'MD' || :I, 1990 + MOD(:I, 30)); I = I + 1; END "
+             "I = 1; WHILE (I <= 5000) DO BEGIN INSERT INTO CUSTOMER (COMPANY_NAME, CREDIT_TERM) VALUES ('Customer ' || :I, 30); I = I + 1; END END"))
+        return false;
+    run("SET GENERATOR GEN_CATEGORY_ID TO 300");
+    run("SET GENERATOR GEN_BRAND_ID TO 250");
+    run("SET GENERATOR GEN_VEHICLE_MANUFACTURER_ID TO 30");
+    run("SET GENERATOR GEN_VEHICLE_MODEL_ID TO 1000");
+    std::printf("catalogue and customers: %.1f s\n", double(t.elapsed()) / 1000.0);
+    // Products, 10,000 per statement: fitments "maker-model" of 0-4 random models.
+    for (int chunk = 0; chunk < 10; ++chunk) {
+        const QString sql = QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INT = %1; DECLARE N INT; DECLARE M INT; DECLARE FITS VARCHAR(5000); BEGIN "
+            "WHILE (I < %2) DO BEGIN "
+            "  FITS = ''; N = CAST(FLOOR(RAND() * 5) AS INT); "
+            "  WHILE (N > 0) DO BEGIN M = CAST(FLOOR(RAND() * 1000) AS INT) + 1; "
+            "    FITS = FITS || ';' || (MOD(M - 1, 30) + 1) || '-' || M; N = N - 1; END "
+            "  INSERT INTO PRODUCT (ID, VENDOR_PART_ID, BRAND_ID, DESCRIPTION, CATEGORY_ID, UNIT_MEASURE, COST_PRICE, "
+            "    UNIT_PRICE, TAG_PRICE, MIN_PRICE, DISPLAY_LOCATION, FOR_VEHICLE_IDS, USER_REMARK, REMARK) VALUES (:I, "
+            "    'VP-' || (MOD(:I * 7919, 100000) + 1), CAST(FLOOR(RAND() * 250) AS INT) + 1, "
+            "    'Part ' || :I || ' ' || SUBSTRING('abcdefghijklmnopqrstuvwxyz' FROM MOD(:I, 26) + 1 FOR 1), "
+            "    CAST(FLOOR(RAND() * 300) AS INT) + 1, 'PC', 10 + MOD(:I, 90), 20 + MOD(:I, 180), 25 + MOD(:I, 200), "
+            "    18 + MOD(:I, 150), 'R' || MOD(:I, 99), NULLIF(:FITS, ''), 'remark ' || :I, 'note'); "
+            "  I = I + 1; END END").arg(chunk * 10000 + 1).arg(chunk * 10000 + 10001);
+        if (!run(sql))
+            return false;
+    }
+    run("SET GENERATOR GEN_PRODUCT_ID TO 100000");
+    std::printf("products: %.1f s\n", double(t.elapsed()) / 1000.0);
+    // 1,000,000 units: 0-20 per product (10 on average), 100,000 per statement.
+    for (int chunk = 0; chunk < 10; ++chunk) {
+        const QString sql = QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE P INT = %1; DECLARE N INT; DECLARE LEFT_UNITS INT = 100000; BEGIN "
+            "WHILE (LEFT_UNITS > 0) DO BEGIN N = MINVALUE(CAST(FLOOR(RAND() * 21) AS INT), LEFT_UNITS); LEFT_UNITS = LEFT_UNITS - N; "
+            "  WHILE (N > 0) DO BEGIN INSERT INTO PRODUCT_ITEM (PRODUCT_ID, BATCH_ID, SUPPLIER_ID, PURCHASED_DATE) "
+            "    VALUES (:P, :P || '-20240101000000', 1, DATEADD(-MOD(:P, 700) DAY TO CURRENT_DATE)); N = N - 1; END "
+            "  P = P + 1; IF (P > %2) THEN P = %1; END END").arg(chunk * 10000 + 1).arg(chunk * 10000 + 10000);
+        if (!run(sql))
+            return false;
+    }
+    std::printf("units: %d, fitments: %d, generated in %.1f s\n",
+                db()->queryValue("SELECT COUNT(*) FROM PRODUCT_ITEM").toInt(),
+                db()->queryValue("SELECT COUNT(*) FROM PRODUCT_VEHICLE_FIT").toInt(), double(t.elapsed()) / 1000.0);
+    return true;
+}
+
+}  // namespace zo::bench
