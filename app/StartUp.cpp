@@ -2,6 +2,8 @@
 
 #include "app/HT_Dual.h"
 #include "app/TFrmSplash.h"
+#include "app/TFrmToolBar.h"
+#include "app/TfrmAbout.h"
 #include "app/TfrmSystemSettings.h"
 #include "foundation/General.h"
 #include "foundation/IniFile.h"
@@ -65,6 +67,20 @@ StartOutcome RunStartSequence(QApplication* app, const StartOptions& options)
     if (!ZO_SC(ShowLogin, app))
         return StartOutcome::LoginRefused;
     return StartOutcome::LoggedIn;
+}
+
+int RunProgram(QApplication& app, bool isFirstInstance)
+{
+    StartOptions options;
+    options.isFirstInstance = isFirstInstance;
+    if (RunStartSequence(&app, options) != StartOutcome::LoggedIn)
+        return 0;
+    TFrmToolBar toolBar(&app);
+    TfrmAbout about(&toolBar);
+    toolBar.setAboutBox(&about);
+    QObject::connect(&toolBar, &TFrmToolBar::exitRequested, &app, &QCoreApplication::quit);
+    toolBar.show();
+    return app.exec();
 }
 
 }  // namespace zo::app

@@ -25,4 +25,8 @@ struct StartOptions {
 // The start-up sequence up to a successful login; the splash window is gone when it returns.
 StartOutcome RunStartSequence(QApplication* app, const StartOptions& options);
 
+// The whole program after its load steps: the start-up sequence, then the main window and its
+// about box until Exit. The process exit code.
+int RunProgram(QApplication& app, bool isFirstInstance);
+
 }  // namespace zo::app

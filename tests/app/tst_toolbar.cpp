@@ -1,0 +1,286 @@
+// The main window: menus and buttons by the logged-in level, the logged-out state, the function
+// keys, Exit, Help, and the report designer with the start-up's login.
+
+#include "AppTestUtil.h"
+#include "app/TFrmToolBar.h"
+#include "app/TfrmReportDesigner.h"
+#include "foundation/General.h"
+#include "foundation/SharedSettings.h"
+#include "report/ReportDesigner.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QUrl>
+
+using namespace zo;
+
+namespace {
+const QStringList kButtons = { "tbSale", "tbInventory", "tbCustomer", "tbFinance", "tbUser", "tbAdmin", "tbExit", "tbAbout", "ToolButton3" };
+const QStringList kTops = { "F1Sale1", "F2Inventory1", "F3Customer1", "F4Finance1", "F5User1", "F6Admin1", "F10Exit1", "F11About1" };
+
+QStringList enabledButtons(const TFrmToolBar& w)
+{
+    QStringList out;
+    for (const QString& name : kButtons)
+        if (w.findChild<QToolButton*>(name)->isEnabled())
+            out << name;
+    return out;
+}
+
+QStringList visibleTops(const TFrmToolBar& w)
+{
+    QStringList out;
+    for (QAction* a : w.MainMenu->actions())
+        if (a->isVisible())
+            out << a->objectName();
+    return out;
+}
+
+QStringList enabledIn(const QMenu* menu)
+{
+    QStringList out;
+    for (QAction* a : menu->actions())
+        if (a->isEnabled())
+            out << a->objectName();
+    return out;
+}
+}  // namespace
+
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public Q_SLOTS:
+    void openUrl(const QUrl& url) { urls << url; }
+};
+
+class TestToolBar : public QObject {
+    Q_OBJECT
+    zo::test::DatabaseFixture fx;
+    zo::test::MessageRecorder rec;
+
+    void logInThrough(TFrmToolBar& w, const QString& user, const QString& password)
+    {
+        apptest::answerLogin(user, password);
+        w.UserLogInClick();
+        QCOMPARE(ZO_SC(GetSessionUserID), user);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(fx.ok);
+        zoSc::binding().load();
+        QVERIFY(apptest::addUser(apptest::kBoss, apptest::kBossPassword, 1));
+        QVERIFY(apptest::addUser("manager", "manager1", 2));
+        QVERIFY(apptest::addUser("cashier", "cashier1", 3));
+    }
+    void init()
+    {
+        rec.clear();
+        if (zoSc::binding().isLoaded() && !ZO_SC(GetSessionUserID).isEmpty())
+            ZO_SC(Logout);
+    }
+
+    void accessByLevel_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QStringList>("tops");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<QStringList>("financeCommands");
+        QTest::addColumn<QStringList>("adminCommands");
+        QTest::addColumn<QStringList>("inventoryCommands");
+        QTest::newRow("administrator") << apptest::kBoss << apptest::kBossPassword << kTops << kButtons
+                                       << QStringList { "Invoice", "Statement", "Export1" }
+                                       << QStringList { "UserManager2", "PermissionManager1", "UserLevel1", "EventLog1", "SystemSettings1", "ReportEditor1" }
+                                       << QStringList { "Stock", "Return", "AddProd", "EditProd", "Vehicle", "Supplier", "Master", "InvReports" };
+        QTest::newRow("manager") << "manager" << "manager1" << kTops << kButtons
+                                 << QStringList { "Invoice", "Statement", "Export1" }
+                                 << QStringList { "EventLog1" }
+                                 << QStringList { "Stock", "Return", "AddProd", "EditProd", "Vehicle", "Supplier", "Master", "InvReports" };
+        QTest::newRow("cashier") << "cashier" << "cashier1"
+                                 << QStringList { "F1Sale1", "F2Inventory1", "F3Customer1", "F5User1", "F10Exit1", "F11About1" }
+                                 << QStringList { "tbSale", "tbInventory", "tbCustomer", "tbUser", "tbExit", "tbAbout", "ToolButton3" }
+                                 << QStringList {} << QStringList {} << QStringList { "Stock" };
+    }
+    void accessByLevel()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(QStringList, tops);
+        QFETCH(QStringList, buttons);
+        QFETCH(QStringList, financeCommands);
+        QFETCH(QStringList, adminCommands);
+        QFETCH(QStringList, inventoryCommands);
+        TFrmToolBar w(qApp);
+        w.show();
+        logInThrough(w, user, password);
+        QCOMPARE(visibleTops(w), tops);
+        QCOMPARE(enabledButtons(w), buttons);
+        QCOMPARE(enabledIn(w.F2Inventory1), inventoryCommands);
+        QCOMPARE(enabledIn(w.F6Admin1), adminCommands);
+        QCOMPARE(enabledIn(w.F5User1), (QStringList { "UserLogOut", "ChangeUserPassword" }));
+        if (!financeCommands.isEmpty()) {
+            QCOMPARE(enabledIn(w.F4Finance1), financeCommands);
+            QVERIFY(w.command("UBS")->isEnabled() && w.command("EMAS1")->isEnabled());
+        } else {
+            QVERIFY(!w.command("UBS")->isEnabled());
+        }
+        // A module button's click brings back nothing the level took away.
+        w.tbSale->click();
+        QCOMPARE(enabledButtons(w), buttons);
+        QCOMPARE(enabledIn(w.F6Admin1), adminCommands);
+        w.F1Sale1->hide();
+        // A key for a menu the level cannot use opens nothing.
+        w.handleFunctionKey(Qt::Key_F6);
+        QCOMPARE(w.F6Admin1->isVisible(), buttons.contains("tbAdmin"));
+        w.F6Admin1->hide();
+        QVERIFY(rec.messages.isEmpty());
+    }
+
+    void logoutLeavesOnlyTheFourCommands()
+    {
+        TFrmToolBar w(qApp);
+        w.show();
+        logInThrough(w, apptest::kBoss, apptest::kBossPassword);
+        rec.answers = { mrYes };
+        w.command("UserLogOut")->trigger();
+        QCOMPARE(rec.texts(), QStringList { "Do you want to log out ?" });
+        QCOMPARE(rec.messages.first().buttons, MsgButtons(mbYes | mbCancel));
+        QVERIFY(ZO_SC(GetSessionUserID).isEmpty());
+        const QStringList four = { "tbUser", "tbExit", "tbAbout", "ToolButton3" };
+        QCOMPARE(enabledButtons(w), four);
+        QCOMPARE(enabledIn(w.F5User1), QStringList { "UserLogIn" });
+
+        // Activating the window asks nothing and changes nothing.
+        rec.clear();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QApplication::processEvents();
+        QCOMPARE(enabledButtons(w), four);
+        // Commands, clicks and keys of module menus do nothing.
+        w.command("POS")->trigger();
+        w.command("SystemSettings1")->trigger();
+        w.tbAdmin->click();
+        w.handleFunctionKey(Qt::Key_F1);
+        QVERIFY(!w.F1Sale1->isVisible());
+        w.handleFunctionKey(Qt::Key_F5);
+        QVERIFY(w.F5User1->isVisible());
+        w.F5User1->hide();
+        QVERIFY(!apptest::shownWindow("frmSystemSettings"));
+        QVERIFY(rec.messages.isEmpty());
+
+        // Logging in again gives the level's menus back.
+        logInThrough(w, "cashier", "cashier1");
+        QVERIFY(!w.tbAdmin->isEnabled());
+        QVERIFY(w.tbSale->isEnabled());
+        QCOMPARE(enabledIn(w.F5User1), (QStringList { "UserLogOut", "ChangeUserPassword" }));
+    }
+
+    void exitAsksAndCloseIsRefusedOtherwise()
+    {
+        TFrmToolBar w(qApp);
+        w.show();
+        logInThrough(w, apptest::kBoss, apptest::kBossPassword);
+        QSignalSpy exit(&w, &TFrmToolBar::exitRequested);
+        rec.answers = { mrCancel };
+        w.handleFunctionKey(Qt::Key_F10);
+        QCOMPARE(rec.texts(), QStringList { "Do you want to logout and quit ?" });
+        QCOMPARE(exit.count(), 0);
+        QVERIFY(w.isVisible());
+        QCOMPARE(ZO_SC(GetSessionUserID), apptest::kBoss);
+
+        w.close();  // the system menu's Close
+        QVERIFY(w.isVisible());
+
+        rec.answers = { mrYes };
+        w.tbExit->click();
+        QCOMPARE(exit.count(), 1);
+        QVERIFY(!w.isVisible());
+        QVERIFY(ZO_SC(GetSessionUserID).isEmpty());
+    }
+
+    void helpOpensTheWelcomeAnchor()
+    {
+        const QString bin = qEnvironmentVariable("ZENTORO_BIN_DIR");
+        QFile help(bin + "/help/index.html");
+        QVERIFY(help.open(QIODevice::ReadOnly));
+        const QByteArray html = help.readAll();
+        QVERIFY(html.contains("id=\"Welcome\"") && html.contains("id=\"supplier\""));
+
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler("file", &catcher, "openUrl");
+        const QString saved = AppFolder;
+        AppFolder = bin;
+        TFrmToolBar w(qApp);
+        w.ToolButton3->click();
+        AppFolder = saved;
+        QDesktopServices::unsetUrlHandler("file");
+        QCOMPARE(catcher.urls.size(), 1);
+        QCOMPARE(catcher.urls.first().toLocalFile(), bin + "/help/index.html");
+        QCOMPARE(catcher.urls.first().fragment(), QStringLiteral("Welcome"));
+    }
+
+    void reportDesignerOpensEditsAndSaves()
+    {
+        QTemporaryDir folder;
+        const QString saved = AppFolder;
+        AppFolder = folder.path();
+        {
+            QFile f(folder.filePath("receipt.fr3"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("{{page size=A4}}\n<p>Receipt</p>\n");
+        }
+        ReportDBPath = fx.dbPath;
+        DatabaseUser = QStringLiteral("SYSDBA");
+        DatabasePassword = QStringLiteral("masterkey");
+        SetSetting("COMPANY_LOGO", "/srv/logo.bmp");
+
+        TFrmToolBar w(qApp);
+        w.show();
+        logInThrough(w, apptest::kBoss, apptest::kBossPassword);
+        QVariantMap seen;
+        QString previewBefore, previewAfter, previewError;
+        apptest::whenShown("frmReportDesigner", [&](QWidget* widget) {
+            auto* d = qobject_cast<TfrmReportDesigner*>(widget);
+            QVERIFY(d);
+            for (const char* name : { "DBPath", "DBUserID", "DBPassword", "CompanyLogo" })
+                seen.insert(name, d->variable(name));
+            QVERIFY(d->openTemplate("receipt.fr3"));
+            previewBefore = d->core()->previewHtml();
+            auto* editor = d->findChild<QPlainTextEdit*>("edtTemplate");
+            editor->setPlainText("{{page size=A4}}\n<p>Receipt of {{CompanyLogo}}</p>\n");
+            d->core()->refreshPreview();
+            previewAfter = d->core()->previewHtml();
+            previewError = d->core()->previewError();
+            QVERIFY(d->saveTemplate());
+            d->actClose->trigger();
+        });
+        w.command("ReportEditor1")->trigger();
+        AppFolder = saved;
+
+        QCOMPARE(seen.value("DBPath").toString(), fx.dbPath);
+        QCOMPARE(seen.value("DBUserID").toString(), QStringLiteral("SYSDBA"));
+        QCOMPARE(seen.value("DBPassword").toString(), QStringLiteral("masterkey"));
+        QCOMPARE(seen.value("CompanyLogo").toString(), QStringLiteral("/srv/logo.bmp"));
+        QVERIFY(previewBefore.contains("Receipt"));
+        QCOMPARE(previewError, QString());
+        QVERIFY2(previewAfter.contains("Receipt of /srv/logo.bmp"), qPrintable(previewAfter));
+        QFile f(folder.filePath("receipt.fr3"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        QVERIFY(text.contains("Receipt of {{CompanyLogo}}"));
+        QVERIFY(!text.contains("masterkey"));
+        QVERIFY(rec.messages.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestToolBar)
+#include "tst_toolbar.moc"
