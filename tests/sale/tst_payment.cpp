@@ -304,6 +304,10 @@ private Q_SLOTS:
             QVERIFY2(text.contains(s), qPrintable(s + " not in:\n" + text));
         QVERIFY(zo::ReadIniBool("SALE", "PAYMENT_DONE_SHOW_PREVIEW"));
         QVERIFY(zo::WriteIniBool("SALE", "PAYMENT_DONE_SHOW_PREVIEW", false));
+        // Last Receipt previews the cashier's last sale with its own document.
+        w<QPushButton>("bbnReceipt")->click();
+        QVERIFY(pdfs().contains("preview-do-2.pdf"));
+        QVERIFY(zo::test::PdfPages(m_pdfDir.filePath("preview-do-2.pdf")).join("").contains(QString("DO%1").arg(saleId)));
     }
 
     // A statement failing at the second line: nothing of the sale stays, the units stay, the POS

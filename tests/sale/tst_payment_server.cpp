@@ -18,6 +18,8 @@
 class TestPaymentServer : public QObject {
     Q_OBJECT
     QString server, user, password, dbPath;
+    bool connected = false;
+    zo::test::MessageRecorder recorder;
 
     ZoConnection* db() { return ZO_DA(GetConnection); }
     int value(const QString& sql, const QVariantList& params = {}) { return db()->queryValue(sql, params).toInt(); }
@@ -42,6 +44,7 @@ private Q_SLOTS:
         const zo::CreateResult r = zo::CreateZentoroDatabase(o);
         QVERIFY2(r.ok, qPrintable(r.error));
         QVERIFY(ZO_DA(ConnectDB, dbPath, user, password, nullptr));
+        connected = true;
     }
 
     void lastUnitIsSoldOnce()
@@ -84,7 +87,11 @@ private Q_SLOTS:
         }
     }
 
-    void cleanupTestCase() { ZO_DA(DisconnectDB); }
+    void cleanupTestCase()
+    {
+        if (connected)
+            ZO_DA(DisconnectDB);
+    }
 };
 
 QTEST_MAIN(TestPaymentServer)
