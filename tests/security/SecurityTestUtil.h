@@ -1,9 +1,11 @@
 #pragma once
-// Helpers of the security suites: users made straight in the database, event rows, and driving
-// modal windows from a timer once they show.
+// Helpers of the security suites: the suite's database, users made straight in the database,
+// event rows, and driving modal windows from a timer once they show.
 
 #include "dataaccess/Connection.h"
 #include "foundation/binding/zoDaHeader.h"
+#include "foundation/binding/zoLgHeader.h"
+#include "foundation/binding/zoScHeader.h"
 #include "security/PasswordHash.h"
 #include "tests/support/TestSupport.h"
 
@@ -15,10 +17,37 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace sectest {
 
 inline ZoConnection* db() { return zo::test::Shared(); }
+
+// The fresh database a suite runs on, with zoSecurity and zoLanguageEN loaded once it is open.
+struct SuiteDatabase {
+    std::unique_ptr<zo::test::DatabaseFixture> fx;
+
+    bool open()
+    {
+        fx = std::make_unique<zo::test::DatabaseFixture>();
+        if (!fx->ok)
+            return false;
+        zoSc::binding().load();
+        zoLg::binding().load();
+        return true;
+    }
+    // Ends the session (unless told not to), closes the shared connection, drops the database.
+    void close(bool logOut = true)
+    {
+        if (logOut)
+            zo::test::LogOut();
+        ZO_DA(DisconnectDB);
+        fx.reset();
+    }
+    zo::test::DatabaseFixture* operator->() const { return fx.get(); }
+};
+
+inline QString text(int id) { return ZO_LG(LoadLanguageText, id); }
 
 // A user with a hashed password (empty password: no hash).
 inline bool addUser(const QString& id, const QString& password, int level, bool disabled = false)
@@ -74,6 +103,16 @@ T* child(QWidget* w, const char* name)
 }
 
 inline void click(QWidget* w, const char* name) { child<QAbstractButton>(w, name)->click(); }
+
+// Runs fn in the window of that class once open() shows it, then closes it with its Close button.
+inline void inWindow(const char* className, std::function<void(QWidget*)> fn, const std::function<void()>& open)
+{
+    whenShown(className, [fn](QWidget* w) {
+        fn(w);
+        click(w, "bbClose");
+    });
+    open();
+}
 inline void type(QWidget* w, const char* name, const QString& text)
 {
     auto* e = child<QLineEdit>(w, name);

@@ -58,22 +58,14 @@ QList<qint64> ids()
 class TestEventLog : public QObject {
     Q_OBJECT
     test::MessageRecorder recorder;
-    test::DatabaseFixture* fx = nullptr;
+    SuiteDatabase fx;
 
 private Q_SLOTS:
     void initTestCase()
     {
-        fx = new test::DatabaseFixture;
-        QVERIFY(fx->ok);
-        zoSc::binding().load();
-        zoLg::binding().load();
+        QVERIFY(fx.open());
     }
-    void cleanupTestCase()
-    {
-        test::LogOut();
-        ZO_DA(DisconnectDB);
-        delete fx;
-    }
+    void cleanupTestCase() { fx.close(); }
     void init() { recorder.clear(); }
 
     void newEventWritesOneRow()
@@ -112,7 +104,7 @@ private Q_SLOTS:
         QCOMPARE(recNo, QString::number(rows));
         QCOMPARE(title, QStringLiteral("Computer Name"));
         QCOMPARE(eventTexts().mid(eventTexts().size() - 2),
-            (QStringList { ZO_LG(LoadLanguageText, 3211), ZO_LG(LoadLanguageText, 3203) }));
+            (QStringList { text(3211), text(3203) }));
     }
 
     void purgeButtonWaitsForAChoice()
@@ -195,7 +187,7 @@ private Q_SLOTS:
         QCOMPARE(refusal, QStringList { QStringLiteral("Date From must be earlier than Date To!") });
         const QString done = QStringLiteral("Records from 2020.01.01 to 2020.01.02 purged from Event Log.");
         QCOMPARE(recorder.texts(), QStringList { done });
-        QCOMPARE(left, (QStringList { "day before", "day after", ZO_LG(LoadLanguageText, 3211),
+        QCOMPARE(left, (QStringList { "day before", "day after", text(3211),
                            "Event Log Purge Dialog opened.",
                            "Purging records from 2020.01.01 to 2020.01.02 fom Event Log.", done }));
     }

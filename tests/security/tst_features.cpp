@@ -62,11 +62,7 @@ QStringList listed(QWidget* frm, const char* list)
 // Opens the Permission Manager, runs fn in it and closes it.
 void inPermissionManager(std::function<void(QWidget*)> fn)
 {
-    whenShown("TfrmPermission", [fn](QWidget* frm) {
-        fn(frm);
-        click(frm, "bbClose");
-    });
-    ZO_SC(Permission, qApp);
+    inWindow("TfrmPermission", std::move(fn), [] { ZO_SC(Permission, qApp); });
 }
 
 }  // namespace
@@ -74,15 +70,12 @@ void inPermissionManager(std::function<void(QWidget*)> fn)
 class TestFeatures : public QObject {
     Q_OBJECT
     test::MessageRecorder recorder;
-    test::DatabaseFixture* fx = nullptr;
+    SuiteDatabase fx;
 
 private Q_SLOTS:
     void initTestCase()
     {
-        fx = new test::DatabaseFixture;
-        QVERIFY(fx->ok);
-        zoSc::binding().load();
-        zoLg::binding().load();
+        QVERIFY(fx.open());
         QVERIFY(addUser(QStringLiteral("boss"), QStringLiteral("pw1"), 1));
         QVERIFY(addUser(QStringLiteral("manager"), QStringLiteral("pw2"), 2));
         QVERIFY(addUser(QStringLiteral("cashier"), QStringLiteral("pw3"), 3));
@@ -101,12 +94,7 @@ private Q_SLOTS:
         addFeature(3100, "T_OTHER", QVariant(), QStringLiteral(";1"));
         addFeature(3101, "T_OTHER_CHILD", QStringLiteral(";3100"), QStringLiteral(";2"));
     }
-    void cleanupTestCase()
-    {
-        test::LogOut();
-        ZO_DA(DisconnectDB);
-        delete fx;
-    }
+    void cleanupTestCase() { fx.close(); }
 
     void featureCheckByLevel_data()
     {
@@ -162,8 +150,8 @@ private Q_SLOTS:
         QCOMPARE(afterSecondAdd, QStringLiteral(";3;2"));
         QCOMPARE(afterRemove, QString());
         const QStringList events = eventTexts();
-        QCOMPARE(events.at(events.size() - 2), ZO_LG(LoadLanguageText, 3212));
-        QCOMPARE(events.last(), ZO_LG(LoadLanguageText, 3204));
+        QCOMPARE(events.at(events.size() - 2), text(3212));
+        QCOMPARE(events.last(), text(3204));
     }
 
     void treeShowsEveryFeatureUnderItsParent()
@@ -188,7 +176,7 @@ private Q_SLOTS:
             selectNode(frm, 3005);
             click(frm, "bbInherit");
         });
-        QString question = ZO_LG(LoadLanguageText, 3414);
+        QString question = text(3414);
         question.replace(QStringLiteral("%s"), QStringLiteral("Feature 3005"));
         QCOMPARE(recorder.texts(), QStringList { question });
         QCOMPARE(levelsOf(3006), QStringLiteral(";1;2"));

@@ -40,8 +40,6 @@ LoginRun tryLogin(test::MessageRecorder& rec, const QString& user, const QString
     return run;
 }
 
-QString text(int id) { return ZO_LG(LoadLanguageText, id); }
-
 void setActive(const QStringList& users)
 {
     db()->execute(QStringLiteral("UPDATE USERS SET LAST_ACTIVE = NULL"));
@@ -62,15 +60,12 @@ QStringList others(int n)
 class TestLogin : public QObject {
     Q_OBJECT
     test::MessageRecorder recorder;
-    test::DatabaseFixture* fx = nullptr;
+    SuiteDatabase fx;
 
 private Q_SLOTS:
     void initTestCase()
     {
-        fx = new test::DatabaseFixture;
-        QVERIFY(fx->ok);
-        zoSc::binding().load();
-        zoLg::binding().load();
+        QVERIFY(fx.open());
         QVERIFY(addUser(QStringLiteral("clerk"), QStringLiteral("pass1"), 3));
         QVERIFY(addUser(QStringLiteral("locked"), QStringLiteral("pass2"), 3, true));
         QVERIFY(addUser(QStringLiteral("twin"), QStringLiteral("pass3"), 3));
@@ -79,11 +74,7 @@ private Q_SLOTS:
         for (const QString& u : others(10))
             QVERIFY(addUser(u, QStringLiteral("x1"), 3));
     }
-    void cleanupTestCase()
-    {
-        ZO_DA(DisconnectDB);
-        delete fx;
-    }
+    void cleanupTestCase() { fx.close(false); }
 
     // The attempts counter never resets: these three clicks come first in the process.
     void thirdClickWithWrongPasswordClosesTheDialog()

@@ -14,8 +14,6 @@ using namespace sectest;
 
 namespace {
 
-QString text(int id) { return ZO_LG(LoadLanguageText, id); }
-
 QString storedHash(const QString& user)
 {
     return db()->queryValue(QStringLiteral("SELECT USER_PASSWORD FROM USERS WHERE USER_ID = ?"), { user }).toString();
@@ -66,23 +64,15 @@ QStringList levelNames()
 class TestPasswordLevels : public QObject {
     Q_OBJECT
     test::MessageRecorder recorder;
-    test::DatabaseFixture* fx = nullptr;
+    SuiteDatabase fx;
 
 private Q_SLOTS:
     void initTestCase()
     {
-        fx = new test::DatabaseFixture;
-        QVERIFY(fx->ok);
-        zoSc::binding().load();
-        zoLg::binding().load();
+        QVERIFY(fx.open());
         QVERIFY(addUser(QStringLiteral("worker"), QStringLiteral("old1"), 3));
     }
-    void cleanupTestCase()
-    {
-        test::LogOut();
-        ZO_DA(DisconnectDB);
-        delete fx;
-    }
+    void cleanupTestCase() { fx.close(); }
     void init() { recorder.clear(); }
 
     void changePasswordNeedsALogin()

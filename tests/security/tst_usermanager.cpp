@@ -38,11 +38,7 @@ void chooseUser(QWidget* frm, const QString& id)
 // Opens the user manager, runs fn in it, closes it with its Close button.
 void inUserManager(std::function<void(QWidget*)> fn)
 {
-    whenShown("TfrmUserManager", [fn](QWidget* frm) {
-        fn(frm);
-        click(frm, "bbClose");
-    });
-    ZO_US(UserManager, qApp);
+    inWindow("TfrmUserManager", std::move(fn), [] { ZO_US(UserManager, qApp); });
 }
 
 }  // namespace
@@ -50,15 +46,13 @@ void inUserManager(std::function<void(QWidget*)> fn)
 class TestUserManager : public QObject {
     Q_OBJECT
     test::MessageRecorder recorder;
-    test::DatabaseFixture* fx = nullptr;
+    SuiteDatabase fx;
     QString photoPath;
 
 private Q_SLOTS:
     void initTestCase()
     {
-        fx = new test::DatabaseFixture;
-        QVERIFY(fx->ok);
-        zoSc::binding().load();
+        QVERIFY(fx.open());
         zoUs::binding().load();
         QVERIFY(zoUs::binding().isLoaded());
         photoPath = fx->workspace.filePath(QStringLiteral("face.jpg"));
@@ -67,12 +61,7 @@ private Q_SLOTS:
         QVERIFY(face.save(photoPath, "JPEG"));
         QVERIFY(test::LogInAsAdmin());
     }
-    void cleanupTestCase()
-    {
-        test::LogOut();
-        ZO_DA(DisconnectDB);
-        delete fx;
-    }
+    void cleanupTestCase() { fx.close(); }
     void init() { recorder.clear(); }
 
     void addedUserLogsIn()
