@@ -49,7 +49,7 @@ QLabel* panel(QWidget* parent, const char* name, const QString& caption, const Q
 QLabel* label(QWidget* parent, const QString& text, const QRect& r)
 {
     auto* l = new QLabel(text, parent);
-    l->setFont(arial(14, true));
+    l->setFont(arial(12, true));
     l->setGeometry(r);
     return l;
 }
