@@ -40,6 +40,17 @@ StockResult failed(const QString& what, const QString& reason)
 }
 
 const QString kBusy = QStringLiteral("Another database update is still open; please try again.");
+const QString kAddFailed = QStringLiteral("The stock items could not be added.");
+const QString kRemoveFailed = QStringLiteral("The stock items could not be removed.");
+const QString kBalanceFailed = QStringLiteral("The stock balances could not be updated.");
+
+StockResult succeeded(int count)
+{
+    StockResult r;
+    r.ok = true;
+    r.count = count;
+    return r;
+}
 
 bool insertMovement(ZoConnection* c, int productId, const QVariant& batchId, const QVariant& supplierId, int quantity,
                     const QString& userId, const QVariant& invoiceNo, const QString& remark)
@@ -49,6 +60,38 @@ bool insertMovement(ZoConnection* c, int productId, const QVariant& batchId, con
     return c->execute(QStringLiteral("INSERT INTO PRODUCT_ITEM_INOUT (PRODUCT_ID, BATCH_ID, SUPPLIER_ID, QUANTITY, "
                                      "USER_ID, INVOICE_NO, REMARK, BALANCE_QTY) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                       { productId, batchId, supplierId, quantity, userId, invoiceNo, remark, balance }) == 1;
+}
+
+// The units one removal took out; its movement row carries the batch and supplier of the last one.
+struct Removal {
+    int count = 0;
+    QVariant batchId { QStringLiteral("") };
+    QVariant supplierId { 0 };
+};
+
+// Deletes the unit (read into `unit` with its BATCH_ID and SUPPLIER_ID); false when the delete fails.
+bool removeUnit(ZoConnection* c, int unitId, const ZoDataSet& unit, Removal& removal)
+{
+    const int n = c->execute(QStringLiteral("DELETE FROM PRODUCT_ITEM WHERE ID = ?"), { unitId });
+    if (n < 0)
+        return false;
+    if (n == 1) {
+        ++removal.count;
+        removal.batchId = unit.field("BATCH_ID").asString();
+        removal.supplierId = unit.field("SUPPLIER_ID").value();
+    }
+    return true;
+}
+
+// Writes the outgoing movement of a removal and commits it.
+StockResult finishRemoval(ZoConnection* c, DbTransaction& tx, int productId, const Removal& removal,
+                          const QString& remark, const QString& userId)
+{
+    if (!insertMovement(c, productId, removal.batchId, removal.supplierId, -removal.count, userId, QVariant(), remark))
+        return failed(kRemoveFailed, c->lastError());
+    if (!tx.commit())
+        return failed(kRemoveFailed, c->lastError());
+    return succeeded(removal.count);
 }
 
 }  // namespace
@@ -184,28 +227,25 @@ StockResult AddUnits(int productId, int supplierId, const QStringList& barcodes,
 {
     ZoConnection* c = Db();
     if (!c)
-        return failed(QStringLiteral("The stock items could not be added."), DbError());
+        return failed(kAddFailed, DbError());
     if (barcodes.size() > kMaxUnitsPerAddition)
         return failed(QStringLiteral("At most %1 stock items can be added at once!").arg(kMaxUnitsPerAddition), {});
     DbTransaction tx(c);
     if (!tx.begin())
-        return failed(QStringLiteral("The stock items could not be added."), kBusy);
+        return failed(kAddFailed, kBusy);
     int count = 0;
     for (const QString& barcode : barcodes) {
         if (c->execute(QStringLiteral("INSERT INTO PRODUCT_ITEM (PRODUCT_ID, BATCH_ID, BARCODE, SUPPLIER_ID) "
                                       "VALUES (?, ?, ?, ?)"),
                        { productId, batchId, barcode, supplierId }) != 1)
-            return failed(QStringLiteral("The stock items could not be added."), c->lastError());
+            return failed(kAddFailed, c->lastError());
         ++count;
     }
     if (!insertMovement(c, productId, batchId, supplierId, count, userId, invoiceNo, remark))
-        return failed(QStringLiteral("The stock items could not be added."), c->lastError());
+        return failed(kAddFailed, c->lastError());
     if (!tx.commit())
-        return failed(QStringLiteral("The stock items could not be added."), c->lastError());
-    StockResult r;
-    r.ok = true;
-    r.count = count;
-    return r;
+        return failed(kAddFailed, c->lastError());
+    return succeeded(count);
 }
 
 StockResult RemoveByQuantity(int productId, const StockBatch& batch, int qty, const QString& remark,
@@ -213,10 +253,10 @@ StockResult RemoveByQuantity(int productId, const StockBatch& batch, int qty, co
 {
     ZoConnection* c = Db();
     if (!c)
-        return failed(QStringLiteral("The stock items could not be removed."), DbError());
+        return failed(kRemoveFailed, DbError());
     DbTransaction tx(c);
     if (!tx.begin())
-        return failed(QStringLiteral("The stock items could not be removed."), kBusy);
+        return failed(kRemoveFailed, kBusy);
     auto units = c->query(QStringLiteral("SELECT ID, BATCH_ID, SUPPLIER_ID FROM PRODUCT_ITEM WHERE PRODUCT_ID = ? "
                                          "AND (BARCODE = '' OR BARCODE IS NULL) "
                                          "AND PURCHASED_DATE IS NOT DISTINCT FROM ? "
@@ -226,63 +266,32 @@ StockResult RemoveByQuantity(int productId, const StockBatch& batch, int qty, co
                           { productId, batch.purchasedDate, batch.unitSupplierId,
                             batch.batchId.isEmpty() ? QVariant() : QVariant(batch.batchId) });
     if (!units->lastError().isEmpty())
-        return failed(QStringLiteral("The stock items could not be removed."), units->lastError());
-    int count = 0;
-    QVariant batchId(QStringLiteral(""));
-    QVariant supplierId(0);
-    for (units->first(); !units->eof() && count < qty; units->next()) {
-        const int n = c->execute(QStringLiteral("DELETE FROM PRODUCT_ITEM WHERE ID = ?"), { units->field("ID").asInteger() });
-        if (n < 0)
-            return failed(QStringLiteral("The stock items could not be removed."), c->lastError());
-        if (n == 1) {
-            ++count;
-            batchId = units->field("BATCH_ID").asString();
-            supplierId = units->field("SUPPLIER_ID").value();
-        }
-    }
-    if (!insertMovement(c, productId, batchId, supplierId, -count, userId, QVariant(), remark))
-        return failed(QStringLiteral("The stock items could not be removed."), c->lastError());
-    if (!tx.commit())
-        return failed(QStringLiteral("The stock items could not be removed."), c->lastError());
-    StockResult r;
-    r.ok = true;
-    r.count = count;
-    return r;
+        return failed(kRemoveFailed, units->lastError());
+    Removal removal;
+    for (units->first(); !units->eof() && removal.count < qty; units->next())
+        if (!removeUnit(c, units->field("ID").asInteger(), *units, removal))
+            return failed(kRemoveFailed, c->lastError());
+    return finishRemoval(c, tx, productId, removal, remark, userId);
 }
 
 StockResult RemoveBySerial(int productId, const QVector<int>& unitIds, const QString& remark, const QString& userId)
 {
     ZoConnection* c = Db();
     if (!c)
-        return failed(QStringLiteral("The stock items could not be removed."), DbError());
+        return failed(kRemoveFailed, DbError());
     DbTransaction tx(c);
     if (!tx.begin())
-        return failed(QStringLiteral("The stock items could not be removed."), kBusy);
-    int count = 0;
-    QVariant batchId(QStringLiteral(""));
-    QVariant supplierId(0);
+        return failed(kRemoveFailed, kBusy);
+    Removal removal;
     for (int unitId : unitIds) {
         auto unit = c->query(QStringLiteral("SELECT BATCH_ID, SUPPLIER_ID FROM PRODUCT_ITEM WHERE ID = ? AND PRODUCT_ID = ?"),
                              { unitId, productId });
         if (unit->eof())
             continue;
-        const int n = c->execute(QStringLiteral("DELETE FROM PRODUCT_ITEM WHERE ID = ?"), { unitId });
-        if (n < 0)
-            return failed(QStringLiteral("The stock items could not be removed."), c->lastError());
-        if (n == 1) {
-            ++count;
-            batchId = unit->field("BATCH_ID").asString();
-            supplierId = unit->field("SUPPLIER_ID").value();
-        }
+        if (!removeUnit(c, unitId, *unit, removal))
+            return failed(kRemoveFailed, c->lastError());
     }
-    if (!insertMovement(c, productId, batchId, supplierId, -count, userId, QVariant(), remark))
-        return failed(QStringLiteral("The stock items could not be removed."), c->lastError());
-    if (!tx.commit())
-        return failed(QStringLiteral("The stock items could not be removed."), c->lastError());
-    StockResult r;
-    r.ok = true;
-    r.count = count;
-    return r;
+    return finishRemoval(c, tx, productId, removal, remark, userId);
 }
 
 bool MovementsExist()
@@ -295,28 +304,25 @@ StockResult OpeningCount(const QString& userId)
 {
     ZoConnection* c = Db();
     if (!c)
-        return failed(QStringLiteral("The stock balances could not be updated."), DbError());
+        return failed(kBalanceFailed, DbError());
     DbTransaction tx(c);
     if (!tx.begin())
-        return failed(QStringLiteral("The stock balances could not be updated."), kBusy);
+        return failed(kBalanceFailed, kBusy);
     auto ds = c->query(QStringLiteral("SELECT PRODUCT_ID, COUNT(ID) AS QTY FROM PRODUCT_ITEM GROUP BY PRODUCT_ID"));
     if (!ds->lastError().isEmpty())
-        return failed(QStringLiteral("The stock balances could not be updated."), ds->lastError());
+        return failed(kBalanceFailed, ds->lastError());
     int rows = 0;
     for (ds->first(); !ds->eof(); ds->next()) {
         const int qty = ds->field("QTY").asInteger();
         if (c->execute(QStringLiteral("INSERT INTO PRODUCT_ITEM_INOUT (PRODUCT_ID, QUANTITY, USER_ID, REMARK, BALANCE_QTY) "
                                       "VALUES (?, ?, ?, ?, ?)"),
                        { ds->field("PRODUCT_ID").value(), qty, userId, QStringLiteral("Opening stock count"), qty }) != 1)
-            return failed(QStringLiteral("The stock balances could not be updated."), c->lastError());
+            return failed(kBalanceFailed, c->lastError());
         ++rows;
     }
     if (!tx.commit())
-        return failed(QStringLiteral("The stock balances could not be updated."), c->lastError());
-    StockResult r;
-    r.ok = true;
-    r.count = rows;
-    return r;
+        return failed(kBalanceFailed, c->lastError());
+    return succeeded(rows);
 }
 
 }  // namespace zo::inv

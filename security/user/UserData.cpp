@@ -37,6 +37,16 @@ QVariantList detailValues(const UserRecord& u)
         u.photo.isEmpty() ? QVariant() : QVariant(u.photo) };
 }
 
+// The (ID, text) pairs a query gives, the text read from textColumn.
+Lookup readLookup(const QString& sql, const QVariantList& params, const QString& textColumn)
+{
+    Lookup items;
+    auto ds = db()->query(sql, params);
+    for (ds->first(); !ds->eof(); ds->next())
+        items.append({ ds->field(QStringLiteral("ID")).asInteger(), ds->field(textColumn).asString() });
+    return items;
+}
+
 }  // namespace
 
 QStringList ReadUserIds()
@@ -50,20 +60,14 @@ QStringList ReadUserIds()
 
 Lookup ReadLookup(const char* table)
 {
-    Lookup items;
-    auto ds = db()->query(QStringLiteral("SELECT ID, NAME FROM %1 ORDER BY NAME").arg(QLatin1String(table)));
-    for (ds->first(); !ds->eof(); ds->next())
-        items.append({ ds->field(QStringLiteral("ID")).asInteger(), ds->field(QStringLiteral("NAME")).asString() });
-    return items;
+    return readLookup(QStringLiteral("SELECT ID, NAME FROM %1 ORDER BY NAME").arg(QLatin1String(table)), {},
+        QStringLiteral("NAME"));
 }
 
 Lookup ReadSuperiors(const QString& exceptUserId)
 {
-    Lookup items;
-    auto ds = db()->query(QStringLiteral("SELECT ID, USER_ID FROM USERS WHERE USER_ID <> ? ORDER BY USER_ID"), { exceptUserId });
-    for (ds->first(); !ds->eof(); ds->next())
-        items.append({ ds->field(QStringLiteral("ID")).asInteger(), ds->field(QStringLiteral("USER_ID")).asString() });
-    return items;
+    return readLookup(QStringLiteral("SELECT ID, USER_ID FROM USERS WHERE USER_ID <> ? ORDER BY USER_ID"), { exceptUserId },
+        QStringLiteral("USER_ID"));
 }
 
 std::optional<UserRecord> ReadUser(const QString& userId)
