@@ -2,14 +2,33 @@
 // A small shop for the sale suites, written straight into the test database.
 
 #include "dataaccess/Connection.h"
+#include "foundation/binding/zoInHeader.h"
 #include "tests/support/TestSupport.h"
 
 #include <QString>
 #include <QVariantList>
 
+#include <memory>
+
 namespace saletest {
 
 inline ZoConnection* db() { return zo::test::Shared(); }
+
+// A suite's message recorder and fresh database, with zoInventory loaded once the database is open.
+struct ShopDatabase {
+    std::unique_ptr<zo::test::MessageRecorder> messages;
+    std::unique_ptr<zo::test::DatabaseFixture> fx;
+
+    bool open()
+    {
+        messages = std::make_unique<zo::test::MessageRecorder>();
+        fx = std::make_unique<zo::test::DatabaseFixture>();
+        if (!fx->ok)
+            return false;
+        zoIn::binding().load();
+        return true;
+    }
+};
 
 inline int insert(const QString& sql, const QVariantList& params)
 {

@@ -3,12 +3,9 @@
 
 #include "SaleFixture.h"
 #include "foundation/SharedSettings.h"
-#include "foundation/binding/zoInHeader.h"
 #include "sale/core/SaleLogic.h"
 
 #include <QTest>
-
-#include <memory>
 
 using namespace zo;
 using namespace zo::sale;
@@ -17,8 +14,7 @@ using namespace saletest;
 class TestSaleLogic : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<zo::test::MessageRecorder> m_messages;
-    std::unique_ptr<zo::test::DatabaseFixture> m_fx;
+    ShopDatabase m_shop;
     int m_cat = 0, m_brand = 0;
 
     static Money m(const char* s) { return *Money::parse(QString::fromLatin1(s)); }
@@ -36,10 +32,7 @@ class TestSaleLogic : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        m_messages = std::make_unique<zo::test::MessageRecorder>();
-        m_fx = std::make_unique<zo::test::DatabaseFixture>();
-        QVERIFY(m_fx->ok);
-        zoIn::binding().load();
+        QVERIFY(m_shop.open());
         m_cat = category("Engine", "EN");
         m_brand = brand("Alpha", "AL");
     }

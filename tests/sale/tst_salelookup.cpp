@@ -2,12 +2,9 @@
 // fitment index table) finds exactly the rows of the plain form, also after products change.
 
 #include "SaleFixture.h"
-#include "foundation/binding/zoInHeader.h"
 #include "sale/core/LookupLogic.h"
 
 #include <QTest>
-
-#include <memory>
 
 Q_DECLARE_METATYPE(zo::sale::LookupCriteria)
 
@@ -17,8 +14,7 @@ using namespace saletest;
 class TestSaleLookup : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<zo::test::MessageRecorder> m_messages;
-    std::unique_ptr<zo::test::DatabaseFixture> m_fx;
+    ShopDatabase m_shop;
     int c1 = 0, s1 = 0, c12 = 0, s12 = 0, b1 = 0, b2 = 0, mk1 = 0, mod1 = 0, mod10 = 0;
     int p[8] = {};
 
@@ -63,10 +59,7 @@ class TestSaleLookup : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        m_messages = std::make_unique<zo::test::MessageRecorder>();
-        m_fx = std::make_unique<zo::test::DatabaseFixture>();
-        QVERIFY(m_fx->ok);
-        zoIn::binding().load();
+        QVERIFY(m_shop.open());
         c1 = category("Engine", "EN");
         s1 = category("Filters", "FI", c1);
         // Category 12 and its sub-category: "12" must not count as a child of category 1.
