@@ -276,6 +276,11 @@ void buildInput(ThrowStatusWrapper& st, IAttachment* att, ITransaction* tra, IMe
         if (kind == Enc::Text && emptyTextIsNullForNonText && v.toString().isEmpty() && !isTextType(original))
             kind = Enc::Null;
         kinds[i] = kind;
+        const auto setFixed = [&](unsigned type, unsigned length) {
+            builder->setType(&st, i, type);
+            builder->setScale(&st, i, 0);
+            builder->setLength(&st, i, length);
+        };
         switch (kind) {
         case Enc::Null: break;  // keeps the parameter's own type
         case Enc::Text:
@@ -286,31 +291,11 @@ void buildInput(ThrowStatusWrapper& st, IAttachment* att, ITransaction* tra, IMe
             builder->setCharSet(&st, i, v.typeId() == QMetaType::QByteArray ? kCharsetOctets : kCharsetUtf8);
             builder->setLength(&st, i, unsigned(std::max<qsizetype>(1, bytes[i].size())));
             break;
-        case Enc::Int:
-            builder->setType(&st, i, SQL_INT64);
-            builder->setScale(&st, i, 0);
-            builder->setLength(&st, i, sizeof(qint64));
-            break;
-        case Enc::Double:
-            builder->setType(&st, i, SQL_DOUBLE);
-            builder->setScale(&st, i, 0);
-            builder->setLength(&st, i, sizeof(double));
-            break;
-        case Enc::Date:
-            builder->setType(&st, i, SQL_TYPE_DATE);
-            builder->setScale(&st, i, 0);
-            builder->setLength(&st, i, sizeof(ISC_DATE));
-            break;
-        case Enc::Time:
-            builder->setType(&st, i, SQL_TYPE_TIME);
-            builder->setScale(&st, i, 0);
-            builder->setLength(&st, i, sizeof(ISC_TIME));
-            break;
-        case Enc::Timestamp:
-            builder->setType(&st, i, SQL_TIMESTAMP);
-            builder->setScale(&st, i, 0);
-            builder->setLength(&st, i, sizeof(ISC_TIMESTAMP));
-            break;
+        case Enc::Int: setFixed(SQL_INT64, sizeof(qint64)); break;
+        case Enc::Double: setFixed(SQL_DOUBLE, sizeof(double)); break;
+        case Enc::Date: setFixed(SQL_TYPE_DATE, sizeof(ISC_DATE)); break;
+        case Enc::Time: setFixed(SQL_TYPE_TIME, sizeof(ISC_TIME)); break;
+        case Enc::Timestamp: setFixed(SQL_TIMESTAMP, sizeof(ISC_TIMESTAMP)); break;
         case Enc::Blob:
             bytes[i] = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
             break;

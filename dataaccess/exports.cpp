@@ -28,6 +28,19 @@ QString tableOfSelect(const QString& sql)
     return m.hasMatch() ? m.captured(1).toUpper() : QString();
 }
 
+// A connection of its own, or null with the reason in *error.
+ZoConnection* newConnection(const QString& dbPath, const QString& userName, const QString& password, bool create,
+                            QString* error)
+{
+    auto c = std::make_unique<FbConnection>();
+    if (!c->open(dbPath, userName, password, create)) {
+        if (error)
+            *error = c->lastError();
+        return nullptr;
+    }
+    return c.release();
+}
+
 }  // namespace
 
 extern "C" {
@@ -78,25 +91,13 @@ ZO_EXPORT QString GetDBPath() { return shared().databasePath(); }
 ZO_EXPORT ZoConnection* OpenConnection(const QString& dbPath, const QString& userName, const QString& password,
                                        QString* error)
 {
-    auto c = std::make_unique<FbConnection>();
-    if (!c->open(dbPath, userName, password, false)) {
-        if (error)
-            *error = c->lastError();
-        return nullptr;
-    }
-    return c.release();
+    return newConnection(dbPath, userName, password, false, error);
 }
 
 ZO_EXPORT ZoConnection* CreateDatabase(const QString& dbPath, const QString& userName, const QString& password,
                                        QString* error)
 {
-    auto c = std::make_unique<FbConnection>();
-    if (!c->open(dbPath, userName, password, true)) {
-        if (error)
-            *error = c->lastError();
-        return nullptr;
-    }
-    return c.release();
+    return newConnection(dbPath, userName, password, true, error);
 }
 
 }  // extern "C"
