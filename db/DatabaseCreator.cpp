@@ -66,13 +66,13 @@ QStringList SplitSqlScript(const QString& script)
     return statements;
 }
 
-bool ApplySchemaScripts(ZoConnection* c, const QString& schemaDir, QString* error)
+bool ApplyScripts(ZoConnection* c, const QString& folder, bool recordVersions, QString* error)
 {
-    const QDir dir(schemaDir);
+    const QDir dir(folder);
     const QStringList files = dir.entryList({ QStringLiteral("[0-9][0-9][0-9]_*.sql") }, QDir::Files, QDir::Name);
     if (files.isEmpty()) {
         if (error)
-            *error = QStringLiteral("No schema scripts in '%1'.").arg(schemaDir);
+            *error = QStringLiteral("No scripts in '%1'.").arg(folder);
         return false;
     }
     for (const QString& name : files) {
@@ -91,7 +91,8 @@ bool ApplySchemaScripts(ZoConnection* c, const QString& schemaDir, QString* erro
                 return false;
             }
         }
-        c->execute(QStringLiteral("INSERT INTO SCHEMA_VERSION (VERSION) VALUES (?)"), { name.left(3).toInt() });
+        if (recordVersions)
+            c->execute(QStringLiteral("INSERT INTO SCHEMA_VERSION (VERSION) VALUES (?)"), { name.left(3).toInt() });
     }
     return true;
 }
@@ -140,6 +141,8 @@ CreateResult CreateZentoroDatabase(const CreateOptions& o)
         r.error = QStringLiteral("The administrator could not be created: %1").arg(c->lastError());
         return r;
     }
+    if (!o.demoDir.isEmpty() && !ApplyScripts(c.get(), o.demoDir, false, &r.error))
+        return r;
     if (o.adminPassword.isEmpty())
         r.generatedPassword = password;
     r.ok = true;

@@ -17,6 +17,7 @@ struct CreateOptions {
     QString dbUser;           // database login used to create it
     QString dbPassword;
     QString schemaDir;        // folder of the NNN_*.sql scripts
+    QString demoDir;          // scripts of demo rows to load after the schema, or empty
     QString adminUser = QStringLiteral("admin");
     QString adminPassword;    // empty: one is generated and returned in generatedPassword
 };
@@ -27,8 +28,13 @@ struct CreateResult {
     QString generatedPassword;
 };
 
-// Applies every script of schemaDir in name order to a connection, recording each version.
-bool ApplySchemaScripts(ZoConnection* c, const QString& schemaDir, QString* error);
+// Applies every NNN_*.sql script of a folder in name order to a connection; the schema's
+// scripts record their version in SCHEMA_VERSION.
+bool ApplyScripts(ZoConnection* c, const QString& dir, bool recordVersions, QString* error);
+inline bool ApplySchemaScripts(ZoConnection* c, const QString& schemaDir, QString* error)
+{
+    return ApplyScripts(c, schemaDir, true, error);
+}
 CreateResult CreateZentoroDatabase(const CreateOptions& options);
 // A random password of letters and digits.
 QString GeneratePassword(int length = 12);

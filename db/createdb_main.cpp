@@ -1,6 +1,6 @@
 // zo-createdb: creates a new database from the schema scripts, with its first administrator.
 //   zo-createdb PATH [--schema DIR] [--admin USER] [--admin-password PASSWORD]
-//                    [--db-user USER] [--db-password PASSWORD]
+//                    [--db-user USER] [--db-password PASSWORD] [--demo]
 // Without --admin-password a password is generated and printed once.
 
 #include "db/DatabaseCreator.h"
@@ -26,7 +26,8 @@ int main(int argc, char* argv[])
     const QCommandLineOption adminPassword("admin-password", "Password of the first administrator.", "password");
     const QCommandLineOption dbUser("db-user", "Database login.", "user");
     const QCommandLineOption dbPassword("db-password", "Database password.", "password");
-    parser.addOptions({ schema, admin, adminPassword, dbUser, dbPassword });
+    const QCommandLineOption demo("demo", "Also load the demo shop's catalogue, stock and customers.");
+    parser.addOptions({ schema, admin, adminPassword, dbUser, dbPassword, demo });
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
         parser.showHelp(2);
@@ -37,6 +38,8 @@ int main(int argc, char* argv[])
     zo::CreateOptions o;
     o.path = parser.positionalArguments().first();
     o.schemaDir = parser.value(schema);
+    if (parser.isSet(demo))
+        o.demoDir = QCoreApplication::applicationDirPath() + "/demo";
     o.adminUser = parser.value(admin);
     o.adminPassword = parser.value(adminPassword);
     o.dbUser = parser.isSet(dbUser) ? parser.value(dbUser) : zo::DefaultDatabaseUser();

@@ -12,7 +12,7 @@ mkdir -p "$config" "$data"
 chmod 700 "$config" "$data"
 db="$data/demo.fdb"
 if [ ! -f "$db" ]; then
-  build/bin/zo-createdb "$db" --admin admin | tee "$data/first-login.txt"
+  build/bin/zo-createdb "$db" --admin admin --demo | tee "$data/first-login.txt"
   chmod 600 "$data/first-login.txt"
   echo "(the administrator's password is kept in $data/first-login.txt)"
 fi
