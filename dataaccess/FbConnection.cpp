@@ -4,6 +4,7 @@
 #include <iberror.h>
 #include <firebird/Interface.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 
@@ -50,6 +51,25 @@ struct Ref {
     T* operator->() const { return p; }
     explicit operator bool() const { return p != nullptr; }
 };
+
+// The engine answers SIGINT and SIGTERM by shutting every connection down, and leaves the
+// process running with dead connections: end the program the ordinary way as well.
+int onEngineShutdown(const int reason, const int /*mask*/, void* /*arg*/)
+{
+    if (reason == fb_shutrsn_signal)
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    return 0;
+}
+
+void watchEngineShutdown()
+{
+    static const bool registered = [] {
+        ISC_STATUS_ARRAY status {};
+        return fb_shutdown_callback(status, onEngineShutdown, fb_shut_finish, nullptr) == 0;
+    }();
+    (void)registered;
+}
 
 bool traceEnabled()
 {
@@ -399,6 +419,7 @@ bool FbConnection::open(const QString& path, const QString& user, const QString&
 {
     close();
     m_error.clear();
+    watchEngineShutdown();
     ThrowStatusWrapper st(master()->getStatus());
     IXpbBuilder* dpb = nullptr;
     try {

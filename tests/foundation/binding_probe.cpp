@@ -3,6 +3,7 @@
 
 #include "app/AppBindings.h"
 #include "foundation/General.h"
+#include "foundation/binding/zoDaHeader.h"
 #include "foundation/binding/zoInHeader.h"
 #include "foundation/binding/zoSlHeader.h"
 
@@ -23,6 +24,14 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     zo::InstallMessageResponder(&printMessage);
     zo::RunProgramLoadSteps();
+    // --serve DB: stay connected in the event loop until the program is told to end.
+    if (argc == 3 && qstrcmp(argv[1], "--serve") == 0) {
+        if (!ZO_DA(ConnectDB, QString::fromLocal8Bit(argv[2]), "SYSDBA", "x", &app))
+            return 3;
+        std::printf("SERVING\n");
+        std::fflush(stdout);
+        return app.exec() == 0 ? 0 : 4;
+    }
     for (const char* lib : { "zoDataAccess.so", "zoUser.so", "zoSecurity.so", "zoLanguageEN.so", "zoFinance.so",
                              "zoInventory.so", "zoCustomer.so", "zoSale.so" }) {
         void* h = dlopen(lib, RTLD_NOW | RTLD_NOLOAD);

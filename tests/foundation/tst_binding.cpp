@@ -89,6 +89,27 @@ private Q_SLOTS:
         QCOMPARE(r.messages.count("zoInventory.so not Loaded!"), 4);
         QVERIFY(r.lines.contains("DONE"));
     }
+
+    // A program connected through the embedded engine still ends on SIGTERM (the engine shuts
+    // its connections down on that signal and would leave the process running).
+    void terminatedProgramEnds()
+    {
+        QTemporaryDir dir;
+        const QString db = dir.filePath("serve.fdb");
+        QProcess create;
+        create.start(QCoreApplication::applicationDirPath() + "/zo-createdb",
+                     { db, "--schema", qEnvironmentVariable("ZENTORO_SCHEMA_DIR"), "--admin-password", "Serve1" });
+        QVERIFY(create.waitForFinished(60000));
+        QCOMPARE(create.exitCode(), 0);
+        QProcess p;
+        p.start(QCoreApplication::applicationDirPath() + "/zo-binding-probe", { "--serve", db });
+        QVERIFY(p.waitForReadyRead(30000));
+        QVERIFY(p.readAllStandardOutput().contains("SERVING"));
+        p.terminate();
+        QVERIFY2(p.waitForFinished(10000), "the program kept running after SIGTERM");
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestBinding)
