@@ -286,8 +286,10 @@ StockResult RemoveBySerial(int productId, const QVector<int>& unitIds, const QSt
     for (int unitId : unitIds) {
         auto unit = c->query(QStringLiteral("SELECT BATCH_ID, SUPPLIER_ID FROM PRODUCT_ITEM WHERE ID = ? AND PRODUCT_ID = ?"),
                              { unitId, productId });
+        if (!unit->lastError().isEmpty())
+            return failed(kRemoveFailed, unit->lastError());
         if (unit->eof())
-            continue;
+            continue;  // sold or removed meanwhile: it is not counted
         if (!removeUnit(c, unitId, *unit, removal))
             return failed(kRemoveFailed, c->lastError());
     }
