@@ -164,6 +164,14 @@ QVariant ReportRenderer::call(const Expr& e)
             return QString();
         return name == QLatin1String("MONEY") ? m->toText() : m->toGroupedText();
     }
+    if (name == QLatin1String("DOCNO")) {
+        // A document number: the prefix, then the number in six digits.
+        if (a.size() < 2)
+            return QString();
+        bool ok = false;
+        const qlonglong n = ValueText(a[1]).toLongLong(&ok);
+        return ok ? ValueText(a[0]) + QString("%1").arg(n, 6, 10, QChar('0')) : QString();
+    }
     if (name == QLatin1String("DATE")) {
         const QString format = a.size() > 1 ? ValueText(a[1]) : QStringLiteral("dd/MM/yyyy");
         QDateTime dt;

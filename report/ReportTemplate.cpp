@@ -139,7 +139,7 @@ private:
     int m_pos = 0;
 };
 
-const QStringList kFunctions = { "GetStockID", "VerboseAmount", "Money", "GroupedMoney", "Date", "Count" };
+const QStringList kFunctions = { "GetStockID", "VerboseAmount", "Money", "GroupedMoney", "Date", "Count", "DocNo" };
 
 void collectVariables(const Expr& e, QStringList& out)
 {

@@ -101,6 +101,19 @@ private Q_SLOTS:
                          "[1 A&lt;1&gt; 10.50][2 B&amp;2 10.50][3 C&#39;3 10.50]first=A&lt;1&gt; no nz {{ 5/1/24"));
     }
 
+    void documentNumbersHaveSixDigits()
+    {
+        const ReportTemplate t = ReportTemplate::parse("{{DocNo('CB', N)}}|{{DocNo(P, 1234567)}}|{{DocNo('DO', 'x')}}");
+        QVERIFY2(t.isValid(), qPrintable(t.error()));
+        Variables v;
+        v.set("N", 42);
+        v.set("P", "O'N");
+        ReportRenderer r(t, v, {});
+        FakeSource source;
+        QVERIFY(r.openDatasets(source));
+        QCOMPARE(r.renderBody(), QString("CB000042|O&#39;N1234567|"));
+    }
+
     void pageBandsSeeTheirPageNumbers()
     {
         const ReportTemplate t = ReportTemplate::parse("{{#pageheader}}{{Title}} {{PAGE}}/{{PAGES}}{{/pageheader}}body");

@@ -241,7 +241,7 @@ private Q_SLOTS:
 
         QCOMPARE(pdfs(), QStringList { "print-receipt-1.pdf" });
         const QString text = zo::test::PdfPages(m_pdfDir.filePath("print-receipt-1.pdf")).join("\n");
-        for (const QString& s : { QString("CASH BILL"), "CB" + saleId, QString("Demo Auto Parts"), QString("Lim O'Neil"),
+        for (const QString& s : { QString("CASH BILL"), "CB" + saleId.rightJustified(6, QChar('0')), QString("Demo Auto Parts"), QString("Lim O'Neil"),
                                   QString(ZO_IN(GetStockID, m_oil, "", "")), QString("Disc pad"), QString("300.00"),
                                   QString("345.50"), QString("400.00"), QString("54.50"), QString("FORTY FIVE") })
             QVERIFY2(text.contains(s), qPrintable(s + " not in:\n" + text));
@@ -298,7 +298,7 @@ private Q_SLOTS:
             made.removeAll(f);
         QCOMPARE(made, QStringList { "preview-do-1.pdf" });
         const QString text = zo::test::PdfPages(m_pdfDir.filePath(made[0])).join("\n");
-        for (const QString& s : { QString("DELIVERY ORDER"), QString("DO%1").arg(saleId), QString("O'Neil Motors"),
+        for (const QString& s : { QString("DELIVERY ORDER"), QString("DO%1").arg(saleId, 6, 10, QChar('0')), QString("O'Neil Motors"),
                                   QString(ZO_IN(GetStockID, m_belt, "", "")), QString("Timing belt"), QString("250.00"),
                                   QString("TWO HUNDRED FIFTY ONLY") })
             QVERIFY2(text.contains(s), qPrintable(s + " not in:\n" + text));
@@ -307,7 +307,7 @@ private Q_SLOTS:
         // Last Receipt previews the cashier's last sale with its own document.
         w<QPushButton>("bbnReceipt")->click();
         QVERIFY(pdfs().contains("preview-do-2.pdf"));
-        QVERIFY(zo::test::PdfPages(m_pdfDir.filePath("preview-do-2.pdf")).join("").contains(QString("DO%1").arg(saleId)));
+        QVERIFY(zo::test::PdfPages(m_pdfDir.filePath("preview-do-2.pdf")).join("").contains(QString("DO%1").arg(saleId, 6, 10, QChar('0'))));
     }
 
     // A statement failing at the second line: nothing of the sale stays, the units stay, the POS
