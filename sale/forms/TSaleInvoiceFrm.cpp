@@ -610,10 +610,14 @@ void TSaleInvoiceFrm::resizeEvent(QResizeEvent* e)
         lvwResult->setFixedHeight(85);
     else
         lvwResult->setMinimumHeight(85), lvwResult->setMaximumHeight(QWIDGETSIZE_MAX);
-    if (sgdSale) {
+    // The grid takes its new size from the layout after this event: size its description
+    // column once it has.
+    QTimer::singleShot(0, this, [this] {
+        if (!sgdSale)
+            return;
         int w = sgdSale->width() - 155;
         for (int c : { 0, 1, 3, 4, 5 })
             w -= sgdSale->columnWidth(c);
         sgdSale->setColumnWidth(2, std::max(60, w));
-    }
+    });
 }
