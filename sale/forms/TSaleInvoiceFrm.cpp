@@ -552,26 +552,26 @@ bool TSaleInvoiceFrm::runOwnSearch()
     return m_searchSeq != before;
 }
 
-void TSaleInvoiceFrm::edtStockIDKeyUp()
+// A code scanned into one edit clears the other edit, searches, and adds the first hit.
+void TSaleInvoiceFrm::addFirstHitFor(QLineEdit* scanned, QLineEdit* other)
 {
-    edtVendorPartID->clear();
+    other->clear();
     if (runOwnSearch() && lvwResult->topLevelItemCount() > 0) {
         lvwResult->setCurrentItem(lvwResult->topLevelItem(0));
-        bbnAddClick(edtStockID);
-        edtStockID->clear();
+        bbnAddClick(scanned);
+        scanned->clear();
     }
-    edtStockID->setFocus();
+    scanned->setFocus();
+}
+
+void TSaleInvoiceFrm::edtStockIDKeyUp()
+{
+    addFirstHitFor(edtStockID, edtVendorPartID);
 }
 
 void TSaleInvoiceFrm::edtVendorPartIDKeyUp()
 {
-    edtStockID->clear();
-    if (runOwnSearch() && lvwResult->topLevelItemCount() > 0) {
-        lvwResult->setCurrentItem(lvwResult->topLevelItem(0));
-        bbnAddClick(edtVendorPartID);
-        edtVendorPartID->clear();
-    }
-    edtVendorPartID->setFocus();
+    addFirstHitFor(edtVendorPartID, edtStockID);
 }
 
 // ---- Quit ----------------------------------------------------------------------------------

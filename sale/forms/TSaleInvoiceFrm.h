@@ -110,6 +110,7 @@ private:
     void SearchCall();
     void Search();
     bool runOwnSearch();
+    void addFirstHitFor(QLineEdit* scanned, QLineEdit* other);
     void addResultItem(const zo::sale::ResultRow& r);
     void sortResults(int column);
     void startAnimation(bool on);
