@@ -4,8 +4,7 @@
 // the sale was closed and a transaction already open leave nothing stored and the sale on the
 // POS. The balance rule on its own.
 
-#include "PtyPair.h"
-#include "SaleFixture.h"
+#include "PosSuite.h"
 #include "foundation/IniFile.h"
 #include "foundation/SharedSettings.h"
 #include "foundation/binding/zoFnHeader.h"
@@ -36,14 +35,6 @@ using zo::Money;
 
 namespace {
 
-QWidget* topLevel(const char* className)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && qstrcmp(w->metaObject()->className(), className) == 0)
-            return w;
-    return nullptr;
-}
-
 // The rows of a query, each as its fields joined by '|'.
 QStringList rows(const QString& sql, const QVariantList& params = {})
 {
@@ -68,26 +59,13 @@ int unitAt(int productId, const QString& date)
 
 }  // namespace
 
-class TestPayment : public QObject {
+class TestPayment : public PosSuite {
     Q_OBJECT
 
     QTemporaryDir m_pdfDir;
-    std::unique_ptr<zo::test::MessageRecorder> m_messages;
-    std::unique_ptr<zo::test::DatabaseFixture> m_fx;
-    std::unique_ptr<PtyPair> m_pty;
     int m_cat = 0, m_brand = 0, m_oil = 0, m_pad = 0, m_belt = 0, m_cust = 0;
     QList<int> m_oilUnits, m_padUnits;
 
-    QWidget* pos() { return topLevel("TSaleInvoiceFrm"); }
-    template <typename T> T* w(const char* name) { return pos()->findChild<T*>(QLatin1String(name)); }
-    int lines()
-    {
-        auto* g = w<QTableWidget>("sgdSale");
-        int n = 0;
-        for (int r = 0; r < g->rowCount(); ++r)
-            n += g->item(r, 0) && !g->item(r, 0)->text().isEmpty();
-        return n;
-    }
     void scan(int productId, int times = 1)
     {
         auto* e = w<QLineEdit>("edtStockID");
@@ -95,15 +73,6 @@ class TestPayment : public QObject {
             e->setText(ZO_IN(GetStockID, productId, "", ""));
             QTest::keyClick(e, Qt::Key_Return);
         }
-    }
-    void reopenPos()
-    {
-        if (pos()) {
-            w<QPushButton>("bbnClose")->click();
-            QTRY_VERIFY(!pos());
-        }
-        ZO_SL(ShowPos, qApp);
-        QVERIFY(pos());
     }
     // Close Sale, with the payment window driven by drive() while it is open. False when the
     // window did not open.
@@ -129,13 +98,9 @@ private Q_SLOTS:
         qputenv("ZENTORO_REPORT_PDF_DIR", m_pdfDir.path().toLocal8Bit());
         // The application folder, where the document templates lie, is the current folder.
         QVERIFY(QDir::setCurrent(qEnvironmentVariable("ZENTORO_BIN_DIR")));
-        m_messages = std::make_unique<zo::test::MessageRecorder>();
-        m_fx = std::make_unique<zo::test::DatabaseFixture>();
-        QVERIFY(m_fx->ok);
-        m_pty = std::make_unique<PtyPair>();
-        QVERIFY(m_pty->ok());
-        QVERIFY(zo::WriteIniString("SALE", "POLE_DISPLAY_DEVICE", m_pty->slavePath()));
-        QVERIFY(zo::SetSetting("POLE_BANNER", "Hello"));
+        openShopWithPole();
+        if (QTest::currentTestFailed())
+            return;
         m_cat = category("Engine", "EN");
         m_brand = brand("Zeta", "ZE");
         m_oil = product({ "Oil filter", m_cat, m_brand, "OF-1", {}, "100.00", "90.00", "120.00" });

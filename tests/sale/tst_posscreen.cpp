@@ -2,9 +2,7 @@
 // the stock and duplicate rules, removing a line renumbers the rest, the last-price prompt,
 // the combos' search, the pole display's bytes, and the frame exports.
 
-#include "PtyPair.h"
-#include "SaleFixture.h"
-#include "foundation/IniFile.h"
+#include "PosSuite.h"
 #include "foundation/SharedSettings.h"
 #include "foundation/binding/zoInHeader.h"
 #include "foundation/binding/zoSlHeader.h"
@@ -26,50 +24,28 @@ using namespace saletest;
 namespace {
 QByteArray esc(const char* s) { return QByteArray(1, 0x1B) + QByteArray(s); }
 const QByteArray kWrite = QByteArray("\x1B\x60\x01", 3);
-
-QList<QWidget*> openWindows(const char* className)
-{
-    QList<QWidget*> out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && qstrcmp(w->metaObject()->className(), className) == 0)
-            out << w;
-    return out;
-}
 }  // namespace
 
-class TestPosScreen : public QObject {
+class TestPosScreen : public PosSuite {
     Q_OBJECT
 
-    std::unique_ptr<zo::test::MessageRecorder> m_messages;
-    std::unique_ptr<zo::test::DatabaseFixture> m_fx;
-    std::unique_ptr<PtyPair> m_pty;
     int m_cat = 0, m_sub = 0, m_b1 = 0, m_b2 = 0, m_oil = 0, m_pad = 0, m_none = 0, m_cust = 0;
 
-    QWidget* pos() { return openWindows("TSaleInvoiceFrm").value(0); }
-    template <typename T> T* w(const char* name) { return pos()->findChild<T*>(QLatin1String(name)); }
     QString cell(int row, int col) { return w<QTableWidget>("sgdSale")->item(row, col)->text(); }
-    int lines()
-    {
-        auto* g = w<QTableWidget>("sgdSale");
-        int n = 0;
-        for (int r = 0; r < g->rowCount(); ++r)
-            n += g->item(r, 0) && !g->item(r, 0)->text().isEmpty();
-        return n;
-    }
     void scan(const QString& text, const char* edit = "edtStockID")
     {
         auto* e = w<QLineEdit>(edit);
         e->setText(text);
         QTest::keyClick(e, Qt::Key_Return);
     }
+    // A fresh POS screen, active so that its keys reach it.
     void reopenPos()
     {
-        if (pos()) {
-            w<QPushButton>("bbnClose")->click();
-            QTRY_VERIFY(!pos());
-        }
-        ZO_SL(ShowPos, qApp);
-        QVERIFY(pos());
+        PosSuite::reopenPos();
+        activatePos();
+    }
+    void activatePos()
+    {
         pos()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(pos()));
     }
@@ -77,13 +53,9 @@ class TestPosScreen : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        m_messages = std::make_unique<zo::test::MessageRecorder>();
-        m_fx = std::make_unique<zo::test::DatabaseFixture>();
-        QVERIFY(m_fx->ok);
-        m_pty = std::make_unique<PtyPair>();
-        QVERIFY(m_pty->ok());
-        QVERIFY(zo::WriteIniString("SALE", "POLE_DISPLAY_DEVICE", m_pty->slavePath()));
-        QVERIFY(zo::SetSetting("POLE_BANNER", "Hello"));
+        openShopWithPole();
+        if (QTest::currentTestFailed())
+            return;
         m_cat = category("Engine", "EN");
         m_sub = category("Brakes", "BR", m_cat);
         m_b1 = brand("Zeta", "ZE");
@@ -114,8 +86,7 @@ private Q_SLOTS:
         QCOMPARE(pos()->pos(), QPoint(40, 120));
         // The banner went to the pole when the screen opened.
         QCOMPARE(m_pty->readAll(), esc("(1 Hello\n\r") + esc(")0141"));
-        pos()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(pos()));
+        activatePos();
     }
 
     void scanningAddsLinesWithinStock()
