@@ -9,12 +9,19 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QStringList>
 
 #include <cstdio>
+#include <functional>
 
 namespace zo::bench {
 
+inline const QString kDbUser = QStringLiteral("SYSDBA");
+inline const QString kDbPassword = QStringLiteral("masterkey");
+
 inline ZoConnection* db() { return ZO_DA(GetConnection); }
+
+inline bool connectShop(const QString& path) { return ZO_DA(ConnectDB, path, kDbUser, kDbPassword, nullptr); }
 
 inline bool run(const QString& sql)
 {
@@ -22,6 +29,15 @@ inline bool run(const QString& sql)
         std::fprintf(stderr, "failed: %s\n%s\n", qPrintable(db()->lastError()), qPrintable(sql.left(400)));
         return false;
     }
+    return true;
+}
+
+// Runs the statement made for each chunk 0..count-1 in turn; false at the first that fails.
+inline bool runChunks(int count, const std::function<QString(int chunk)>& statementFor)
+{
+    for (int chunk = 0; chunk < count; ++chunk)
+        if (!run(statementFor(chunk)))
+            return false;
     return true;
 }
 
@@ -33,8 +49,8 @@ inline bool generate(const QString& path)
     zo::CreateOptions o;
     o.path = path;
     o.schemaDir = QCoreApplication::applicationDirPath() + QStringLiteral("/schema");
-    o.dbUser = QStringLiteral("SYSDBA");
-    o.dbPassword = QStringLiteral("masterkey");
+    o.dbUser = kDbUser;
+    o.dbPassword = kDbPassword;
     o.adminUser = QStringLiteral("admin");
     o.adminPassword = QStringLiteral("AdminBench1");
     const zo::CreateResult r = zo::CreateZentoroDatabase(o);
@@ -42,7 +58,7 @@ inline bool generate(const QString& path)
         std::fprintf(stderr, "%s\n", qPrintable(r.error));
         return false;
     }
-    if (!ZO_DA(ConnectDB, path, o.dbUser, o.dbPassword, nullptr))
+    if (!connectShop(path))
         return false;
     // Catalogue: 100 top-level categories (ids 1-100), each with two sub-categories.
     if (!run("EXECUTE BLOCK AS DECLARE I INT = 1; BEGIN "
@@ -61,40 +77,56 @@ inline bool generate(const QString& path)
     run("SET GENERATOR GEN_VEHICLE_MODEL_ID TO 1000");
     std::printf("catalogue and customers: %.1f s\n", double(t.elapsed()) / 1000.0);
     // Products, 10,000 per statement: fitments "maker-model" of 0-4 random models.
-    for (int chunk = 0; chunk < 10; ++chunk) {
-        const QString sql = QStringLiteral(
-            "EXECUTE BLOCK AS DECLARE I INT = %1; DECLARE N INT; DECLARE M INT; DECLARE FITS VARCHAR(5000); BEGIN "
-            "WHILE (I < %2) DO BEGIN "
-            "  FITS = ''; N = CAST(FLOOR(RAND() * 5) AS INT); "
-            "  WHILE (N > 0) DO BEGIN M = CAST(FLOOR(RAND() * 1000) AS INT) + 1; "
-            "    FITS = FITS || ';' || (MOD(M - 1, 30) + 1) || '-' || M; N = N - 1; END "
-            "  INSERT INTO PRODUCT (ID, VENDOR_PART_ID, BRAND_ID, DESCRIPTION, CATEGORY_ID, UNIT_MEASURE, COST_PRICE, "
-            "    UNIT_PRICE, TAG_PRICE, MIN_PRICE, DISPLAY_LOCATION, FOR_VEHICLE_IDS, USER_REMARK, REMARK) VALUES (:I, "
-            "    'VP-' || (MOD(:I * 7919, 100000) + 1), CAST(FLOOR(RAND() * 250) AS INT) + 1, "
-            "    'Part ' || :I || ' ' || SUBSTRING('abcdefghijklmnopqrstuvwxyz' FROM MOD(:I, 26) + 1 FOR 1), "
-            "    CAST(FLOOR(RAND() * 300) AS INT) + 1, 'PC', 10 + MOD(:I, 90), 20 + MOD(:I, 180), 25 + MOD(:I, 200), "
-            "    18 + MOD(:I, 150), 'R' || MOD(:I, 99), NULLIF(:FITS, ''), 'remark ' || :I, 'note'); "
-            "  I = I + 1; END END").arg(chunk * 10000 + 1).arg(chunk * 10000 + 10001);
-        if (!run(sql))
-            return false;
-    }
+    if (!runChunks(10, [](int chunk) {
+            return QStringLiteral(
+                "EXECUTE BLOCK AS DECLARE I INT = %1; DECLARE N INT; DECLARE M INT; DECLARE FITS VARCHAR(5000); BEGIN "
+                "WHILE (I < %2) DO BEGIN "
+                "  FITS = ''; N = CAST(FLOOR(RAND() * 5) AS INT); "
+                "  WHILE (N > 0) DO BEGIN M = CAST(FLOOR(RAND() * 1000) AS INT) + 1; "
+                "    FITS = FITS || ';' || (MOD(M - 1, 30) + 1) || '-' || M; N = N - 1; END "
+                "  INSERT INTO PRODUCT (ID, VENDOR_PART_ID, BRAND_ID, DESCRIPTION, CATEGORY_ID, UNIT_MEASURE, COST_PRICE, "
+                "    UNIT_PRICE, TAG_PRICE, MIN_PRICE, DISPLAY_LOCATION, FOR_VEHICLE_IDS, USER_REMARK, REMARK) VALUES (:I, "
+                "    'VP-' || (MOD(:I * 7919, 100000) + 1), CAST(FLOOR(RAND() * 250) AS INT) + 1, "
+                "    'Part ' || :I || ' ' || SUBSTRING('abcdefghijklmnopqrstuvwxyz' FROM MOD(:I, 26) + 1 FOR 1), "
+                "    CAST(FLOOR(RAND() * 300) AS INT) + 1, 'PC', 10 + MOD(:I, 90), 20 + MOD(:I, 180), 25 + MOD(:I, 200), "
+                "    18 + MOD(:I, 150), 'R' || MOD(:I, 99), NULLIF(:FITS, ''), 'remark ' || :I, 'note'); "
+                "  I = I + 1; END END").arg(chunk * 10000 + 1).arg(chunk * 10000 + 10001);
+        }))
+        return false;
     run("SET GENERATOR GEN_PRODUCT_ID TO 100000");
     std::printf("products: %.1f s\n", double(t.elapsed()) / 1000.0);
     // 1,000,000 units: 0-20 per product (10 on average), 100,000 per statement.
-    for (int chunk = 0; chunk < 10; ++chunk) {
-        const QString sql = QStringLiteral(
-            "EXECUTE BLOCK AS DECLARE P INT = %1; DECLARE N INT; DECLARE LEFT_UNITS INT = 100000; BEGIN "
-            "WHILE (LEFT_UNITS > 0) DO BEGIN N = MINVALUE(CAST(FLOOR(RAND() * 21) AS INT), LEFT_UNITS); LEFT_UNITS = LEFT_UNITS - N; "
-            "  WHILE (N > 0) DO BEGIN INSERT INTO PRODUCT_ITEM (PRODUCT_ID, BATCH_ID, SUPPLIER_ID, PURCHASED_DATE) "
-            "    VALUES (:P, :P || '-20240101000000', 1, DATEADD(-MOD(:P, 700) DAY TO CURRENT_DATE)); N = N - 1; END "
-            "  P = P + 1; IF (P > %2) THEN P = %1; END END").arg(chunk * 10000 + 1).arg(chunk * 10000 + 10000);
-        if (!run(sql))
-            return false;
-    }
+    if (!runChunks(10, [](int chunk) {
+            return QStringLiteral(
+                "EXECUTE BLOCK AS DECLARE P INT = %1; DECLARE N INT; DECLARE LEFT_UNITS INT = 100000; BEGIN "
+                "WHILE (LEFT_UNITS > 0) DO BEGIN N = MINVALUE(CAST(FLOOR(RAND() * 21) AS INT), LEFT_UNITS); LEFT_UNITS = LEFT_UNITS - N; "
+                "  WHILE (N > 0) DO BEGIN INSERT INTO PRODUCT_ITEM (PRODUCT_ID, BATCH_ID, SUPPLIER_ID, PURCHASED_DATE) "
+                "    VALUES (:P, :P || '-20240101000000', 1, DATEADD(-MOD(:P, 700) DAY TO CURRENT_DATE)); N = N - 1; END "
+                "  P = P + 1; IF (P > %2) THEN P = %1; END END").arg(chunk * 10000 + 1).arg(chunk * 10000 + 10000);
+        }))
+        return false;
     std::printf("units: %d, fitments: %d, generated in %.1f s\n",
                 db()->queryValue("SELECT COUNT(*) FROM PRODUCT_ITEM").toInt(),
                 db()->queryValue("SELECT COUNT(*) FROM PRODUCT_VEHICLE_FIT").toInt(), double(t.elapsed()) / 1000.0);
     return true;
+}
+
+// The command line of a bench: --generate PATH creates the shop with generateShop, --db PATH
+// times the bench on it over 30 runs.
+inline int benchMain(int argc, char** argv, const char* name, const std::function<bool(const QString& path)>& generateShop,
+                     const std::function<int(const QString& path, int repeats)>& bench)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    zoDa::binding().load();
+    const int gen = int(args.indexOf(QStringLiteral("--generate")));
+    if (gen > 0 && gen + 1 < args.size())
+        return generateShop(args[gen + 1]) ? 0 : 1;
+    const int dbArg = int(args.indexOf(QStringLiteral("--db")));
+    if (dbArg > 0 && dbArg + 1 < args.size())
+        return bench(args[dbArg + 1], 30);
+    std::fprintf(stderr, "usage: %s --generate PATH | --db PATH\n", name);
+    return 2;
 }
 
 }  // namespace zo::bench

@@ -62,7 +62,7 @@ void report(const char* what, const std::vector<Figures>& runs, double targetMs 
 
 int bench(const QString& path, int repeats)
 {
-    if (!ZO_DA(ConnectDB, path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), nullptr))
+    if (!connectShop(path))
         return 1;
     zoIn::binding().load();
     // Warm the pages once.
@@ -146,15 +146,5 @@ int bench(const QString& path, int repeats)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    zoDa::binding().load();
-    const int gen = int(args.indexOf(QStringLiteral("--generate")));
-    if (gen > 0 && gen + 1 < args.size())
-        return generate(args[gen + 1]) ? 0 : 1;
-    const int dbArg = int(args.indexOf(QStringLiteral("--db")));
-    if (dbArg > 0 && dbArg + 1 < args.size())
-        return bench(args[dbArg + 1], 30);
-    std::fprintf(stderr, "usage: bench_sale_lookup --generate PATH | --db PATH\n");
-    return 2;
+    return benchMain(argc, argv, "bench_sale_lookup", generate, bench);
 }

@@ -29,31 +29,30 @@ bool addSalesHistory()
 {
     QElapsedTimer t;
     t.start();
-    for (int chunk = 0; chunk < kHistorySales / 20000; ++chunk) {
-        const QString sql = QStringLiteral(
-            "EXECUTE BLOCK AS DECLARE I INT = %1; DECLARE S INT; DECLARE N INT; DECLARE P INT; DECLARE C INT; "
-            "DECLARE Q INT; DECLARE PR NUMERIC(15,2); DECLARE TOTAL NUMERIC(15,2); DECLARE T TIMESTAMP; BEGIN "
-            "WHILE (I < %2) DO BEGIN "
-            "  T = DATEADD(-MOD(:I * 37, 1051200) MINUTE TO CAST('NOW' AS TIMESTAMP)); "
-            "  C = IIF(MOD(:I, 3) = 0, MOD(:I, 5000) + 1, -1); "
-            "  INSERT INTO SALE (CUSTOMER_ID, USER_ID, TOTAL_AMOUNT, DISCOUNT, PAYMENT_TYPE, TOTAL_PAYMENT, CASH_CUSTOMER_NAME, "
-            "    DATE_TIME_UPDATED) VALUES (:C, 'admin', 0, 0, IIF(:C > 0, 1, 0), 0, IIF(:C > 0, '', 'CASH CUSTOMER'), :T) "
-            "    RETURNING ID INTO :S; "
-            "  N = 1 + MOD(:I, 3); TOTAL = 0; "
-            "  WHILE (N > 0) DO BEGIN "
-            "    P = MOD(:I * 7919 + :N * 104729, 100000) + 1; Q = 1 + MOD(:I + :N, 2); PR = 20 + MOD(:P, 180); "
-            "    INSERT INTO SALE_ITEM (SALE_ID, PRODUCT_ID, QUANTITY, PRICE_SOLD, DISCOUNT, DATE_TIME_UPDATED) "
-            "      VALUES (:S, :P, :Q, :PR, 0, :T); "
-            "    TOTAL = TOTAL + :PR * :Q; N = N - 1; END "
-            "  UPDATE SALE SET TOTAL_AMOUNT = :TOTAL, TOTAL_PAYMENT = IIF(:C > 0, 0, :TOTAL) WHERE ID = :S; "
-            "  IF (C > 0) THEN INSERT INTO ACCOUNT_RECEIVABLE (SALE_ID, CUSTOMER_ID, AMOUNT, DATE_TIME_CREATED, DATE_TIME_UPDATED) "
-            "    VALUES (:S, :C, :TOTAL, :T, :T); "
-            "  I = I + 1; END END")
-                                .arg(chunk * 20000)
-                                .arg(chunk * 20000 + 20000);
-        if (!run(sql))
-            return false;
-    }
+    if (!runChunks(kHistorySales / 20000, [](int chunk) {
+            return QStringLiteral(
+                "EXECUTE BLOCK AS DECLARE I INT = %1; DECLARE S INT; DECLARE N INT; DECLARE P INT; DECLARE C INT; "
+                "DECLARE Q INT; DECLARE PR NUMERIC(15,2); DECLARE TOTAL NUMERIC(15,2); DECLARE T TIMESTAMP; BEGIN "
+                "WHILE (I < %2) DO BEGIN "
+                "  T = DATEADD(-MOD(:I * 37, 1051200) MINUTE TO CAST('NOW' AS TIMESTAMP)); "
+                "  C = IIF(MOD(:I, 3) = 0, MOD(:I, 5000) + 1, -1); "
+                "  INSERT INTO SALE (CUSTOMER_ID, USER_ID, TOTAL_AMOUNT, DISCOUNT, PAYMENT_TYPE, TOTAL_PAYMENT, CASH_CUSTOMER_NAME, "
+                "    DATE_TIME_UPDATED) VALUES (:C, 'admin', 0, 0, IIF(:C > 0, 1, 0), 0, IIF(:C > 0, '', 'CASH CUSTOMER'), :T) "
+                "    RETURNING ID INTO :S; "
+                "  N = 1 + MOD(:I, 3); TOTAL = 0; "
+                "  WHILE (N > 0) DO BEGIN "
+                "    P = MOD(:I * 7919 + :N * 104729, 100000) + 1; Q = 1 + MOD(:I + :N, 2); PR = 20 + MOD(:P, 180); "
+                "    INSERT INTO SALE_ITEM (SALE_ID, PRODUCT_ID, QUANTITY, PRICE_SOLD, DISCOUNT, DATE_TIME_UPDATED) "
+                "      VALUES (:S, :P, :Q, :PR, 0, :T); "
+                "    TOTAL = TOTAL + :PR * :Q; N = N - 1; END "
+                "  UPDATE SALE SET TOTAL_AMOUNT = :TOTAL, TOTAL_PAYMENT = IIF(:C > 0, 0, :TOTAL) WHERE ID = :S; "
+                "  IF (C > 0) THEN INSERT INTO ACCOUNT_RECEIVABLE (SALE_ID, CUSTOMER_ID, AMOUNT, DATE_TIME_CREATED, DATE_TIME_UPDATED) "
+                "    VALUES (:S, :C, :TOTAL, :T, :T); "
+                "  I = I + 1; END END")
+                .arg(chunk * 20000)
+                .arg(chunk * 20000 + 20000);
+        }))
+        return false;
     std::printf("sales: %d, lines: %d, receivables: %d, history added in %.1f s\n",
                 db()->queryValue("SELECT COUNT(*) FROM SALE").toInt(), db()->queryValue("SELECT COUNT(*) FROM SALE_ITEM").toInt(),
                 db()->queryValue("SELECT COUNT(*) FROM ACCOUNT_RECEIVABLE").toInt(), double(t.elapsed()) / 1000.0);
@@ -62,7 +61,7 @@ bool addSalesHistory()
 
 int bench(const QString& path, int repeats)
 {
-    if (!ZO_DA(ConnectDB, path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), nullptr))
+    if (!connectShop(path))
         return 1;
     // Products with enough units for every line of every sale (two units at most per line).
     std::vector<int> products;
@@ -124,15 +123,5 @@ int bench(const QString& path, int repeats)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    zoDa::binding().load();
-    const int gen = int(args.indexOf(QStringLiteral("--generate")));
-    if (gen > 0 && gen + 1 < args.size())
-        return generate(args[gen + 1]) && addSalesHistory() ? 0 : 1;
-    const int dbArg = int(args.indexOf(QStringLiteral("--db")));
-    if (dbArg > 0 && dbArg + 1 < args.size())
-        return bench(args[dbArg + 1], 30);
-    std::fprintf(stderr, "usage: bench_sale_write --generate PATH | --db PATH\n");
-    return 2;
+    return benchMain(argc, argv, "bench_sale_write", [](const QString& path) { return generate(path) && addSalesHistory(); }, bench);
 }
