@@ -1,7 +1,6 @@
 // The server:path form against a real Firebird server on 127.0.0.1, which scripts/test.sh
 // starts (its address, login and a folder the server may write come in ZENTORO_TEST_SERVER*).
 
-#include "db/DatabaseCreator.h"
 #include "foundation/binding/zoDaHeader.h"
 #include "report/ReportLaunch.h"
 #include "tests/support/TestSupport.h"
@@ -10,33 +9,20 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUuid>
 
 using namespace zo;
 
 class TestServer : public QObject {
     Q_OBJECT
-    QString server, user, password, dbPath;
+    QString user, password, dbPath;
 
 private Q_SLOTS:
     void initTestCase()
     {
-        server = qEnvironmentVariable("ZENTORO_TEST_SERVER");
-        user = qEnvironmentVariable("ZENTORO_TEST_SERVER_USER", "SYSDBA");
-        password = qEnvironmentVariable("ZENTORO_TEST_SERVER_PASSWORD");
-        const QString dir = qEnvironmentVariable("ZENTORO_TEST_SERVER_DIR");
-        if (server.isEmpty() || dir.isEmpty())
-            QFAIL("No Firebird server: run the suites through scripts/test.sh, which starts one.");
-        dbPath = server + ":" + dir + "/server-" + QUuid::createUuid().toString(QUuid::Id128) + ".fdb";
         zoDa::binding().load();
-        CreateOptions o;
-        o.path = dbPath;
-        o.dbUser = user;
-        o.dbPassword = password;
-        o.schemaDir = qEnvironmentVariable("ZENTORO_SCHEMA_DIR");
-        o.adminPassword = test::kAdminPassword;
-        const CreateResult r = CreateZentoroDatabase(o);
-        QVERIFY2(r.ok, qPrintable(r.error));
+        QString error;
+        dbPath = test::CreateServerTestDatabase("server", user, password, error);
+        QVERIFY2(!dbPath.isEmpty(), qPrintable(error));
     }
 
     void wrongPasswordIsRefused()

@@ -3,7 +3,6 @@
 // ZENTORO_TEST_SERVER*): exactly one sale is written, the other is refused with a message, the
 // unit leaves stock once and nothing of the refused sale stays.
 
-#include "db/DatabaseCreator.h"
 #include "foundation/binding/zoDaHeader.h"
 #include "tests/support/TestSupport.h"
 
@@ -11,13 +10,12 @@
 #include <QDateTime>
 #include <QProcess>
 #include <QTest>
-#include <QUuid>
 
 #include <memory>
 
 class TestPaymentServer : public QObject {
     Q_OBJECT
-    QString server, user, password, dbPath;
+    QString user, password, dbPath;
     bool connected = false;
     zo::test::MessageRecorder recorder;
 
@@ -27,22 +25,10 @@ class TestPaymentServer : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        server = qEnvironmentVariable("ZENTORO_TEST_SERVER");
-        user = qEnvironmentVariable("ZENTORO_TEST_SERVER_USER", "SYSDBA");
-        password = qEnvironmentVariable("ZENTORO_TEST_SERVER_PASSWORD");
-        const QString dir = qEnvironmentVariable("ZENTORO_TEST_SERVER_DIR");
-        if (server.isEmpty() || dir.isEmpty())
-            QFAIL("No Firebird server: run the suites through scripts/test.sh, which starts one.");
-        dbPath = server + ":" + dir + "/sale-" + QUuid::createUuid().toString(QUuid::Id128) + ".fdb";
         zoDa::binding().load();
-        zo::CreateOptions o;
-        o.path = dbPath;
-        o.dbUser = user;
-        o.dbPassword = password;
-        o.schemaDir = qEnvironmentVariable("ZENTORO_SCHEMA_DIR");
-        o.adminPassword = zo::test::kAdminPassword;
-        const zo::CreateResult r = zo::CreateZentoroDatabase(o);
-        QVERIFY2(r.ok, qPrintable(r.error));
+        QString error;
+        dbPath = zo::test::CreateServerTestDatabase("sale", user, password, error);
+        QVERIFY2(!dbPath.isEmpty(), qPrintable(error));
         QVERIFY(ZO_DA(ConnectDB, dbPath, user, password, nullptr));
         connected = true;
     }

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QTest>
+#include <QUuid>
 
 namespace zo::test {
 
@@ -83,6 +84,30 @@ QString CreateTestDatabase(const TestWorkspace& ws, const QString& name)
     if (!r.ok)
         qWarning("Cannot create the test database: %s", qPrintable(r.error));
     return r.ok ? o.path : QString();
+}
+
+QString CreateServerTestDatabase(const QString& prefix, QString& user, QString& password, QString& error)
+{
+    const QString server = qEnvironmentVariable("ZENTORO_TEST_SERVER");
+    const QString dir = qEnvironmentVariable("ZENTORO_TEST_SERVER_DIR");
+    user = qEnvironmentVariable("ZENTORO_TEST_SERVER_USER", "SYSDBA");
+    password = qEnvironmentVariable("ZENTORO_TEST_SERVER_PASSWORD");
+    if (server.isEmpty() || dir.isEmpty()) {
+        error = QStringLiteral("No Firebird server: run the suites through scripts/test.sh, which starts one.");
+        return QString();
+    }
+    CreateOptions o;
+    o.path = server + ":" + dir + "/" + prefix + "-" + QUuid::createUuid().toString(QUuid::Id128) + ".fdb";
+    o.dbUser = user;
+    o.dbPassword = password;
+    o.schemaDir = qEnvironmentVariable("ZENTORO_SCHEMA_DIR", QStringLiteral(ZENTORO_SCHEMA_DIR_DEFAULT));
+    o.adminPassword = kAdminPassword;
+    const CreateResult r = CreateZentoroDatabase(o);
+    if (!r.ok) {
+        error = r.error;
+        return QString();
+    }
+    return o.path;
 }
 
 bool ConnectShared(const QString& dbPath)

@@ -58,6 +58,13 @@ private:
 // Returns the database path.
 QString CreateTestDatabase(const TestWorkspace& ws, const QString& name = QStringLiteral("test.fdb"));
 
+// Creates a database from the schema scripts on the test Firebird server that ZENTORO_TEST_SERVER,
+// _USER (SYSDBA when unset), _PASSWORD and _DIR (a folder the server may write) name, as
+// "<prefix>-<uuid>.fdb" in that folder. Returns its server:path and gives the server login in
+// user and password; returns an empty path with error set when there is no server or the
+// database cannot be made.
+QString CreateServerTestDatabase(const QString& prefix, QString& user, QString& password, QString& error);
+
 // Loads zoDataAccess through this program's binding and connects the shared connection to db;
 // also writes kv7.ini's GENERAL/DBPATH so libraries loaded later find it.
 bool ConnectShared(const QString& dbPath);
