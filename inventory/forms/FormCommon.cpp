@@ -54,6 +54,26 @@ void RemoveCloseCommand(QWidget* w)
     w->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
 }
 
+void SetUpModuleWindow(QWidget* w, const QString& objectName, const QString& title, int height)
+{
+    w->setObjectName(objectName);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    RemoveCloseCommand(w);
+    w->setWindowTitle(title);
+    w->resize(800, height);
+    w->setMinimumSize(800, 470);
+}
+
+QLabel* AddTotalCount(QBoxLayout* row, QWidget* parent, const QString& caption, const QString& objectName)
+{
+    row->addWidget(new QLabel(caption, parent));
+    auto* count = new QLabel(QStringLiteral("0"), parent);
+    count->setObjectName(objectName);
+    row->addWidget(count);
+    row->addStretch();
+    return count;
+}
+
 void InstallKeyFilter(QLineEdit* edit, KeyFilterMode mode)
 {
     edit->installEventFilter(new KeyFilter(edit, mode));

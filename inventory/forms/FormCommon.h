@@ -1,9 +1,12 @@
 #pragma once
 // Small pieces the inventory windows share.
 
+#include <QGridLayout>
+#include <QLabel>
 #include <QObject>
 #include <QString>
 
+class QBoxLayout;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -13,6 +16,26 @@ namespace zo::inv {
 
 // A module window closes only through its own Close button: no close command in its title bar.
 void RemoveCloseCommand(QWidget* w);
+
+// The frame of a module window: its name and caption, deleted when closed, no close command,
+// 800 wide (at least 800 x 470) and the given height.
+void SetUpModuleWindow(QWidget* w, const QString& objectName, const QString& title, int height = 470);
+
+// A caption at (row, col) of the grid and, beside it, a new W named objectName.
+template <typename W>
+W* AddCaptioned(QGridLayout* grid, QWidget* parent, const QString& caption, const char* objectName, int row,
+                int col)
+{
+    grid->addWidget(new QLabel(caption, parent), row, col);
+    auto* w = new W(parent);
+    w->setObjectName(QString::fromLatin1(objectName));
+    grid->addWidget(w, row, col + 1);
+    return w;
+}
+
+// A count shown as "caption 0" at the start of the row (the rest left empty); returns the
+// count's label, named objectName.
+QLabel* AddTotalCount(QBoxLayout* row, QWidget* parent, const QString& caption, const QString& objectName);
 
 // Keys a number edit accepts (others are swallowed); backspace and editing keys always pass.
 enum class KeyFilterMode {

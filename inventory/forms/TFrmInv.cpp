@@ -54,12 +54,7 @@ QString separatorLedIds(const QListWidget* list, bool vehicles)
 
 TFrmInv::TFrmInv(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("FrmInv"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    RemoveCloseCommand(this);
-    setWindowTitle(QStringLiteral("Inventory"));
-    resize(800, 470);
-    setMinimumSize(800, 470);
+    SetUpModuleWindow(this, QStringLiteral("FrmInv"), QStringLiteral("Inventory"));
 
     auto* root = new QVBoxLayout(this);
     auto* columns = new QHBoxLayout;

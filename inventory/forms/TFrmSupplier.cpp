@@ -38,21 +38,13 @@ struct BusyCursor {
 
 TFrmSupplier::TFrmSupplier(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("FrmSupplier"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    RemoveCloseCommand(this);
-    setWindowTitle(QStringLiteral("Supplier"));
-    resize(800, 470);
-    setMinimumSize(800, 470);
+    SetUpModuleWindow(this, QStringLiteral("FrmSupplier"), QStringLiteral("Supplier"));
 
     auto* root = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     auto* totalRow = new QHBoxLayout;
-    totalRow->addWidget(new QLabel(QStringLiteral("Total Suppliers:"), this));
-    lblTotalSupplier = new QLabel(QStringLiteral("0"), this);
-    lblTotalSupplier->setObjectName(QStringLiteral("lblTotalSupplier"));
-    totalRow->addWidget(lblTotalSupplier);
-    totalRow->addStretch();
+    lblTotalSupplier
+        = AddTotalCount(totalRow, this, QStringLiteral("Total Suppliers:"), QStringLiteral("lblTotalSupplier"));
     left->addLayout(totalRow);
     lbExploreList = new QListWidget(this);
     lbExploreList->setObjectName(QStringLiteral("lbExploreList"));

@@ -37,12 +37,7 @@ const QString kBrandSql = QStringLiteral("SELECT ID, NAME, CODE FROM BRAND ORDER
 
 TfrmMaster::TfrmMaster(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("frmMaster"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    RemoveCloseCommand(this);
-    setWindowTitle(QStringLiteral("Master Table"));
-    resize(800, 470);
-    setMinimumSize(800, 470);
+    SetUpModuleWindow(this, QStringLiteral("frmMaster"), QStringLiteral("Master Table"));
 
     m_cat.kind = MasterKind::Category;
     m_sub.kind = MasterKind::SubCategory;
@@ -110,11 +105,7 @@ QWidget* TfrmMaster::buildTab(Tab& t, const QString& nameLabel, bool withDesc, b
     }
     auto* buttons = new QHBoxLayout;
     const QString totalText = t.kind == MasterKind::Brand ? QStringLiteral("Total Brand:") : QStringLiteral("Total Category:");
-    buttons->addWidget(new QLabel(totalText, page));
-    t.total = new QLabel(QStringLiteral("0"), page);
-    t.total->setObjectName("lblTotal" + prefix);
-    buttons->addWidget(t.total);
-    buttons->addStretch();
+    t.total = AddTotalCount(buttons, page, totalText, "lblTotal" + prefix);
     t.btnNew = new QPushButton(QStringLiteral("New"), page);
     t.btnNew->setObjectName("btnNew" + prefix);
     t.btnAdd = new QPushButton(QStringLiteral("Add"), page);

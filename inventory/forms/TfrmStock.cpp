@@ -60,12 +60,7 @@ QLabel* photoLabel(QWidget* parent, const char* name)
 
 TfrmStock::TfrmStock(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("frmStock"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    RemoveCloseCommand(this);
-    setWindowTitle(QStringLiteral("Stock"));
-    resize(800, 538);
-    setMinimumSize(800, 470);
+    SetUpModuleWindow(this, QStringLiteral("frmStock"), QStringLiteral("Stock"), 538);
 
     auto* root = new QHBoxLayout(this);
     auto* splitter = new QSplitter(this);
@@ -85,11 +80,7 @@ TfrmStock::TfrmStock(QWidget* parent) : QWidget(parent)
 
     auto* figures = new QGridLayout;
     auto figure = [&](const QString& caption, const char* name, int r, int c) {
-        figures->addWidget(new QLabel(caption, panel), r, c);
-        auto* l = new QLabel(panel);
-        l->setObjectName(QString::fromLatin1(name));
-        figures->addWidget(l, r, c + 1);
-        return l;
+        return AddCaptioned<QLabel>(figures, panel, caption, name, r, c);
     };
     dbtStockID = figure(QStringLiteral("Stock ID:"), "dbtStockID", 0, 0);
     dbtVendorPartID = figure(QStringLiteral("Vendor Part ID:"), "dbtVendorPartID", 0, 2);

@@ -25,12 +25,7 @@ const QString kModelSql = QStringLiteral("SELECT ID, VC, NAME, CODE, ENGINE_CODE
 
 TfrmVehicle::TfrmVehicle(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("frmVehicle"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    RemoveCloseCommand(this);
-    setWindowTitle(QStringLiteral("Vehicle"));
-    resize(800, 470);
-    setMinimumSize(800, 470);
+    SetUpModuleWindow(this, QStringLiteral("frmVehicle"), QStringLiteral("Vehicle"));
 
     auto* root = new QVBoxLayout(this);
     auto* groups = new QHBoxLayout;
@@ -57,11 +52,8 @@ TfrmVehicle::TfrmVehicle(QWidget* parent) : QWidget(parent)
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
     mg->addWidget(DBNavigator1, 3, 0, 1, 2);
     auto* totalM = new QHBoxLayout;
-    totalM->addWidget(new QLabel(QStringLiteral("Total Manufacturer:"), makerBox));
-    lblTotalManufacturer = new QLabel(QStringLiteral("0"), makerBox);
-    lblTotalManufacturer->setObjectName(QStringLiteral("lblTotalManufacturer"));
-    totalM->addWidget(lblTotalManufacturer);
-    totalM->addStretch();
+    lblTotalManufacturer = AddTotalCount(totalM, makerBox, QStringLiteral("Total Manufacturer:"),
+                                         QStringLiteral("lblTotalManufacturer"));
     mg->addLayout(totalM, 4, 0, 1, 3);
     groups->addWidget(makerBox, 2);
 
@@ -78,11 +70,7 @@ TfrmVehicle::TfrmVehicle(QWidget* parent) : QWidget(parent)
     forRow->addStretch();
     dg->addLayout(forRow, 0, 0, 1, 4);
     auto addField = [&](const QString& label, const char* name, int r, int c) {
-        dg->addWidget(new QLabel(label, modelBox), r, c);
-        auto* e = new QLineEdit(modelBox);
-        e->setObjectName(QString::fromLatin1(name));
-        dg->addWidget(e, r, c + 1);
-        return e;
+        return AddCaptioned<QLineEdit>(dg, modelBox, label, name, r, c);
     };
     edtModel = addField(QStringLiteral("Model Name:"), "edtModel", 1, 0);
     edtModelCode = addField(QStringLiteral("Model Code:"), "edtModelCode", 1, 2);
@@ -100,11 +88,8 @@ TfrmVehicle::TfrmVehicle(QWidget* parent) : QWidget(parent)
     DBNavigator2->setObjectName(QStringLiteral("DBNavigator2"));
     dg->addWidget(DBNavigator2, 5, 0, 1, 2);
     auto* totalD = new QHBoxLayout;
-    totalD->addWidget(new QLabel(QStringLiteral("Total Model for selected Manufacturer:"), modelBox));
-    lblTotalModel = new QLabel(QStringLiteral("0"), modelBox);
-    lblTotalModel->setObjectName(QStringLiteral("lblTotalModel"));
-    totalD->addWidget(lblTotalModel);
-    totalD->addStretch();
+    lblTotalModel = AddTotalCount(totalD, modelBox, QStringLiteral("Total Model for selected Manufacturer:"),
+                                  QStringLiteral("lblTotalModel"));
     dg->addLayout(totalD, 6, 0, 1, 4);
     groups->addWidget(modelBox, 3);
 
