@@ -21,6 +21,15 @@ namespace {
 const QString kMakerSql = QStringLiteral("SELECT ID, NAME, CODE FROM VEHICLE_MANUFACTURER ORDER BY NAME");
 const QString kModelSql = QStringLiteral("SELECT ID, VC, NAME, CODE, ENGINE_CODE, RELEASE_YEAR FROM VEHICLE_MODEL "
                                          "WHERE VEHICLE_MANUFACTURER_ID = ? ORDER BY NAME");
+
+// A navigator to delete, edit, post and cancel the rows of a group's table.
+TDBNavigator* editNavigator(QWidget* box, const char* name)
+{
+    auto* nav = new TDBNavigator(TDBNavigator::nbDelete | TDBNavigator::nbEdit | TDBNavigator::nbPost
+                                     | TDBNavigator::nbCancel, box);
+    nav->setObjectName(QString::fromLatin1(name));
+    return nav;
+}
 }  // namespace
 
 TfrmVehicle::TfrmVehicle(QWidget* parent) : QWidget(parent)
@@ -33,23 +42,15 @@ TfrmVehicle::TfrmVehicle(QWidget* parent) : QWidget(parent)
 
     auto* makerBox = new QGroupBox(QStringLiteral("Manufacturer:"), this);
     auto* mg = new QGridLayout(makerBox);
-    mg->addWidget(new QLabel(QStringLiteral("Name:"), makerBox), 0, 0);
-    edtManufacturer = new QLineEdit(makerBox);
-    edtManufacturer->setObjectName(QStringLiteral("edtManufacturer"));
-    mg->addWidget(edtManufacturer, 0, 1);
-    mg->addWidget(new QLabel(QStringLiteral("Code:"), makerBox), 1, 0);
-    edtManufacturerCode = new QLineEdit(makerBox);
-    edtManufacturerCode->setObjectName(QStringLiteral("edtManufacturerCode"));
-    mg->addWidget(edtManufacturerCode, 1, 1);
+    edtManufacturer = AddCaptioned<QLineEdit>(mg, makerBox, QStringLiteral("Name:"), "edtManufacturer", 0, 0);
+    edtManufacturerCode = AddCaptioned<QLineEdit>(mg, makerBox, QStringLiteral("Code:"), "edtManufacturerCode", 1, 0);
     auto* btnAdd = new QPushButton(QStringLiteral("Add"), makerBox);
     btnAdd->setObjectName(QStringLiteral("btnAdd"));
     mg->addWidget(btnAdd, 1, 2);
     auto* grid1 = new QTableWidget(makerBox);
     grid1->setObjectName(QStringLiteral("DBGrid1"));
     mg->addWidget(grid1, 2, 0, 1, 3);
-    DBNavigator1 = new TDBNavigator(TDBNavigator::nbDelete | TDBNavigator::nbEdit | TDBNavigator::nbPost
-                                        | TDBNavigator::nbCancel, makerBox);
-    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
+    DBNavigator1 = editNavigator(makerBox, "DBNavigator1");
     mg->addWidget(DBNavigator1, 3, 0, 1, 2);
     auto* totalM = new QHBoxLayout;
     lblTotalManufacturer = AddTotalCount(totalM, makerBox, QStringLiteral("Total Manufacturer:"),
@@ -83,9 +84,7 @@ TfrmVehicle::TfrmVehicle(QWidget* parent) : QWidget(parent)
     auto* grid2 = new QTableWidget(modelBox);
     grid2->setObjectName(QStringLiteral("DBGrid2"));
     dg->addWidget(grid2, 4, 0, 1, 4);
-    DBNavigator2 = new TDBNavigator(TDBNavigator::nbDelete | TDBNavigator::nbEdit | TDBNavigator::nbPost
-                                        | TDBNavigator::nbCancel, modelBox);
-    DBNavigator2->setObjectName(QStringLiteral("DBNavigator2"));
+    DBNavigator2 = editNavigator(modelBox, "DBNavigator2");
     dg->addWidget(DBNavigator2, 5, 0, 1, 2);
     auto* totalD = new QHBoxLayout;
     lblTotalModel = AddTotalCount(totalD, modelBox, QStringLiteral("Total Model for selected Manufacturer:"),
