@@ -86,9 +86,11 @@ void TfrmReportDesigner::setVariable(const QString& name, const QVariant& value)
         m_core->setVariable(name, value);
 }
 
-bool TfrmReportDesigner::openTemplate(const QString& file)
+// After a file step: one that failed shows the template's error, one that worked updates the
+// caption.
+bool TfrmReportDesigner::fileStepDone(bool ok)
 {
-    if (!m_core->open(file)) {
+    if (!ok) {
         SoundMessageDlg(m_core->lastError(), MsgKind::Error, mbOK);
         return false;
     }
@@ -96,25 +98,14 @@ bool TfrmReportDesigner::openTemplate(const QString& file)
     return true;
 }
 
-bool TfrmReportDesigner::saveTemplate()
-{
-    if (!m_core->save()) {
-        SoundMessageDlg(m_core->lastError(), MsgKind::Error, mbOK);
-        return false;
-    }
-    updateTitle();
-    return true;
-}
+bool TfrmReportDesigner::openTemplate(const QString& file) { return fileStepDone(m_core->open(file)); }
+
+bool TfrmReportDesigner::saveTemplate() { return fileStepDone(m_core->save()); }
 
 bool TfrmReportDesigner::saveTemplateAs(const QString& file)
 {
     const QString path = QFileInfo(file).isAbsolute() ? file : QDir(templateFolder()).filePath(file);
-    if (!m_core->saveAs(path)) {
-        SoundMessageDlg(m_core->lastError(), MsgKind::Error, mbOK);
-        return false;
-    }
-    updateTitle();
-    return true;
+    return fileStepDone(m_core->saveAs(path));
 }
 
 void TfrmReportDesigner::openClick()

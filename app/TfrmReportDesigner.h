@@ -47,6 +47,7 @@ private:
     void saveAsClick();
     void previewClick();
     void updateTitle();
+    bool fileStepDone(bool ok);
     // Asks to save unsaved edits; false when the user cancels.
     bool confirmDiscard();
 
