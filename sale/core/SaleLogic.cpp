@@ -129,33 +129,39 @@ std::optional<zo::Money> BoundAdjustment(const QString& text, zo::Money lower, z
     return v;
 }
 
+namespace {
+
+// The price and time of the newest sale line the query finds; both left as they are when none.
+void readNewestSale(ZoConnection* c, const QString& sql, const QVariantList& params, Money& price, QDateTime& time)
+{
+    auto ds = c->query(sql, params);
+    if (ds->isEmpty())
+        return;
+    ds->first();
+    price = ds->field("PRICE_SOLD").asMoney();
+    time = ds->field("DATE_TIME_UPDATED").asDateTime();
+}
+
+}  // namespace
+
 LastPrices LookupLastPrices(ZoConnection* c, int productId, int customerId)
 {
     LastPrices p;
     if (productId <= 0 || customerId <= 0 || !c)
         return p;
-    auto own = c->query(QStringLiteral(
+    readNewestSale(c, QStringLiteral(
         "SELECT FIRST 1 SALE_ITEM.PRICE_SOLD, SALE.DATE_TIME_UPDATED FROM SALE, SALE_ITEM "
         "WHERE SALE_ITEM.SALE_ID = SALE.ID AND SALE.CUSTOMER_ID = ? AND SALE_ITEM.PRODUCT_ID = ? "
-        "ORDER BY SALE.DATE_TIME_UPDATED DESC"), { customerId, productId });
-    if (!own->isEmpty()) {
-        own->first();
-        p.productPrice = own->field("PRICE_SOLD").asMoney();
-        p.productTime = own->field("DATE_TIME_UPDATED").asDateTime();
-    }
+        "ORDER BY SALE.DATE_TIME_UPDATED DESC"), { customerId, productId }, p.productPrice, p.productTime);
     const QString vendorPartId = c->queryValue(QStringLiteral("SELECT VENDOR_PART_ID FROM PRODUCT WHERE ID = ?"),
                                                { productId }).toString();
     if (vendorPartId.isEmpty())
         return p;
-    auto vendor = c->query(QStringLiteral(
+    readNewestSale(c, QStringLiteral(
         "SELECT FIRST 1 SALE_ITEM.PRICE_SOLD, SALE.DATE_TIME_UPDATED FROM SALE, SALE_ITEM, PRODUCT "
         "WHERE SALE_ITEM.SALE_ID = SALE.ID AND SALE.CUSTOMER_ID = ? AND SALE_ITEM.PRODUCT_ID = PRODUCT.ID "
-        "AND PRODUCT.VENDOR_PART_ID = ? ORDER BY SALE.DATE_TIME_UPDATED DESC"), { customerId, vendorPartId });
-    if (!vendor->isEmpty()) {
-        vendor->first();
-        p.vendorPartPrice = vendor->field("PRICE_SOLD").asMoney();
-        p.vendorPartTime = vendor->field("DATE_TIME_UPDATED").asDateTime();
-    }
+        "AND PRODUCT.VENDOR_PART_ID = ? ORDER BY SALE.DATE_TIME_UPDATED DESC"), { customerId, vendorPartId },
+        p.vendorPartPrice, p.vendorPartTime);
     return p;
 }
 
