@@ -13,11 +13,6 @@
 
 using namespace zo::sale;
 
-namespace {
-QByteArray esc(const char* s) { return QByteArray(1, 0x1B) + QByteArray(s); }
-const QByteArray kWrite = QByteArray("\x1B\x60\x01", 3);
-}  // namespace
-
 class TestPoleDisplay : public QObject {
     Q_OBJECT
 

@@ -21,11 +21,6 @@
 
 using namespace saletest;
 
-namespace {
-QByteArray esc(const char* s) { return QByteArray(1, 0x1B) + QByteArray(s); }
-const QByteArray kWrite = QByteArray("\x1B\x60\x01", 3);
-}  // namespace
-
 class TestPosScreen : public PosSuite {
     Q_OBJECT
 
