@@ -23,7 +23,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
-#include <QSoundEffect>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -38,16 +37,7 @@ const char* const kTopCodes[] = { "SALE", "INVENTORY", "CUSTOMER", "FINANCE", "U
 
 void playOk()
 {
-    const QString file = QDir::current().filePath(QStringLiteral("Sounds/OK.wav"));
-    if (!QFileInfo::exists(file))
-        return;
-    auto* effect = new QSoundEffect(qApp);
-    QObject::connect(effect, &QSoundEffect::playingChanged, effect, [effect] {
-        if (!effect->isPlaying())
-            effect->deleteLater();
-    });
-    effect->setSource(QUrl::fromLocalFile(file));
-    effect->play();
+    zo::PlaySoundAsync(QDir::current().filePath(QStringLiteral("Sounds/OK.wav")));
 }
 
 }  // namespace

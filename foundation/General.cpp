@@ -37,7 +37,9 @@ MessageResponder installedResponder()
     return v.isValid() ? reinterpret_cast<MessageResponder>(v.value<quintptr>()) : nullptr;
 }
 
-void playAsync(const QString& file)
+}  // namespace
+
+void PlaySoundAsync(const QString& file)
 {
     if (file.isEmpty() || !QFileInfo::exists(file) || !qobject_cast<QGuiApplication*>(qApp))
         return;
@@ -49,6 +51,8 @@ void playAsync(const QString& file)
     effect->setSource(QUrl::fromLocalFile(file));
     effect->play();
 }
+
+namespace {
 
 struct ButtonMap {
     MsgButton button;
@@ -123,7 +127,7 @@ QString SoundFileFor(MsgKind kind)
 
 int SoundMessageDlg(const QString& msg, MsgKind kind, MsgButtons buttons, int /*helpContext*/)
 {
-    playAsync(SoundFileFor(kind));
+    PlaySoundAsync(SoundFileFor(kind));
     return showDialog(msg, kind, buttons);
 }
 

@@ -44,6 +44,8 @@ using MessageResponder = int (*)(const QString& msg, MsgKind kind, MsgButtons bu
 void InstallMessageResponder(MessageResponder responder);
 // The sound file a message kind plays, or empty text for the custom kind.
 QString SoundFileFor(MsgKind kind);
+// Starts playing a WAV file without waiting; a missing file or audio device is silent.
+void PlaySoundAsync(const QString& file);
 
 // ---- Dynamic arrays and separator-led lists (";3;7") ----
 using TDynamicArrayInt = QVector<int>;
