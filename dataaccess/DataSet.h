@@ -132,6 +132,26 @@ public:
     }
     ZoField operator[](const QString& name) const { return field(name); }
 
+    // One column of every row, as text or as whole numbers (NULL gives empty text or 0).
+    QStringList texts(const QString& name) const
+    {
+        QStringList out;
+        const int i = fieldIndex(name);
+        for (int r = 0; r < m_rows.size(); ++r)
+            if (m_rows[r].state != RowState::Deleted)
+                out << ZoField(m_rows[r].values.value(i), m_columns.value(i).type).asString();
+        return out;
+    }
+    QList<qint64> integers(const QString& name) const
+    {
+        QList<qint64> out;
+        const int i = fieldIndex(name);
+        for (int r = 0; r < m_rows.size(); ++r)
+            if (m_rows[r].state != RowState::Deleted)
+                out << ZoField(m_rows[r].values.value(i), m_columns.value(i).type).asInt64();
+        return out;
+    }
+
     // ---- editing (datasets from QueryRecordsEx)
     bool isEditable() const { return m_connection != nullptr; }
     const QString& tableName() const { return m_table; }

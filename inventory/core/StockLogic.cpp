@@ -176,10 +176,7 @@ QString SupplierNames(const QString& supplierIds)
     auto ds = c->query(QStringLiteral("SELECT COMPANY_NAME FROM SUPPLIER WHERE ID IN (%1) ORDER BY COMPANY_NAME")
                            .arg(placeholders(int(ids.size()))),
                        params);
-    QStringList names;
-    for (ds->first(); !ds->eof(); ds->next())
-        names << ds->field("COMPANY_NAME").asString();
-    return names.join(", ");
+    return ds->texts("COMPANY_NAME").join(", ");
 }
 
 QString MakeBatchId(int productId, const QDateTime& at)

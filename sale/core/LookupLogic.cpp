@@ -34,8 +34,8 @@ QVariantList categoryWithSubs(ZoConnection* c, int categoryId, bool* tooMany)
     QVariantList ids { categoryId };
     auto ds = c->query(QStringLiteral("SELECT ID FROM CATEGORY WHERE PARENT_HIERARCHY IS NOT NULL AND PARENT_HIERARCHY = ?"),
                        { QString::number(categoryId) });
-    for (ds->first(); !ds->eof(); ds->next())
-        ids << ds->field("ID").asInteger();
+    for (qint64 id : ds->integers("ID"))
+        ids << int(id);
     *tooMany = ids.size() > kMaxInList;
     return ids;
 }

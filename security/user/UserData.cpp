@@ -51,11 +51,7 @@ Lookup readLookup(const QString& sql, const QVariantList& params, const QString&
 
 QStringList ReadUserIds()
 {
-    QStringList ids;
-    auto ds = db()->query(QStringLiteral("SELECT USER_ID FROM USERS ORDER BY USER_ID"));
-    for (ds->first(); !ds->eof(); ds->next())
-        ids << ds->field(QStringLiteral("USER_ID")).asString();
-    return ids;
+    return db()->query(QStringLiteral("SELECT USER_ID FROM USERS ORDER BY USER_ID"))->texts(QStringLiteral("USER_ID"));
 }
 
 Lookup ReadLookup(const char* table)

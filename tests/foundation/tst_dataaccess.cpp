@@ -50,6 +50,14 @@ private Q_SLOTS:
         QCOMPARE(ZO_DA(QueryIfRecordExists, "SELECT * FROM USER_LEVEL WHERE ID > 100"), 0);
     }
 
+    void columnsOfEveryRow()
+    {
+        auto ds = c->query("SELECT ID, NAME FROM USER_LEVEL WHERE ID <= 2 ORDER BY ID");
+        QCOMPARE(ds->texts("NAME"), (QStringList { "Administrator", "Manager" }));
+        QCOMPARE(ds->integers("id"), (QList<qint64> { 1, 2 }));
+        QCOMPARE(ds->texts("NO_SUCH_FIELD"), (QStringList { "", "" }));
+    }
+
     void nullsAliasesAndAggregates()
     {
         auto ds = records("SELECT CAST(NULL AS INTEGER) AS NOTHING, CAST(NULL AS NUMERIC(15,2)) AS NOMONEY, "

@@ -20,13 +20,12 @@ class TestSaleLookup : public QObject {
 
     QList<int> ids(const LookupCriteria& k, ConditionForm form)
     {
-        QList<int> out;
         const SqlStatement st = BuildSearchStatement(k, form, db(), [this](const QString& s) {
             return s == QLatin1String("P3") ? p[3] : -1;
         });
-        auto ds = db()->query(st.sql, st.params);
-        for (ds->first(); !ds->eof(); ds->next())
-            out << ds->field("ID").asInteger();
+        QList<int> out;
+        for (qint64 id : db()->query(st.sql, st.params)->integers("ID"))
+            out << int(id);
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -35,9 +34,8 @@ class TestSaleLookup : public QObject {
     {
         const SqlStatement st = BuildBrandStatement(maker, cat, sub, form);
         QList<int> out;
-        auto ds = db()->query(st.sql, st.params);
-        for (ds->first(); !ds->eof(); ds->next())
-            out << ds->field("BRAND_ID").asInteger();
+        for (qint64 id : db()->query(st.sql, st.params)->integers("BRAND_ID"))
+            out << int(id);
         return out;
     }
 

@@ -59,11 +59,7 @@ inline bool addUser(const QString& id, const QString& password, int level, bool 
 
 inline QStringList eventTexts()
 {
-    QStringList out;
-    auto ds = db()->query(QStringLiteral("SELECT EVENT FROM EVENTLOG ORDER BY ID"));
-    for (ds->first(); !ds->eof(); ds->next())
-        out << ds->field(QStringLiteral("EVENT")).asString();
-    return out;
+    return db()->query(QStringLiteral("SELECT EVENT FROM EVENTLOG ORDER BY ID"))->texts(QStringLiteral("EVENT"));
 }
 
 inline int count(const QString& sql, const QVariantList& params = {})

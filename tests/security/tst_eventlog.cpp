@@ -46,11 +46,7 @@ void stamp(const QString& text, const QDateTime& when)
 
 QList<qint64> ids()
 {
-    QList<qint64> out;
-    auto ds = db()->query(QStringLiteral("SELECT ID FROM EVENTLOG ORDER BY ID"));
-    for (ds->first(); !ds->eof(); ds->next())
-        out << ds->field("ID").asInt64();
-    return out;
+    return db()->query(QStringLiteral("SELECT ID FROM EVENTLOG ORDER BY ID"))->integers("ID");
 }
 
 }  // namespace

@@ -52,11 +52,7 @@ void chooseLevel(QWidget* frm, const QString& name)
 
 QStringList levelNames()
 {
-    QStringList out;
-    auto ds = db()->query(QStringLiteral("SELECT NAME FROM USER_LEVEL ORDER BY NAME"));
-    for (ds->first(); !ds->eof(); ds->next())
-        out << ds->field("NAME").asString();
-    return out;
+    return db()->query(QStringLiteral("SELECT NAME FROM USER_LEVEL ORDER BY NAME"))->texts("NAME");
 }
 
 }  // namespace
