@@ -49,15 +49,6 @@ int FeatureCount()
     return Db()->queryValue(QStringLiteral("SELECT COUNT(*) FROM FEATURE")).toInt();
 }
 
-QList<QPair<int, QString>> ReadUserLevels()
-{
-    QList<QPair<int, QString>> levels;
-    auto ds = Db()->query(QStringLiteral("SELECT ID, NAME FROM USER_LEVEL"));
-    for (ds->first(); !ds->eof(); ds->next())
-        levels.append({ ds->field(QStringLiteral("ID")).asInteger(), ds->field(QStringLiteral("NAME")).asString() });
-    return levels;
-}
-
 QVector<int> ReadPermittedLevels(int featureId)
 {
     const QVariant v = Db()->queryValue(QStringLiteral("SELECT USER_LEVEL_IDS FROM FEATURE WHERE ID = ?"), { featureId });

@@ -17,8 +17,6 @@ struct FeatureNode {
 // Every top feature with its branches, depth first.
 QList<FeatureNode> ReadFeatureTree();
 int FeatureCount();
-// All user levels: (ID, NAME).
-QList<QPair<int, QString>> ReadUserLevels();
 // The permitted level ids of a feature in list order; a damaged list reads as empty.
 QVector<int> ReadPermittedLevels(int featureId);
 // The name of a level, empty when it no longer exists.

@@ -9,6 +9,14 @@
 
 namespace zo::sc {
 
+bool StorePassword(const QString& userId, const QString& password)
+{
+    const QString hash = HashPassword(password);
+    ZoConnection* c = Db();
+    return !hash.isEmpty() && c
+        && c->execute(QStringLiteral("UPDATE USERS SET USER_PASSWORD = ? WHERE USER_ID = ?"), { hash, userId }) >= 1;
+}
+
 bool PasswordMatches(const QString& userId, const QString& password, int* userLevelId, bool* disabled)
 {
     auto ds = Db()->query(

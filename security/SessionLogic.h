@@ -23,6 +23,8 @@ LoginCheck CheckLogin(const QString& userId, const QString& password);
 // True when exactly one USERS row has this id and its stored hash matches the password.
 bool PasswordMatches(const QString& userId, const QString& password, int* userLevelId = nullptr,
                      bool* disabled = nullptr);
+// Stores a new password (as its hash) for the user; false when no row took it.
+bool StorePassword(const QString& userId, const QString& password);
 
 // Starts the session of a checked user: event 3206, the user marked active.
 void BeginSession(const QString& userId, int userLevelId);

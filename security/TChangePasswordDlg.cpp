@@ -1,8 +1,6 @@
 #include "security/TChangePasswordDlg.h"
 
-#include "dataaccess/Connection.h"
 #include "foundation/General.h"
-#include "security/PasswordHash.h"
 #include "security/ScGeneral.h"
 #include "security/SessionLogic.h"
 
@@ -119,10 +117,7 @@ void TChangePasswordDlg::bbChangeClick()
         clearAll();
         return;
     }
-    const QString hash = HashPassword(fresh);
-    const int rows = hash.isEmpty() ? -1
-        : Db()->execute(QStringLiteral("UPDATE USERS SET USER_PASSWORD = ? WHERE USER_ID = ?"), { hash, m_userId });
-    if (rows < 1) {
+    if (!StorePassword(m_userId, fresh)) {
         WriteEvent(3210, kError);
         SoundMessageDlg(LangText(3412), MsgKind::Error, mbOK, 0);
         return;

@@ -3,6 +3,7 @@
 #include "foundation/General.h"
 #include "security/PermissionLogic.h"
 #include "security/ScGeneral.h"
+#include "security/UserLevelLogic.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -110,9 +111,9 @@ TfrmPermission::TfrmPermission(QWidget* parent)
     bbClose->setToolTip(LangText(3051));
     bbHelp->setText(LangText(3050));
 
-    for (const auto& level : ReadUserLevels()) {
-        auto* item = new QListWidgetItem(level.second, lbAllLevel);
-        item->setData(kIdRole, level.first);
+    for (const UserLevelRow& level : ReadUserLevels(LevelOrder::ById)) {
+        auto* item = new QListWidgetItem(level.name, lbAllLevel);
+        item->setData(kIdRole, level.id);
     }
     FeatureNodeIDs.reserve(FeatureCount());
     addNodes(nullptr, tvFeature, ReadFeatureTree(), FeatureNodeIDs, style()->standardIcon(QStyle::SP_DirClosedIcon));

@@ -1,6 +1,5 @@
 #include "security/TfrmUserLevel.h"
 
-#include "dataaccess/Connection.h"
 #include "foundation/General.h"
 #include "security/ScGeneral.h"
 
@@ -112,10 +111,7 @@ bool TfrmUserLevel::eventFilter(QObject* watched, QEvent* event)
 void TfrmUserLevel::reload(int keepId)
 {
     m_appending = false;
-    m_levels.clear();
-    auto ds = Db()->query(QStringLiteral("SELECT ID, NAME FROM USER_LEVEL ORDER BY NAME"));
-    for (ds->first(); !ds->eof(); ds->next())
-        m_levels.append({ ds->field(QStringLiteral("ID")).asInteger(), ds->field(QStringLiteral("NAME")).asString() });
+    m_levels = ReadUserLevels(LevelOrder::ByName);
     const QSignalBlocker block(dbgBrand);
     dbgBrand->setRowCount(m_levels.size());
     int current = m_levels.isEmpty() ? -1 : 0;
@@ -191,18 +187,19 @@ void TfrmUserLevel::btnAddClick()
     const QString name = dbeUserLevel->text();
     if (nameIsBlank(name))
         return;
-    ZoConnection* c = Db();
-    const QVariant count = c->queryValue(QStringLiteral("SELECT COUNT(*) FROM USER_LEVEL WHERE NAME = ?"), { name });
-    if (!count.isValid() || count.toInt() != 0) {
-        SoundMessageDlg(count.isValid() ? kExists : QStringLiteral("Error occurred while adding user level!"),
-            MsgKind::Error, mbOK, 0);
+    int id = -1;
+    switch (AddUserLevel(name, &id)) {
+    case LevelSave::NameTaken:
+        SoundMessageDlg(kExists, MsgKind::Error, mbOK, 0);
         discardChanges();
         return;
-    }
-    const qint64 id = c->insertReturningId(QStringLiteral("INSERT INTO USER_LEVEL (NAME) VALUES (?) RETURNING ID"), { name });
-    if (id < 0)
+    case LevelSave::Failed:
         SoundMessageDlg(QStringLiteral("Error occurred while adding user level!"), MsgKind::Error, mbOK, 0);
-    reload(int(id));
+        break;
+    case LevelSave::Saved:
+        break;
+    }
+    reload(id);
     btnAddUserLevel->setEnabled(false);
 }
 
@@ -216,18 +213,17 @@ void TfrmUserLevel::postClick()
         discardChanges();
         return;
     }
-    ZoConnection* c = Db();
-    // Another level of that name: a level is never renamed to it.
-    const QVariant others = c->queryValue(
-        QStringLiteral("SELECT COUNT(*) FROM USER_LEVEL WHERE NAME = ? AND ID <> ?"), { name, id });
-    if (!others.isValid() || others.toInt() != 0) {
-        SoundMessageDlg(others.isValid() ? kExists : QStringLiteral("Error occurred while updating user level!"),
-            MsgKind::Error, mbOK, 0);
+    switch (RenameUserLevel(id, name)) {
+    case LevelSave::NameTaken:
+        SoundMessageDlg(kExists, MsgKind::Error, mbOK, 0);
         discardChanges();
         return;
-    }
-    if (c->execute(QStringLiteral("UPDATE USER_LEVEL SET NAME = ? WHERE ID = ?"), { name, id }) < 0)
+    case LevelSave::Failed:
         SoundMessageDlg(QStringLiteral("Error occurred while updating user level!"), MsgKind::Error, mbOK, 0);
+        break;
+    case LevelSave::Saved:
+        break;
+    }
     reload(id);
 }
 
@@ -238,7 +234,7 @@ void TfrmUserLevel::deleteClick()
         return;
     if (SoundMessageDlg(QStringLiteral("Delete record?"), MsgKind::Confirmation, mbYes | mbNo, 0) != mrYes)
         return;
-    if (Db()->execute(QStringLiteral("DELETE FROM USER_LEVEL WHERE ID = ?"), { id }) < 0)
+    if (!DeleteUserLevel(id))
         SoundMessageDlg(QStringLiteral("Error occurred while deleting user level!"), MsgKind::Error, mbOK, 0);
     reload();
 }

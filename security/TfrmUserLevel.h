@@ -2,6 +2,8 @@
 // User Level: the list of user levels, with New/Add for a new level and a navigator that
 // deletes, renames (Post) or cancels an edit of the chosen level.
 
+#include "security/UserLevelLogic.h"
+
 #include <QDialog>
 #include <QVector>
 
@@ -20,10 +22,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Level {
-        int id = 0;
-        QString name;
-    };
     void reload(int keepId = -1);
     void showCurrent();
     void discardChanges();
@@ -47,6 +45,6 @@ private:
     QTableWidget* dbgBrand;
     QLabel* lblTotalUserLevel;
 
-    QVector<Level> m_levels;
+    QVector<zo::sc::UserLevelRow> m_levels;
     bool m_appending = false;  // an empty row was appended by New and not added yet
 };
