@@ -2,7 +2,7 @@
 
 #include "foundation/General.h"
 #include "foundation/binding/zoDaHeader.h"
-#include "security/PasswordHash.h"
+#include "security/core/PasswordHash.h"
 
 #include <QDir>
 #include <QFile>

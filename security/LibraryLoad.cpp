@@ -4,7 +4,7 @@
 #include "foundation/General.h"
 #include "foundation/binding/zoDaHeader.h"
 #include "foundation/binding/zoLgHeader.h"
-#include "security/ScGeneral.h"
+#include "security/core/ScGeneral.h"
 
 namespace {
 

@@ -3,15 +3,15 @@
 // object with this library.
 
 #include "foundation/General.h"
-#include "security/EventLogic.h"
-#include "security/ScGeneral.h"
-#include "security/Scrambler.h"
-#include "security/SessionLogic.h"
-#include "security/TChangePasswordDlg.h"
-#include "security/TLoginDlg.h"
-#include "security/TfrmEventLog.h"
-#include "security/TfrmPermission.h"
-#include "security/TfrmUserLevel.h"
+#include "security/core/EventLogic.h"
+#include "security/core/ScGeneral.h"
+#include "security/core/Scrambler.h"
+#include "security/core/SessionLogic.h"
+#include "security/forms/TChangePasswordDlg.h"
+#include "security/forms/TLoginDlg.h"
+#include "security/forms/TfrmEventLog.h"
+#include "security/forms/TfrmPermission.h"
+#include "security/forms/TfrmUserLevel.h"
 #include "security/zoSecurityExports.h"
 
 using namespace zo;

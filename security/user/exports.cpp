@@ -1,7 +1,7 @@
 // zoUser.so exports: the employee and user manager.
 
 #include "foundation/binding/zoScHeader.h"
-#include "security/user/TfrmUserManager.h"
+#include "security/user/forms/TfrmUserManager.h"
 #include "security/zoUserExports.h"
 
 extern "C" ZO_EXPORT bool UserManager(QApplication* /*app*/)

@@ -5,7 +5,7 @@
 #include "dataaccess/Connection.h"
 #include "foundation/binding/zoDaHeader.h"
 #include "foundation/binding/zoScHeader.h"
-#include "security/PasswordHash.h"
+#include "security/core/PasswordHash.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractButton>

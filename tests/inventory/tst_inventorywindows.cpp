@@ -5,7 +5,7 @@
 
 #include "foundation/binding/zoInHeader.h"
 #include "foundation/binding/zoScHeader.h"
-#include "security/PasswordHash.h"
+#include "security/core/PasswordHash.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "foundation/binding/zoDaHeader.h"
 #include "foundation/binding/zoLgHeader.h"
 #include "foundation/binding/zoScHeader.h"
-#include "security/PasswordHash.h"
+#include "security/core/PasswordHash.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractButton>

@@ -3,7 +3,7 @@
 
 #include "foundation/binding/zoLgHeader.h"
 #include "foundation/binding/zoScHeader.h"
-#include "security/Scrambler.h"
+#include "security/core/Scrambler.h"
 #include "tests/support/TestSupport.h"
 
 #include <QRegularExpression>

@@ -4,7 +4,7 @@
 #include "foundation/IniFile.h"
 #include "foundation/binding/zoDaHeader.h"
 #include "foundation/binding/zoScHeader.h"
-#include "security/PasswordHash.h"
+#include "security/core/PasswordHash.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,9 +1,9 @@
-#include "security/TfrmPermission.h"
+#include "security/forms/TfrmPermission.h"
 
 #include "foundation/General.h"
-#include "security/PermissionLogic.h"
-#include "security/ScGeneral.h"
-#include "security/UserLevelLogic.h"
+#include "security/core/PermissionLogic.h"
+#include "security/core/ScGeneral.h"
+#include "security/core/UserLevelLogic.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
-#include "security/PermissionLogic.h"
+#include "security/core/PermissionLogic.h"
 
 #include "dataaccess/Connection.h"
 #include "foundation/General.h"
-#include "security/ScGeneral.h"
+#include "security/core/ScGeneral.h"
 
 #include <stdexcept>
 

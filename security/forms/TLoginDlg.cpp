@@ -1,8 +1,8 @@
-#include "security/TLoginDlg.h"
+#include "security/forms/TLoginDlg.h"
 
 #include "foundation/General.h"
-#include "security/ScGeneral.h"
-#include "security/SessionLogic.h"
+#include "security/core/ScGeneral.h"
+#include "security/core/SessionLogic.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

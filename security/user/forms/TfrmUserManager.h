@@ -1,7 +1,7 @@
 #pragma once
 // Employee: the user manager. A user is an employee record and a login at once.
 
-#include "security/user/UserData.h"
+#include "security/user/core/UserData.h"
 
 #include <QDate>
 #include <QDialog>

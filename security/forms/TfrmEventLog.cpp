@@ -1,8 +1,8 @@
-#include "security/TfrmEventLog.h"
+#include "security/forms/TfrmEventLog.h"
 
 #include "dataaccess/Connection.h"
-#include "security/ScGeneral.h"
-#include "security/TfrmEventLogPurge.h"
+#include "security/core/ScGeneral.h"
+#include "security/forms/TfrmEventLogPurge.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
-#include "security/TfrmUserLevel.h"
+#include "security/forms/TfrmUserLevel.h"
 
 #include "foundation/General.h"
-#include "security/ScGeneral.h"
+#include "security/core/ScGeneral.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
-#include "security/UserLevelLogic.h"
+#include "security/core/UserLevelLogic.h"
 
 #include "dataaccess/Connection.h"
-#include "security/ScGeneral.h"
+#include "security/core/ScGeneral.h"
 
 namespace zo::sc {
 

@@ -1,4 +1,4 @@
-#include "security/user/TSetPasswordDlg.h"
+#include "security/user/forms/TSetPasswordDlg.h"
 
 #include "foundation/General.h"
 

@@ -1,8 +1,8 @@
-#include "security/TfrmEventLogPurge.h"
+#include "security/forms/TfrmEventLogPurge.h"
 
 #include "foundation/General.h"
-#include "security/EventLogic.h"
-#include "security/ScGeneral.h"
+#include "security/core/EventLogic.h"
+#include "security/core/ScGeneral.h"
 
 #include <QApplication>
 #include <QDateEdit>

@@ -1,9 +1,9 @@
-#include "security/user/TfrmUserManager.h"
+#include "security/user/forms/TfrmUserManager.h"
 
 #include "foundation/General.h"
 #include "foundation/binding/zoScHeader.h"
-#include "security/PasswordHash.h"
-#include "security/user/TSetPasswordDlg.h"
+#include "security/core/PasswordHash.h"
+#include "security/user/forms/TSetPasswordDlg.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -1,6 +1,6 @@
 // The controls of the user manager and how they are laid out and wired.
 
-#include "security/user/TfrmUserManager.h"
+#include "security/user/forms/TfrmUserManager.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,9 +1,9 @@
-#include "security/ScGeneral.h"
+#include "security/core/ScGeneral.h"
 
 #include "dataaccess/Connection.h"
 #include "foundation/binding/zoDaHeader.h"
 #include "foundation/binding/zoLgHeader.h"
-#include "security/EventLogic.h"
+#include "security/core/EventLogic.h"
 
 namespace zo::sc {
 

@@ -1,9 +1,9 @@
-#include "security/SessionLogic.h"
+#include "security/core/SessionLogic.h"
 
 #include "dataaccess/Connection.h"
 #include "foundation/General.h"
-#include "security/PasswordHash.h"
-#include "security/ScGeneral.h"
+#include "security/core/PasswordHash.h"
+#include "security/core/ScGeneral.h"
 
 #include <stdexcept>
 

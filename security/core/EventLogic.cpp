@@ -1,7 +1,7 @@
-#include "security/EventLogic.h"
+#include "security/core/EventLogic.h"
 
 #include "dataaccess/Connection.h"
-#include "security/ScGeneral.h"
+#include "security/core/ScGeneral.h"
 
 #include <QSysInfo>
 

@@ -1,4 +1,4 @@
-#include "security/Scrambler.h"
+#include "security/core/Scrambler.h"
 
 namespace zo {
 

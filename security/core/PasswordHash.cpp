@@ -1,4 +1,4 @@
-#include "security/PasswordHash.h"
+#include "security/core/PasswordHash.h"
 
 #include <sodium.h>
 

@@ -2,7 +2,7 @@
 // User Level: the list of user levels, with New/Add for a new level and a navigator that
 // deletes, renames (Post) or cancels an edit of the chosen level.
 
-#include "security/UserLevelLogic.h"
+#include "security/core/UserLevelLogic.h"
 
 #include <QDialog>
 #include <QVector>

@@ -1,4 +1,4 @@
-#include "security/user/UserData.h"
+#include "security/user/core/UserData.h"
 
 #include "dataaccess/Connection.h"
 #include "foundation/Money.h"
