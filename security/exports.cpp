@@ -1,8 +1,12 @@
 // zoSecurity.so exports: the login session, feature checks, events and the security windows.
 // Every window opens modally; nothing is parented to the host, which shares the one application
-// object with this library.
+// object with this library. Each export takes the shared connection of zoDataAccess once and
+// hands it to the logic and the windows; without zoDataAccess (its binding has said so) an
+// export does nothing.
 
+#include "dataaccess/Connection.h"
 #include "foundation/General.h"
+#include "foundation/binding/zoDaHeader.h"
 #include "security/core/EventLogic.h"
 #include "security/core/ScGeneral.h"
 #include "security/core/Scrambler.h"
@@ -21,37 +25,52 @@ extern "C" {
 
 ZO_EXPORT bool ShowLogin(QApplication* /*app*/)
 {
+    ZoConnection* db = ZO_DA(GetConnection);
+    if (!db)
+        return false;
     QString userId;
     int levelId = 0;
     {
-        TLoginDlg dlg;
+        TLoginDlg dlg(*db);
         if (dlg.exec() != QDialog::Accepted)
             return false;
         userId = dlg.userId();
         levelId = dlg.userLevelId();
     }
-    BeginSession(userId, levelId);
+    BeginSession(*db, userId, levelId);
     return true;
 }
 
-ZO_EXPORT void Logout() { EndSession(); }
+ZO_EXPORT void Logout()
+{
+    if (ZoConnection* db = ZO_DA(GetConnection))
+        EndSession(*db);
+}
 
 ZO_EXPORT QString GetSessionUserID() { return session().userId; }
 
-ZO_EXPORT bool CheckFeatureAccess(const QString& featureCode) { return FeatureAllowed(featureCode); }
+ZO_EXPORT bool CheckFeatureAccess(const QString& featureCode)
+{
+    ZoConnection* db = ZO_DA(GetConnection);
+    return db && FeatureAllowed(*db, featureCode);
+}
 
 ZO_EXPORT bool NewEvent(const QString& event, const QString& module, int eventType)
 {
-    return InsertEvent(event, module, eventType);
+    ZoConnection* db = ZO_DA(GetConnection);
+    return db && InsertEvent(*db, event, module, eventType);
 }
 
 ZO_EXPORT void EventLog(QApplication* /*app*/)
 {
+    ZoConnection* db = ZO_DA(GetConnection);
+    if (!db)
+        return;
     {
-        TfrmEventLog frm;
+        TfrmEventLog frm(*db);
         frm.exec();
     }
-    WriteEvent(3203);
+    WriteEvent(*db, 3203);
 }
 
 ZO_EXPORT QString Encrypt(const QString& s) { return EncryptWithKey(s, kScramblerKey); }
@@ -60,11 +79,14 @@ ZO_EXPORT QString Decrypt(const QString& s) { return DecryptWithKey(s, kScramble
 
 ZO_EXPORT void Permission(QApplication* /*app*/)
 {
+    ZoConnection* db = ZO_DA(GetConnection);
+    if (!db)
+        return;
     {
-        TfrmPermission frm;
+        TfrmPermission frm(*db);
         frm.exec();
     }
-    WriteEvent(3204);
+    WriteEvent(*db, 3204);
 }
 
 ZO_EXPORT void ChangePassword(QApplication* /*app*/)
@@ -73,21 +95,27 @@ ZO_EXPORT void ChangePassword(QApplication* /*app*/)
         SoundMessageDlg(LangText(3401), MsgKind::Warning, mbOK, 0);
         return;
     }
+    ZoConnection* db = ZO_DA(GetConnection);
+    if (!db)
+        return;
     {
-        TChangePasswordDlg dlg(session().userId);
-        WriteEvent(3201);
+        TChangePasswordDlg dlg(*db, session().userId);
+        WriteEvent(*db, 3201);
         dlg.exec();
     }
-    WriteEvent(3202);
+    WriteEvent(*db, 3202);
 }
 
 ZO_EXPORT void UserLevel(QApplication* /*app*/)
 {
+    ZoConnection* db = ZO_DA(GetConnection);
+    if (!db)
+        return;
     {
-        TfrmUserLevel frm;
+        TfrmUserLevel frm(*db);
         frm.exec();
     }
-    WriteEventText(QStringLiteral("Close User Level"));
+    WriteEventText(*db, QStringLiteral("Close User Level"));
 }
 
 }  // extern "C"

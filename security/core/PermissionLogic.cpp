@@ -2,7 +2,6 @@
 
 #include "dataaccess/Connection.h"
 #include "foundation/General.h"
-#include "security/core/ScGeneral.h"
 
 #include <stdexcept>
 
@@ -10,10 +9,10 @@ namespace zo::sc {
 
 namespace {
 
-QList<FeatureNode> readBranches(const QString& path)
+QList<FeatureNode> readBranches(ZoConnection& db, const QString& path)
 {
     QList<FeatureNode> nodes;
-    auto ds = Db()->query(
+    auto ds = db.query(
         QStringLiteral("SELECT ID, DISPLAY_NAME FROM FEATURE WHERE PARENT_HIERARCHY = ? ORDER BY ID"), { path });
     for (ds->first(); !ds->eof(); ds->next()) {
         FeatureNode n;
@@ -22,16 +21,16 @@ QList<FeatureNode> readBranches(const QString& path)
         nodes.append(n);
     }
     for (FeatureNode& n : nodes)
-        n.children = readBranches(path + QLatin1Char(';') + QString::number(n.id));
+        n.children = readBranches(db, path + QLatin1Char(';') + QString::number(n.id));
     return nodes;
 }
 
 }  // namespace
 
-QList<FeatureNode> ReadFeatureTree()
+QList<FeatureNode> ReadFeatureTree(ZoConnection& db)
 {
     QList<FeatureNode> tops;
-    auto ds = Db()->query(
+    auto ds = db.query(
         QStringLiteral("SELECT ID, DISPLAY_NAME FROM FEATURE WHERE PARENT_HIERARCHY IS NULL ORDER BY ID"));
     for (ds->first(); !ds->eof(); ds->next()) {
         FeatureNode n;
@@ -40,18 +39,18 @@ QList<FeatureNode> ReadFeatureTree()
         tops.append(n);
     }
     for (FeatureNode& n : tops)
-        n.children = readBranches(QLatin1Char(';') + QString::number(n.id));
+        n.children = readBranches(db, QLatin1Char(';') + QString::number(n.id));
     return tops;
 }
 
-int FeatureCount()
+int FeatureCount(ZoConnection& db)
 {
-    return Db()->queryValue(QStringLiteral("SELECT COUNT(*) FROM FEATURE")).toInt();
+    return db.queryValue(QStringLiteral("SELECT COUNT(*) FROM FEATURE")).toInt();
 }
 
-QVector<int> ReadPermittedLevels(int featureId)
+QVector<int> ReadPermittedLevels(ZoConnection& db, int featureId)
 {
-    const QVariant v = Db()->queryValue(QStringLiteral("SELECT USER_LEVEL_IDS FROM FEATURE WHERE ID = ?"), { featureId });
+    const QVariant v = db.queryValue(QStringLiteral("SELECT USER_LEVEL_IDS FROM FEATURE WHERE ID = ?"), { featureId });
     TDynamicArrayInt ids;
     try {
         SplitToIntArray(v.toString(), ids);
@@ -61,27 +60,27 @@ QVector<int> ReadPermittedLevels(int featureId)
     return ids;
 }
 
-QString LevelName(int levelId)
+QString LevelName(ZoConnection& db, int levelId)
 {
-    return Db()->queryValue(QStringLiteral("SELECT NAME FROM USER_LEVEL WHERE ID = ?"), { levelId }).toString();
+    return db.queryValue(QStringLiteral("SELECT NAME FROM USER_LEVEL WHERE ID = ?"), { levelId }).toString();
 }
 
-bool StorePermittedLevels(int featureId, const QVector<int>& levelIds)
+bool StorePermittedLevels(ZoConnection& db, int featureId, const QVector<int>& levelIds)
 {
-    return Db()->execute(QStringLiteral("UPDATE FEATURE SET USER_LEVEL_IDS = ? WHERE ID = ?"),
+    return db.execute(QStringLiteral("UPDATE FEATURE SET USER_LEVEL_IDS = ? WHERE ID = ?"),
                { IntArrayToStr(levelIds, QLatin1Char(';')), featureId }) >= 0;
 }
 
-bool ApplyToSubFeatures(int featureId)
+bool ApplyToSubFeatures(ZoConnection& db, int featureId)
 {
-    auto ds = Db()->query(QStringLiteral("SELECT PARENT_HIERARCHY, USER_LEVEL_IDS FROM FEATURE WHERE ID = ?"), { featureId });
+    auto ds = db.query(QStringLiteral("SELECT PARENT_HIERARCHY, USER_LEVEL_IDS FROM FEATURE WHERE ID = ?"), { featureId });
     ds->first();
     if (!ds->lastError().isEmpty() || ds->eof())
         return false;
     const QString path = ds->field(QStringLiteral("PARENT_HIERARCHY")).asString() + QLatin1Char(';') + QString::number(featureId);
     const ZoField levels = ds->field(QStringLiteral("USER_LEVEL_IDS"));
     // The path holds only digits and ';', so the pattern below has no wildcard but its own.
-    return Db()->execute(
+    return db.execute(
                QStringLiteral("UPDATE FEATURE SET USER_LEVEL_IDS = ? WHERE PARENT_HIERARCHY = ? OR PARENT_HIERARCHY LIKE ?"),
                { levels.isNull() ? QVariant() : QVariant(levels.asString()), path, path + QStringLiteral(";%") }) >= 0;
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVector>
 
+class ZoConnection;
+
 namespace zo::sc {
 
 struct FeatureNode {
@@ -15,15 +17,15 @@ struct FeatureNode {
 };
 
 // Every top feature with its branches, depth first.
-QList<FeatureNode> ReadFeatureTree();
-int FeatureCount();
+QList<FeatureNode> ReadFeatureTree(ZoConnection& db);
+int FeatureCount(ZoConnection& db);
 // The permitted level ids of a feature in list order; a damaged list reads as empty.
-QVector<int> ReadPermittedLevels(int featureId);
+QVector<int> ReadPermittedLevels(ZoConnection& db, int featureId);
 // The name of a level, empty when it no longer exists.
-QString LevelName(int levelId);
+QString LevelName(ZoConnection& db, int levelId);
 // Stores the permitted levels of one feature (";1;3", empty for none).
-bool StorePermittedLevels(int featureId, const QVector<int>& levelIds);
+bool StorePermittedLevels(ZoConnection& db, int featureId, const QVector<int>& levelIds);
 // Gives every feature below this one its stored permitted levels.
-bool ApplyToSubFeatures(int featureId);
+bool ApplyToSubFeatures(ZoConnection& db, int featureId);
 
 }  // namespace zo::sc

@@ -1,7 +1,5 @@
 #include "security/core/ScGeneral.h"
 
-#include "dataaccess/Connection.h"
-#include "foundation/binding/zoDaHeader.h"
 #include "foundation/binding/zoLgHeader.h"
 #include "security/core/EventLogic.h"
 
@@ -29,13 +27,14 @@ QString LangText(int id)
     return ZO_LG(LoadLanguageText, id).left(255);
 }
 
-ZoConnection* Db() { return ZO_DA(GetConnection); }
-
-bool WriteEvent(int textId, int eventType) { return WriteEventText(LangText(textId), eventType); }
-
-bool WriteEventText(const QString& text, int eventType)
+bool WriteEvent(ZoConnection& db, int textId, int eventType)
 {
-    return InsertEvent(text, ModuleName(), eventType);
+    return WriteEventText(db, LangText(textId), eventType);
+}
+
+bool WriteEventText(ZoConnection& db, const QString& text, int eventType)
+{
+    return InsertEvent(db, text, ModuleName(), eventType);
 }
 
 }  // namespace zo::sc

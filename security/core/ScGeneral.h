@@ -1,6 +1,6 @@
 #pragma once
-// zoSecurity's own state: the one login session of the process, the module name of its events,
-// its language texts and its database connection.
+// zoSecurity's own state: the one login session of the process, the module name of its events
+// and its language texts.
 
 #include <QString>
 
@@ -27,15 +27,12 @@ QString& ModuleName();
 // A text of the language library, at most 255 characters; empty when the library is missing.
 QString LangText(int id);
 
-// The shared connection of zoDataAccess.
-ZoConnection* Db();
-
-// Writes an event of zoSecurity (its module name) with a language text or a text of its own.
-bool WriteEvent(int textId, int eventType = 1);
-bool WriteEventText(const QString& text, int eventType = 1);
-
 // Event types.
 inline constexpr int kInformation = 1;
 inline constexpr int kError = 3;
+
+// Writes an event of zoSecurity (its module name) with a language text or a text of its own.
+bool WriteEvent(ZoConnection& db, int textId, int eventType = kInformation);
+bool WriteEventText(ZoConnection& db, const QString& text, int eventType = kInformation);
 
 }  // namespace zo::sc

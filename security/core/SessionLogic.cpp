@@ -9,17 +9,17 @@
 
 namespace zo::sc {
 
-bool StorePassword(const QString& userId, const QString& password)
+bool StorePassword(ZoConnection& db, const QString& userId, const QString& password)
 {
     const QString hash = HashPassword(password);
-    ZoConnection* c = Db();
-    return !hash.isEmpty() && c
-        && c->execute(QStringLiteral("UPDATE USERS SET USER_PASSWORD = ? WHERE USER_ID = ?"), { hash, userId }) >= 1;
+    return !hash.isEmpty()
+        && db.execute(QStringLiteral("UPDATE USERS SET USER_PASSWORD = ? WHERE USER_ID = ?"), { hash, userId }) >= 1;
 }
 
-bool PasswordMatches(const QString& userId, const QString& password, int* userLevelId, bool* disabled)
+bool PasswordMatches(ZoConnection& db, const QString& userId, const QString& password, int* userLevelId,
+                     bool* disabled)
 {
-    auto ds = Db()->query(
+    auto ds = db.query(
         QStringLiteral("SELECT USER_PASSWORD, USER_LEVEL_ID, ACCOUNT_DISABLED FROM USERS WHERE USER_ID = ?"), { userId });
     int matches = 0;
     for (ds->first(); !ds->eof(); ds->next()) {
@@ -34,7 +34,7 @@ bool PasswordMatches(const QString& userId, const QString& password, int* userLe
     return matches == 1;
 }
 
-LoginCheck CheckLogin(const QString& userId, const QString& password)
+LoginCheck CheckLogin(ZoConnection& db, const QString& userId, const QString& password)
 {
     LoginCheck r;
     if (!IsAlphaNumeric(userId) || !IsAlphaNumeric(password)) {
@@ -42,7 +42,7 @@ LoginCheck CheckLogin(const QString& userId, const QString& password)
         return r;
     }
     bool disabled = false;
-    if (!PasswordMatches(userId, password, &r.userLevelId, &disabled)) {
+    if (!PasswordMatches(db, userId, password, &r.userLevelId, &disabled)) {
         r.verdict = LoginVerdict::WrongCredentials;
         return r;
     }
@@ -50,7 +50,7 @@ LoginCheck CheckLogin(const QString& userId, const QString& password)
         r.verdict = LoginVerdict::AccountDisabled;
         return r;
     }
-    auto ds = Db()->query(
+    auto ds = db.query(
         QStringLiteral("SELECT COUNT(*) AS ACTIVE FROM USERS WHERE USER_ID <> ? AND LAST_ACTIVE IS NOT NULL"), { userId });
     ds->first();
     // An unanswered count refuses rather than lets in.
@@ -59,25 +59,25 @@ LoginCheck CheckLogin(const QString& userId, const QString& password)
     return r;
 }
 
-void BeginSession(const QString& userId, int userLevelId)
+void BeginSession(ZoConnection& db, const QString& userId, int userLevelId)
 {
     Session& s = session();
     s.userId = userId;
     s.userLevelId = userLevelId;
     s.loggedOutNoticeShown = false;
-    WriteEvent(3206);
-    Db()->execute(QStringLiteral("UPDATE USERS SET LAST_ACTIVE = CURRENT_TIMESTAMP(0) WHERE USER_ID = ?"), { userId });
+    WriteEvent(db, 3206);
+    db.execute(QStringLiteral("UPDATE USERS SET LAST_ACTIVE = CURRENT_TIMESTAMP(0) WHERE USER_ID = ?"), { userId });
 }
 
-void EndSession()
+void EndSession(ZoConnection& db)
 {
     Session& s = session();
-    Db()->execute(QStringLiteral("UPDATE USERS SET LAST_ACTIVE = NULL WHERE USER_ID = ?"), { s.userId });
+    db.execute(QStringLiteral("UPDATE USERS SET LAST_ACTIVE = NULL WHERE USER_ID = ?"), { s.userId });
     s.userId.clear();
     s.userLevelId = 0;
 }
 
-bool FeatureAllowed(const QString& featureCode)
+bool FeatureAllowed(ZoConnection& db, const QString& featureCode)
 {
     Session& s = session();
     if (!LoggedIn()) {
@@ -88,7 +88,7 @@ bool FeatureAllowed(const QString& featureCode)
         }
         return false;
     }
-    auto ds = Db()->query(QStringLiteral("SELECT USER_LEVEL_IDS FROM FEATURE WHERE FEATURE_CODE = ?"), { featureCode });
+    auto ds = db.query(QStringLiteral("SELECT USER_LEVEL_IDS FROM FEATURE WHERE FEATURE_CODE = ?"), { featureCode });
     for (ds->first(); !ds->eof(); ds->next()) {
         TDynamicArrayInt levels;
         try {

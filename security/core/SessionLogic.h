@@ -3,6 +3,8 @@
 
 #include <QString>
 
+class ZoConnection;
+
 namespace zo::sc {
 
 enum class LoginVerdict {
@@ -18,21 +20,21 @@ struct LoginCheck {
     int userLevelId = 0;  // of the matching user, when the credentials hold
 };
 
-LoginCheck CheckLogin(const QString& userId, const QString& password);
+LoginCheck CheckLogin(ZoConnection& db, const QString& userId, const QString& password);
 
 // True when exactly one USERS row has this id and its stored hash matches the password.
-bool PasswordMatches(const QString& userId, const QString& password, int* userLevelId = nullptr,
-                     bool* disabled = nullptr);
+bool PasswordMatches(ZoConnection& db, const QString& userId, const QString& password,
+                     int* userLevelId = nullptr, bool* disabled = nullptr);
 // Stores a new password (as its hash) for the user; false when no row took it.
-bool StorePassword(const QString& userId, const QString& password);
+bool StorePassword(ZoConnection& db, const QString& userId, const QString& password);
 
 // Starts the session of a checked user: event 3206, the user marked active.
-void BeginSession(const QString& userId, int userLevelId);
+void BeginSession(ZoConnection& db, const QString& userId, int userLevelId);
 // Clears the session user's active mark and ends the session.
-void EndSession();
+void EndSession(ZoConnection& db);
 
 // Whether the session user's level is permitted the feature code (any FEATURE row of that code).
 // Nobody logged in: false, and the message 3402 once until the next login.
-bool FeatureAllowed(const QString& featureCode);
+bool FeatureAllowed(ZoConnection& db, const QString& featureCode);
 
 }  // namespace zo::sc

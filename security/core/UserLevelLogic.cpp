@@ -1,34 +1,27 @@
 #include "security/core/UserLevelLogic.h"
 
 #include "dataaccess/Connection.h"
-#include "security/core/ScGeneral.h"
 
 namespace zo::sc {
 
-QVector<UserLevelRow> ReadUserLevels(LevelOrder order)
+QVector<UserLevelRow> ReadUserLevels(ZoConnection& db, LevelOrder order)
 {
     QVector<UserLevelRow> levels;
-    ZoConnection* c = Db();
-    if (!c)
-        return levels;
-    auto ds = c->query(order == LevelOrder::ByName ? QStringLiteral("SELECT ID, NAME FROM USER_LEVEL ORDER BY NAME")
+    auto ds = db.query(order == LevelOrder::ByName ? QStringLiteral("SELECT ID, NAME FROM USER_LEVEL ORDER BY NAME")
                                                    : QStringLiteral("SELECT ID, NAME FROM USER_LEVEL ORDER BY ID"));
     for (ds->first(); !ds->eof(); ds->next())
         levels.append({ ds->field(QStringLiteral("ID")).asInteger(), ds->field(QStringLiteral("NAME")).asString() });
     return levels;
 }
 
-LevelSave AddUserLevel(const QString& name, int* newId)
+LevelSave AddUserLevel(ZoConnection& db, const QString& name, int* newId)
 {
-    ZoConnection* c = Db();
-    if (!c)
-        return LevelSave::Failed;
-    const QVariant count = c->queryValue(QStringLiteral("SELECT COUNT(*) FROM USER_LEVEL WHERE NAME = ?"), { name });
+    const QVariant count = db.queryValue(QStringLiteral("SELECT COUNT(*) FROM USER_LEVEL WHERE NAME = ?"), { name });
     if (!count.isValid())
         return LevelSave::Failed;
     if (count.toInt() != 0)
         return LevelSave::NameTaken;
-    const qint64 id = c->insertReturningId(QStringLiteral("INSERT INTO USER_LEVEL (NAME) VALUES (?) RETURNING ID"), { name });
+    const qint64 id = db.insertReturningId(QStringLiteral("INSERT INTO USER_LEVEL (NAME) VALUES (?) RETURNING ID"), { name });
     if (id < 0)
         return LevelSave::Failed;
     if (newId)
@@ -36,27 +29,23 @@ LevelSave AddUserLevel(const QString& name, int* newId)
     return LevelSave::Saved;
 }
 
-LevelSave RenameUserLevel(int id, const QString& name)
+LevelSave RenameUserLevel(ZoConnection& db, int id, const QString& name)
 {
-    ZoConnection* c = Db();
-    if (!c)
-        return LevelSave::Failed;
     // Another level of that name: a level is never renamed to it.
-    const QVariant others = c->queryValue(
+    const QVariant others = db.queryValue(
         QStringLiteral("SELECT COUNT(*) FROM USER_LEVEL WHERE NAME = ? AND ID <> ?"), { name, id });
     if (!others.isValid())
         return LevelSave::Failed;
     if (others.toInt() != 0)
         return LevelSave::NameTaken;
-    return c->execute(QStringLiteral("UPDATE USER_LEVEL SET NAME = ? WHERE ID = ?"), { name, id }) < 0
+    return db.execute(QStringLiteral("UPDATE USER_LEVEL SET NAME = ? WHERE ID = ?"), { name, id }) < 0
         ? LevelSave::Failed
         : LevelSave::Saved;
 }
 
-bool DeleteUserLevel(int id)
+bool DeleteUserLevel(ZoConnection& db, int id)
 {
-    ZoConnection* c = Db();
-    return c && c->execute(QStringLiteral("DELETE FROM USER_LEVEL WHERE ID = ?"), { id }) >= 0;
+    return db.execute(QStringLiteral("DELETE FROM USER_LEVEL WHERE ID = ?"), { id }) >= 0;
 }
 
 }  // namespace zo::sc

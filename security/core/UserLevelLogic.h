@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVector>
 
+class ZoConnection;
+
 namespace zo::sc {
 
 struct UserLevelRow {
@@ -16,11 +18,11 @@ enum class LevelSave { Saved, NameTaken, Failed };
 enum class LevelOrder { ById, ByName };
 
 // Every level, in the order asked.
-QVector<UserLevelRow> ReadUserLevels(LevelOrder order);
+QVector<UserLevelRow> ReadUserLevels(ZoConnection& db, LevelOrder order);
 // Adds a level; *newId gets its id when saved.
-LevelSave AddUserLevel(const QString& name, int* newId);
+LevelSave AddUserLevel(ZoConnection& db, const QString& name, int* newId);
 // Renames a level, unless another level has that name.
-LevelSave RenameUserLevel(int id, const QString& name);
-bool DeleteUserLevel(int id);
+LevelSave RenameUserLevel(ZoConnection& db, int id, const QString& name);
+bool DeleteUserLevel(ZoConnection& db, int id);
 
 }  // namespace zo::sc

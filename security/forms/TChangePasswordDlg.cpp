@@ -14,8 +14,9 @@
 using namespace zo;
 using namespace zo::sc;
 
-TChangePasswordDlg::TChangePasswordDlg(const QString& userId, QWidget* parent)
+TChangePasswordDlg::TChangePasswordDlg(ZoConnection& db, const QString& userId, QWidget* parent)
     : QDialog(parent)
+    , m_db(db)
     , m_userId(userId)
 {
     setObjectName(QStringLiteral("ChangePasswordDlg"));
@@ -112,17 +113,17 @@ void TChangePasswordDlg::bbChangeClick()
         edtNewPwd->setFocus();
         return;
     }
-    if (!PasswordMatches(m_userId, current)) {
+    if (!PasswordMatches(m_db, m_userId, current)) {
         warn(3413);
         clearAll();
         return;
     }
-    if (!StorePassword(m_userId, fresh)) {
-        WriteEvent(3210, kError);
+    if (!StorePassword(m_db, m_userId, fresh)) {
+        WriteEvent(m_db, 3210, kError);
         SoundMessageDlg(LangText(3412), MsgKind::Error, mbOK, 0);
         return;
     }
     accept();
     SoundMessageDlg(LangText(3411), MsgKind::Information, mbOK, 0);
-    WriteEvent(3209);
+    WriteEvent(m_db, 3209);
 }

@@ -6,15 +6,17 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class ZoConnection;
 
 class TChangePasswordDlg : public QDialog {
     Q_OBJECT
 public:
-    TChangePasswordDlg(const QString& userId, QWidget* parent = nullptr);
+    TChangePasswordDlg(ZoConnection& db, const QString& userId, QWidget* parent = nullptr);
 
 private:
     void bbChangeClick();
 
+    ZoConnection& m_db;
     QString m_userId;
     QLabel* lblInstruction1;
     QLabel* lblCurPwd;

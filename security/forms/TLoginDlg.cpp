@@ -14,8 +14,9 @@
 using namespace zo;
 using namespace zo::sc;
 
-TLoginDlg::TLoginDlg(QWidget* parent)
+TLoginDlg::TLoginDlg(ZoConnection& db, QWidget* parent)
     : QDialog(parent)
+    , m_db(db)
 {
     setObjectName(QStringLiteral("LoginDlg"));
     lblInstruction = new QLabel(this);
@@ -47,7 +48,7 @@ TLoginDlg::TLoginDlg(QWidget* parent)
     top->addLayout(form);
     top->addLayout(buttons);
 
-    WriteEvent(3208);
+    WriteEvent(m_db, 3208);
     setWindowTitle(LangText(3006));
     lblInstruction->setText(LangText(3001));
     lblUserID->setText(LangText(3002));
@@ -66,7 +67,7 @@ void TLoginDlg::bbLoginClick()
 {
     Session& s = session();
     ++s.loginAttempts;
-    const LoginCheck check = CheckLogin(edtUserID->text(), edtPassword->text());
+    const LoginCheck check = CheckLogin(m_db, edtUserID->text(), edtPassword->text());
     switch (check.verdict) {
     case LoginVerdict::Accepted:
         m_userLevelId = check.userLevelId;
@@ -79,12 +80,12 @@ void TLoginDlg::bbLoginClick()
         edtUserID->setFocus();
         return;
     case LoginVerdict::TooManyActive:
-        WriteEvent(3205);
+        WriteEvent(m_db, 3205);
         SoundMessageDlg(LangText(3404), MsgKind::Warning, mbOK, 0);
         reject();
         return;
     case LoginVerdict::AccountDisabled:
-        WriteEvent(3213);
+        WriteEvent(m_db, 3213);
         SoundMessageDlg(LangText(3415), MsgKind::Warning, mbOK, 0);
         break;
     case LoginVerdict::WrongCredentials:
@@ -94,7 +95,7 @@ void TLoginDlg::bbLoginClick()
     edtPassword->clear();
     edtPassword->setFocus();
     if (s.loginAttempts > 2) {
-        WriteEvent(3207);
+        WriteEvent(m_db, 3207);
         reject();
     }
 }

@@ -6,17 +6,19 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class ZoConnection;
 
 class TLoginDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit TLoginDlg(QWidget* parent = nullptr);
+    explicit TLoginDlg(ZoConnection& db, QWidget* parent = nullptr);
     QString userId() const;
     int userLevelId() const { return m_userLevelId; }
 
 private:
     void bbLoginClick();
 
+    ZoConnection& m_db;
     QLabel* lblInstruction;
     QLabel* lblUserID;
     QLabel* lblPassword;

@@ -1,6 +1,6 @@
 #include "security/forms/TfrmEventLog.h"
 
-#include "dataaccess/Connection.h"
+#include "security/core/EventLogic.h"
 #include "security/core/ScGeneral.h"
 #include "security/forms/TfrmEventLogPurge.h"
 
@@ -14,14 +14,9 @@
 
 using namespace zo::sc;
 
-namespace {
-
-const char* const kColumns[] = { "ID", "DATE_TIME_CREATED", "EVENT", "MODULE", "EVENT_TYPE", "USER_ID", "COMPUTER" };
-
-}  // namespace
-
-TfrmEventLog::TfrmEventLog(QWidget* parent)
+TfrmEventLog::TfrmEventLog(ZoConnection& db, QWidget* parent)
     : QDialog(parent)
+    , m_db(db)
 {
     setObjectName(QStringLiteral("frmEventLog"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint);
@@ -30,7 +25,7 @@ TfrmEventLog::TfrmEventLog(QWidget* parent)
     dbgEventLog->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgEventLog->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgEventLog->verticalHeader()->hide();
-    dbgEventLog->setColumnCount(7);
+    dbgEventLog->setColumnCount(kEventLogColumns);
     lblTotalRec = new QLabel(this);
     lblTotalRec->setObjectName(QStringLiteral("lblTotalRec"));
     lblRecNo = new QLabel(this);
@@ -54,10 +49,10 @@ TfrmEventLog::TfrmEventLog(QWidget* parent)
     top->addLayout(bottom);
     resize(800, 450);
 
-    WriteEvent(3211);
+    WriteEvent(m_db, 3211);
     setWindowTitle(LangText(3021));
     QStringList titles;
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < kEventLogColumns; ++i)
         titles << LangText(3022 + i);
     dbgEventLog->setHorizontalHeaderLabels(titles);
     bbPurge->setText(LangText(3029));
@@ -74,27 +69,20 @@ TfrmEventLog::TfrmEventLog(QWidget* parent)
 void TfrmEventLog::refresh()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto ds = Db()->query(QStringLiteral("SELECT * FROM EVENTLOG ORDER BY DATE_TIME_CREATED, ID"));
-    dbgEventLog->setRowCount(ds->recordCount());
-    int row = 0;
-    for (ds->first(); !ds->eof(); ds->next(), ++row) {
-        for (int col = 0; col < 7; ++col) {
-            const ZoField f = ds->field(QLatin1String(kColumns[col]));
-            const QString text = col == 1 && !f.isNull()
-                ? f.asDateTime().toString(QStringLiteral("yyyy.MM.dd hh:mm:ss"))
-                : f.asString();
-            dbgEventLog->setItem(row, col, new QTableWidgetItem(text));
-        }
-    }
+    const QList<QStringList> rows = ReadEventLogTexts(m_db);
+    dbgEventLog->setRowCount(rows.size());
+    for (int row = 0; row < rows.size(); ++row)
+        for (int col = 0; col < kEventLogColumns; ++col)
+            dbgEventLog->setItem(row, col, new QTableWidgetItem(rows[row].value(col)));
     dbgEventLog->resizeColumnsToContents();
-    lblRecNo->setText(QString::number(ds->recordCount()));
+    lblRecNo->setText(QString::number(rows.size()));
     QApplication::restoreOverrideCursor();
 }
 
 void TfrmEventLog::bbPurgeClick()
 {
     {
-        TfrmEventLogPurge dlg(this);
+        TfrmEventLogPurge dlg(m_db, this);
         dlg.exec();
     }
     refresh();

@@ -6,16 +6,18 @@
 class QLabel;
 class QPushButton;
 class QTableWidget;
+class ZoConnection;
 
 class TfrmEventLog : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmEventLog(QWidget* parent = nullptr);
+    explicit TfrmEventLog(ZoConnection& db, QWidget* parent = nullptr);
     void refresh();
 
 private:
     void bbPurgeClick();
 
+    ZoConnection& m_db;
     QTableWidget* dbgEventLog;
     QLabel* lblTotalRec;
     QLabel* lblRecNo;

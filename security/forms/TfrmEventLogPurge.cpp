@@ -18,8 +18,9 @@
 using namespace zo;
 using namespace zo::sc;
 
-TfrmEventLogPurge::TfrmEventLogPurge(QWidget* parent)
+TfrmEventLogPurge::TfrmEventLogPurge(ZoConnection& db, QWidget* parent)
     : QDialog(parent)
+    , m_db(db)
 {
     setObjectName(QStringLiteral("frmEventLogPurge"));
     setWindowTitle(QStringLiteral("Purge Event Log"));
@@ -75,7 +76,7 @@ TfrmEventLogPurge::TfrmEventLogPurge(QWidget* parent)
     connect(bbPurge, &QPushButton::clicked, this, &TfrmEventLogPurge::bbPurgeClick);
     connect(bbClose, &QPushButton::clicked, this, &TfrmEventLogPurge::bbCloseClick);
 
-    WriteEventText(QStringLiteral("Event Log Purge Dialog opened."));
+    WriteEventText(m_db, QStringLiteral("Event Log Purge Dialog opened."));
 }
 
 void TfrmEventLogPurge::enableChoice()
@@ -111,7 +112,7 @@ void TfrmEventLogPurge::bbPurgeClick()
             SoundMessageDlg(QStringLiteral("Error occurred while purging records from Event Log!"), MsgKind::Error, mbOK, 0);
     };
     if (rbAll->isChecked()) {
-        report(PurgeAllEvents(), QStringLiteral("Records purged from Event Log."));
+        report(PurgeAllEvents(m_db), QStringLiteral("Records purged from Event Log."));
     } else if (rbFirstRecords->isChecked()) {
         const qint64 n = edtFirstRecordNo->text().toLongLong();
         if (edtFirstRecordNo->text().isEmpty() || n == 0) {
@@ -119,7 +120,7 @@ void TfrmEventLogPurge::bbPurgeClick()
                 MsgKind::Warning, mbOK, 0);
             focusAfter = edtFirstRecordNo;
         } else {
-            report(PurgeFirstEvents(n), QStringLiteral("Records purged from Event Log."));
+            report(PurgeFirstEvents(m_db, n), QStringLiteral("Records purged from Event Log."));
         }
     } else if (rbDates->isChecked()) {
         const QDate from = dtpFrom->date();
@@ -128,7 +129,7 @@ void TfrmEventLogPurge::bbPurgeClick()
             SoundMessageDlg(QStringLiteral("Date From must be earlier than Date To!"), MsgKind::Warning, mbOK, 0);
             focusAfter = dtpFrom;
         } else {
-            report(PurgeEventsBetween(from, to),
+            report(PurgeEventsBetween(m_db, from, to),
                 QStringLiteral("Records from %1 to %2 purged from Event Log.").arg(PurgeDateText(from), PurgeDateText(to)));
         }
     }
@@ -140,6 +141,6 @@ void TfrmEventLogPurge::bbPurgeClick()
 
 void TfrmEventLogPurge::bbCloseClick()
 {
-    WriteEventText(QStringLiteral("Event Log Purge Dialog closed."));
+    WriteEventText(m_db, QStringLiteral("Event Log Purge Dialog closed."));
     accept();
 }

@@ -7,11 +7,12 @@ class QDateEdit;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class ZoConnection;
 
 class TfrmEventLogPurge : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmEventLogPurge(QWidget* parent = nullptr);
+    explicit TfrmEventLogPurge(ZoConnection& db, QWidget* parent = nullptr);
 
 private:
     void enableChoice();
@@ -19,6 +20,7 @@ private:
     void bbPurgeClick();
     void bbCloseClick();
 
+    ZoConnection& m_db;
     QRadioButton* rbAll;
     QRadioButton* rbFirstRecords;
     QRadioButton* rbDates;

@@ -36,8 +36,9 @@ void addNodes(QTreeWidgetItem* parent, QTreeWidget* tree, const QList<FeatureNod
 
 }  // namespace
 
-TfrmPermission::TfrmPermission(QWidget* parent)
+TfrmPermission::TfrmPermission(ZoConnection& db, QWidget* parent)
     : QDialog(parent)
+    , m_db(db)
 {
     setObjectName(QStringLiteral("frmPermission"));
     setWindowFlag(Qt::WindowCloseButtonHint, false);
@@ -98,7 +99,7 @@ TfrmPermission::TfrmPermission(QWidget* parent)
     top->addLayout(buttons);
     resize(640, 480);
 
-    WriteEvent(3212);
+    WriteEvent(m_db, 3212);
     setWindowTitle(LangText(3041));
     lblFeatures->setText(LangText(3042));
     lblPermitUsrLevel->setText(LangText(3043));
@@ -111,12 +112,12 @@ TfrmPermission::TfrmPermission(QWidget* parent)
     bbClose->setToolTip(LangText(3051));
     bbHelp->setText(LangText(3050));
 
-    for (const UserLevelRow& level : ReadUserLevels(LevelOrder::ById)) {
+    for (const UserLevelRow& level : ReadUserLevels(m_db, LevelOrder::ById)) {
         auto* item = new QListWidgetItem(level.name, lbAllLevel);
         item->setData(kIdRole, level.id);
     }
-    FeatureNodeIDs.reserve(FeatureCount());
-    addNodes(nullptr, tvFeature, ReadFeatureTree(), FeatureNodeIDs, style()->standardIcon(QStyle::SP_DirClosedIcon));
+    FeatureNodeIDs.reserve(FeatureCount(m_db));
+    addNodes(nullptr, tvFeature, ReadFeatureTree(m_db), FeatureNodeIDs, style()->standardIcon(QStyle::SP_DirClosedIcon));
 
     connect(tvFeature, &QTreeWidget::itemExpanded, this,
         [this](QTreeWidgetItem* i) { i->setIcon(0, style()->standardIcon(QStyle::SP_DirOpenIcon)); });
@@ -152,17 +153,17 @@ void TfrmPermission::refreshPermitLevel()
     bbRemove->setEnabled(false);
     lbPermitLevel->clear();
     const int featureId = selectedFeatureId();
-    PermittedLevelIDs = featureId < 0 ? QVector<int>() : ReadPermittedLevels(featureId);
+    PermittedLevelIDs = featureId < 0 ? QVector<int>() : ReadPermittedLevels(m_db, featureId);
     for (int id : PermittedLevelIDs) {
-        auto* item = new QListWidgetItem(LevelName(id), lbPermitLevel);
+        auto* item = new QListWidgetItem(LevelName(m_db, id), lbPermitLevel);
         item->setData(kIdRole, id);
     }
 }
 
 void TfrmPermission::storeLevels()
 {
-    if (!StorePermittedLevels(selectedFeatureId(), PermittedLevelIDs)) {
-        WriteEvent(3214, kError);
+    if (!StorePermittedLevels(m_db, selectedFeatureId(), PermittedLevelIDs)) {
+        WriteEvent(m_db, 3214, kError);
         SoundMessageDlg(LangText(3416), MsgKind::Error, mbOK, 0);
     }
 }
@@ -212,8 +213,8 @@ void TfrmPermission::bbInheritClick()
     question.replace(QStringLiteral("%s"), item->text(0));
     if (SoundMessageDlg(question, MsgKind::Confirmation, mbYes | mbNo, 0) != mrYes)
         return;
-    if (!ApplyToSubFeatures(selectedFeatureId())) {
-        WriteEvent(3214, kError);
+    if (!ApplyToSubFeatures(m_db, selectedFeatureId())) {
+        WriteEvent(m_db, 3214, kError);
         SoundMessageDlg(LangText(3416), MsgKind::Error, mbOK, 0);
     }
 }

@@ -9,11 +9,12 @@ class QListWidget;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class ZoConnection;
 
 class TfrmPermission : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmPermission(QWidget* parent = nullptr);
+    explicit TfrmPermission(ZoConnection& db, QWidget* parent = nullptr);
 
 private:
     int selectedFeatureId() const;
@@ -24,6 +25,7 @@ private:
     void bbInheritClick();
     void storeLevels();
 
+    ZoConnection& m_db;
     QTreeWidget* tvFeature;
     QListWidget* lbPermitLevel;
     QListWidget* lbAllLevel;

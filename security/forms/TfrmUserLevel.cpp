@@ -23,8 +23,9 @@ const QString kExists = QStringLiteral("User Level already exists!");
 
 }  // namespace
 
-TfrmUserLevel::TfrmUserLevel(QWidget* parent)
+TfrmUserLevel::TfrmUserLevel(ZoConnection& db, QWidget* parent)
     : QDialog(parent)
+    , m_db(db)
 {
     setObjectName(QStringLiteral("frmUserLevel"));
     setWindowTitle(QStringLiteral("User Level"));
@@ -96,7 +97,7 @@ TfrmUserLevel::TfrmUserLevel(QWidget* parent)
     connect(nbCancel, &QToolButton::clicked, this, &TfrmUserLevel::discardChanges);
     connect(dbgBrand, &QTableWidget::currentCellChanged, this, [this] { showCurrent(); });
 
-    WriteEventText(QStringLiteral("Open User Level"));
+    WriteEventText(m_db, QStringLiteral("Open User Level"));
     reload();
 }
 
@@ -111,7 +112,7 @@ bool TfrmUserLevel::eventFilter(QObject* watched, QEvent* event)
 void TfrmUserLevel::reload(int keepId)
 {
     m_appending = false;
-    m_levels = ReadUserLevels(LevelOrder::ByName);
+    m_levels = ReadUserLevels(m_db, LevelOrder::ByName);
     const QSignalBlocker block(dbgBrand);
     dbgBrand->setRowCount(m_levels.size());
     int current = m_levels.isEmpty() ? -1 : 0;
@@ -188,7 +189,7 @@ void TfrmUserLevel::btnAddClick()
     if (nameIsBlank(name))
         return;
     int id = -1;
-    switch (AddUserLevel(name, &id)) {
+    switch (AddUserLevel(m_db, name, &id)) {
     case LevelSave::NameTaken:
         SoundMessageDlg(kExists, MsgKind::Error, mbOK, 0);
         discardChanges();
@@ -213,7 +214,7 @@ void TfrmUserLevel::postClick()
         discardChanges();
         return;
     }
-    switch (RenameUserLevel(id, name)) {
+    switch (RenameUserLevel(m_db, id, name)) {
     case LevelSave::NameTaken:
         SoundMessageDlg(kExists, MsgKind::Error, mbOK, 0);
         discardChanges();
@@ -234,7 +235,7 @@ void TfrmUserLevel::deleteClick()
         return;
     if (SoundMessageDlg(QStringLiteral("Delete record?"), MsgKind::Confirmation, mbYes | mbNo, 0) != mrYes)
         return;
-    if (!DeleteUserLevel(id))
+    if (!DeleteUserLevel(m_db, id))
         SoundMessageDlg(QStringLiteral("Error occurred while deleting user level!"), MsgKind::Error, mbOK, 0);
     reload();
 }

@@ -12,11 +12,12 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QToolButton;
+class ZoConnection;
 
 class TfrmUserLevel : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmUserLevel(QWidget* parent = nullptr);
+    explicit TfrmUserLevel(ZoConnection& db, QWidget* parent = nullptr);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -34,6 +35,7 @@ private:
     bool nameIsBlank(const QString& name);
     int currentLevelId() const;
 
+    ZoConnection& m_db;
     QLineEdit* dbeUserLevel;
     QWidget* dbnUserLevel;
     QToolButton* nbDelete;
