@@ -2,13 +2,11 @@
 
 #include "dataaccess/Connection.h"
 #include "foundation/Money.h"
-#include "foundation/binding/zoDaHeader.h"
+#include "security/core/PasswordHash.h"
 
 namespace zo::us {
 
 namespace {
-
-ZoConnection* db() { return ZO_DA(GetConnection); }
 
 QVariant dateOrNull(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
 
@@ -38,37 +36,74 @@ QVariantList detailValues(const UserRecord& u)
 }
 
 // The (ID, text) pairs a query gives, the text read from textColumn.
-Lookup readLookup(const QString& sql, const QVariantList& params, const QString& textColumn)
+Lookup readLookup(ZoConnection& db, const QString& sql, const QVariantList& params, const QString& textColumn)
 {
     Lookup items;
-    auto ds = db()->query(sql, params);
+    auto ds = db.query(sql, params);
     for (ds->first(); !ds->eof(); ds->next())
         items.append({ ds->field(QStringLiteral("ID")).asInteger(), ds->field(textColumn).asString() });
     return items;
 }
 
-}  // namespace
-
-QStringList ReadUserIds()
+// Number of users with this id; -1 when the database could not say.
+int countUsers(ZoConnection& db, const QString& userId)
 {
-    return db()->query(QStringLiteral("SELECT USER_ID FROM USERS ORDER BY USER_ID"))->texts(QStringLiteral("USER_ID"));
+    const QVariant n = db.queryValue(QStringLiteral("SELECT COUNT(*) FROM USERS WHERE USER_ID = ?"), { userId });
+    return n.isValid() ? n.toInt() : -1;
 }
 
-Lookup ReadLookup(const char* table)
+// Inserts a new user with the password hash (empty: no password); the new ID or -1.
+qint64 insertUser(ZoConnection& db, const UserRecord& u, const QString& passwordHash)
 {
-    return readLookup(QStringLiteral("SELECT ID, NAME FROM %1 ORDER BY NAME").arg(QLatin1String(table)), {},
+    QStringList columns { QStringLiteral("USER_ID"), QStringLiteral("USER_PASSWORD") };
+    columns += detailColumns();
+    QVariantList values { u.userId, passwordHash };
+    values += detailValues(u);
+    QStringList marks;
+    for (int i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    return db.insertReturningId(QStringLiteral("INSERT INTO USERS (%1) VALUES (%2) RETURNING ID")
+                                    .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+        values);
+}
+
+// Updates the details of user u.id; the password only when a new hash is given.
+bool updateUser(ZoConnection& db, const UserRecord& u, const std::optional<QString>& newPasswordHash)
+{
+    QStringList sets;
+    for (const QString& c : detailColumns())
+        sets << c + QStringLiteral(" = ?");
+    QVariantList values = detailValues(u);
+    if (newPasswordHash) {
+        sets << QStringLiteral("USER_PASSWORD = ?");
+        values << *newPasswordHash;
+    }
+    values << u.id;
+    return db.execute(QStringLiteral("UPDATE USERS SET %1 WHERE ID = ?").arg(sets.join(QStringLiteral(", "))), values) == 1;
+}
+
+}  // namespace
+
+QStringList ReadUserIds(ZoConnection& db)
+{
+    return db.query(QStringLiteral("SELECT USER_ID FROM USERS ORDER BY USER_ID"))->texts(QStringLiteral("USER_ID"));
+}
+
+Lookup ReadLookup(ZoConnection& db, const char* table)
+{
+    return readLookup(db, QStringLiteral("SELECT ID, NAME FROM %1 ORDER BY NAME").arg(QLatin1String(table)), {},
         QStringLiteral("NAME"));
 }
 
-Lookup ReadSuperiors(const QString& exceptUserId)
+Lookup ReadSuperiors(ZoConnection& db, const QString& exceptUserId)
 {
-    return readLookup(QStringLiteral("SELECT ID, USER_ID FROM USERS WHERE USER_ID <> ? ORDER BY USER_ID"), { exceptUserId },
+    return readLookup(db, QStringLiteral("SELECT ID, USER_ID FROM USERS WHERE USER_ID <> ? ORDER BY USER_ID"), { exceptUserId },
         QStringLiteral("USER_ID"));
 }
 
-std::optional<UserRecord> ReadUser(const QString& userId)
+std::optional<UserRecord> ReadUser(ZoConnection& db, const QString& userId)
 {
-    auto ds = db()->query(QStringLiteral("SELECT * FROM USERS WHERE USER_ID = ? ORDER BY ID"), { userId });
+    auto ds = db.query(QStringLiteral("SELECT * FROM USERS WHERE USER_ID = ? ORDER BY ID"), { userId });
     ds->first();
     if (ds->eof())
         return std::nullopt;
@@ -119,43 +154,36 @@ std::optional<UserRecord> ReadUser(const QString& userId)
     return u;
 }
 
-int CountUsers(const QString& userId)
+UserSave AddUser(ZoConnection& db, const UserRecord& u, const QString& password)
 {
-    const QVariant n = db()->queryValue(QStringLiteral("SELECT COUNT(*) FROM USERS WHERE USER_ID = ?"), { userId });
-    return n.isValid() ? n.toInt() : -1;
-}
-
-qint64 InsertUser(const UserRecord& u, const QString& passwordHash)
-{
-    QStringList columns { QStringLiteral("USER_ID"), QStringLiteral("USER_PASSWORD") };
-    columns += detailColumns();
-    QVariantList values { u.userId, passwordHash };
-    values += detailValues(u);
-    QStringList marks;
-    for (int i = 0; i < columns.size(); ++i)
-        marks << QStringLiteral("?");
-    return db()->insertReturningId(QStringLiteral("INSERT INTO USERS (%1) VALUES (%2) RETURNING ID")
-                                       .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-        values);
-}
-
-bool UpdateUser(const UserRecord& u, const std::optional<QString>& newPasswordHash)
-{
-    QStringList sets;
-    for (const QString& c : detailColumns())
-        sets << c + QStringLiteral(" = ?");
-    QVariantList values = detailValues(u);
-    if (newPasswordHash) {
-        sets << QStringLiteral("USER_PASSWORD = ?");
-        values << *newPasswordHash;
+    QString hash;
+    if (!password.isEmpty()) {
+        hash = HashPassword(password);
+        if (hash.isEmpty())
+            return UserSave::HashFailed;
     }
-    values << u.id;
-    return db()->execute(QStringLiteral("UPDATE USERS SET %1 WHERE ID = ?").arg(sets.join(QStringLiteral(", "))), values) == 1;
+    const int existing = countUsers(db, u.userId);
+    if (existing == -1)
+        return UserSave::Failed;
+    if (existing != 0)
+        return UserSave::IdTaken;
+    return insertUser(db, u, hash) < 0 ? UserSave::Failed : UserSave::Saved;
 }
 
-int DeleteUser(const QString& userId)
+UserSave UpdateUserDetails(ZoConnection& db, const UserRecord& u, const QString& newPassword)
 {
-    return db()->execute(QStringLiteral("DELETE FROM USERS WHERE USER_ID = ?"), { userId });
+    std::optional<QString> hash;
+    if (!newPassword.isEmpty()) {
+        hash = HashPassword(newPassword);
+        if (hash->isEmpty())
+            return UserSave::HashFailed;
+    }
+    return updateUser(db, u, hash) ? UserSave::Saved : UserSave::Failed;
+}
+
+int DeleteUser(ZoConnection& db, const QString& userId)
+{
+    return db.execute(QStringLiteral("DELETE FROM USERS WHERE USER_ID = ?"), { userId });
 }
 
 bool EmailAccepted(const QString& email)

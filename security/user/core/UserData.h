@@ -1,5 +1,5 @@
 #pragma once
-// The USERS rows the user manager reads and writes, and its lookup lists.
+// The USERS rows the user manager reads and writes, its lookup lists and its save rules.
 
 #include <QByteArray>
 #include <QDate>
@@ -9,6 +9,8 @@
 #include <QStringList>
 
 #include <optional>
+
+class ZoConnection;
 
 namespace zo::us {
 
@@ -49,20 +51,26 @@ struct UserRecord {
     QByteArray photo;
 };
 
-QStringList ReadUserIds();
+QStringList ReadUserIds(ZoConnection& db);
 // ID and NAME of a lookup table (USER_LEVEL, COUNTRY, SHIFT, JOB_POSITION), ordered by name.
-Lookup ReadLookup(const char* table);
+Lookup ReadLookup(ZoConnection& db, const char* table);
 // Every other user: ID and USER_ID, ordered by USER_ID.
-Lookup ReadSuperiors(const QString& exceptUserId);
-std::optional<UserRecord> ReadUser(const QString& userId);
-// Number of users with this id; -1 when the database could not say.
-int CountUsers(const QString& userId);
-// Inserts a new user with the password hash (empty: no password); the new ID or -1.
-qint64 InsertUser(const UserRecord& u, const QString& passwordHash);
-// Updates every column but USER_ID, ID and LAST_ACTIVE; the password only when a new hash is given.
-bool UpdateUser(const UserRecord& u, const std::optional<QString>& newPasswordHash);
+Lookup ReadSuperiors(ZoConnection& db, const QString& exceptUserId);
+std::optional<UserRecord> ReadUser(ZoConnection& db, const QString& userId);
+
+enum class UserSave {
+    Saved,
+    IdTaken,     // a new user's id is already some user's
+    HashFailed,  // the password could not be hashed; nothing was written
+    Failed,      // the database refused or could not answer
+};
+// Adds a new user with his password (kept as its hash; empty: no password).
+UserSave AddUser(ZoConnection& db, const UserRecord& u, const QString& password);
+// Updates every column of user u.id but USER_ID, ID and LAST_ACTIVE; the stored password is
+// replaced only when a new one is given (non-empty).
+UserSave UpdateUserDetails(ZoConnection& db, const UserRecord& u, const QString& newPassword);
 // Deletes the users with this id; the rows deleted or -1.
-int DeleteUser(const QString& userId);
+int DeleteUser(ZoConnection& db, const QString& userId);
 
 // A non-empty e-mail needs at least one '@' and one '.'.
 bool EmailAccepted(const QString& email);

@@ -2,7 +2,6 @@
 
 #include "foundation/General.h"
 #include "foundation/binding/zoScHeader.h"
-#include "security/core/PasswordHash.h"
 #include "security/user/forms/TSetPasswordDlg.h"
 
 #include <QApplication>
@@ -55,8 +54,9 @@ int chosenId(const QComboBox* cb) { return cb->currentIndex() < 0 ? -1 : cb->cur
 
 }  // namespace
 
-TfrmUserManager::TfrmUserManager(QWidget* parent)
+TfrmUserManager::TfrmUserManager(ZoConnection& db, QWidget* parent)
     : QDialog(parent)
+    , m_db(db)
 {
     setObjectName(QStringLiteral("frmUserManager"));
     setWindowTitle(QStringLiteral("Employee"));
@@ -83,7 +83,7 @@ void TfrmUserManager::fillUserList()
 {
     const QSignalBlocker block(lbExploreList);
     lbExploreList->clear();
-    const QStringList ids = ReadUserIds();
+    const QStringList ids = ReadUserIds(m_db);
     lbExploreList->addItems(ids);
     lbExploreList->setCurrentRow(-1);
     lblTotalUser->setText(QString::number(ids.size()));
@@ -94,10 +94,10 @@ void TfrmUserManager::fillUserList()
 void TfrmUserManager::fillCombos()
 {
     m_loading = true;
-    fillCombo(cbUserLevel, ReadLookup("USER_LEVEL"));
-    fillCombo(cbCountry, ReadLookup("COUNTRY"));
-    fillCombo(cbShift, ReadLookup("SHIFT"));
-    fillCombo(cbJobPosition, ReadLookup("JOB_POSITION"));
+    fillCombo(cbUserLevel, ReadLookup(m_db, "USER_LEVEL"));
+    fillCombo(cbCountry, ReadLookup(m_db, "COUNTRY"));
+    fillCombo(cbShift, ReadLookup(m_db, "SHIFT"));
+    fillCombo(cbJobPosition, ReadLookup(m_db, "JOB_POSITION"));
     m_loading = false;
 }
 
@@ -155,10 +155,10 @@ void TfrmUserManager::showUser(const QString& userId)
     edtUserID->setReadOnly(true);
     NewUserMode = false;
     bbDelete->setEnabled(true);
-    const std::optional<UserRecord> found = ReadUser(userId);
+    const std::optional<UserRecord> found = ReadUser(m_db, userId);
     const UserRecord u = found.value_or(UserRecord {});
     m_loading = true;
-    fillCombo(cbSuperior, ReadSuperiors(userId));
+    fillCombo(cbSuperior, ReadSuperiors(m_db, userId));
     edtUserID->setText(found ? u.userId : userId);
     edtFullName->setText(u.fullName);
     edtICNo->setText(u.identityCardNo);
@@ -259,7 +259,7 @@ void TfrmUserManager::bbNewUserClick()
     }
     clearDetails();
     m_loading = true;
-    fillCombo(cbSuperior, ReadSuperiors(QString()));
+    fillCombo(cbSuperior, ReadSuperiors(m_db, QString()));
     m_loading = false;
     edtUserID->setReadOnly(false);
     setDetailsEnabled(true);
@@ -337,26 +337,20 @@ bool TfrmUserManager::bbUpdateClick()
         edtEmail->setFocus();
         return false;
     }
-    QString hash;
-    if (!PendingPassword.isEmpty()) {
-        hash = HashPassword(PendingPassword);
-        if (hash.isEmpty()) {
-            SoundMessageDlg(NewUserMode ? QStringLiteral("Error occurred while adding user details!")
-                                        : QStringLiteral("Error occurred while updating user details!"),
-                MsgKind::Error, mbOK, 0);
-            return false;
-        }
-    }
     if (NewUserMode) {
-        const int existing = CountUsers(u.userId);
-        if (existing != 0 && existing != -1) {
+        switch (AddUser(m_db, u, PendingPassword)) {
+        case UserSave::HashFailed:
+            SoundMessageDlg(QStringLiteral("Error occurred while adding user details!"), MsgKind::Error, mbOK, 0);
+            return false;
+        case UserSave::IdTaken:
             SoundMessageDlg(QStringLiteral("User ID already exists!\nPlease use a different User ID"), MsgKind::Warning, mbOK, 0);
             return false;
-        }
-        if (existing == -1 || InsertUser(u, hash) < 0) {
+        case UserSave::Failed:
             writeEvent(QStringLiteral("Error while adding user details."), 3);
             SoundMessageDlg(QStringLiteral("Error occurred while adding user details!"), MsgKind::Error, mbOK, 0);
             return false;
+        case UserSave::Saved:
+            break;
         }
         writeEvent(QStringLiteral("New user '%1' added.").arg(u.userId));
         SoundMessageDlg(QStringLiteral("New user '%1' added!").arg(u.userId), MsgKind::Information, mbOK, 0);
@@ -368,10 +362,17 @@ bool TfrmUserManager::bbUpdateClick()
         fillUserList();
         return true;
     }
-    if (!UpdateUser(u, PendingPassword.isEmpty() ? std::nullopt : std::optional<QString>(hash))) {
+    switch (UpdateUserDetails(m_db, u, PendingPassword)) {
+    case UserSave::HashFailed:
+        SoundMessageDlg(QStringLiteral("Error occurred while updating user details!"), MsgKind::Error, mbOK, 0);
+        return false;
+    case UserSave::IdTaken:
+    case UserSave::Failed:
         writeEvent(QStringLiteral("Error while updating user details."), 3);
         SoundMessageDlg(QStringLiteral("Error occurred while updating user details!"), MsgKind::Error, mbOK, 0);
         return false;
+    case UserSave::Saved:
+        break;
     }
     PendingPassword.clear();
     writeEvent(QStringLiteral("User details of '%1' updated.").arg(u.userId));
@@ -389,7 +390,7 @@ void TfrmUserManager::bbDeleteClick()
         return;
     if (!lbExploreList->currentItem())
         return;
-    if (DeleteUser(id) < 0) {
+    if (DeleteUser(m_db, id) < 0) {
         writeEvent(QStringLiteral("Error while deleting user."), 3);
         SoundMessageDlg(QStringLiteral("Error occurred while deleting user!"), MsgKind::Error, mbOK, 0);
         return;

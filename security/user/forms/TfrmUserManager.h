@@ -16,11 +16,12 @@ class QListWidgetItem;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class ZoConnection;
 
 class TfrmUserManager : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmUserManager(QWidget* parent = nullptr);
+    explicit TfrmUserManager(ZoConnection& db, QWidget* parent = nullptr);
 
     void reject() override;
 
@@ -95,6 +96,8 @@ private:
     QPushButton* bbDelete;
     QPushButton* bbUpdate;
     QPushButton* bbClose;
+
+    ZoConnection& m_db;
 
     // Window state.
     QString PendingPassword;   // a password typed with Set Password and not saved yet
