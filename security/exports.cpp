@@ -7,6 +7,7 @@
 #include "dataaccess/Connection.h"
 #include "foundation/General.h"
 #include "foundation/binding/zoDaHeader.h"
+#include "security/SecurityModule.h"
 #include "security/core/EventLogic.h"
 #include "security/core/ScGeneral.h"
 #include "security/core/Scrambler.h"
@@ -32,6 +33,7 @@ ZO_EXPORT bool ShowLogin(QApplication* /*app*/)
     int levelId = 0;
     {
         TLoginDlg dlg(*db);
+        Windows().dlgLogin = &dlg;
         if (dlg.exec() != QDialog::Accepted)
             return false;
         userId = dlg.userId();
@@ -68,6 +70,7 @@ ZO_EXPORT void EventLog(QApplication* /*app*/)
         return;
     {
         TfrmEventLog frm(*db);
+        Windows().frmEventLog = &frm;
         frm.exec();
     }
     WriteEvent(*db, 3203);
@@ -84,6 +87,7 @@ ZO_EXPORT void Permission(QApplication* /*app*/)
         return;
     {
         TfrmPermission frm(*db);
+        Windows().frmPermission = &frm;
         frm.exec();
     }
     WriteEvent(*db, 3204);
@@ -100,6 +104,7 @@ ZO_EXPORT void ChangePassword(QApplication* /*app*/)
         return;
     {
         TChangePasswordDlg dlg(*db, session().userId);
+        Windows().dlgChangePassword = &dlg;
         WriteEvent(*db, 3201);
         dlg.exec();
     }
@@ -113,6 +118,7 @@ ZO_EXPORT void UserLevel(QApplication* /*app*/)
         return;
     {
         TfrmUserLevel frm(*db);
+        Windows().frmUserLevel = &frm;
         frm.exec();
     }
     WriteEventText(*db, QStringLiteral("Close User Level"));

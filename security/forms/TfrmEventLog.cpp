@@ -1,8 +1,8 @@
 #include "security/forms/TfrmEventLog.h"
 
+#include "security/SecurityModule.h"
 #include "security/core/EventLogic.h"
 #include "security/core/ScGeneral.h"
-#include "security/forms/TfrmEventLogPurge.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -81,9 +81,6 @@ void TfrmEventLog::refresh()
 
 void TfrmEventLog::bbPurgeClick()
 {
-    {
-        TfrmEventLogPurge dlg(m_db, this);
-        dlg.exec();
-    }
+    RunEventLogPurge(m_db, this);
     refresh();
 }

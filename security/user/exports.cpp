@@ -3,6 +3,7 @@
 #include "dataaccess/Connection.h"
 #include "foundation/binding/zoDaHeader.h"
 #include "foundation/binding/zoScHeader.h"
+#include "security/user/UserModule.h"
 #include "security/user/forms/TfrmUserManager.h"
 #include "security/zoUserExports.h"
 
@@ -14,6 +15,7 @@ extern "C" ZO_EXPORT bool UserManager(QApplication* /*app*/)
         return false;
     {
         TfrmUserManager frm(*db);
+        zo::us::Windows().frmUserManager = &frm;
         frm.exec();
     }
     return ZO_SC(NewEvent, QStringLiteral("User Manager closed."), QStringLiteral("Security"), 1);

@@ -2,7 +2,7 @@
 
 #include "foundation/General.h"
 #include "foundation/binding/zoScHeader.h"
-#include "security/user/forms/TSetPasswordDlg.h"
+#include "security/user/UserModule.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -273,10 +273,10 @@ void TfrmUserManager::bbNewUserClick()
 
 void TfrmUserManager::bbSetPwdClick()
 {
-    TSetPasswordDlg dlg(this);
-    if (dlg.exec() != QDialog::Accepted)
+    const std::optional<QString> password = AskNewPassword(this);
+    if (!password)
         return;
-    PendingPassword = dlg.password();
+    PendingPassword = *password;
     DetailsModified = true;
     bbUpdate->setEnabled(true);
     edtFullName->setFocus();
