@@ -1,8 +1,10 @@
-// Event rows written through NewEvent, and the Event Log window with its purge dialog: all
-// records, the first records, whole days, the refusals, and a purge that fails.
+// Event rows written through NewEvent, the rows as the Event Log lists them, and the Event Log
+// window with its purge dialog: all records, the first records, whole days, the refusals, and a
+// purge that fails.
 
 #include "foundation/binding/zoLgHeader.h"
 #include "foundation/binding/zoScHeader.h"
+#include "security/core/EventLogic.h"
 #include "tests/security/SecurityTestUtil.h"
 
 #include <QDateEdit>
@@ -101,6 +103,24 @@ private Q_SLOTS:
         QCOMPARE(title, QStringLiteral("Computer Name"));
         QCOMPARE(eventTexts().mid(eventTexts().size() - 2),
             (QStringList { text(3211), text(3203) }));
+    }
+
+    // The rows as the Event Log lists them: by moment, then by id; unset columns empty.
+    void eventLogTexts()
+    {
+        db()->execute(QStringLiteral("DELETE FROM EVENTLOG"));
+        const QDateTime moment(QDate(2020, 1, 2), QTime(23, 0, 9));
+        stamp(QStringLiteral("later"), QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7)));
+        stamp(QStringLiteral("earlier"), moment);
+        db()->execute(QStringLiteral("INSERT INTO EVENTLOG (EVENT, DATE_TIME_CREATED) VALUES ('same moment', ?)"), { moment });
+        const QList<qint64> id = ids();
+        QCOMPARE(id.size(), 3);
+        const QList<QStringList> expected {
+            { QString::number(id[1]), "2020.01.02 23:00:09", "earlier", "Test", "1", "", "pc" },
+            { QString::number(id[2]), "2020.01.02 23:00:09", "same moment", "", "", "", "" },
+            { QString::number(id[0]), "2021.03.04 05:06:07", "later", "Test", "1", "", "pc" },
+        };
+        QCOMPARE(sc::ReadEventLogTexts(*db()), expected);
     }
 
     void purgeButtonWaitsForAChoice()
