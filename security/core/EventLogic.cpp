@@ -55,6 +55,23 @@ bool PurgeFirstEvents(ZoConnection& db, qint64 count)
 
 QString PurgeDateText(const QDate& d) { return d.toString(QStringLiteral("yyyy.MM.dd")); }
 
+bool PurgeEventsBetween(ZoConnection& db, const QDate& from, const QDate& to)
+{
+    const QString f = PurgeDateText(from);
+    const QString t = PurgeDateText(to);
+    WriteEventText(db, QStringLiteral("Purging records from %1 to %2 fom Event Log.").arg(f, t));
+    // Whole days: from the first day's midnight up to (not including) the midnight after the last.
+    const int n = db.execute(
+        QStringLiteral("DELETE FROM EVENTLOG WHERE DATE_TIME_CREATED >= ? AND DATE_TIME_CREATED < ?"),
+        { QDateTime(from, QTime(0, 0)), QDateTime(to.addDays(1), QTime(0, 0)) });
+    if (n < 0) {
+        WriteEventText(db, kPurgeFailed, kError);
+        return false;
+    }
+    WriteEventText(db, QStringLiteral("Records from %1 to %2 purged from Event Log.").arg(f, t));
+    return true;
+}
+
 QList<QStringList> ReadEventLogTexts(ZoConnection& db)
 {
     static const char* const columns[kEventLogColumns] = { "ID", "DATE_TIME_CREATED", "EVENT", "MODULE",
@@ -72,23 +89,6 @@ QList<QStringList> ReadEventLogTexts(ZoConnection& db)
         rows.append(row);
     }
     return rows;
-}
-
-bool PurgeEventsBetween(ZoConnection& db, const QDate& from, const QDate& to)
-{
-    const QString f = PurgeDateText(from);
-    const QString t = PurgeDateText(to);
-    WriteEventText(db, QStringLiteral("Purging records from %1 to %2 fom Event Log.").arg(f, t));
-    // Whole days: from the first day's midnight up to (not including) the midnight after the last.
-    const int n = db.execute(
-        QStringLiteral("DELETE FROM EVENTLOG WHERE DATE_TIME_CREATED >= ? AND DATE_TIME_CREATED < ?"),
-        { QDateTime(from, QTime(0, 0)), QDateTime(to.addDays(1), QTime(0, 0)) });
-    if (n < 0) {
-        WriteEventText(db, kPurgeFailed, kError);
-        return false;
-    }
-    WriteEventText(db, QStringLiteral("Records from %1 to %2 purged from Event Log.").arg(f, t));
-    return true;
 }
 
 }  // namespace zo::sc
