@@ -84,6 +84,7 @@ private Q_SLOTS:
         QTest::newRow("2000500") << 2000500.0 << "Two Million Five Hundred Only";
         QTest::newRow("sum rounds to one") << (0.2 + 0.7 + 0.1) << "One Only";
         QTest::newRow("cents round up to a ringgit") << 19.999 << "Twenty Only";
+        QTest::newRow("half cent to even") << 0.125 << "Cents Twelve Only";
         QTest::newRow("large") << 1234567.89
                                << "One Million Two Hundred Thirty Four Thousand Five Hundred Sixty Seven And Cents Eighty Nine Only";
     }
