@@ -2,7 +2,7 @@
 // The Edit Product, Stock Return and Inventory Reports windows come with later parts of the
 // library; until then their exports are not offered and the binding reports them as missing.
 
-#include "foundation/WaitWindow.h"
+#include "foundation/ui/WaitWindow.h"
 #include "inventory/InventoryModule.h"
 #include "inventory/core/StockIds.h"
 #include "inventory/forms/TFrmInv.h"
