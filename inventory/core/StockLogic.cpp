@@ -3,6 +3,7 @@
 #include "dataaccess/Connection.h"
 #include "foundation/General.h"
 #include "inventory/core/StockIds.h"
+#include "inventory/core/StockUnits.h"
 
 #include <stdexcept>
 
@@ -55,46 +56,14 @@ StockResult succeeded(int count)
     return r;
 }
 
-bool insertMovement(ZoConnection& c, int productId, const QVariant& batchId, const QVariant& supplierId, int quantity,
-                    const QString& userId, const QVariant& invoiceNo, const QString& remark)
+// Commits a removal; a delete the database refused undoes all of it.
+StockResult finishRemoval(ZoConnection& c, DbTransaction& tx, const UnitsResult& removed)
 {
-    const int balance = c.queryValue(QStringLiteral("SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ID = ?"),
-                                     { productId }).toInt();
-    return c.execute(QStringLiteral("INSERT INTO PRODUCT_ITEM_INOUT (PRODUCT_ID, BATCH_ID, SUPPLIER_ID, QUANTITY, "
-                                    "USER_ID, INVOICE_NO, REMARK, BALANCE_QTY) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                     { productId, batchId, supplierId, quantity, userId, invoiceNo, remark, balance }) == 1;
-}
-
-// The units one removal took out; its movement row carries the batch and supplier of the last one.
-struct Removal {
-    int count = 0;
-    QVariant batchId { QStringLiteral("") };
-    QVariant supplierId { 0 };
-};
-
-// Deletes the unit (read into `unit` with its BATCH_ID and SUPPLIER_ID); false when the delete fails.
-bool removeUnit(ZoConnection& c, int unitId, const ZoDataSet& unit, Removal& removal)
-{
-    const int n = c.execute(QStringLiteral("DELETE FROM PRODUCT_ITEM WHERE ID = ?"), { unitId });
-    if (n < 0)
-        return false;
-    if (n == 1) {
-        ++removal.count;
-        removal.batchId = unit.field("BATCH_ID").asString();
-        removal.supplierId = unit.field("SUPPLIER_ID").value();
-    }
-    return true;
-}
-
-// Writes the outgoing movement of a removal and commits it.
-StockResult finishRemoval(ZoConnection& c, DbTransaction& tx, int productId, const Removal& removal,
-                          const QString& remark, const QString& userId)
-{
-    if (!insertMovement(c, productId, removal.batchId, removal.supplierId, -removal.count, userId, QVariant(), remark))
-        return failed(kRemoveFailed, c.lastError());
+    if (!removed.ok || removed.failedDeletes > 0)
+        return failed(kRemoveFailed, removed.error);
     if (!tx.commit())
         return failed(kRemoveFailed, c.lastError());
-    return succeeded(removal.count);
+    return succeeded(removed.count);
 }
 
 }  // namespace
@@ -221,19 +190,13 @@ StockResult AddUnits(ZoConnection& c, int productId, int supplierId, const QStri
     DbTransaction tx(&c);
     if (!tx.begin())
         return failed(kAddFailed, beginFailure(c));
-    int count = 0;
-    for (const QString& barcode : barcodes) {
-        if (c.execute(QStringLiteral("INSERT INTO PRODUCT_ITEM (PRODUCT_ID, BATCH_ID, BARCODE, SUPPLIER_ID) "
-                                     "VALUES (?, ?, ?, ?)"),
-                      { productId, batchId, barcode, supplierId }) != 1)
-            return failed(kAddFailed, c.lastError());
-        ++count;
-    }
-    if (!insertMovement(c, productId, batchId, supplierId, count, userId, invoiceNo, remark))
-        return failed(kAddFailed, c.lastError());
+    const MovementNote note { userId, remark, invoiceNo };
+    const UnitsResult added = InsertUnits(c, productId, batchId, supplierId, barcodes, &note);
+    if (!added.ok)
+        return failed(kAddFailed, added.error);
     if (!tx.commit())
         return failed(kAddFailed, c.lastError());
-    return succeeded(count);
+    return succeeded(added.count);
 }
 
 StockResult RemoveByQuantity(ZoConnection& c, int productId, const StockBatch& batch, int qty, const QString& remark,
@@ -242,21 +205,10 @@ StockResult RemoveByQuantity(ZoConnection& c, int productId, const StockBatch& b
     DbTransaction tx(&c);
     if (!tx.begin())
         return failed(kRemoveFailed, beginFailure(c));
-    auto units = c.query(QStringLiteral("SELECT ID, BATCH_ID, SUPPLIER_ID FROM PRODUCT_ITEM WHERE PRODUCT_ID = ? "
-                                        "AND (BARCODE = '' OR BARCODE IS NULL) "
-                                        "AND PURCHASED_DATE IS NOT DISTINCT FROM ? "
-                                        "AND SUPPLIER_ID IS NOT DISTINCT FROM ? "
-                                        "AND BATCH_ID IS NOT DISTINCT FROM ? "
-                                        "ORDER BY PURCHASED_DATE, ID"),
-                         { productId, batch.purchasedDate, batch.unitSupplierId,
-                           batch.batchId.isEmpty() ? QVariant() : QVariant(batch.batchId) });
-    if (!units->lastError().isEmpty())
-        return failed(kRemoveFailed, units->lastError());
-    Removal removal;
-    for (units->first(); !units->eof() && removal.count < qty; units->next())
-        if (!removeUnit(c, units->field("ID").asInteger(), *units, removal))
-            return failed(kRemoveFailed, c.lastError());
-    return finishRemoval(c, tx, productId, removal, remark, userId);
+    const UnitBatch units { batch.batchId.isEmpty() ? QVariant() : QVariant(batch.batchId), batch.purchasedDate,
+                            batch.unitSupplierId };
+    const MovementNote note { userId, remark, {} };
+    return finishRemoval(c, tx, DeleteOldestUnits(c, productId, qty, &note, &units));
 }
 
 StockResult RemoveBySerial(ZoConnection& c, int productId, const QVector<int>& unitIds, const QString& remark,
@@ -265,18 +217,8 @@ StockResult RemoveBySerial(ZoConnection& c, int productId, const QVector<int>& u
     DbTransaction tx(&c);
     if (!tx.begin())
         return failed(kRemoveFailed, beginFailure(c));
-    Removal removal;
-    for (int unitId : unitIds) {
-        auto unit = c.query(QStringLiteral("SELECT BATCH_ID, SUPPLIER_ID FROM PRODUCT_ITEM WHERE ID = ? AND PRODUCT_ID = ?"),
-                            { unitId, productId });
-        if (!unit->lastError().isEmpty())
-            return failed(kRemoveFailed, unit->lastError());
-        if (unit->eof())
-            continue;  // sold or removed meanwhile: it is not counted
-        if (!removeUnit(c, unitId, *unit, removal))
-            return failed(kRemoveFailed, c.lastError());
-    }
-    return finishRemoval(c, tx, productId, removal, remark, userId);
+    const MovementNote note { userId, remark, {} };
+    return finishRemoval(c, tx, DeleteUnitsById(c, productId, unitIds, &note));
 }
 
 bool MovementsExist(ZoConnection& c)

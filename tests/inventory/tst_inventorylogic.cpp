@@ -8,6 +8,7 @@
 #include "inventory/core/ProductLogic.h"
 #include "inventory/core/StockIds.h"
 #include "inventory/core/StockLogic.h"
+#include "inventory/core/StockUnits.h"
 #include "inventory/core/SupplierLogic.h"
 
 #include <QBuffer>
@@ -225,15 +226,77 @@ private Q_SLOTS:
     void returnedBatchesShowNoSupplier()
     {
         const int p = newProduct();
-        QVERIFY(Shared()->execute("INSERT INTO PRODUCT_ITEM (PRODUCT_ID, BATCH_ID, BARCODE, SUPPLIER_ID, SALE_RETURNED_ID) "
-                                  "VALUES (?, ?, '', -1, 4)",
-                                  { p, QString::number(p) + "-20240101000000-returned" })
-                 == 1);
+        const QString batchId = ReturnedBatchId(p, QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
+        QCOMPARE(batchId, QString::number(p) + "-20240101000000-returned");
+        const UnitsResult r = InsertReturnedUnits(conn(), p, batchId, 2, 4);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.count, 2);
+        QCOMPARE(Count("SELECT COUNT(*) FROM PRODUCT_ITEM_INOUT WHERE PRODUCT_ID = ?", { p }), 0);
         const QVector<StockBatch> batches = LoadBatches(conn(), p);
         QCOMPARE(batches.size(), 1);
+        QCOMPARE(batches[0].qty, 2);
         QCOMPARE(batches[0].invoiceNo, QStringLiteral("-"));
         QCOMPARE(batches[0].supplierId, -1);
         QCOMPARE(batches[0].saleReturnedId, 4);
+    }
+
+    void unitWritesStayInsideTheCallersTransaction()
+    {
+        const int p = newProduct();
+        QVERIFY(AddByQuantity(conn(), p, supplier, 2, QString::number(p) + "-K", "", "", "u").ok);
+        const int movements = Count("SELECT COUNT(*) FROM PRODUCT_ITEM_INOUT WHERE PRODUCT_ID = ?", { p });
+        const MovementNote note { "u", "kept?", "INV-9" };
+        QVERIFY(conn().startTransaction());
+        UnitsResult r = InsertUnits(conn(), p, QString::number(p) + "-L", supplier, { "", "77" }, &note);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.count, 2);
+        QCOMPARE(StockQtyOf(conn(), p), 4);
+        r = DeleteOldestUnits(conn(), p, 3, &note);
+        QVERIFY(r.ok);
+        QCOMPARE(r.count, 3);
+        r = DeleteUnitsById(conn(), p, { LoadUnits(conn(), p).value(0).id }, &note);
+        QVERIFY(r.ok);
+        QCOMPARE(r.count, 1);
+        QVERIFY(InsertReturnedUnits(conn(), p, ReturnedBatchId(p, QDateTime::currentDateTime()), 1, -1).ok);
+        // Nothing was committed on the caller's behalf.
+        QVERIFY(conn().inTransaction());
+        QVERIFY(conn().rollback());
+        QCOMPARE(StockQtyOf(conn(), p), 2);
+        QCOMPARE(Count("SELECT COUNT(*) FROM PRODUCT_ITEM_INOUT WHERE PRODUCT_ID = ?", { p }), movements);
+    }
+
+    void removalsReportTheUnitsReallyRemoved()
+    {
+        const int p = newProduct();
+        QVERIFY(AddUnits(conn(), p, supplier, { "1", "2" }, QString::number(p) + "-N", "", "", "u").ok);
+        // The oldest purchase goes first, whatever its id.
+        QVERIFY(Shared()->execute("INSERT INTO PRODUCT_ITEM (PRODUCT_ID, BATCH_ID, BARCODE, SUPPLIER_ID, "
+                                  "PURCHASED_DATE) VALUES (?, 'old', '0', ?, '2020-01-01')",
+                                  { p, supplier })
+                 == 1);
+        QVERIFY(conn().startTransaction());
+        UnitsResult r = DeleteOldestUnits(conn(), p, 1, nullptr);
+        QCOMPARE(r.count, 1);
+        QCOMPARE(Count("SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ID = ? AND BATCH_ID = 'old'", { p }), 0);
+        // Five asked, two left: both go and the count says two. Without a note no movement is written.
+        r = DeleteOldestUnits(conn(), p, 5, nullptr);
+        QVERIFY(r.ok);
+        QCOMPARE(r.count, 2);
+        QCOMPARE(StockQtyOf(conn(), p), 0);
+        QCOMPARE(Count("SELECT COUNT(*) FROM PRODUCT_ITEM_INOUT WHERE PRODUCT_ID = ? AND QUANTITY < 0", { p }), 0);
+        QVERIFY(conn().rollback());
+
+        // By id: a unit already gone is not counted; the movement shows what really went.
+        const QVector<StockUnit> units = LoadUnits(conn(), p);
+        QCOMPARE(units.size(), 3);
+        QVERIFY(Shared()->execute("DELETE FROM PRODUCT_ITEM WHERE ID = ?", { units[0].id }) == 1);
+        QVERIFY(conn().startTransaction());
+        const MovementNote note { "u", "", "" };
+        r = DeleteUnitsById(conn(), p, { units[0].id, units[1].id }, &note);
+        QVERIFY(r.ok);
+        QCOMPARE(r.count, 1);
+        QVERIFY(conn().commit());
+        QCOMPARE(lastMovement(p), (QVariantList { -1, 1, supplier, QString::number(p) + "-N", QString() }));
     }
 
     void openingCount()
