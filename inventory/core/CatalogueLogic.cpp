@@ -6,8 +6,6 @@ namespace zo::inv {
 
 namespace {
 
-const QString kTopLevel = QStringLiteral("(PARENT_HIERARCHY IS NULL OR PARENT_HIERARCHY = '')");
-
 bool exists(ZoConnection& c, const QString& sql, const QVariantList& params)
 {
     return c.queryValue(sql, params).isValid();
@@ -23,12 +21,48 @@ int insertReturning(ZoConnection& c, const QString& sql, const QVariantList& par
 
 }  // namespace
 
+QString TopLevelCategoryCondition() { return QStringLiteral("(PARENT_HIERARCHY IS NULL OR PARENT_HIERARCHY = '')"); }
+
+GridQuery CategoryRows()
+{
+    return { "SELECT ID, NAME, CODE, DESCRIPTION FROM CATEGORY WHERE " + TopLevelCategoryCondition()
+                 + " ORDER BY NAME",
+             {}, QStringLiteral("CATEGORY") };
+}
+
+GridQuery SubCategoryRows(const QString& parentId)
+{
+    return { QStringLiteral("SELECT ID, NAME, CODE, DESCRIPTION, PARENT_HIERARCHY FROM CATEGORY "
+                            "WHERE PARENT_HIERARCHY = ? ORDER BY NAME"),
+             { parentId }, QStringLiteral("CATEGORY") };
+}
+
+GridQuery BrandRows()
+{
+    return { QStringLiteral("SELECT ID, NAME, CODE FROM BRAND ORDER BY NAME"), {}, QStringLiteral("BRAND") };
+}
+
+GridQuery MakerRows()
+{
+    return { QStringLiteral("SELECT ID, NAME, CODE FROM VEHICLE_MANUFACTURER ORDER BY NAME"), {},
+             QStringLiteral("VEHICLE_MANUFACTURER") };
+}
+
+GridQuery ModelRows(int makerId)
+{
+    return { QStringLiteral("SELECT ID, VC, NAME, CODE, ENGINE_CODE, RELEASE_YEAR FROM VEHICLE_MODEL "
+                            "WHERE VEHICLE_MANUFACTURER_ID = ? ORDER BY NAME"),
+             { makerId }, QStringLiteral("VEHICLE_MODEL") };
+}
+
 bool MasterDuplicateOnAdd(ZoConnection& c, MasterKind kind, const QString& name, const QString& code,
                           const QString& parentId)
 {
     switch (kind) {
     case MasterKind::Category:
-        return exists(c, "SELECT FIRST 1 ID FROM CATEGORY WHERE NAME = ? OR (CODE = ? AND " + kTopLevel + ")",
+        return exists(c,
+                      "SELECT FIRST 1 ID FROM CATEGORY WHERE NAME = ? OR (CODE = ? AND " + TopLevelCategoryCondition()
+                          + ")",
                       { name, code });
     case MasterKind::SubCategory:
         return exists(c,
@@ -47,7 +81,8 @@ bool MasterDuplicateOnPost(ZoConnection& c, MasterKind kind, int rowId, const QS
     switch (kind) {
     case MasterKind::Category:
         return exists(c,
-                      "SELECT FIRST 1 ID FROM CATEGORY WHERE (NAME = ? OR CODE = ?) AND " + kTopLevel + " AND ID <> ?",
+                      "SELECT FIRST 1 ID FROM CATEGORY WHERE (NAME = ? OR CODE = ?) AND " + TopLevelCategoryCondition()
+                          + " AND ID <> ?",
                       { name, code, rowId });
     case MasterKind::SubCategory:
         return exists(c,

@@ -6,12 +6,33 @@
 // a top-level category has it NULL or empty.
 
 #include <QString>
+#include <QVariantList>
 
 class ZoConnection;
 
 namespace zo::inv {
 
 enum class MasterKind { Category, SubCategory, Brand };
+
+// The condition that a CATEGORY row is a top-level category (parent NULL or empty), in parentheses.
+QString TopLevelCategoryCondition();
+
+// The rows a window edits in a grid: the statement with its parameters, and the table the edits
+// are saved to. Ordered by name.
+struct GridQuery {
+    QString sql;
+    QVariantList params;
+    QString table;
+};
+// Master Table: top-level categories (ID, NAME, CODE, DESCRIPTION), the sub-categories of one
+// category (also PARENT_HIERARCHY) and brands (ID, NAME, CODE).
+GridQuery CategoryRows();
+GridQuery SubCategoryRows(const QString& parentId);
+GridQuery BrandRows();
+// Vehicle: makers (ID, NAME, CODE) and the models of one maker (ID, VC, NAME, CODE, ENGINE_CODE,
+// RELEASE_YEAR).
+GridQuery MakerRows();
+GridQuery ModelRows(int makerId);
 
 // Adding a row: for categories and sub-categories a name used by any category blocks, a code
 // only among the rows of the same parent (top level, or parentId). Brands: name or code.

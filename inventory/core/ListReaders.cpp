@@ -1,6 +1,7 @@
 #include "inventory/core/ListReaders.h"
 
 #include "dataaccess/Connection.h"
+#include "inventory/core/CatalogueLogic.h"
 
 namespace zo::inv {
 
@@ -20,8 +21,7 @@ zo::IdNameList readList(ZoConnection& c, const QString& sql, const QVariantList&
 
 zo::IdNameList ReadCategories(ZoConnection& c)
 {
-    return readList(c, QStringLiteral("SELECT ID, NAME FROM CATEGORY WHERE PARENT_HIERARCHY IS NULL "
-                                      "OR PARENT_HIERARCHY = '' ORDER BY NAME"));
+    return readList(c, "SELECT ID, NAME FROM CATEGORY WHERE " + TopLevelCategoryCondition() + " ORDER BY NAME");
 }
 
 zo::IdNameList ReadSubCategories(ZoConnection& c, int categoryId)

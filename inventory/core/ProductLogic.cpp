@@ -51,6 +51,24 @@ QString VehicleItemText(const QString& manCode, const QString& modelName, const 
     return s;
 }
 
+QVector<VehicleFitment> ReadVehicleFitments(ZoConnection& c)
+{
+    QVector<VehicleFitment> out;
+    auto ds = c.query(QStringLiteral(
+        "SELECT VEHICLE_MANUFACTURER.ID AS MAN_ID, VEHICLE_MODEL.ID AS MOD_ID, VEHICLE_MODEL.NAME AS MOD_NAME, "
+        "VEHICLE_MANUFACTURER.CODE AS MAN_CODE, VEHICLE_MODEL.CODE AS MOD_CODE, VEHICLE_MODEL.ENGINE_CODE AS ENG_CODE, "
+        "VEHICLE_MODEL.RELEASE_YEAR AS MOD_YEAR FROM VEHICLE_MANUFACTURER, VEHICLE_MODEL "
+        "WHERE VEHICLE_MODEL.VEHICLE_MANUFACTURER_ID = VEHICLE_MANUFACTURER.ID ORDER BY VEHICLE_MANUFACTURER.CODE, "
+        "VEHICLE_MODEL.NAME, VEHICLE_MODEL.CODE, VEHICLE_MODEL.ENGINE_CODE, VEHICLE_MODEL.RELEASE_YEAR"));
+    for (ds->first(); !ds->eof(); ds->next()) {
+        auto f = [&](const char* n) { return ds->field(QLatin1String(n)).asString(); };
+        out << VehicleFitment { ds->field("MAN_ID").asInteger(), ds->field("MOD_ID").asInteger(),
+                                VehicleItemText(f("MAN_CODE"), f("MOD_NAME"), f("MOD_CODE"), f("ENG_CODE"),
+                                                f("MOD_YEAR")) };
+    }
+    return out;
+}
+
 QString VehicleCaption(ZoConnection& c, const QString& forVehicleIds)
 {
     QVector<QString> pairs;
@@ -77,6 +95,37 @@ QString VehicleCaption(ZoConnection& c, const QString& forVehicleIds)
         }
     }
     return text.mid(2);
+}
+
+std::unique_ptr<ZoDataSet> ReadProductRow(ZoConnection& c, int productId)
+{
+    return c.query(QStringLiteral("SELECT * FROM GET_PRODUCT(?)"), { productId });
+}
+
+int ProductCount(ZoConnection& c)
+{
+    return c.queryValue(QStringLiteral("SELECT TOTAL FROM GET_PRODUCT_COUNT")).toInt();
+}
+
+zo::IdNameList ReadBrandsOfCategory(ZoConnection& c, int categoryId)
+{
+    zo::IdNameList out;
+    auto ds = c.query(QStringLiteral("SELECT ID, NAME FROM GET_BRAND_BY_CATEGORY(?)"), { categoryId });
+    for (ds->first(); !ds->eof(); ds->next())
+        out.append({ ds->field("ID").asInteger(), ds->field("NAME").asString() });
+    return out;
+}
+
+QVector<ProductLeaf> ReadProductLeaves(ZoConnection& c, int categoryId, int brandId)
+{
+    QVector<ProductLeaf> out;
+    auto ds = c.query(QStringLiteral("SELECT ID, DESCRIPTION, FOR_VEHICLE_IDS FROM PRODUCT "
+                                     "WHERE CATEGORY_ID = ? AND BRAND_ID = ? ORDER BY DESCRIPTION"),
+                      { categoryId, brandId });
+    for (ds->first(); !ds->eof(); ds->next())
+        out << ProductLeaf { ds->field("ID").asInteger(), ds->field("DESCRIPTION").asString(),
+                             ds->field("FOR_VEHICLE_IDS").asString() };
+    return out;
 }
 
 }  // namespace zo::inv

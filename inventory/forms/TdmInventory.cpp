@@ -2,6 +2,7 @@
 
 #include "dataaccess/Connection.h"
 #include "inventory/InventoryModule.h"
+#include "inventory/core/ProductLogic.h"
 #include "inventory/core/StockIds.h"
 
 void ProductRow::open(int productId)
@@ -10,7 +11,7 @@ void ProductRow::open(int productId)
     m_stockId.clear();
     m_curQty.clear();
     ZoConnection& c = zo::inv::Connection();
-    m_ds = c.query(QStringLiteral("SELECT * FROM GET_PRODUCT(?)"), { productId });
+    m_ds = zo::inv::ReadProductRow(c, productId);
     if (hasRow()) {
         const int id = field("ID").asInteger();
         m_stockId = zo::inv::StockIdOf(c, id);

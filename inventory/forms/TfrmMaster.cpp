@@ -2,7 +2,7 @@
 
 #include "foundation/General.h"
 #include "inventory/InventoryModule.h"
-#include "dataaccess/Connection.h"
+#include "inventory/core/ListReaders.h"
 #include "inventory/forms/DataGrid.h"
 #include "inventory/forms/FormCommon.h"
 
@@ -28,11 +28,10 @@ void TDropDownCombo::showPopup()
 }
 
 namespace {
-const QString kCatSql = QStringLiteral("SELECT ID, NAME, CODE, DESCRIPTION FROM CATEGORY "
-                                       "WHERE PARENT_HIERARCHY IS NULL OR PARENT_HIERARCHY = '' ORDER BY NAME");
-const QString kSubSql = QStringLiteral("SELECT ID, NAME, CODE, DESCRIPTION, PARENT_HIERARCHY FROM CATEGORY "
-                                       "WHERE PARENT_HIERARCHY = ? ORDER BY NAME");
-const QString kBrandSql = QStringLiteral("SELECT ID, NAME, CODE FROM BRAND ORDER BY NAME");
+
+// Shows the rows in the grid, editable.
+void openRows(DataGrid* data, const GridQuery& rows) { data->open(rows.sql, rows.params, rows.table); }
+
 }  // namespace
 
 TfrmMaster::TfrmMaster(QWidget* parent) : QWidget(parent), m_db(Connection())
@@ -60,8 +59,8 @@ TfrmMaster::TfrmMaster(QWidget* parent) : QWidget(parent), m_db(Connection())
 
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
 
-    m_cat.data->open(kCatSql, {}, QStringLiteral("CATEGORY"));
-    m_brand.data->open(kBrandSql, {}, QStringLiteral("BRAND"));
+    openRows(m_cat.data, CategoryRows());
+    openRows(m_brand.data, BrandRows());
     fillCategoryList();
     m_sub.btnNew->setEnabled(false);
 }
@@ -177,10 +176,8 @@ void TfrmMaster::fillCategoryList()
     const int chosen = ComboValue(cbxCategory);
     QSignalBlocker block(cbxCategory);
     cbxCategory->clear();
-    auto ds = m_db.query(QStringLiteral("SELECT ID, NAME FROM CATEGORY WHERE PARENT_HIERARCHY IS NULL "
-                                        "OR PARENT_HIERARCHY = '' ORDER BY NAME"));
-    for (ds->first(); !ds->eof(); ds->next())
-        cbxCategory->addItem(ds->field("NAME").asString(), ds->field("ID").asInteger());
+    for (const IdName& category : ReadCategories(m_db))
+        cbxCategory->addItem(category.name, category.id);
     SelectComboValue(cbxCategory, chosen);
 }
 
@@ -193,7 +190,7 @@ void TfrmMaster::categoryChosen()
         updateTotal(m_sub);
         return;
     }
-    m_sub.data->open(kSubSql, { p }, QStringLiteral("CATEGORY"));
+    openRows(m_sub.data, SubCategoryRows(p));
     m_sub.btnNew->setEnabled(true);
     updateTotal(m_sub);
 }

@@ -19,9 +19,8 @@ using namespace zo;
 using namespace zo::inv;
 
 namespace {
-const QString kMakerSql = QStringLiteral("SELECT ID, NAME, CODE FROM VEHICLE_MANUFACTURER ORDER BY NAME");
-const QString kModelSql = QStringLiteral("SELECT ID, VC, NAME, CODE, ENGINE_CODE, RELEASE_YEAR FROM VEHICLE_MODEL "
-                                         "WHERE VEHICLE_MANUFACTURER_ID = ? ORDER BY NAME");
+// Shows the rows in the grid, editable.
+void openRows(DataGrid* data, const GridQuery& rows) { data->open(rows.sql, rows.params, rows.table); }
 
 // A navigator to delete, edit, post and cancel the rows of a group's table.
 TDBNavigator* editNavigator(QWidget* box, const char* name)
@@ -115,7 +114,7 @@ TfrmVehicle::TfrmVehicle(QWidget* parent) : QWidget(parent), m_db(Connection())
     connect(DBNavigator1, &TDBNavigator::clicked, this, [this](int b) { navigatorClicked(true, b); });
     connect(DBNavigator2, &TDBNavigator::clicked, this, [this](int b) { navigatorClicked(false, b); });
 
-    m_makers->open(kMakerSql, {}, QStringLiteral("VEHICLE_MANUFACTURER"));
+    openRows(m_makers, MakerRows());
     if (m_makers->rowCount() > 0)
         m_makers->setCurrentRow(0);
     loadModels();
@@ -222,7 +221,7 @@ void TfrmVehicle::loadModels()
     if (m_modelsMakerId < 0)
         m_models->close();
     else
-        m_models->open(kModelSql, { m_modelsMakerId }, QStringLiteral("VEHICLE_MODEL"));
+        openRows(m_models, ModelRows(m_modelsMakerId));
     if (m_models->rowCount() > 0)
         m_models->setCurrentRow(0);
     updateTotals();
