@@ -1,10 +1,11 @@
 // zoInventory.so exports: its windows, stock ids and quantities, and its please-wait window.
-// The Edit Product, Stock Return and Inventory Reports windows come with later parts of the
-// library; until then their exports are not offered and the binding reports them as missing.
+// The Edit Product, Stock Return and Inventory Reports windows are not built yet: their exports
+// say so.
 
 #include "foundation/WaitWindow.h"
 #include "inventory/InventoryModule.h"
 #include "inventory/core/StockIds.h"
+#include "inventory/forms/FormCommon.h"
 #include "inventory/forms/TFrmInv.h"
 #include "inventory/forms/TFrmSupplier.h"
 #include "inventory/forms/TfrmMaster.h"
@@ -68,6 +69,12 @@ ZO_EXPORT void ShowStock(QApplication* /*app*/)
     if (TfrmStock* form = openWindow(Windows().frmStock))
         form->show();
 }
+
+ZO_EXPORT void ShowEdit(QApplication* /*app*/) { ShowNotAvailable(); }
+
+ZO_EXPORT void ShowReturn(QApplication* /*app*/) { ShowNotAvailable(); }
+
+ZO_EXPORT void ShowInvReports(QApplication* /*app*/) { ShowNotAvailable(); }
 
 ZO_EXPORT void ShowInEditTree(int categoryId, int subCategoryId, int brandId, int productId)
 {

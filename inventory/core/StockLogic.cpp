@@ -2,10 +2,7 @@
 
 #include "dataaccess/Connection.h"
 #include "foundation/General.h"
-#include "inventory/core/StockIds.h"
 #include "inventory/core/StockUnits.h"
-
-#include <stdexcept>
 
 namespace zo::inv {
 

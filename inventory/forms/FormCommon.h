@@ -60,7 +60,7 @@ QString HashDot00(const QString& decimal);
 // Writes an event through zoSecurity.
 void LogEvent(const QString& text, const QString& module, int type);
 
-// For commands whose window belongs to a later part of the library.
+// For commands whose window is not built yet.
 void ShowNotAvailable();
 
 }  // namespace zo::inv

@@ -260,7 +260,7 @@ TfrmStock::TfrmStock(QWidget* parent) : QWidget(parent), m_db(Connection())
 
 TfrmStock::~TfrmStock()
 {
-    // The Edit Product window, the data module's other user, belongs to a later part of the library.
+    // The Edit Product window, the data module's other user, is not built yet: nothing else holds it.
     ReleaseDataModule(false);
 }
 

@@ -67,7 +67,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("productId");
         QTest::addColumn<int>("expected");
         // Product 7 in A1/B2 (codes ending in digits), product 123456 in AB/CD.
-        QTest::newRow("five-digit tail, Part rule") << "XY00042" << 0 << 42;
+        QTest::newRow("five-digit tail") << "XY00042" << 0 << 42;
         QTest::newRow("sign in the last five") << "ABC-0012" << 0 << -12;
         QTest::newRow("four characters") << "ABCD" << 0 << -1;
         QTest::newRow("no number") << "ABCDEFGH" << 0 << -1;
