@@ -1,7 +1,6 @@
 #pragma once
 // zoInventory's module state: one variable per window (empty while the window is not open),
-// the shared product data module, the library's date settings, and the connection its windows
-// hand to the inventory logic.
+// the shared product data module, and the library's date settings.
 
 #include <QPointer>
 #include <QString>
@@ -12,7 +11,6 @@ class TfrmVehicle;
 class TFrmSupplier;
 class TfrmStock;
 class TdmInventory;
-class ZoConnection;
 
 namespace zo::inv {
 
@@ -24,10 +22,6 @@ struct ModuleWindows {
     QPointer<TfrmStock> frmStock;
 };
 ModuleWindows& Windows();
-
-// The connection the windows hand to the inventory logic: the shared connection of zoDataAccess,
-// or, while that library is not loaded, one that refuses every statement with a plain reason.
-ZoConnection& Connection();
 
 // The data module serving the Stock window (and the Edit Product window): created by the first
 // of them, freed when the last of them goes.

@@ -1,8 +1,11 @@
 // zoInventory.so exports: its windows, stock ids and quantities, and its please-wait window.
 // The Edit Product, Stock Return and Inventory Reports windows are not built yet: their exports
-// say so.
+// say so. Each export takes the shared connection of zoDataAccess once and hands it to the logic
+// and the windows; without zoDataAccess (its binding has said so) an export does nothing.
 
+#include "dataaccess/Connection.h"
 #include "foundation/WaitWindow.h"
+#include "foundation/binding/zoDaHeader.h"
 #include "inventory/InventoryModule.h"
 #include "inventory/core/StockIds.h"
 #include "inventory/forms/FormCommon.h"
@@ -20,14 +23,17 @@ using namespace zo::inv;
 
 namespace {
 
-// The common steps of a window export: nothing when the window is open; otherwise create it,
-// keep it in its variable, put it at left 1 / top 88 and show it modeless.
+// The common steps of a window export: nothing when the window is open; otherwise create it on
+// the shared connection, keep it in its variable and put it at left 1 / top 88.
 template <typename Form>
 Form* openWindow(QPointer<Form>& variable)
 {
     if (variable)
         return nullptr;
-    auto* form = new Form();
+    ZoConnection* db = ZO_DA(GetConnection);
+    if (!db)
+        return nullptr;
+    auto* form = new Form(*db);
     variable = form;
     form->move(1, 88);
     return form;
@@ -84,12 +90,21 @@ ZO_EXPORT void ShowInEditTree(int categoryId, int subCategoryId, int brandId, in
 
 ZO_EXPORT QString GetStockID(int productId, const QString& catCode, const QString& brandCode)
 {
-    return StockIdOf(Connection(), productId, catCode, brandCode);
+    ZoConnection* db = ZO_DA(GetConnection);
+    return db ? StockIdOf(*db, productId, catCode, brandCode) : QString();
 }
 
-ZO_EXPORT int GetProductID(const QString& stockId) { return ProductIdOf(Connection(), stockId); }
+ZO_EXPORT int GetProductID(const QString& stockId)
+{
+    ZoConnection* db = ZO_DA(GetConnection);
+    return db ? ProductIdOf(*db, stockId) : -1;
+}
 
-ZO_EXPORT int GetStockQty(int productId) { return StockQtyOf(Connection(), productId); }
+ZO_EXPORT int GetStockQty(int productId)
+{
+    ZoConnection* db = ZO_DA(GetConnection);
+    return db ? StockQtyOf(*db, productId) : 0;
+}
 
 ZO_EXPORT void ShowWait(QApplication* app, const QString& caption, const QString& msg, bool showProgress)
 {

@@ -1,7 +1,6 @@
 #include "inventory/forms/TFrmInv.h"
 
 #include "foundation/General.h"
-#include "inventory/InventoryModule.h"
 #include "inventory/core/ListReaders.h"
 #include "inventory/core/ProductLogic.h"
 #include "inventory/core/StockIds.h"
@@ -60,7 +59,7 @@ QString separatorLedIds(const QListWidget* list, bool vehicles)
 
 }  // namespace
 
-TFrmInv::TFrmInv(QWidget* parent) : QWidget(parent), m_db(Connection())
+TFrmInv::TFrmInv(ZoConnection& db, QWidget* parent) : QWidget(parent), m_db(db)
 {
     SetUpModuleWindow(this, QStringLiteral("FrmInv"), QStringLiteral("Inventory"));
 

@@ -16,7 +16,7 @@ class ZoConnection;
 class TFrmInv : public QWidget {
     Q_OBJECT
 public:
-    explicit TFrmInv(QWidget* parent = nullptr);
+    explicit TFrmInv(ZoConnection& db, QWidget* parent = nullptr);
     ~TFrmInv() override;
 
     // "&Add": checks the compulsory fields and inserts a new product from the fields.

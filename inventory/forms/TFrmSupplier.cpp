@@ -36,7 +36,7 @@ struct BusyCursor {
 
 }  // namespace
 
-TFrmSupplier::TFrmSupplier(QWidget* parent) : QWidget(parent), m_db(Connection())
+TFrmSupplier::TFrmSupplier(ZoConnection& db, QWidget* parent) : QWidget(parent), m_db(db)
 {
     SetUpModuleWindow(this, QStringLiteral("FrmSupplier"), QStringLiteral("Supplier"));
 

@@ -17,7 +17,7 @@ class ZoConnection;
 class TFrmSupplier : public QWidget {
     Q_OBJECT
 public:
-    explicit TFrmSupplier(QWidget* parent = nullptr);
+    explicit TFrmSupplier(ZoConnection& db, QWidget* parent = nullptr);
     ~TFrmSupplier() override;
 
     // Saves the details on show as "&Add"/"&Update" does; false when nothing was saved.

@@ -1,16 +1,15 @@
 #include "inventory/forms/TdmInventory.h"
 
 #include "dataaccess/Connection.h"
-#include "inventory/InventoryModule.h"
 #include "inventory/core/ProductLogic.h"
 #include "inventory/core/StockIds.h"
 
-void ProductRow::open(int productId)
+void ProductRow::open(ZoConnection& c, int productId)
 {
+    m_c = &c;
     m_productId = productId;
     m_stockId.clear();
     m_curQty.clear();
-    ZoConnection& c = zo::inv::Connection();
     m_ds = zo::inv::ReadProductRow(c, productId);
     if (hasRow()) {
         const int id = field("ID").asInteger();

@@ -34,7 +34,7 @@ void openRows(DataGrid* data, const GridQuery& rows) { data->open(rows.sql, rows
 
 }  // namespace
 
-TfrmMaster::TfrmMaster(QWidget* parent) : QWidget(parent), m_db(Connection())
+TfrmMaster::TfrmMaster(ZoConnection& db, QWidget* parent) : QWidget(parent), m_db(db)
 {
     SetUpModuleWindow(this, QStringLiteral("frmMaster"), QStringLiteral("Master Table"));
 

@@ -32,7 +32,7 @@ Q_SIGNALS:
 class TfrmMaster : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmMaster(QWidget* parent = nullptr);
+    explicit TfrmMaster(ZoConnection& db, QWidget* parent = nullptr);
     ~TfrmMaster() override;
 
     struct Tab {

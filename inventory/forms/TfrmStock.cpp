@@ -58,7 +58,7 @@ QLabel* photoLabel(QWidget* parent, const char* name)
 
 }  // namespace
 
-TfrmStock::TfrmStock(QWidget* parent) : QWidget(parent), m_db(Connection())
+TfrmStock::TfrmStock(ZoConnection& db, QWidget* parent) : QWidget(parent), m_db(db)
 {
     SetUpModuleWindow(this, QStringLiteral("frmStock"), QStringLiteral("Stock"), 538);
 
@@ -294,7 +294,7 @@ void TfrmStock::tvwListChange(QTreeWidgetItem* node)
     const int id = ProductTree::productIdOf(node);
     if (id < 0)
         return;
-    stockRow().open(id);
+    stockRow().open(m_db, id);
     btnDelete->setEnabled(stockRow().hasRow());
     lblSupplier->setText(SupplierNames(m_db, stockRow().text("SUPPLIER_IDS")));
     showPhoto();

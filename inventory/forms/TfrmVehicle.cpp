@@ -1,7 +1,6 @@
 #include "inventory/forms/TfrmVehicle.h"
 
 #include "foundation/General.h"
-#include "inventory/InventoryModule.h"
 #include "inventory/core/CatalogueLogic.h"
 #include "inventory/forms/DataGrid.h"
 #include "inventory/forms/FormCommon.h"
@@ -32,7 +31,7 @@ TDBNavigator* editNavigator(QWidget* box, const char* name)
 }
 }  // namespace
 
-TfrmVehicle::TfrmVehicle(QWidget* parent) : QWidget(parent), m_db(Connection())
+TfrmVehicle::TfrmVehicle(ZoConnection& db, QWidget* parent) : QWidget(parent), m_db(db)
 {
     SetUpModuleWindow(this, QStringLiteral("frmVehicle"), QStringLiteral("Vehicle"));
 

@@ -18,7 +18,7 @@ class TDBNavigator;
 class TfrmVehicle : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmVehicle(QWidget* parent = nullptr);
+    explicit TfrmVehicle(ZoConnection& db, QWidget* parent = nullptr);
     ~TfrmVehicle() override;
 
 protected:
