@@ -1,7 +1,10 @@
 // zoInventory.so exports: its windows, stock ids and quantities, and its please-wait window.
 // The Edit Product, Stock Return and Inventory Reports windows are not built yet: their exports
-// are not offered, and a call through the binding is refused with a message.
+// are not offered, and a call through the binding is refused with a message. Each export takes
+// the shared connection of zoDataAccess once and hands it to the logic and the windows; without
+// zoDataAccess (its binding has said so) an export does nothing.
 
+#include "dataaccess/Connection.h"
 #include "foundation/ui/FormCommon.h"
 #include "foundation/ui/WaitWindow.h"
 #include "inventory/InventoryModule.h"
@@ -17,13 +20,25 @@
 #include <QPushButton>
 
 using namespace zo::inv;
-using zo::ui::OpenOnce;
+
+namespace {
+
+// A window export's first step: nothing when the window is open or there is no connection;
+// otherwise the window is made on the shared connection, kept in its variable and placed.
+template <typename Form>
+Form* openWindow(QPointer<Form>& variable)
+{
+    ZoConnection* db = zo::ui::Connection();
+    return db ? zo::ui::OpenOnce(variable, *db) : nullptr;
+}
+
+}  // namespace
 
 extern "C" {
 
 ZO_EXPORT void ShowAdd(QApplication* /*app*/)
 {
-    if (TFrmInv* form = OpenOnce(Windows().frmInv)) {
+    if (TFrmInv* form = openWindow(Windows().frmInv)) {
         form->setWindowTitle(QStringLiteral("Add Product"));
         form->btnAdd->setText(QStringLiteral("&Add"));
         form->show();
@@ -32,27 +47,33 @@ ZO_EXPORT void ShowAdd(QApplication* /*app*/)
 
 ZO_EXPORT void ShowMaster(QApplication* /*app*/)
 {
-    if (TfrmMaster* form = OpenOnce(Windows().frmMaster))
+    if (TfrmMaster* form = openWindow(Windows().frmMaster))
         form->show();
 }
 
 ZO_EXPORT void ShowVehicle(QApplication* /*app*/)
 {
-    if (TfrmVehicle* form = OpenOnce(Windows().frmVehicle))
+    if (TfrmVehicle* form = openWindow(Windows().frmVehicle))
         form->show();
 }
 
 ZO_EXPORT void ShowSupplier(QApplication* /*app*/)
 {
-    if (TFrmSupplier* form = OpenOnce(Windows().frmSupplier))
+    if (TFrmSupplier* form = openWindow(Windows().frmSupplier))
         form->show();
 }
 
 ZO_EXPORT void ShowStock(QApplication* /*app*/)
 {
-    if (TfrmStock* form = OpenOnce(Windows().frmStock))
+    if (TfrmStock* form = openWindow(Windows().frmStock))
         form->show();
 }
+
+ZO_EXPORT void ShowEdit(QApplication* /*app*/) { ShowNotAvailable(); }
+
+ZO_EXPORT void ShowReturn(QApplication* /*app*/) { ShowNotAvailable(); }
+
+ZO_EXPORT void ShowInvReports(QApplication* /*app*/) { ShowNotAvailable(); }
 
 ZO_EXPORT void ShowInEditTree(int categoryId, int subCategoryId, int brandId, int productId)
 {
@@ -62,12 +83,21 @@ ZO_EXPORT void ShowInEditTree(int categoryId, int subCategoryId, int brandId, in
 
 ZO_EXPORT QString GetStockID(int productId, const QString& catCode, const QString& brandCode)
 {
-    return StockIdOf(productId, catCode, brandCode);
+    ZoConnection* db = ZO_DA(GetConnection);
+    return db ? StockIdOf(*db, productId, catCode, brandCode) : QString();
 }
 
-ZO_EXPORT int GetProductID(const QString& stockId) { return ProductIdOf(stockId); }
+ZO_EXPORT int GetProductID(const QString& stockId)
+{
+    ZoConnection* db = ZO_DA(GetConnection);
+    return db ? ProductIdOf(*db, stockId) : -1;
+}
 
-ZO_EXPORT int GetStockQty(int productId) { return StockQtyOf(productId); }
+ZO_EXPORT int GetStockQty(int productId)
+{
+    ZoConnection* db = ZO_DA(GetConnection);
+    return db ? StockQtyOf(*db, productId) : 0;
+}
 
 ZO_EXPORT void ShowWait(QApplication* app, const QString& caption, const QString& msg, bool showProgress)
 {

@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <utility>
+
 class QBoxLayout;
 class QComboBox;
 class QLineEdit;
@@ -96,12 +98,12 @@ void ShowNotAvailable();
 // Creates a module window once: a new Form kept in variable (which clears itself when the window
 // is destroyed) and placed at left 1 / top 88; nullptr while the window is open. The caller
 // finishes and shows it.
-template <class Form>
-Form* OpenOnce(QPointer<Form>& variable)
+template <class Form, class... Args>
+Form* OpenOnce(QPointer<Form>& variable, Args&&... args)
 {
     if (variable)
         return nullptr;
-    auto* form = new Form();
+    auto* form = new Form(std::forward<Args>(args)...);
     variable = form;
     form->move(1, 88);
     return form;

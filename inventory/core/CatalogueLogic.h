@@ -6,32 +6,57 @@
 // a top-level category has it NULL or empty.
 
 #include <QString>
+#include <QVariantList>
+
+class ZoConnection;
 
 namespace zo::inv {
 
 enum class MasterKind { Category, SubCategory, Brand };
 
+// The condition that a CATEGORY row is a top-level category (parent NULL or empty), in parentheses.
+QString TopLevelCategoryCondition();
+
+// The rows a window edits in a grid: the statement with its parameters, and the table the edits
+// are saved to. Ordered by name.
+struct GridQuery {
+    QString sql;
+    QVariantList params;
+    QString table;
+};
+// Master Table: top-level categories (ID, NAME, CODE, DESCRIPTION), the sub-categories of one
+// category (also PARENT_HIERARCHY) and brands (ID, NAME, CODE).
+GridQuery CategoryRows();
+GridQuery SubCategoryRows(const QString& parentId);
+GridQuery BrandRows();
+// Vehicle: makers (ID, NAME, CODE) and the models of one maker (ID, VC, NAME, CODE, ENGINE_CODE,
+// RELEASE_YEAR).
+GridQuery MakerRows();
+GridQuery ModelRows(int makerId);
+
 // Adding a row: for categories and sub-categories a name used by any category blocks, a code
 // only among the rows of the same parent (top level, or parentId). Brands: name or code.
-bool MasterDuplicateOnAdd(MasterKind kind, const QString& name, const QString& code, const QString& parentId);
+bool MasterDuplicateOnAdd(ZoConnection& c, MasterKind kind, const QString& name, const QString& code,
+                          const QString& parentId);
 // Saving an edited row: another row (not rowId) of the same level with that name or code.
-bool MasterDuplicateOnPost(MasterKind kind, int rowId, const QString& name, const QString& code, const QString& parentId);
+bool MasterDuplicateOnPost(ZoConnection& c, MasterKind kind, int rowId, const QString& name, const QString& code,
+                           const QString& parentId);
 
 // The duplicate messages of the Master Table.
 QString MasterAddDuplicateMessage(MasterKind kind);
 QString MasterPostDuplicateMessage(MasterKind kind);
 
 // Inserts; the new id, or -1 with *error set.
-int InsertCategory(const QString& name, const QString& code, const QString& description, const QString& parentId,
-                   QString* error);
-int InsertBrand(const QString& name, const QString& code, QString* error);
+int InsertCategory(ZoConnection& c, const QString& name, const QString& code, const QString& description,
+                   const QString& parentId, QString* error);
+int InsertBrand(ZoConnection& c, const QString& name, const QString& code, QString* error);
 
 // Vehicle makers and models. Each check gives the warning that refuses the row, or empty text.
 // rowId is the row's own id when it already exists (-1 for a new row).
-QString CheckMaker(int rowId, const QString& name, const QString& code);
-QString CheckModel(int rowId, const QString& name, const QString& code);
-int InsertMaker(const QString& name, const QString& code, QString* error);
-int InsertModel(int makerId, const QString& name, const QString& code, const QString& engineCode,
+QString CheckMaker(ZoConnection& c, int rowId, const QString& name, const QString& code);
+QString CheckModel(ZoConnection& c, int rowId, const QString& name, const QString& code);
+int InsertMaker(ZoConnection& c, const QString& name, const QString& code, QString* error);
+int InsertModel(ZoConnection& c, int makerId, const QString& name, const QString& code, const QString& engineCode,
                 const QString& year, const QString& vc, QString* error);
 
 }  // namespace zo::inv

@@ -1,7 +1,7 @@
 #include "inventory/core/ProductLogic.h"
 
 #include "foundation/General.h"
-#include "inventory/core/InventoryDb.h"
+#include "dataaccess/Connection.h"
 
 namespace zo::inv {
 
@@ -14,15 +14,10 @@ QVariant numberOrNull(const QString& typed)
 
 }  // namespace
 
-ProductSaveResult InsertProduct(const ProductInput& p)
+ProductSaveResult InsertProduct(ZoConnection& c, const ProductInput& p)
 {
     ProductSaveResult r;
-    ZoConnection* c = Db();
-    if (!c) {
-        r.error = DbError();
-        return r;
-    }
-    const qint64 id = c->insertReturningId(
+    const qint64 id = c.insertReturningId(
         QStringLiteral("INSERT INTO PRODUCT (VENDOR_PART_ID, BRAND_ID, DESCRIPTION, CATEGORY_ID, SUPPLIER_IDS, "
                        "UNIT_MEASURE, WEIGHT, COST_PRICE, UNIT_PRICE, QTY_MAINTAIN, REMARK, MADE_COUNTRY_ID, "
                        "DISPLAY_LOCATION, FOR_VEHICLE_IDS, TAG_PRICE, MIN_PRICE, MIN_PRICE_PERCENT, SUPPLIER_CODE, "
@@ -33,14 +28,14 @@ ProductSaveResult InsertProduct(const ProductInput& p)
           p.displayLocation, p.forVehicleIds, numberOrNull(p.tagPrice), numberOrNull(p.minPrice),
           numberOrNull(p.minPricePercent), p.supplierCode, p.userRemark, p.vcRemark });
     if (id < 0) {
-        r.error = c->lastError();
+        r.error = c.lastError();
         return r;
     }
     r.id = int(id);
     if (!p.photo.isEmpty()
-        && c->execute(QStringLiteral("UPDATE PRODUCT SET PRODUCT_PHOTO = ? WHERE ID = ?"), { p.photo, r.id }) != 1) {
+        && c.execute(QStringLiteral("UPDATE PRODUCT SET PRODUCT_PHOTO = ? WHERE ID = ?"), { p.photo, r.id }) != 1) {
         r.photoFailed = true;
-        r.photoError = c->lastError();
+        r.photoError = c.lastError();
     }
     return r;
 }
@@ -56,11 +51,28 @@ QString VehicleItemText(const QString& manCode, const QString& modelName, const 
     return s;
 }
 
-QString VehicleCaption(const QString& forVehicleIds)
+QVector<VehicleFitment> ReadVehicleFitments(ZoConnection& c)
+{
+    QVector<VehicleFitment> out;
+    auto ds = c.query(QStringLiteral(
+        "SELECT VEHICLE_MANUFACTURER.ID AS MAN_ID, VEHICLE_MODEL.ID AS MOD_ID, VEHICLE_MODEL.NAME AS MOD_NAME, "
+        "VEHICLE_MANUFACTURER.CODE AS MAN_CODE, VEHICLE_MODEL.CODE AS MOD_CODE, VEHICLE_MODEL.ENGINE_CODE AS ENG_CODE, "
+        "VEHICLE_MODEL.RELEASE_YEAR AS MOD_YEAR FROM VEHICLE_MANUFACTURER, VEHICLE_MODEL "
+        "WHERE VEHICLE_MODEL.VEHICLE_MANUFACTURER_ID = VEHICLE_MANUFACTURER.ID ORDER BY VEHICLE_MANUFACTURER.CODE, "
+        "VEHICLE_MODEL.NAME, VEHICLE_MODEL.CODE, VEHICLE_MODEL.ENGINE_CODE, VEHICLE_MODEL.RELEASE_YEAR"));
+    for (ds->first(); !ds->eof(); ds->next()) {
+        auto f = [&](const char* n) { return ds->field(QLatin1String(n)).asString(); };
+        out << VehicleFitment { ds->field("MAN_ID").asInteger(), ds->field("MOD_ID").asInteger(),
+                                VehicleItemText(f("MAN_CODE"), f("MOD_NAME"), f("MOD_CODE"), f("ENG_CODE"),
+                                                f("MOD_YEAR")) };
+    }
+    return out;
+}
+
+QString VehicleCaption(ZoConnection& c, const QString& forVehicleIds)
 {
     QVector<QString> pairs;
     SplitToStrArray(forVehicleIds.trimmed(), pairs);
-    ZoConnection* c = Db();
     QString text;
     int n = 0;
     for (const QString& pair : pairs) {
@@ -69,8 +81,8 @@ QString VehicleCaption(const QString& forVehicleIds)
         const int man = pair.left(dash).toInt(&okMan);
         const int model = pair.mid(dash + 1).toInt(&okModel);
         QString manName, modelName;
-        if (c && okMan && okModel) {
-            auto ds = c->query(QStringLiteral("SELECT MAN_NAME, MODEL_NAME FROM GET_VEHICLE(?, ?)"), { man, model });
+        if (okMan && okModel) {
+            auto ds = c.query(QStringLiteral("SELECT MAN_NAME, MODEL_NAME FROM GET_VEHICLE(?, ?)"), { man, model });
             if (!ds->eof()) {
                 manName = ds->field("MAN_NAME").asString();
                 modelName = ds->field("MODEL_NAME").asString();
@@ -83,6 +95,37 @@ QString VehicleCaption(const QString& forVehicleIds)
         }
     }
     return text.mid(2);
+}
+
+std::unique_ptr<ZoDataSet> ReadProductRow(ZoConnection& c, int productId)
+{
+    return c.query(QStringLiteral("SELECT * FROM GET_PRODUCT(?)"), { productId });
+}
+
+int ProductCount(ZoConnection& c)
+{
+    return c.queryValue(QStringLiteral("SELECT TOTAL FROM GET_PRODUCT_COUNT")).toInt();
+}
+
+zo::IdNameList ReadBrandsOfCategory(ZoConnection& c, int categoryId)
+{
+    zo::IdNameList out;
+    auto ds = c.query(QStringLiteral("SELECT ID, NAME FROM GET_BRAND_BY_CATEGORY(?)"), { categoryId });
+    for (ds->first(); !ds->eof(); ds->next())
+        out.append({ ds->field("ID").asInteger(), ds->field("NAME").asString() });
+    return out;
+}
+
+QVector<ProductLeaf> ReadProductLeaves(ZoConnection& c, int categoryId, int brandId)
+{
+    QVector<ProductLeaf> out;
+    auto ds = c.query(QStringLiteral("SELECT ID, DESCRIPTION, FOR_VEHICLE_IDS FROM PRODUCT "
+                                     "WHERE CATEGORY_ID = ? AND BRAND_ID = ? ORDER BY DESCRIPTION"),
+                      { categoryId, brandId });
+    for (ds->first(); !ds->eof(); ds->next())
+        out << ProductLeaf { ds->field("ID").asInteger(), ds->field("DESCRIPTION").asString(),
+                             ds->field("FOR_VEHICLE_IDS").asString() };
+    return out;
 }
 
 }  // namespace zo::inv

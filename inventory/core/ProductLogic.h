@@ -1,9 +1,17 @@
 #pragma once
-// The PRODUCT record as the Add Product window writes it, and the texts of its lists.
+// The PRODUCT record as the Add Product window writes it, the texts of its lists, and the rows the
+// product tree and the product figures are read from.
+
+#include "foundation/IdName.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QVector>
+
+#include <memory>
+
+class ZoConnection;
+class ZoDataSet;
 
 namespace zo::inv {
 
@@ -41,7 +49,7 @@ struct ProductSaveResult {
 };
 
 // Inserts the product and reads its id back from the insert; then writes the photo.
-ProductSaveResult InsertProduct(const ProductInput& p);
+ProductSaveResult InsertProduct(ZoConnection& c, const ProductInput& p);
 
 // A vehicle list item: maker code " - " [vc " "] model name " " model code, then
 // " - " engine code and " " release year when they are not empty.
@@ -49,8 +57,34 @@ QString VehicleItemText(const QString& manCode, const QString& modelName, const 
                         const QString& engineCode, const QString& year, const QString& vc = QString(),
                         bool withVc = false);
 
+// A vehicle model a product can be listed for: maker id, model id and its list item text
+// (VehicleItemText without VC).
+struct VehicleFitment {
+    int makerId = 0;
+    int modelId = 0;
+    QString text;
+};
+// Every model with its maker, ordered by maker code, model name, model code, engine code, year.
+QVector<VehicleFitment> ReadVehicleFitments(ZoConnection& c);
+
 // The vehicle text of a product leaf: "Maker-Model, Maker-Model,..." for at most two
 // fitments of a separator-led list ";3-12;3-14".
-QString VehicleCaption(const QString& forVehicleIds);
+QString VehicleCaption(ZoConnection& c, const QString& forVehicleIds);
+
+// One product's row as GET_PRODUCT gives it (every PRODUCT column, the photo included); an empty
+// dataset when there is no such product.
+std::unique_ptr<ZoDataSet> ReadProductRow(ZoConnection& c, int productId);
+
+// The product tree: the number of products (for the progress bar), the brands that have products
+// in a category (GET_BRAND_BY_CATEGORY), and the products of one category and brand by
+// description, each with its separator-led vehicle list.
+int ProductCount(ZoConnection& c);
+zo::IdNameList ReadBrandsOfCategory(ZoConnection& c, int categoryId);
+struct ProductLeaf {
+    int id = 0;
+    QString description;
+    QString forVehicleIds;
+};
+QVector<ProductLeaf> ReadProductLeaves(ZoConnection& c, int categoryId, int brandId);
 
 }  // namespace zo::inv

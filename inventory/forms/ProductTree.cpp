@@ -1,7 +1,7 @@
 #include "inventory/forms/ProductTree.h"
 
 #include "foundation/ui/WaitWindow.h"
-#include "inventory/core/InventoryDb.h"
+#include "inventory/core/ListReaders.h"
 #include "inventory/core/ProductLogic.h"
 
 #include <QApplication>
@@ -10,7 +10,8 @@
 
 namespace zo::inv {
 
-ProductTree::ProductTree(QTreeWidget* tree, QObject* parent) : QObject(parent), m_tree(tree)
+ProductTree::ProductTree(QTreeWidget* tree, ZoConnection& db, QObject* parent)
+    : QObject(parent), m_tree(tree), m_db(db)
 {
     m_tree->setHeaderHidden(true);
     connect(m_tree, &QTreeWidget::itemExpanded, this, &ProductTree::onExpanded);
@@ -37,20 +38,15 @@ void ProductTree::setImage(QTreeWidgetItem* item, int index)
 void ProductTree::refreshList()
 {
     m_tree->clear();
-    ZoConnection* c = Db();
-    if (!c)
-        return;
-    SetWaitProgressMax(c->queryValue(QStringLiteral("SELECT TOTAL FROM GET_PRODUCT_COUNT")).toInt());
-    auto ds = c->query(QStringLiteral("SELECT ID, NAME FROM CATEGORY WHERE PARENT_HIERARCHY IS NULL "
-                                      "OR PARENT_HIERARCHY = '' ORDER BY NAME"));
-    for (ds->first(); !ds->eof(); ds->next()) {
-        auto* node = new QTreeWidgetItem(m_tree, { ds->field("NAME").asString() });
+    SetWaitProgressMax(ProductCount(m_db));
+    for (const IdName& category : ReadCategories(m_db)) {
+        auto* node = new QTreeWidgetItem(m_tree, { category.name });
         node->setData(0, RoleKind, KindCategory);
-        node->setData(0, RoleId, ds->field("ID").asInteger());
+        node->setData(0, RoleId, category.id);
         setImage(node, 0);
         auto* tmp = new QTreeWidgetItem(node, { QStringLiteral("tmp") });
         tmp->setData(0, RoleKind, KindDummy);
-        if (ds->field("ID").asInteger() == targets.category) {
+        if (category.id == targets.category) {
             targets.category = -1;
             node->setExpanded(true);
         }
@@ -62,57 +58,46 @@ void ProductTree::buildCategory(QTreeWidgetItem* category)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_building = true;
     qDeleteAll(category->takeChildren());
-    if (ZoConnection* c = Db()) {
-        const int id = category->data(0, RoleId).toInt();
-        auto subs = c->query(QStringLiteral("SELECT ID, NAME FROM CATEGORY WHERE PARENT_HIERARCHY = ? ORDER BY NAME"),
-                             { QString::number(id) });
-        for (subs->first(); !subs->eof(); subs->next()) {
-            auto* sub = new QTreeWidgetItem(category, { subs->field("NAME").asString() });
-            sub->setData(0, RoleKind, KindSubCategory);
-            sub->setData(0, RoleId, subs->field("ID").asInteger());
-            setImage(sub, 0);
-            addBrandsAndProducts(subs->field("ID").asInteger(), sub, true);
-            if (subs->field("ID").asInteger() == targets.subCategory) {
-                targets.subCategory = -1;
-                sub->setExpanded(true);
-            }
+    const int id = category->data(0, RoleId).toInt();
+    for (const IdName& subCategory : ReadSubCategories(m_db, id)) {
+        auto* sub = new QTreeWidgetItem(category, { subCategory.name });
+        sub->setData(0, RoleKind, KindSubCategory);
+        sub->setData(0, RoleId, subCategory.id);
+        setImage(sub, 0);
+        addBrandsAndProducts(subCategory.id, sub, true);
+        if (subCategory.id == targets.subCategory) {
+            targets.subCategory = -1;
+            sub->setExpanded(true);
         }
-        addBrandsAndProducts(id, category, false);
     }
+    addBrandsAndProducts(id, category, false);
     m_building = false;
     QApplication::restoreOverrideCursor();
 }
 
 void ProductTree::addBrandsAndProducts(int categoryId, QTreeWidgetItem* under, bool reselect)
 {
-    ZoConnection* c = Db();
-    if (!c)
-        return;
-    auto brands = c->query(QStringLiteral("SELECT ID, NAME FROM GET_BRAND_BY_CATEGORY(?)"), { categoryId });
-    for (brands->first(); !brands->eof(); brands->next()) {
-        const int brandId = brands->field("ID").asInteger();
-        auto products = c->query(QStringLiteral("SELECT ID, CATEGORY_ID, BRAND_ID, DESCRIPTION, FOR_VEHICLE_IDS AS VEHICLE "
-                                                "FROM PRODUCT WHERE CATEGORY_ID = ? AND BRAND_ID = ? ORDER BY DESCRIPTION"),
-                                 { categoryId, brandId });
-        if (products->eof())
+    for (const IdName& b : ReadBrandsOfCategory(m_db, categoryId)) {
+        const QVector<ProductLeaf> products = ReadProductLeaves(m_db, categoryId, b.id);
+        if (products.isEmpty())
             continue;
-        auto* brand = new QTreeWidgetItem(under, { brands->field("NAME").asString() });
+        auto* brand = new QTreeWidgetItem(under, { b.name });
         brand->setData(0, RoleKind, KindBrand);
-        brand->setData(0, RoleId, brandId);
+        brand->setData(0, RoleId, b.id);
         setImage(brand, 0);
-        for (products->first(); !products->eof(); products->next()) {
-            auto* leaf = new QTreeWidgetItem(brand, { products->field("DESCRIPTION").asString() });
+        for (const ProductLeaf& product : products) {
+            auto* leaf = new QTreeWidgetItem(brand, { product.description });
             leaf->setData(0, RoleKind, KindProduct);
-            leaf->setData(0, RoleId, products->field("ID").asInteger());
-            leaf->setData(0, RoleVehicles, products->field("VEHICLE").asString());
+            leaf->setData(0, RoleId, product.id);
+            leaf->setData(0, RoleVehicles, product.forVehicleIds);
             setImage(leaf, 2);
-            if (reselect && products->field("ID").asInteger() == targets.product) {
+            if (reselect && product.id == targets.product) {
                 targets.product = -1;
                 m_tree->setCurrentItem(leaf);
             }
             StepWaitProgress();
         }
-        if (reselect && brandId == targets.brand && targets.product == -1) {
+        if (reselect && b.id == targets.brand && targets.product == -1) {
             targets.brand = -1;
             brand->setExpanded(true);
         }
@@ -133,7 +118,7 @@ void ProductTree::onExpanded(QTreeWidgetItem* item)
             if (kindOf(leaf) != KindProduct || leaf->data(0, RoleVehicleShown).toBool())
                 continue;
             leaf->setData(0, RoleVehicleShown, true);
-            leaf->setText(0, leaf->text(0) + " (" + VehicleCaption(leaf->data(0, RoleVehicles).toString()) + ")");
+            leaf->setText(0, leaf->text(0) + " (" + VehicleCaption(m_db, leaf->data(0, RoleVehicles).toString()) + ")");
         }
     }
 }

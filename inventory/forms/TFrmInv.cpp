@@ -2,7 +2,7 @@
 
 #include "foundation/General.h"
 #include "foundation/ui/FormCommon.h"
-#include "inventory/core/InventoryDb.h"
+#include "inventory/core/ListReaders.h"
 #include "inventory/core/ProductLogic.h"
 #include "inventory/core/StockIds.h"
 
@@ -36,6 +36,13 @@ QLabel* redStar(QWidget* parent)
     return l;
 }
 
+// Appends one entry per row: the name, with the id as the entry's value.
+void addItems(QComboBox* combo, const IdNameList& rows)
+{
+    for (const IdName& row : rows)
+        combo->addItem(row.name, row.id);
+}
+
 QString separatorLedIds(const QListWidget* list, bool vehicles)
 {
     QString out;
@@ -53,7 +60,7 @@ QString separatorLedIds(const QListWidget* list, bool vehicles)
 
 }  // namespace
 
-TFrmInv::TFrmInv(QWidget* parent) : QWidget(parent)
+TFrmInv::TFrmInv(ZoConnection& db, QWidget* parent) : QWidget(parent), m_db(db)
 {
     SetUpModuleWindow(this, QStringLiteral("FrmInv"), QStringLiteral("Inventory"));
 
@@ -200,38 +207,19 @@ TFrmInv::~TFrmInv() = default;
 
 void TFrmInv::fillLists()
 {
-    ZoConnection* c = Db();
-    if (!c)
-        return;
-    auto cats = c->query(QStringLiteral("SELECT ID, NAME FROM CATEGORY WHERE PARENT_HIERARCHY IS NULL "
-                                        "OR PARENT_HIERARCHY = '' ORDER BY NAME"));
-    for (cats->first(); !cats->eof(); cats->next())
-        cbxCategory->addItem(cats->field("NAME").asString(), cats->field("ID").asInteger());
-    auto sups = c->query(QStringLiteral("SELECT ID, COMPANY_NAME FROM SUPPLIER ORDER BY COMPANY_NAME"));
-    for (sups->first(); !sups->eof(); sups->next()) {
-        auto* item = new QListWidgetItem(sups->field("COMPANY_NAME").asString(), lbxSupplier);
-        item->setData(Qt::UserRole, sups->field("ID").asInteger());
+    addItems(cbxCategory, ReadCategories(m_db));
+    for (const IdName& supplier : ReadSuppliers(m_db)) {
+        auto* item = new QListWidgetItem(supplier.name, lbxSupplier);
+        item->setData(Qt::UserRole, supplier.id);
     }
     cbxMadeCountry->addItem(QString(), 0);
-    auto countries = c->query(QStringLiteral("SELECT ID, NAME FROM COUNTRY ORDER BY NAME"));
-    for (countries->first(); !countries->eof(); countries->next())
-        cbxMadeCountry->addItem(countries->field("NAME").asString(), countries->field("ID").asInteger());
-    auto vehicles = c->query(QStringLiteral(
-        "SELECT VEHICLE_MANUFACTURER.ID AS MAN_ID, VEHICLE_MODEL.ID AS MOD_ID, VEHICLE_MODEL.NAME AS MOD_NAME, "
-        "VEHICLE_MANUFACTURER.CODE AS MAN_CODE, VEHICLE_MODEL.CODE AS MOD_CODE, VEHICLE_MODEL.ENGINE_CODE AS ENG_CODE, "
-        "VEHICLE_MODEL.RELEASE_YEAR AS MOD_YEAR FROM VEHICLE_MANUFACTURER, VEHICLE_MODEL "
-        "WHERE VEHICLE_MODEL.VEHICLE_MANUFACTURER_ID = VEHICLE_MANUFACTURER.ID ORDER BY VEHICLE_MANUFACTURER.CODE, "
-        "VEHICLE_MODEL.NAME, VEHICLE_MODEL.CODE, VEHICLE_MODEL.ENGINE_CODE, VEHICLE_MODEL.RELEASE_YEAR"));
-    for (vehicles->first(); !vehicles->eof(); vehicles->next()) {
-        auto f = [&](const char* n) { return vehicles->field(QLatin1String(n)).asString(); };
-        auto* item = new QListWidgetItem(
-            VehicleItemText(f("MAN_CODE"), f("MOD_NAME"), f("MOD_CODE"), f("ENG_CODE"), f("MOD_YEAR")), lbxVehicle);
-        item->setData(Qt::UserRole, vehicles->field("MAN_ID").asInteger());
-        item->setData(Qt::UserRole + 1, vehicles->field("MOD_ID").asInteger());
+    addItems(cbxMadeCountry, ReadCountries(m_db));
+    for (const VehicleFitment& v : ReadVehicleFitments(m_db)) {
+        auto* item = new QListWidgetItem(v.text, lbxVehicle);
+        item->setData(Qt::UserRole, v.makerId);
+        item->setData(Qt::UserRole + 1, v.modelId);
     }
-    auto brands = c->query(QStringLiteral("SELECT ID, NAME FROM BRAND ORDER BY NAME"));
-    for (brands->first(); !brands->eof(); brands->next())
-        cbxBrand->addItem(brands->field("NAME").asString(), brands->field("ID").asInteger());
+    addItems(cbxBrand, ReadBrands(m_db));
     cbxCategory->setCurrentIndex(-1);
     cbxBrand->setCurrentIndex(-1);
     cbxMadeCountry->setCurrentIndex(-1);
@@ -241,13 +229,9 @@ void TFrmInv::categorySelected()
 {
     cbxSubcategory->clear();
     const int cat = ComboValue(cbxCategory);
-    ZoConnection* c = Db();
-    if (cat < 0 || !c)
+    if (cat < 0)
         return;
-    auto ds = c->query(QStringLiteral("SELECT ID, NAME FROM CATEGORY WHERE PARENT_HIERARCHY = ? ORDER BY NAME"),
-                       { QString::number(cat) });
-    for (ds->first(); !ds->eof(); ds->next())
-        cbxSubcategory->addItem(ds->field("NAME").asString(), ds->field("ID").asInteger());
+    addItems(cbxSubcategory, ReadSubCategories(m_db, cat));
     cbxSubcategory->setCurrentIndex(-1);
 }
 
@@ -326,7 +310,7 @@ void TFrmInv::btnAddClick()
     p.vcRemark = edtVC->text();
     p.photo = m_photo;
 
-    const ProductSaveResult r = InsertProduct(p);
+    const ProductSaveResult r = InsertProduct(m_db, p);
     QApplication::restoreOverrideCursor();
     if (r.id < 0) {
         LogEvent(QStringLiteral("Error while adding product details."), QStringLiteral("Inventory"), 3);
@@ -339,7 +323,7 @@ void TFrmInv::btnAddClick()
         targetBrand = p.brandId;
         if (r.photoFailed)
             SoundMessageDlg(QStringLiteral("Photo insert error!"), MsgKind::Error, mbOK);
-        const QString stockId = StockIdOf(r.id);
+        const QString stockId = StockIdOf(m_db, r.id);
         LogEvent("New product '" + stockId + "' added.", QStringLiteral("Inventory"), 3);
         SoundMessageDlg("New product '" + stockId + "' added!", MsgKind::Information, mbOK);
     }

@@ -11,11 +11,12 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class ZoConnection;
 
 class TFrmInv : public QWidget {
     Q_OBJECT
 public:
-    explicit TFrmInv(QWidget* parent = nullptr);
+    explicit TFrmInv(ZoConnection& db, QWidget* parent = nullptr);
     ~TFrmInv() override;
 
     // "&Add": checks the compulsory fields and inserts a new product from the fields.
@@ -47,4 +48,5 @@ protected:
     QLabel* imgPhoto = nullptr;
     QPushButton *btnClear = nullptr, *btnClose = nullptr, *btnLoadPhoto = nullptr, *btnClearPhoto = nullptr;
     QByteArray m_photo;
+    ZoConnection& m_db;
 };

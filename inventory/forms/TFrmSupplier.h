@@ -12,11 +12,12 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class ZoConnection;
 
 class TFrmSupplier : public QWidget {
     Q_OBJECT
 public:
-    explicit TFrmSupplier(QWidget* parent = nullptr);
+    explicit TFrmSupplier(ZoConnection& db, QWidget* parent = nullptr);
     ~TFrmSupplier() override;
 
     // Saves the details on show as "&Add"/"&Update" does; false when nothing was saved.
@@ -53,4 +54,5 @@ private:
     bool m_filling = false;
     QChar m_oldDateSeparator;
     QString m_oldShortDateFormat;
+    ZoConnection& m_db;
 };

@@ -1,23 +1,20 @@
 #include "inventory/forms/TdmInventory.h"
 
-#include "inventory/core/InventoryDb.h"
+#include "dataaccess/Connection.h"
+#include "inventory/core/ProductLogic.h"
 #include "inventory/core/StockIds.h"
 
-void ProductRow::open(int productId)
+void ProductRow::open(ZoConnection& c, int productId)
 {
+    m_c = &c;
     m_productId = productId;
     m_stockId.clear();
     m_curQty.clear();
-    ZoConnection* c = zo::inv::Db();
-    if (!c) {
-        m_ds.reset();
-        return;
-    }
-    m_ds = c->query(QStringLiteral("SELECT * FROM GET_PRODUCT(?)"), { productId });
+    m_ds = zo::inv::ReadProductRow(c, productId);
     if (hasRow()) {
         const int id = field("ID").asInteger();
-        m_stockId = zo::inv::StockIdOf(id);
-        m_curQty = QString::number(zo::inv::StockQtyOf(id));
+        m_stockId = zo::inv::StockIdOf(c, id);
+        m_curQty = QString::number(zo::inv::StockQtyOf(c, id));
     }
 }
 

@@ -6,11 +6,17 @@
 
 #include <memory>
 
+class ZoConnection;
+
 class ProductRow {
 public:
-    // Opens the row of one product ("SELECT * FROM GET_PRODUCT(id)").
-    void open(int productId);
-    void refresh() { open(m_productId); }
+    // Opens the row of one product as GET_PRODUCT gives it, read through the window's connection.
+    void open(ZoConnection& c, int productId);
+    void refresh()
+    {
+        if (m_c)
+            open(*m_c, m_productId);
+    }
     void close();
     bool hasRow() const { return m_ds && !m_ds->eof(); }
     int productId() const { return hasRow() ? field("ID").asInteger() : 0; }
@@ -22,6 +28,7 @@ public:
 
 private:
     std::unique_ptr<ZoDataSet> m_ds;
+    ZoConnection* m_c = nullptr;
     int m_productId = 0;
     QString m_stockId;
     QString m_curQty;

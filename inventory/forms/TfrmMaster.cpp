@@ -4,7 +4,9 @@
 #include "foundation/ui/DataGrid.h"
 #include "foundation/ui/FormCommon.h"
 #include "inventory/InventoryModule.h"
-#include "inventory/core/InventoryDb.h"
+#include "inventory/core/ListReaders.h"
+#include "foundation/ui/DataGrid.h"
+#include "foundation/ui/FormCommon.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -29,14 +31,13 @@ void TDropDownCombo::showPopup()
 }
 
 namespace {
-const QString kCatSql = QStringLiteral("SELECT ID, NAME, CODE, DESCRIPTION FROM CATEGORY "
-                                       "WHERE PARENT_HIERARCHY IS NULL OR PARENT_HIERARCHY = '' ORDER BY NAME");
-const QString kSubSql = QStringLiteral("SELECT ID, NAME, CODE, DESCRIPTION, PARENT_HIERARCHY FROM CATEGORY "
-                                       "WHERE PARENT_HIERARCHY = ? ORDER BY NAME");
-const QString kBrandSql = QStringLiteral("SELECT ID, NAME, CODE FROM BRAND ORDER BY NAME");
+
+// Shows the rows in the grid, editable.
+void openRows(DataGrid* data, const GridQuery& rows) { data->open(rows.sql, rows.params, rows.table); }
+
 }  // namespace
 
-TfrmMaster::TfrmMaster(QWidget* parent) : QWidget(parent)
+TfrmMaster::TfrmMaster(ZoConnection& db, QWidget* parent) : QWidget(parent), m_db(db)
 {
     SetUpModuleWindow(this, QStringLiteral("frmMaster"), QStringLiteral("Master Table"));
 
@@ -61,8 +62,8 @@ TfrmMaster::TfrmMaster(QWidget* parent) : QWidget(parent)
 
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
 
-    m_cat.data->open(kCatSql, {}, QStringLiteral("CATEGORY"));
-    m_brand.data->open(kBrandSql, {}, QStringLiteral("BRAND"));
+    openRows(m_cat.data, CategoryRows());
+    openRows(m_brand.data, BrandRows());
     fillCategoryList();
     m_sub.btnNew->setEnabled(false);
 }
@@ -178,13 +179,8 @@ void TfrmMaster::fillCategoryList()
     const int chosen = ComboValue(cbxCategory);
     QSignalBlocker block(cbxCategory);
     cbxCategory->clear();
-    ZoConnection* c = Db();
-    if (!c)
-        return;
-    auto ds = c->query(QStringLiteral("SELECT ID, NAME FROM CATEGORY WHERE PARENT_HIERARCHY IS NULL OR PARENT_HIERARCHY = '' "
-                                      "ORDER BY NAME"));
-    for (ds->first(); !ds->eof(); ds->next())
-        cbxCategory->addItem(ds->field("NAME").asString(), ds->field("ID").asInteger());
+    for (const IdName& category : ReadCategories(m_db))
+        cbxCategory->addItem(category.name, category.id);
     SelectComboValue(cbxCategory, chosen);
 }
 
@@ -197,7 +193,7 @@ void TfrmMaster::categoryChosen()
         updateTotal(m_sub);
         return;
     }
-    m_sub.data->open(kSubSql, { p }, QStringLiteral("CATEGORY"));
+    openRows(m_sub.data, SubCategoryRows(p));
     m_sub.btnNew->setEnabled(true);
     updateTotal(m_sub);
 }
@@ -226,15 +222,15 @@ void TfrmMaster::addRow(Tab& t)
     const QString name = t.name->text();
     const QString code = t.code->text();
     const QString parent = &t == &m_sub ? parentId() : QString();
-    if (MasterDuplicateOnAdd(t.kind, name, code, parent)) {
+    if (MasterDuplicateOnAdd(m_db, t.kind, name, code, parent)) {
         SoundMessageDlg(MasterAddDuplicateMessage(t.kind), MsgKind::Error, mbOK);
         t.data->reopen();
         return;
     }
     QString error;
     const QString desc = t.desc ? t.desc->toPlainText() : QString();
-    const int id = t.kind == MasterKind::Brand ? InsertBrand(name, code, &error)
-                                               : InsertCategory(name, code, desc, parent, &error);
+    const int id = t.kind == MasterKind::Brand ? InsertBrand(m_db, name, code, &error)
+                                               : InsertCategory(m_db, name, code, desc, parent, &error);
     if (id < 0)
         SoundMessageDlg(QStringLiteral("The new row could not be saved!\n") + error, MsgKind::Error, mbOK);
     t.data->reopen();
@@ -262,7 +258,7 @@ void TfrmMaster::navigatorClicked(Tab& t, int button)
         if (row < 0 || !t.data->hasPendingChanges())
             return;
         const QString parent = &t == &m_sub ? t.data->text(row, QStringLiteral("PARENT_HIERARCHY")) : QString();
-        if (MasterDuplicateOnPost(t.kind, t.data->value(row, QStringLiteral("ID")).toInt(),
+        if (MasterDuplicateOnPost(m_db, t.kind, t.data->value(row, QStringLiteral("ID")).toInt(),
                                   t.data->text(row, QStringLiteral("NAME")), t.data->text(row, QStringLiteral("CODE")),
                                   parent)) {
             SoundMessageDlg(MasterPostDuplicateMessage(t.kind), MsgKind::Error, mbOK);

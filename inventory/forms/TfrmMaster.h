@@ -12,6 +12,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class ZoConnection;
 
 namespace zo::ui {
 class DataGrid;
@@ -31,7 +32,7 @@ Q_SIGNALS:
 class TfrmMaster : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmMaster(QWidget* parent = nullptr);
+    explicit TfrmMaster(ZoConnection& db, QWidget* parent = nullptr);
     ~TfrmMaster() override;
 
     struct Tab {
@@ -65,4 +66,5 @@ private:
     QTabWidget* m_pages = nullptr;
     TDropDownCombo* cbxCategory = nullptr;
     QLineEdit* dbeParentHierarchy = nullptr;
+    ZoConnection& m_db;
 };

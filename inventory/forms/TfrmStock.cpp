@@ -49,7 +49,7 @@ QLabel* photoLabel(QWidget* parent, const char* name)
 
 }  // namespace
 
-TfrmStock::TfrmStock(QWidget* parent) : QWidget(parent)
+TfrmStock::TfrmStock(ZoConnection& db, QWidget* parent) : QWidget(parent), m_db(db)
 {
     SetUpModuleWindow(this, QStringLiteral("frmStock"), QStringLiteral("Stock"), 538);
 
@@ -215,7 +215,7 @@ TfrmStock::TfrmStock(QWidget* parent) : QWidget(parent)
     InstallKeyFilter(edtSerialTo, KeyFilterMode::DigitsAndPoints);
     InstallKeyFilter(edtQtyRmv, KeyFilterMode::DigitsAndPoints);
 
-    m_tree = new ProductTree(tvwList, this);
+    m_tree = new ProductTree(tvwList, m_db, this);
     connect(tvwList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* cur) { tvwListChange(cur); });
     connect(cbxSupplier, &QComboBox::currentIndexChanged, this,
             [this](int index) { btnAdd->setEnabled(index >= 0 && productId() > 0); });
@@ -251,7 +251,7 @@ TfrmStock::TfrmStock(QWidget* parent) : QWidget(parent)
 
 TfrmStock::~TfrmStock()
 {
-    // The Edit Product window, the data module's other user, belongs to a later part of the library.
+    // The Edit Product window, the data module's other user, is not built yet: nothing else holds it.
     ReleaseDataModule(false);
 }
 
@@ -285,9 +285,9 @@ void TfrmStock::tvwListChange(QTreeWidgetItem* node)
     const int id = ProductTree::productIdOf(node);
     if (id < 0)
         return;
-    stockRow().open(id);
+    stockRow().open(m_db, id);
     btnDelete->setEnabled(stockRow().hasRow());
-    lblSupplier->setText(SupplierNames(stockRow().text("SUPPLIER_IDS")));
+    lblSupplier->setText(SupplierNames(m_db, stockRow().text("SUPPLIER_IDS")));
     showPhoto();
     btnPrintTag->setEnabled(selectedBatch() != nullptr);
     if (QTreeWidgetItem* p = node->parent()) {
@@ -336,14 +336,14 @@ void TfrmStock::refreshDetails()
 {
     lvwDetails->clear();
     const int id = productId();
-    m_batches = LoadBatches(id);
+    m_batches = LoadBatches(m_db, id);
     for (const StockBatch& b : m_batches) {
         auto* item = new QTreeWidgetItem(lvwDetails, { b.dateText, b.invoiceNo, QString::number(b.qty), b.supplierCode,
                                                        b.remark });
         item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     }
     cbxSupplier->clear();
-    for (const SupplierChoice& s : ProductSuppliers(stockRow().text("SUPPLIER_IDS")))
+    for (const SupplierChoice& s : ProductSuppliers(m_db, stockRow().text("SUPPLIER_IDS")))
         cbxSupplier->addItem(s.name, s.id);
     cbxSupplier->setCurrentIndex(-1);
     btnAdd->setEnabled(false);
@@ -355,7 +355,7 @@ void TfrmStock::refreshDetails()
 void TfrmStock::refreshSerial()
 {
     lbxSerial->clear();
-    for (const StockUnit& u : LoadUnits(productId())) {
+    for (const StockUnit& u : LoadUnits(m_db, productId())) {
         auto* item = new QListWidgetItem(u.barcode, lbxSerial);
         item->setData(Qt::UserRole, u.id);
     }
@@ -405,7 +405,7 @@ void TfrmStock::btnAddClick()
             SoundMessageDlg(error, MsgKind::Error, mbOK);
             return;
         }
-        r = AddByQuantity(id, supplierId, *qty, batchId, edtInvoiceNo->text(), MemoText(mmoAddRemark), userId);
+        r = AddByQuantity(m_db, id, supplierId, *qty, batchId, edtInvoiceNo->text(), MemoText(mmoAddRemark), userId);
         if (r.ok)
             edtQtyAdd->clear();
     } else {
@@ -420,7 +420,7 @@ void TfrmStock::btnAddClick()
             SoundMessageDlg(range.error, MsgKind::Error, mbOK);
             return;
         }
-        r = AddUnits(id, supplierId, range.serials, batchId, edtInvoiceNo->text(), MemoText(mmoAddRemark), userId);
+        r = AddUnits(m_db, id, supplierId, range.serials, batchId, edtInvoiceNo->text(), MemoText(mmoAddRemark), userId);
         if (r.ok) {
             edtSerialFrom->clear();
             edtSerialTo->clear();
@@ -470,7 +470,7 @@ void TfrmStock::btnDeleteClick()
                                MsgKind::Confirmation, mbYes | mbCancel)
                    != mrYes)
             return;
-        r = RemoveByQuantity(id, *batch, *qty, MemoText(mmoRemoveRemark), userId);
+        r = RemoveByQuantity(m_db, id, *batch, *qty, MemoText(mmoRemoveRemark), userId);
         if (r.ok)
             edtQtyRmv->clear();
     } else {
@@ -478,7 +478,7 @@ void TfrmStock::btnDeleteClick()
         for (int i = 0; i < lbxSerial->count(); ++i)
             if (lbxSerial->item(i)->isSelected())
                 units << lbxSerial->item(i)->data(Qt::UserRole).toInt();
-        r = RemoveBySerial(id, units, MemoText(mmoRemoveRemark), userId);
+        r = RemoveBySerial(m_db, id, units, MemoText(mmoRemoveRemark), userId);
     }
     if (!r.ok) {
         SoundMessageDlg(r.error, MsgKind::Error, mbOK);
@@ -496,13 +496,13 @@ void TfrmStock::btnDeleteClick()
 
 void TfrmStock::revealUpdateBalance()
 {
-    if (!MovementsExist())
+    if (!MovementsExist(m_db))
         btnUpdateBalance->setVisible(true);
 }
 
 void TfrmStock::btnUpdateBalanceClick()
 {
-    const StockResult r = OpeningCount(ZO_SC(GetSessionUserID));
+    const StockResult r = OpeningCount(m_db, ZO_SC(GetSessionUserID));
     if (!r.ok) {
         SoundMessageDlg(r.error, MsgKind::Error, mbOK);
         return;

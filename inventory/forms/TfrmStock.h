@@ -26,7 +26,7 @@ class ProductTree;
 class TfrmStock : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmStock(QWidget* parent = nullptr);
+    explicit TfrmStock(ZoConnection& db, QWidget* parent = nullptr);
     ~TfrmStock() override;
 
     // Stores the four re-selection targets and builds the tree anew (ShowInEditTree).
@@ -73,4 +73,5 @@ private:
 
     QVector<zo::inv::StockBatch> m_batches;
     bool m_printTagPreview = false;
+    ZoConnection& m_db;
 };

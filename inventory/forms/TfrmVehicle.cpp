@@ -19,9 +19,8 @@ using namespace zo::inv;
 using namespace zo::ui;
 
 namespace {
-const QString kMakerSql = QStringLiteral("SELECT ID, NAME, CODE FROM VEHICLE_MANUFACTURER ORDER BY NAME");
-const QString kModelSql = QStringLiteral("SELECT ID, VC, NAME, CODE, ENGINE_CODE, RELEASE_YEAR FROM VEHICLE_MODEL "
-                                         "WHERE VEHICLE_MANUFACTURER_ID = ? ORDER BY NAME");
+// Shows the rows in the grid, editable.
+void openRows(DataGrid* data, const GridQuery& rows) { data->open(rows.sql, rows.params, rows.table); }
 
 // A navigator to delete, edit, post and cancel the rows of a group's table.
 TDBNavigator* editNavigator(QWidget* box, const char* name)
@@ -33,7 +32,7 @@ TDBNavigator* editNavigator(QWidget* box, const char* name)
 }
 }  // namespace
 
-TfrmVehicle::TfrmVehicle(QWidget* parent) : QWidget(parent)
+TfrmVehicle::TfrmVehicle(ZoConnection& db, QWidget* parent) : QWidget(parent), m_db(db)
 {
     SetUpModuleWindow(this, QStringLiteral("frmVehicle"), QStringLiteral("Vehicle"));
 
@@ -113,7 +112,7 @@ TfrmVehicle::TfrmVehicle(QWidget* parent) : QWidget(parent)
     connect(DBNavigator1, &TDBNavigator::clicked, this, [this](int b) { navigatorClicked(true, b); });
     connect(DBNavigator2, &TDBNavigator::clicked, this, [this](int b) { navigatorClicked(false, b); });
 
-    m_makers->open(kMakerSql, {}, QStringLiteral("VEHICLE_MANUFACTURER"));
+    openRows(m_makers, MakerRows());
     if (m_makers->rowCount() > 0)
         m_makers->setCurrentRow(0);
     loadModels();
@@ -168,9 +167,19 @@ bool checkAndSave(DataGrid* data, Check check)
 
 }  // namespace
 
-bool TfrmVehicle::saveMakers() { return checkAndSave(m_makers, CheckMaker); }
+bool TfrmVehicle::saveMakers()
+{
+    return checkAndSave(m_makers, [this](int id, const QString& name, const QString& code) {
+        return CheckMaker(m_db, id, name, code);
+    });
+}
 
-bool TfrmVehicle::saveModels() { return checkAndSave(m_models, CheckModel); }
+bool TfrmVehicle::saveModels()
+{
+    return checkAndSave(m_models, [this](int id, const QString& name, const QString& code) {
+        return CheckModel(m_db, id, name, code);
+    });
+}
 
 void TfrmVehicle::makerRowChanged(int previous, int current)
 {
@@ -210,7 +219,7 @@ void TfrmVehicle::loadModels()
     if (m_modelsMakerId < 0)
         m_models->close();
     else
-        m_models->open(kModelSql, { m_modelsMakerId }, QStringLiteral("VEHICLE_MODEL"));
+        openRows(m_models, ModelRows(m_modelsMakerId));
     if (m_models->rowCount() > 0)
         m_models->setCurrentRow(0);
     updateTotals();
@@ -253,13 +262,13 @@ void TfrmVehicle::addMaker()
     const QString code = edtManufacturerCode->text();
     if (name.isEmpty() || code.isEmpty())
         return;
-    const QString problem = CheckMaker(-1, name, code);
+    const QString problem = CheckMaker(m_db, -1, name, code);
     if (!problem.isEmpty()) {
         SoundMessageDlg(problem, MsgKind::Warning, mbOK);
         return;
     }
     QString error;
-    if (InsertMaker(name, code, &error) < 0)
+    if (InsertMaker(m_db, name, code, &error) < 0)
         SoundMessageDlg(QStringLiteral("New Vehicle Manufacturer insert failed!"), MsgKind::Error, mbOK);
     if (saveMakers())
         m_makers->reopen();
@@ -276,7 +285,7 @@ void TfrmVehicle::addModel()
         SoundMessageDlg(QStringLiteral("The Model Name must not be empty!"), MsgKind::Warning, mbOK);
         return;
     }
-    const QString problem = CheckModel(-1, name, code);
+    const QString problem = CheckModel(m_db, -1, name, code);
     if (!problem.isEmpty()) {
         SoundMessageDlg(problem, MsgKind::Warning, mbOK);
         return;
@@ -285,7 +294,7 @@ void TfrmVehicle::addModel()
     if (makerRow < 0 || m_makers->value(makerRow, "ID").isNull())
         return;
     QString error;
-    if (InsertModel(m_makers->value(makerRow, "ID").toInt(), name, code, edtEngineCode->text(), edtYear->text(),
+    if (InsertModel(m_db, m_makers->value(makerRow, "ID").toInt(), name, code, edtEngineCode->text(), edtYear->text(),
                     edtVC->text(), &error) < 0)
         SoundMessageDlg(QStringLiteral("New Vehicle Model insert failed!"), MsgKind::Error, mbOK);
     if (saveModels())

@@ -8,6 +8,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class ZoConnection;
 
 namespace zo::ui {
 class DataGrid;
@@ -17,7 +18,7 @@ class TDBNavigator;
 class TfrmVehicle : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmVehicle(QWidget* parent = nullptr);
+    explicit TfrmVehicle(ZoConnection& db, QWidget* parent = nullptr);
     ~TfrmVehicle() override;
 
 protected:
@@ -51,4 +52,5 @@ private:
     QLabel* lblTotalModel = nullptr;
     int m_modelsMakerId = -1;
     bool m_reverting = false;
+    ZoConnection& m_db;
 };
