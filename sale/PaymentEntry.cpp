@@ -8,7 +8,7 @@
 #include "report/ReportLaunch.h"
 #include "sale/SaleModule.h"
 #include "sale/forms/TSaleInvoiceFrm.h"
-#include "sale/payment/TfrmPayment.h"
+#include "sale/forms/TfrmPayment.h"
 
 #include <QPointer>
 

@@ -1,4 +1,4 @@
-#include "sale/payment/TfrmPayment.h"
+#include "sale/forms/TfrmPayment.h"
 
 #include "foundation/General.h"
 #include "foundation/IniFile.h"
@@ -6,7 +6,7 @@
 #include "foundation/binding/zoScHeader.h"
 #include "sale/SaleModule.h"
 #include "sale/core/PoleDisplay.h"
-#include "sale/payment/PaymentLogic.h"
+#include "sale/core/PaymentLogic.h"
 
 #include <QCheckBox>
 #include <QEvent>
