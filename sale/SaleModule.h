@@ -6,33 +6,47 @@
 #include <QPointer>
 #include <QWidget>
 
+class ZoConnection;
+class TSaleInvoiceFrm;
+class TfrmPayment;
+class TfrmSaleSideBar;
+
 namespace zo::sale {
 
+class PoleDisplay;
 class SaleState;
 
+// The sale windows built so far. The search, sale history, sales reports, pick list, request
+// list and tool tip windows join this list when they are built; until then their commands
+// answer with ShowNotAvailableYet().
 struct ModuleWindows {
-    QPointer<QWidget> pos;          // TSaleInvoiceFrm
-    QPointer<QWidget> search;       // TfrmSearch
-    QPointer<QWidget> history;      // TfrmSaleHistory
-    QPointer<QWidget> reports;      // TfrmSalesReports
-    QPointer<QWidget> payment;      // TfrmPayment
-    QPointer<QWidget> pickList;     // TfPickList
-    QPointer<QWidget> requestList;  // TfrmRequestList
-    QPointer<QWidget> toolTip;      // TfrmToolTip
-    QPointer<QWidget> sideBar;      // TfrmSaleSideBar
+    QPointer<TSaleInvoiceFrm> frmPos;
+    QPointer<TfrmPayment> frmPayment;
+    QPointer<TfrmSaleSideBar> frmSideBar;  // the side bar opened last
 };
-ModuleWindows& windows();
+ModuleWindows& Windows();
 
 // Told for a command whose window is not part of this build yet.
 void ShowNotAvailableYet();
 
-// Opens the POS screen unless it is open, at (left, top). Returns the window.
-QWidget* OpenPos(int left, int top);
+// Opens a window of the module once: creates it into its variable, shows it at left 1, top 88
+// and returns it; returns nullptr when the window is already open.
+template <typename Form>
+Form* OpenOnce(QPointer<Form>& window)
+{
+    if (window)
+        return nullptr;
+    window = new Form();
+    window->move(1, 88);
+    window->show();
+    return window;
+}
 
-// The payment of the sale being closed: shows the payment window modally, owned by the POS
-// screen, and returns its modal result (zo::mrCancel when nothing was paid).
-int ShowPaymentForSale(QWidget* pos, const SaleState& sale);
-// Prints (printDirectly) or previews the document of a stored sale.
-void PrintSaleReceipt(QWidget* pos, int saleId, bool printDirectly);
+// The payment of the sale being closed: shows the payment window modally, owned by owner (the
+// POS screen), and returns its modal result (zo::mrCancel when nothing was paid). The payment
+// writes through c and shows its outcome on pole (may be null).
+int ShowPaymentForSale(QWidget* owner, ZoConnection* c, const SaleState& sale, PoleDisplay* pole);
+// Prints (printDirectly) or previews the document of a stored sale read through c.
+void PrintSaleReceipt(QWidget* owner, ZoConnection* c, int saleId, bool printDirectly);
 
 }  // namespace zo::sale

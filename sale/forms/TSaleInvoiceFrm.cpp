@@ -247,14 +247,7 @@ void TSaleInvoiceFrm::buildLookupArea(QWidget* area)
         }
     });
     connect(bbnSearch, &QPushButton::clicked, this, [this] { bbnSearchClick(); });
-    connect(btnAdvancedSearch, &QPushButton::clicked, this, [] {
-        if (QWidget* w = windows().search) {
-            w->activateWindow();
-            w->setFocus();
-        } else {
-            ShowNotAvailableYet();
-        }
-    });
+    connect(btnAdvancedSearch, &QPushButton::clicked, this, [] { ShowNotAvailableYet(); });
     for (QWidget* w : { static_cast<QWidget*>(edtStockID), static_cast<QWidget*>(edtVendorPartID),
                         static_cast<QWidget*>(cbxCategory), static_cast<QWidget*>(cbxSubcategory),
                         static_cast<QWidget*>(cbxBrand), static_cast<QWidget*>(cbxVehicle),
@@ -588,8 +581,8 @@ void TSaleInvoiceFrm::tmrExitTimer()
     if (!posFlags().infoLoadDone)
         return;
     tmrExit->stop();
-    if (windows().pos == this)
-        windows().pos = nullptr;
+    if (Windows().frmPos == this)
+        Windows().frmPos = nullptr;
     hide();
     deleteLater();
 }

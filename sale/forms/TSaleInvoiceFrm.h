@@ -70,8 +70,6 @@ public:
 
     const zo::sale::SaleState& sale() const { return m_sale; }
     bool isSearching() const { return m_searching; }
-    // The pole display, which the payment window also writes to.
-    zo::sale::PoleDisplay& pole() { return m_pole; }
 
     // Lookup (product lookup half).
     void cbxCategoryChange();
@@ -92,7 +90,6 @@ public:
     void bbnCloseSaleClick();
     void RefreshAmount();
     void NewSale();
-    bool CheckStockAvail();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

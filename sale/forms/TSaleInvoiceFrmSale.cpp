@@ -524,7 +524,7 @@ void TSaleInvoiceFrm::bbnReceiptClick()
 {
     const int saleId = LastSaleIdOfUser(db(), ZO_SC(GetSessionUserID));
     if (saleId > 0)
-        PrintSaleReceipt(this, saleId, false);
+        PrintSaleReceipt(this, db(), saleId, false);
     else
         SoundMessageDlg(QStringLiteral("No previous sale found!"), MsgKind::Warning, mbOK);
 }
@@ -541,19 +541,11 @@ void TSaleInvoiceFrm::bbnLastPriceClick()
                     MsgKind::Information, mbOK);
 }
 
-bool TSaleInvoiceFrm::CheckStockAvail()
-{
-    const QStringList shortLines = ShortLines(m_sale);
-    for (const QString& l : shortLines)
-        SoundMessageDlg(ShortLineMessage(l), MsgKind::Warning, mbOK);
-    return shortLines.isEmpty();
-}
-
 void TSaleInvoiceFrm::bbnCloseSaleClick()
 {
-    if (!CheckStockAvail())
+    if (!CheckStockAvail(m_sale))
         return;
     syncCustomer();
-    if (ShowPaymentForSale(this, m_sale) != mrCancel)
+    if (ShowPaymentForSale(this, db(), m_sale, &m_pole) != mrCancel)
         NewSale();
 }

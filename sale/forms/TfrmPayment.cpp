@@ -2,11 +2,10 @@
 
 #include "foundation/General.h"
 #include "foundation/IniFile.h"
-#include "foundation/binding/zoDaHeader.h"
 #include "foundation/binding/zoScHeader.h"
 #include "sale/SaleModule.h"
-#include "sale/core/PoleDisplay.h"
 #include "sale/core/PaymentLogic.h"
+#include "sale/core/PoleDisplay.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -56,9 +55,9 @@ QLabel* label(QWidget* parent, const QString& text, const QRect& r)
 
 }  // namespace
 
-TfrmPayment::TfrmPayment(QWidget* owner, const SaleState& sale, PoleDisplay* pole, std::function<bool()> recheckStock)
+TfrmPayment::TfrmPayment(QWidget* owner, ZoConnection* c, const SaleState& sale, PoleDisplay* pole)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_sale(sale), m_pole(pole), m_recheckStock(std::move(recheckStock))
+      m_db(c), m_sale(sale), m_pole(pole)
 {
     setObjectName(QStringLiteral("frmPayment"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -145,7 +144,6 @@ TfrmPayment::TfrmPayment(QWidget* owner, const SaleState& sale, PoleDisplay* pol
     // Centred on the desktop.
     if (QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
-    windows().payment = this;
 }
 
 TfrmPayment::~TfrmPayment() = default;
@@ -211,7 +209,7 @@ void TfrmPayment::bbnDoneClick()
 {
     setResult(QDialog::Accepted);
     // 1. The units may have gone since the sale was closed.
-    if (m_recheckStock && !m_recheckStock()) {
+    if (!CheckStockAvail(m_sale)) {
         done(QDialog::Rejected);
         return;
     }
@@ -229,7 +227,7 @@ void TfrmPayment::bbnDoneClick()
     rec.cashCustomerName = m_sale.isAccountSale() ? QString() : edtCustomer->text();
 
     // 2-9. One transaction; any failure leaves nothing stored and the sale on the POS.
-    const WriteResult r = WriteSale(ZO_DA(GetConnection), rec, m_sale.lines());
+    const WriteResult r = WriteSale(m_db, rec, m_sale.lines());
     if (!r.ok()) {
         ReportSaleNotWritten(r);
         done(QDialog::Rejected);
@@ -242,7 +240,7 @@ void TfrmPayment::bbnDoneClick()
         m_pole->displayItem(t.line1, t.line2);
     }
     // 11. The cash bill or delivery order.
-    PrintSaleReceipt(parentWidget(), r.saleId, !cbxShowPreview->isChecked());
+    PrintSaleReceipt(parentWidget(), m_db, r.saleId, !cbxShowPreview->isChecked());
     // 12. The preview choice is kept for the next sale.
     WriteIniBool(QStringLiteral("SALE"), QStringLiteral("PAYMENT_DONE_SHOW_PREVIEW"), cbxShowPreview->isChecked());
     done(QDialog::Accepted);
