@@ -206,6 +206,18 @@ private Q_SLOTS:
         m_messages->clear();
     }
 
+    // A top-level category may be stored with an empty parent instead of none; a sub-category
+    // is never offered at the top.
+    void topLevelCategoryWithEmptyParent()
+    {
+        category("Body", "BO", QString(""));
+        reopenPos();
+        auto* cat = w<QComboBox>("cbxCategory");
+        QVERIFY(cat->findText("Body") > 0);
+        QVERIFY(cat->findText("Engine") > 0);
+        QCOMPARE(cat->findText("Brakes"), -1);
+    }
+
     void categoryCombosSearch()
     {
         reopenPos();
