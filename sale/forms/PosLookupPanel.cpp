@@ -2,6 +2,7 @@
 
 #include "foundation/General.h"
 #include "inventory/core/ListReaders.h"
+#include "sale/forms/SaleColours.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -24,10 +25,6 @@ using namespace zo;
 using namespace zo::sale;
 
 namespace {
-
-// The result list's alternate rows and its text.
-const QColor kResultRowTint(0xDE, 0xD7, 0x9E);
-const QColor kNavy(0, 0, 128);
 
 constexpr int kResultIndexRole = Qt::UserRole + 1;
 // The search controls' height, and the result list's least height.
@@ -195,7 +192,7 @@ void PosLookupPanel::buildResultList()
     lvwResult->setAlternatingRowColors(true);
     QPalette pal = lvwResult->palette();
     pal.setColor(QPalette::AlternateBase, kResultRowTint);
-    pal.setColor(QPalette::Text, kNavy);
+    pal.setColor(QPalette::Text, kResultText);
     lvwResult->setPalette(pal);
     lvwResult->setMinimumHeight(kShortListHeight);
     QHeaderView* h = lvwResult->header();

@@ -2,6 +2,7 @@
 
 #include "foundation/General.h"
 #include "foundation/binding/zoInHeader.h"
+#include "sale/forms/SaleColours.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -17,8 +18,6 @@ using namespace zo;
 using namespace zo::sale;
 
 namespace {
-
-const QColor kSkyBlue(0xA6, 0xCA, 0xF0);
 
 // The room the description column leaves to the amount column and the grid's frame.
 constexpr int kAmountAndFrameWidth = 155;

@@ -6,6 +6,7 @@
 #include "inventory/core/ListReaders.h"
 #include "sale/SaleModule.h"
 #include "sale/forms/PosLookupPanel.h"
+#include "sale/forms/SaleColours.h"
 #include "sale/forms/SaleGridEditor.h"
 
 #include <QApplication>
@@ -24,8 +25,6 @@ using namespace zo;
 using namespace zo::sale;
 
 namespace {
-
-const QColor kSkyBlue(0xA6, 0xCA, 0xF0);
 
 QLabel* boldLabel(const QString& text, QWidget* parent)
 {

@@ -6,6 +6,7 @@
 #include "sale/SaleModule.h"
 #include "sale/core/PaymentLogic.h"
 #include "sale/core/PoleDisplay.h"
+#include "sale/forms/SaleColours.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -22,9 +23,6 @@ using namespace zo;
 using namespace zo::sale;
 
 namespace {
-
-const QString kSkyBlue = QStringLiteral("#a6caf0");  // colour value 15780518
-const QString kRed = QStringLiteral("red");
 
 QFont arial(int points, bool bold = false)
 {
@@ -103,7 +101,7 @@ TfrmPayment::TfrmPayment(QWidget* owner, ZoConnection* c, const SaleState& sale,
     label(this, QStringLiteral("Balance (RM):"), QRect(12, 164, 190, 40));
     pnlBalance = panel(this, "pnlBalance", QStringLiteral("0.00"), QRect(210, 164, 220, 40), Qt::AlignRight);
     pnlBalance->setFont(arial(22, true));
-    pnlBalance->setStyleSheet(QStringLiteral("QLabel { background-color: %1; }").arg(kRed));
+    pnlBalance->setStyleSheet(QStringLiteral("QLabel { background-color: %1; }").arg(kOwedRed.name()));
 
     bbnDone = new QPushButton(QStringLiteral("&Done"), this);
     bbnDone->setObjectName(QStringLiteral("bbnDone"));
@@ -202,13 +200,13 @@ void TfrmPayment::edtReceivedChange()
     const BalanceState b = ComputeBalance(edtReceived->text(), m_sale.grandTotal(), rbnCredit->isChecked());
     pnlBalance->setText(b.caption);
     bbnDone->setEnabled(b.doneEnabled);
-    pnlBalance->setStyleSheet(QStringLiteral("QLabel { background-color: %1; }").arg(b.skyBlue ? kSkyBlue : kRed));
+    pnlBalance->setStyleSheet(QStringLiteral("QLabel { background-color: %1; }").arg((b.skyBlue ? kSkyBlue : kOwedRed).name()));
 }
 
 void TfrmPayment::bbnDoneClick()
 {
     setResult(QDialog::Accepted);
-    // 1. The units may have gone since the sale was closed.
+    // The units may have gone since the sale was closed.
     if (!CheckStockAvail(m_sale)) {
         done(QDialog::Rejected);
         return;
@@ -226,7 +224,8 @@ void TfrmPayment::bbnDoneClick()
     rec.totalPayment = credit ? zo::Money {} : b.received;
     rec.cashCustomerName = m_sale.isAccountSale() ? QString() : edtCustomer->text();
 
-    // 2-9. One transaction; any failure leaves nothing stored and the sale on the POS.
+    // The sale, its lines, the removal of the sold units and a receivable are written in one
+    // transaction; any failure leaves nothing stored and the sale on the POS.
     const WriteResult r = WriteSale(m_db, rec, m_sale.lines());
     if (!r.ok()) {
         ReportSaleNotWritten(r);
@@ -234,14 +233,13 @@ void TfrmPayment::bbnDoneClick()
         return;
     }
     m_savedSaleId = r.saleId;
-    // 10. The outcome on the pole.
+    // Once written, the outcome goes to the pole, the document to the printer or the preview,
+    // and the preview choice is kept for the next sale.
     if (m_pole) {
         const PoleTexts t = PaidPoleTexts(credit, pnlBalance->text());
         m_pole->displayItem(t.line1, t.line2);
     }
-    // 11. The cash bill or delivery order.
     PrintSaleReceipt(parentWidget(), m_db, r.saleId, !cbxShowPreview->isChecked());
-    // 12. The preview choice is kept for the next sale.
     WriteIniBool(QStringLiteral("SALE"), QStringLiteral("PAYMENT_DONE_SHOW_PREVIEW"), cbxShowPreview->isChecked());
     done(QDialog::Accepted);
 }
