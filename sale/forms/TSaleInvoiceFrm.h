@@ -23,6 +23,11 @@ public:
     explicit TSaleInvoiceFrm(QWidget* parent = nullptr);
     ~TSaleInvoiceFrm() override;
 
+    // Puts a product into the sale as a hit chosen from the lookup is put; scanned: it came from
+    // a scanned code, so a product already in the sale takes one unit more. Windows that offer
+    // products to the sale (the advanced search, the pick list) hand them over here.
+    void addProduct(const zo::sale::ResultRow& row, bool scanned);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -36,7 +41,6 @@ private:
     void syncCustomer();
     void searchRunning(bool running);
     void showTotals(zo::Money total);
-    void addProduct(const zo::sale::ResultRow& row, bool scanned);
     void lineAdded(int row, const zo::sale::ResultRow& from);
     void offerLastPrice(int row);
     void newSale();
