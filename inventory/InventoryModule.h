@@ -1,6 +1,7 @@
 #pragma once
 // zoInventory's module state: one variable per window (empty while the window is not open),
-// the shared product data module, and the library's date settings.
+// the shared product data module, the library's date settings, and the connection its windows
+// hand to the inventory logic.
 
 #include <QPointer>
 #include <QString>
@@ -11,6 +12,7 @@ class TfrmVehicle;
 class TFrmSupplier;
 class TfrmStock;
 class TdmInventory;
+class ZoConnection;
 
 namespace zo::inv {
 
@@ -22,6 +24,10 @@ struct ModuleWindows {
     QPointer<TfrmStock> frmStock;
 };
 ModuleWindows& Windows();
+
+// The connection the windows hand to the inventory logic: the shared connection of zoDataAccess,
+// or, while that library is not loaded, one that refuses every statement with a plain reason.
+ZoConnection& Connection();
 
 // The data module serving the Stock window (and the Edit Product window): created by the first
 // of them, freed when the last of them goes.

@@ -77,12 +77,12 @@ ZO_EXPORT void ShowInEditTree(int categoryId, int subCategoryId, int brandId, in
 
 ZO_EXPORT QString GetStockID(int productId, const QString& catCode, const QString& brandCode)
 {
-    return StockIdOf(productId, catCode, brandCode);
+    return StockIdOf(Connection(), productId, catCode, brandCode);
 }
 
-ZO_EXPORT int GetProductID(const QString& stockId) { return ProductIdOf(stockId); }
+ZO_EXPORT int GetProductID(const QString& stockId) { return ProductIdOf(Connection(), stockId); }
 
-ZO_EXPORT int GetStockQty(int productId) { return StockQtyOf(productId); }
+ZO_EXPORT int GetStockQty(int productId) { return StockQtyOf(Connection(), productId); }
 
 ZO_EXPORT void ShowWait(QApplication* app, const QString& caption, const QString& msg, bool showProgress)
 {

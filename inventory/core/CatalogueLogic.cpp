@@ -1,6 +1,6 @@
 #include "inventory/core/CatalogueLogic.h"
 
-#include "inventory/core/InventoryDb.h"
+#include "dataaccess/Connection.h"
 
 namespace zo::inv {
 
@@ -8,54 +8,54 @@ namespace {
 
 const QString kTopLevel = QStringLiteral("(PARENT_HIERARCHY IS NULL OR PARENT_HIERARCHY = '')");
 
-bool exists(const QString& sql, const QVariantList& params)
+bool exists(ZoConnection& c, const QString& sql, const QVariantList& params)
 {
-    ZoConnection* c = Db();
-    return c && c->queryValue(sql, params).isValid();
+    return c.queryValue(sql, params).isValid();
 }
 
-int insertReturning(const QString& sql, const QVariantList& params, QString* error)
+int insertReturning(ZoConnection& c, const QString& sql, const QVariantList& params, QString* error)
 {
-    ZoConnection* c = Db();
-    if (!c) {
-        if (error)
-            *error = DbError();
-        return -1;
-    }
-    const qint64 id = c->insertReturningId(sql, params);
+    const qint64 id = c.insertReturningId(sql, params);
     if (id < 0 && error)
-        *error = c->lastError();
+        *error = c.lastError();
     return int(id);
 }
 
 }  // namespace
 
-bool MasterDuplicateOnAdd(MasterKind kind, const QString& name, const QString& code, const QString& parentId)
+bool MasterDuplicateOnAdd(ZoConnection& c, MasterKind kind, const QString& name, const QString& code,
+                          const QString& parentId)
 {
     switch (kind) {
     case MasterKind::Category:
-        return exists("SELECT FIRST 1 ID FROM CATEGORY WHERE NAME = ? OR (CODE = ? AND " + kTopLevel + ")", { name, code });
+        return exists(c, "SELECT FIRST 1 ID FROM CATEGORY WHERE NAME = ? OR (CODE = ? AND " + kTopLevel + ")",
+                      { name, code });
     case MasterKind::SubCategory:
-        return exists(QStringLiteral("SELECT FIRST 1 ID FROM CATEGORY WHERE NAME = ? OR (CODE = ? AND PARENT_HIERARCHY = ?)"),
+        return exists(c,
+                      QStringLiteral("SELECT FIRST 1 ID FROM CATEGORY WHERE NAME = ? "
+                                     "OR (CODE = ? AND PARENT_HIERARCHY = ?)"),
                       { name, code, parentId });
     case MasterKind::Brand:
-        return exists(QStringLiteral("SELECT FIRST 1 ID FROM BRAND WHERE NAME = ? OR CODE = ?"), { name, code });
+        return exists(c, QStringLiteral("SELECT FIRST 1 ID FROM BRAND WHERE NAME = ? OR CODE = ?"), { name, code });
     }
     return false;
 }
 
-bool MasterDuplicateOnPost(MasterKind kind, int rowId, const QString& name, const QString& code, const QString& parentId)
+bool MasterDuplicateOnPost(ZoConnection& c, MasterKind kind, int rowId, const QString& name, const QString& code,
+                           const QString& parentId)
 {
     switch (kind) {
     case MasterKind::Category:
-        return exists("SELECT FIRST 1 ID FROM CATEGORY WHERE (NAME = ? OR CODE = ?) AND " + kTopLevel + " AND ID <> ?",
+        return exists(c,
+                      "SELECT FIRST 1 ID FROM CATEGORY WHERE (NAME = ? OR CODE = ?) AND " + kTopLevel + " AND ID <> ?",
                       { name, code, rowId });
     case MasterKind::SubCategory:
-        return exists(QStringLiteral("SELECT FIRST 1 ID FROM CATEGORY WHERE (NAME = ? OR CODE = ?) AND PARENT_HIERARCHY = ? "
-                                     "AND ID <> ?"),
+        return exists(c,
+                      QStringLiteral("SELECT FIRST 1 ID FROM CATEGORY WHERE (NAME = ? OR CODE = ?) "
+                                     "AND PARENT_HIERARCHY = ? AND ID <> ?"),
                       { name, code, parentId, rowId });
     case MasterKind::Brand:
-        return exists(QStringLiteral("SELECT FIRST 1 ID FROM BRAND WHERE (NAME = ? OR CODE = ?) AND ID <> ?"),
+        return exists(c, QStringLiteral("SELECT FIRST 1 ID FROM BRAND WHERE (NAME = ? OR CODE = ?) AND ID <> ?"),
                       { name, code, rowId });
     }
     return false;
@@ -83,61 +83,70 @@ QString MasterPostDuplicateMessage(MasterKind kind)
     return {};
 }
 
-int InsertCategory(const QString& name, const QString& code, const QString& description, const QString& parentId,
-                   QString* error)
+int InsertCategory(ZoConnection& c, const QString& name, const QString& code, const QString& description,
+                   const QString& parentId, QString* error)
 {
     if (parentId.isEmpty())
-        return insertReturning(QStringLiteral("INSERT INTO CATEGORY (NAME, CODE, DESCRIPTION) VALUES (?, ?, ?) RETURNING ID"),
+        return insertReturning(c,
+                               QStringLiteral("INSERT INTO CATEGORY (NAME, CODE, DESCRIPTION) VALUES (?, ?, ?) "
+                                              "RETURNING ID"),
                                { name, code, description }, error);
-    return insertReturning(QStringLiteral("INSERT INTO CATEGORY (NAME, CODE, DESCRIPTION, PARENT_HIERARCHY) "
+    return insertReturning(c,
+                           QStringLiteral("INSERT INTO CATEGORY (NAME, CODE, DESCRIPTION, PARENT_HIERARCHY) "
                                           "VALUES (?, ?, ?, ?) RETURNING ID"),
                            { name, code, description, parentId }, error);
 }
 
-int InsertBrand(const QString& name, const QString& code, QString* error)
+int InsertBrand(ZoConnection& c, const QString& name, const QString& code, QString* error)
 {
-    return insertReturning(QStringLiteral("INSERT INTO BRAND (NAME, CODE) VALUES (?, ?) RETURNING ID"), { name, code }, error);
+    return insertReturning(c, QStringLiteral("INSERT INTO BRAND (NAME, CODE) VALUES (?, ?) RETURNING ID"), { name, code },
+                           error);
 }
 
-QString CheckMaker(int rowId, const QString& name, const QString& code)
+QString CheckMaker(ZoConnection& c, int rowId, const QString& name, const QString& code)
 {
     if (name.isEmpty())
         return QStringLiteral("The Manufacturer Name must not be empty!");
     if (code.isEmpty())
         return QStringLiteral("The Manufacturer Code must not be empty!");
-    if (exists(QStringLiteral("SELECT FIRST 1 ID FROM VEHICLE_MANUFACTURER WHERE NAME = ? AND ID <> ?"), { name, rowId }))
+    if (exists(c, QStringLiteral("SELECT FIRST 1 ID FROM VEHICLE_MANUFACTURER WHERE NAME = ? AND ID <> ?"),
+               { name, rowId }))
         return QStringLiteral("The Manufacturer Name already exists!");
-    if (exists(QStringLiteral("SELECT FIRST 1 ID FROM VEHICLE_MANUFACTURER WHERE CODE = ? AND ID <> ?"), { code, rowId }))
+    if (exists(c, QStringLiteral("SELECT FIRST 1 ID FROM VEHICLE_MANUFACTURER WHERE CODE = ? AND ID <> ?"),
+               { code, rowId }))
         return QStringLiteral("The Manufacturer Code already exists!");
     if (code.size() > 10)
         return QStringLiteral("The Manufacturer Code is too long!");
     return {};
 }
 
-QString CheckModel(int rowId, const QString& name, const QString& code)
+QString CheckModel(ZoConnection& c, int rowId, const QString& name, const QString& code)
 {
     if (name.isEmpty())
         return QStringLiteral("The Model Name must not be empty!");
-    if (exists(QStringLiteral("SELECT FIRST 1 ID FROM VEHICLE_MODEL WHERE NAME = ? AND ID <> ?"), { name, rowId }))
+    if (exists(c, QStringLiteral("SELECT FIRST 1 ID FROM VEHICLE_MODEL WHERE NAME = ? AND ID <> ?"), { name, rowId }))
         return QStringLiteral("The Model Name already exists!");
     if (!code.isEmpty()
-        && exists(QStringLiteral("SELECT FIRST 1 ID FROM VEHICLE_MODEL WHERE CODE = ? AND ID <> ?"), { code, rowId }))
+        && exists(c, QStringLiteral("SELECT FIRST 1 ID FROM VEHICLE_MODEL WHERE CODE = ? AND ID <> ?"),
+                  { code, rowId }))
         return QStringLiteral("The Model Code already exists!");
     if (code.size() > 10)
         return QStringLiteral("The Model Code is too long!");
     return {};
 }
 
-int InsertMaker(const QString& name, const QString& code, QString* error)
+int InsertMaker(ZoConnection& c, const QString& name, const QString& code, QString* error)
 {
-    return insertReturning(QStringLiteral("INSERT INTO VEHICLE_MANUFACTURER (NAME, CODE) VALUES (?, ?) RETURNING ID"),
+    return insertReturning(c,
+                           QStringLiteral("INSERT INTO VEHICLE_MANUFACTURER (NAME, CODE) VALUES (?, ?) RETURNING ID"),
                            { name, code }, error);
 }
 
-int InsertModel(int makerId, const QString& name, const QString& code, const QString& engineCode, const QString& year,
-                const QString& vc, QString* error)
+int InsertModel(ZoConnection& c, int makerId, const QString& name, const QString& code, const QString& engineCode,
+                const QString& year, const QString& vc, QString* error)
 {
-    return insertReturning(QStringLiteral("INSERT INTO VEHICLE_MODEL (NAME, CODE, ENGINE_CODE, RELEASE_YEAR, "
+    return insertReturning(c,
+                           QStringLiteral("INSERT INTO VEHICLE_MODEL (NAME, CODE, ENGINE_CODE, RELEASE_YEAR, "
                                           "VEHICLE_MANUFACTURER_ID, VC) VALUES (?, ?, ?, ?, ?, ?) RETURNING ID"),
                            { name, code, engineCode, year, makerId, vc }, error);
 }

@@ -7,31 +7,35 @@
 
 #include <QString>
 
+class ZoConnection;
+
 namespace zo::inv {
 
 enum class MasterKind { Category, SubCategory, Brand };
 
 // Adding a row: for categories and sub-categories a name used by any category blocks, a code
 // only among the rows of the same parent (top level, or parentId). Brands: name or code.
-bool MasterDuplicateOnAdd(MasterKind kind, const QString& name, const QString& code, const QString& parentId);
+bool MasterDuplicateOnAdd(ZoConnection& c, MasterKind kind, const QString& name, const QString& code,
+                          const QString& parentId);
 // Saving an edited row: another row (not rowId) of the same level with that name or code.
-bool MasterDuplicateOnPost(MasterKind kind, int rowId, const QString& name, const QString& code, const QString& parentId);
+bool MasterDuplicateOnPost(ZoConnection& c, MasterKind kind, int rowId, const QString& name, const QString& code,
+                           const QString& parentId);
 
 // The duplicate messages of the Master Table.
 QString MasterAddDuplicateMessage(MasterKind kind);
 QString MasterPostDuplicateMessage(MasterKind kind);
 
 // Inserts; the new id, or -1 with *error set.
-int InsertCategory(const QString& name, const QString& code, const QString& description, const QString& parentId,
-                   QString* error);
-int InsertBrand(const QString& name, const QString& code, QString* error);
+int InsertCategory(ZoConnection& c, const QString& name, const QString& code, const QString& description,
+                   const QString& parentId, QString* error);
+int InsertBrand(ZoConnection& c, const QString& name, const QString& code, QString* error);
 
 // Vehicle makers and models. Each check gives the warning that refuses the row, or empty text.
 // rowId is the row's own id when it already exists (-1 for a new row).
-QString CheckMaker(int rowId, const QString& name, const QString& code);
-QString CheckModel(int rowId, const QString& name, const QString& code);
-int InsertMaker(const QString& name, const QString& code, QString* error);
-int InsertModel(int makerId, const QString& name, const QString& code, const QString& engineCode,
+QString CheckMaker(ZoConnection& c, int rowId, const QString& name, const QString& code);
+QString CheckModel(ZoConnection& c, int rowId, const QString& name, const QString& code);
+int InsertMaker(ZoConnection& c, const QString& name, const QString& code, QString* error);
+int InsertModel(ZoConnection& c, int makerId, const QString& name, const QString& code, const QString& engineCode,
                 const QString& year, const QString& vc, QString* error);
 
 }  // namespace zo::inv

@@ -1,7 +1,7 @@
 #include "inventory/core/ProductLogic.h"
 
 #include "foundation/General.h"
-#include "inventory/core/InventoryDb.h"
+#include "dataaccess/Connection.h"
 
 namespace zo::inv {
 
@@ -14,15 +14,10 @@ QVariant numberOrNull(const QString& typed)
 
 }  // namespace
 
-ProductSaveResult InsertProduct(const ProductInput& p)
+ProductSaveResult InsertProduct(ZoConnection& c, const ProductInput& p)
 {
     ProductSaveResult r;
-    ZoConnection* c = Db();
-    if (!c) {
-        r.error = DbError();
-        return r;
-    }
-    const qint64 id = c->insertReturningId(
+    const qint64 id = c.insertReturningId(
         QStringLiteral("INSERT INTO PRODUCT (VENDOR_PART_ID, BRAND_ID, DESCRIPTION, CATEGORY_ID, SUPPLIER_IDS, "
                        "UNIT_MEASURE, WEIGHT, COST_PRICE, UNIT_PRICE, QTY_MAINTAIN, REMARK, MADE_COUNTRY_ID, "
                        "DISPLAY_LOCATION, FOR_VEHICLE_IDS, TAG_PRICE, MIN_PRICE, MIN_PRICE_PERCENT, SUPPLIER_CODE, "
@@ -33,14 +28,14 @@ ProductSaveResult InsertProduct(const ProductInput& p)
           p.displayLocation, p.forVehicleIds, numberOrNull(p.tagPrice), numberOrNull(p.minPrice),
           numberOrNull(p.minPricePercent), p.supplierCode, p.userRemark, p.vcRemark });
     if (id < 0) {
-        r.error = c->lastError();
+        r.error = c.lastError();
         return r;
     }
     r.id = int(id);
     if (!p.photo.isEmpty()
-        && c->execute(QStringLiteral("UPDATE PRODUCT SET PRODUCT_PHOTO = ? WHERE ID = ?"), { p.photo, r.id }) != 1) {
+        && c.execute(QStringLiteral("UPDATE PRODUCT SET PRODUCT_PHOTO = ? WHERE ID = ?"), { p.photo, r.id }) != 1) {
         r.photoFailed = true;
-        r.photoError = c->lastError();
+        r.photoError = c.lastError();
     }
     return r;
 }
@@ -56,11 +51,10 @@ QString VehicleItemText(const QString& manCode, const QString& modelName, const 
     return s;
 }
 
-QString VehicleCaption(const QString& forVehicleIds)
+QString VehicleCaption(ZoConnection& c, const QString& forVehicleIds)
 {
     QVector<QString> pairs;
     SplitToStrArray(forVehicleIds.trimmed(), pairs);
-    ZoConnection* c = Db();
     QString text;
     int n = 0;
     for (const QString& pair : pairs) {
@@ -69,8 +63,8 @@ QString VehicleCaption(const QString& forVehicleIds)
         const int man = pair.left(dash).toInt(&okMan);
         const int model = pair.mid(dash + 1).toInt(&okModel);
         QString manName, modelName;
-        if (c && okMan && okModel) {
-            auto ds = c->query(QStringLiteral("SELECT MAN_NAME, MODEL_NAME FROM GET_VEHICLE(?, ?)"), { man, model });
+        if (okMan && okModel) {
+            auto ds = c.query(QStringLiteral("SELECT MAN_NAME, MODEL_NAME FROM GET_VEHICLE(?, ?)"), { man, model });
             if (!ds->eof()) {
                 manName = ds->field("MAN_NAME").asString();
                 modelName = ds->field("MODEL_NAME").asString();

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVector>
 
+class ZoConnection;
+
 namespace zo::inv {
 
 // Number fields travel as typed (the key filters keep them to digits and points); an empty
@@ -41,7 +43,7 @@ struct ProductSaveResult {
 };
 
 // Inserts the product and reads its id back from the insert; then writes the photo.
-ProductSaveResult InsertProduct(const ProductInput& p);
+ProductSaveResult InsertProduct(ZoConnection& c, const ProductInput& p);
 
 // A vehicle list item: maker code " - " [vc " "] model name " " model code, then
 // " - " engine code and " " release year when they are not empty.
@@ -51,6 +53,6 @@ QString VehicleItemText(const QString& manCode, const QString& modelName, const 
 
 // The vehicle text of a product leaf: "Maker-Model, Maker-Model,..." for at most two
 // fitments of a separator-led list ";3-12;3-14".
-QString VehicleCaption(const QString& forVehicleIds);
+QString VehicleCaption(ZoConnection& c, const QString& forVehicleIds);
 
 }  // namespace zo::inv

@@ -1,6 +1,6 @@
 #include "inventory/core/StockIds.h"
 
-#include "inventory/core/InventoryDb.h"
+#include "dataaccess/Connection.h"
 
 #include <climits>
 #include <optional>
@@ -42,30 +42,23 @@ QString FormatStockId(int productId, const QString& catCode, const QString& bran
     return catCode + brandCode + QString::asprintf("%.5d", productId);
 }
 
-QString StockIdOf(int productId, const QString& catCode, const QString& brandCode)
+QString StockIdOf(ZoConnection& c, int productId, const QString& catCode, const QString& brandCode)
 {
     if (!catCode.isEmpty() && !brandCode.isEmpty())
         return FormatStockId(productId, catCode, brandCode);
-    QString cat, brand;
-    if (ZoStoredProc* proc = ZO_DA(GetStoredProc)) {
-        proc->close();
-        proc->setProcName(QStringLiteral("GET_STOCK_ID_INFO"));
-        proc->setParam(QStringLiteral("PRODUCT_ID"), productId);
-        proc->prepare();
-        if (proc->execProc()) {
-            cat = proc->output(QStringLiteral("CATEGORY_CODE")).asString();
-            if (proc->output(QStringLiteral("CATEGORY_CODE")).isNull())
-                cat = QStringLiteral("???");
-            brand = proc->output(QStringLiteral("BRAND_CODE")).asString();
-            if (proc->output(QStringLiteral("BRAND_CODE")).isNull())
-                brand = QStringLiteral("???");
-            return FormatStockId(productId, cat, brand);
-        }
+    ZoStoredProc proc(&c);
+    proc.setProcName(QStringLiteral("GET_STOCK_ID_INFO"));
+    proc.setParam(QStringLiteral("PRODUCT_ID"), productId);
+    if (proc.execProc()) {
+        const ZoField cat = proc.output(QStringLiteral("CATEGORY_CODE"));
+        const ZoField brand = proc.output(QStringLiteral("BRAND_CODE"));
+        return FormatStockId(productId, cat.isNull() ? QStringLiteral("???") : cat.asString(),
+                             brand.isNull() ? QStringLiteral("???") : brand.asString());
     }
     return FormatStockId(productId, QStringLiteral("???"), QStringLiteral("???"));
 }
 
-int ProductIdOf(const QString& stockId)
+int ProductIdOf(ZoConnection& c, const QString& stockId)
 {
     if (stockId.size() < 5)
         return -1;
@@ -87,23 +80,18 @@ int ProductIdOf(const QString& stockId)
         const qint64 id = tail.toLongLong(&ok);
         if (!ok || id > INT_MAX)
             continue;
-        ZoConnection* c = Db();
-        if (!c)
-            return -1;
-        if (!c->queryValue(QStringLiteral("SELECT ID FROM PRODUCT WHERE ID = ?"), { int(id) }).isValid())
+        if (!c.queryValue(QStringLiteral("SELECT ID FROM PRODUCT WHERE ID = ?"), { int(id) }).isValid())
             continue;
-        if (StockIdOf(int(id)) == stockId)
+        if (StockIdOf(c, int(id)) == stockId)
             return int(id);
     }
     return -1;
 }
 
-int StockQtyOf(int productId)
+int StockQtyOf(ZoConnection& c, int productId)
 {
-    ZoConnection* c = Db();
-    if (!c)
-        return 0;
-    return c->queryValue(QStringLiteral("SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ID = ?"), { productId }).toInt();
+    return c.queryValue(QStringLiteral("SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ID = ?"), { productId })
+        .toInt();
 }
 
 }  // namespace zo::inv

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class ZoConnection;
+
 namespace zo::inv {
 
 // Codes and id put together, without reading the database.
@@ -12,14 +14,14 @@ QString FormatStockId(int productId, const QString& catCode, const QString& bran
 
 // The stock id: when both codes are given they are used as they are; otherwise both codes are
 // read from GET_STOCK_ID_INFO (a NULL code reads "???").
-QString StockIdOf(int productId, const QString& catCode = {}, const QString& brandCode = {});
+QString StockIdOf(ZoConnection& c, int productId, const QString& catCode = {}, const QString& brandCode = {});
 
 // The product id inside a stock id, -1 when there is none. A text ending in at most five digits
 // gives its last five characters as an integer (a leading sign accepted). A text ending in more
 // than five digits gives the product whose stock id is exactly that text, -1 when none is.
-int ProductIdOf(const QString& stockId);
+int ProductIdOf(ZoConnection& c, const QString& stockId);
 
 // The number of the product's units in stock.
-int StockQtyOf(int productId);
+int StockQtyOf(ZoConnection& c, int productId);
 
 }  // namespace zo::inv

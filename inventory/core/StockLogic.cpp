@@ -1,8 +1,9 @@
 #include "inventory/core/StockLogic.h"
 
+#include "dataaccess/Connection.h"
 #include "foundation/General.h"
-#include "inventory/core/InventoryDb.h"
 #include "inventory/core/StockIds.h"
+#include "inventory/core/StockUnits.h"
 
 #include <stdexcept>
 
@@ -44,6 +45,9 @@ const QString kAddFailed = QStringLiteral("The stock items could not be added.")
 const QString kRemoveFailed = QStringLiteral("The stock items could not be removed.");
 const QString kBalanceFailed = QStringLiteral("The stock balances could not be updated.");
 
+// Why a unit of work could not begin: another one is still open, or the database's reason.
+QString beginFailure(ZoConnection& c) { return c.inTransaction() ? kBusy : c.lastError(); }
+
 StockResult succeeded(int count)
 {
     StockResult r;
@@ -52,60 +56,25 @@ StockResult succeeded(int count)
     return r;
 }
 
-bool insertMovement(ZoConnection* c, int productId, const QVariant& batchId, const QVariant& supplierId, int quantity,
-                    const QString& userId, const QVariant& invoiceNo, const QString& remark)
+// Commits a removal; a delete the database refused undoes all of it.
+StockResult finishRemoval(ZoConnection& c, DbTransaction& tx, const UnitsResult& removed)
 {
-    const int balance = c->queryValue(QStringLiteral("SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ID = ?"),
-                                      { productId }).toInt();
-    return c->execute(QStringLiteral("INSERT INTO PRODUCT_ITEM_INOUT (PRODUCT_ID, BATCH_ID, SUPPLIER_ID, QUANTITY, "
-                                     "USER_ID, INVOICE_NO, REMARK, BALANCE_QTY) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                      { productId, batchId, supplierId, quantity, userId, invoiceNo, remark, balance }) == 1;
-}
-
-// The units one removal took out; its movement row carries the batch and supplier of the last one.
-struct Removal {
-    int count = 0;
-    QVariant batchId { QStringLiteral("") };
-    QVariant supplierId { 0 };
-};
-
-// Deletes the unit (read into `unit` with its BATCH_ID and SUPPLIER_ID); false when the delete fails.
-bool removeUnit(ZoConnection* c, int unitId, const ZoDataSet& unit, Removal& removal)
-{
-    const int n = c->execute(QStringLiteral("DELETE FROM PRODUCT_ITEM WHERE ID = ?"), { unitId });
-    if (n < 0)
-        return false;
-    if (n == 1) {
-        ++removal.count;
-        removal.batchId = unit.field("BATCH_ID").asString();
-        removal.supplierId = unit.field("SUPPLIER_ID").value();
-    }
-    return true;
-}
-
-// Writes the outgoing movement of a removal and commits it.
-StockResult finishRemoval(ZoConnection* c, DbTransaction& tx, int productId, const Removal& removal,
-                          const QString& remark, const QString& userId)
-{
-    if (!insertMovement(c, productId, removal.batchId, removal.supplierId, -removal.count, userId, QVariant(), remark))
-        return failed(kRemoveFailed, c->lastError());
+    if (!removed.ok || removed.failedDeletes > 0)
+        return failed(kRemoveFailed, removed.error);
     if (!tx.commit())
-        return failed(kRemoveFailed, c->lastError());
-    return succeeded(removal.count);
+        return failed(kRemoveFailed, c.lastError());
+    return succeeded(removed.count);
 }
 
 }  // namespace
 
-QVector<StockBatch> LoadBatches(int productId)
+QVector<StockBatch> LoadBatches(ZoConnection& c, int productId)
 {
     QVector<StockBatch> out;
-    ZoConnection* c = Db();
-    if (!c)
-        return out;
-    auto ds = c->query(QStringLiteral("SELECT PURCHASED_DATE, SUPPLIER_ID, BATCH_ID, COUNT(ID) AS QTY FROM PRODUCT_ITEM "
-                                      "WHERE PRODUCT_ID = ? GROUP BY BATCH_ID, PURCHASED_DATE, SUPPLIER_ID "
-                                      "ORDER BY PURCHASED_DATE"),
-                       { productId });
+    auto ds = c.query(QStringLiteral("SELECT PURCHASED_DATE, SUPPLIER_ID, BATCH_ID, COUNT(ID) AS QTY FROM PRODUCT_ITEM "
+                                     "WHERE PRODUCT_ID = ? GROUP BY BATCH_ID, PURCHASED_DATE, SUPPLIER_ID "
+                                     "ORDER BY PURCHASED_DATE"),
+                      { productId });
     for (ds->first(); !ds->eof(); ds->next()) {
         StockBatch b;
         b.batchId = ds->field("BATCH_ID").asString();
@@ -114,14 +83,14 @@ QVector<StockBatch> LoadBatches(int productId)
         b.qty = ds->field("QTY").asInteger();
         b.dateText = ds->field("PURCHASED_DATE").asDate().toString("yyyy-MM-dd");
 
-        auto inout = c->query(QStringLiteral("SELECT FIRST 1 INVOICE_NO, REMARK FROM PRODUCT_ITEM_INOUT "
-                                             "WHERE QUANTITY >= 0 AND PRODUCT_ID = ? AND BATCH_ID = ?"),
-                              { productId, b.batchId });
+        auto inout = c.query(QStringLiteral("SELECT FIRST 1 INVOICE_NO, REMARK FROM PRODUCT_ITEM_INOUT "
+                                            "WHERE QUANTITY >= 0 AND PRODUCT_ID = ? AND BATCH_ID = ?"),
+                             { productId, b.batchId });
         const QString invoiceNo = inout->eof() ? QString() : inout->field("INVOICE_NO").asString();
         b.remark = inout->eof() ? QString() : inout->field("REMARK").asString();
 
-        auto sup = c->query(QStringLiteral("SELECT COMPANY_NAME, SUPPLIER_CODE FROM SUPPLIER WHERE ID = ?"),
-                            { b.unitSupplierId.isNull() ? QVariant(-1) : b.unitSupplierId });
+        auto sup = c.query(QStringLiteral("SELECT COMPANY_NAME, SUPPLIER_CODE FROM SUPPLIER WHERE ID = ?"),
+                           { b.unitSupplierId.isNull() ? QVariant(-1) : b.unitSupplierId });
         if (!sup->eof()) {
             b.invoiceNo = invoiceNo;
             b.supplierId = b.unitSupplierId.toInt();
@@ -130,52 +99,46 @@ QVector<StockBatch> LoadBatches(int productId)
             b.invoiceNo = QStringLiteral("-");
             b.supplierId = -1;
         }
-        auto ret = c->query(QStringLiteral("SELECT FIRST 1 SALE_RETURNED_ID FROM PRODUCT_ITEM WHERE BATCH_ID = ?"),
-                            { b.batchId });
+        auto ret = c.query(QStringLiteral("SELECT FIRST 1 SALE_RETURNED_ID FROM PRODUCT_ITEM WHERE BATCH_ID = ?"),
+                           { b.batchId });
         b.saleReturnedId = ret->eof() ? -1 : ret->field("SALE_RETURNED_ID").asInteger();
         out << b;
     }
     return out;
 }
 
-QVector<StockUnit> LoadUnits(int productId)
+QVector<StockUnit> LoadUnits(ZoConnection& c, int productId)
 {
     QVector<StockUnit> out;
-    ZoConnection* c = Db();
-    if (!c)
-        return out;
-    auto ds = c->query(QStringLiteral("SELECT ID, BARCODE FROM PRODUCT_ITEM WHERE PRODUCT_ID = ? ORDER BY ID"), { productId });
+    auto ds = c.query(QStringLiteral("SELECT ID, BARCODE FROM PRODUCT_ITEM WHERE PRODUCT_ID = ? ORDER BY ID"),
+                      { productId });
     for (ds->first(); !ds->eof(); ds->next())
         out << StockUnit { ds->field("ID").asInteger(), ds->field("BARCODE").asString() };
     return out;
 }
 
-QVector<SupplierChoice> ProductSuppliers(const QString& supplierIds)
+QVector<SupplierChoice> ProductSuppliers(ZoConnection& c, const QString& supplierIds)
 {
     QVector<SupplierChoice> out;
-    ZoConnection* c = Db();
-    if (!c)
-        return out;
     for (int id : idList(supplierIds)) {
-        auto ds = c->query(QStringLiteral("SELECT COMPANY_NAME FROM SUPPLIER WHERE ID = ?"), { id });
+        auto ds = c.query(QStringLiteral("SELECT COMPANY_NAME FROM SUPPLIER WHERE ID = ?"), { id });
         if (!ds->eof())
             out << SupplierChoice { id, ds->field("COMPANY_NAME").asString() };
     }
     return out;
 }
 
-QString SupplierNames(const QString& supplierIds)
+QString SupplierNames(ZoConnection& c, const QString& supplierIds)
 {
     const QVector<int> ids = idList(supplierIds);
-    ZoConnection* c = Db();
-    if (ids.isEmpty() || !c)
+    if (ids.isEmpty())
         return {};
     QVariantList params;
     for (int id : ids)
         params << id;
-    auto ds = c->query(QStringLiteral("SELECT COMPANY_NAME FROM SUPPLIER WHERE ID IN (%1) ORDER BY COMPANY_NAME")
-                           .arg(placeholders(int(ids.size()))),
-                       params);
+    auto ds = c.query(QStringLiteral("SELECT COMPANY_NAME FROM SUPPLIER WHERE ID IN (%1) ORDER BY COMPANY_NAME")
+                          .arg(placeholders(int(ids.size()))),
+                      params);
     return ds->texts("COMPANY_NAME").join(", ");
 }
 
@@ -219,108 +182,69 @@ SerialRange ExpandSerials(const QString& from, const QString& to)
     return r;
 }
 
-StockResult AddUnits(int productId, int supplierId, const QStringList& barcodes, const QString& batchId,
-                     const QString& invoiceNo, const QString& remark, const QString& userId)
+StockResult AddUnits(ZoConnection& c, int productId, int supplierId, const QStringList& barcodes,
+                     const QString& batchId, const QString& invoiceNo, const QString& remark, const QString& userId)
 {
-    ZoConnection* c = Db();
-    if (!c)
-        return failed(kAddFailed, DbError());
     if (barcodes.size() > kMaxUnitsPerAddition)
         return failed(QStringLiteral("At most %1 stock items can be added at once!").arg(kMaxUnitsPerAddition), {});
-    DbTransaction tx(c);
+    DbTransaction tx(&c);
     if (!tx.begin())
-        return failed(kAddFailed, kBusy);
-    int count = 0;
-    for (const QString& barcode : barcodes) {
-        if (c->execute(QStringLiteral("INSERT INTO PRODUCT_ITEM (PRODUCT_ID, BATCH_ID, BARCODE, SUPPLIER_ID) "
-                                      "VALUES (?, ?, ?, ?)"),
-                       { productId, batchId, barcode, supplierId }) != 1)
-            return failed(kAddFailed, c->lastError());
-        ++count;
-    }
-    if (!insertMovement(c, productId, batchId, supplierId, count, userId, invoiceNo, remark))
-        return failed(kAddFailed, c->lastError());
+        return failed(kAddFailed, beginFailure(c));
+    const MovementNote note { userId, remark, invoiceNo };
+    const UnitsResult added = InsertUnits(c, productId, batchId, supplierId, barcodes, &note);
+    if (!added.ok)
+        return failed(kAddFailed, added.error);
     if (!tx.commit())
-        return failed(kAddFailed, c->lastError());
-    return succeeded(count);
+        return failed(kAddFailed, c.lastError());
+    return succeeded(added.count);
 }
 
-StockResult RemoveByQuantity(int productId, const StockBatch& batch, int qty, const QString& remark,
+StockResult RemoveByQuantity(ZoConnection& c, int productId, const StockBatch& batch, int qty, const QString& remark,
                              const QString& userId)
 {
-    ZoConnection* c = Db();
-    if (!c)
-        return failed(kRemoveFailed, DbError());
-    DbTransaction tx(c);
+    DbTransaction tx(&c);
     if (!tx.begin())
-        return failed(kRemoveFailed, kBusy);
-    auto units = c->query(QStringLiteral("SELECT ID, BATCH_ID, SUPPLIER_ID FROM PRODUCT_ITEM WHERE PRODUCT_ID = ? "
-                                         "AND (BARCODE = '' OR BARCODE IS NULL) "
-                                         "AND PURCHASED_DATE IS NOT DISTINCT FROM ? "
-                                         "AND SUPPLIER_ID IS NOT DISTINCT FROM ? "
-                                         "AND BATCH_ID IS NOT DISTINCT FROM ? "
-                                         "ORDER BY PURCHASED_DATE, ID"),
-                          { productId, batch.purchasedDate, batch.unitSupplierId,
-                            batch.batchId.isEmpty() ? QVariant() : QVariant(batch.batchId) });
-    if (!units->lastError().isEmpty())
-        return failed(kRemoveFailed, units->lastError());
-    Removal removal;
-    for (units->first(); !units->eof() && removal.count < qty; units->next())
-        if (!removeUnit(c, units->field("ID").asInteger(), *units, removal))
-            return failed(kRemoveFailed, c->lastError());
-    return finishRemoval(c, tx, productId, removal, remark, userId);
+        return failed(kRemoveFailed, beginFailure(c));
+    const UnitBatch units { batch.batchId.isEmpty() ? QVariant() : QVariant(batch.batchId), batch.purchasedDate,
+                            batch.unitSupplierId };
+    const MovementNote note { userId, remark, {} };
+    return finishRemoval(c, tx, DeleteOldestUnits(c, productId, qty, &note, &units));
 }
 
-StockResult RemoveBySerial(int productId, const QVector<int>& unitIds, const QString& remark, const QString& userId)
+StockResult RemoveBySerial(ZoConnection& c, int productId, const QVector<int>& unitIds, const QString& remark,
+                           const QString& userId)
 {
-    ZoConnection* c = Db();
-    if (!c)
-        return failed(kRemoveFailed, DbError());
-    DbTransaction tx(c);
+    DbTransaction tx(&c);
     if (!tx.begin())
-        return failed(kRemoveFailed, kBusy);
-    Removal removal;
-    for (int unitId : unitIds) {
-        auto unit = c->query(QStringLiteral("SELECT BATCH_ID, SUPPLIER_ID FROM PRODUCT_ITEM WHERE ID = ? AND PRODUCT_ID = ?"),
-                             { unitId, productId });
-        if (!unit->lastError().isEmpty())
-            return failed(kRemoveFailed, unit->lastError());
-        if (unit->eof())
-            continue;  // sold or removed meanwhile: it is not counted
-        if (!removeUnit(c, unitId, *unit, removal))
-            return failed(kRemoveFailed, c->lastError());
-    }
-    return finishRemoval(c, tx, productId, removal, remark, userId);
+        return failed(kRemoveFailed, beginFailure(c));
+    const MovementNote note { userId, remark, {} };
+    return finishRemoval(c, tx, DeleteUnitsById(c, productId, unitIds, &note));
 }
 
-bool MovementsExist()
+bool MovementsExist(ZoConnection& c)
 {
-    ZoConnection* c = Db();
-    return c && c->queryValue(QStringLiteral("SELECT FIRST 1 ID FROM PRODUCT_ITEM_INOUT")).isValid();
+    return c.queryValue(QStringLiteral("SELECT FIRST 1 ID FROM PRODUCT_ITEM_INOUT")).isValid();
 }
 
-StockResult OpeningCount(const QString& userId)
+StockResult OpeningCount(ZoConnection& c, const QString& userId)
 {
-    ZoConnection* c = Db();
-    if (!c)
-        return failed(kBalanceFailed, DbError());
-    DbTransaction tx(c);
+    DbTransaction tx(&c);
     if (!tx.begin())
-        return failed(kBalanceFailed, kBusy);
-    auto ds = c->query(QStringLiteral("SELECT PRODUCT_ID, COUNT(ID) AS QTY FROM PRODUCT_ITEM GROUP BY PRODUCT_ID"));
+        return failed(kBalanceFailed, beginFailure(c));
+    auto ds = c.query(QStringLiteral("SELECT PRODUCT_ID, COUNT(ID) AS QTY FROM PRODUCT_ITEM GROUP BY PRODUCT_ID"));
     if (!ds->lastError().isEmpty())
         return failed(kBalanceFailed, ds->lastError());
     int rows = 0;
     for (ds->first(); !ds->eof(); ds->next()) {
         const int qty = ds->field("QTY").asInteger();
-        if (c->execute(QStringLiteral("INSERT INTO PRODUCT_ITEM_INOUT (PRODUCT_ID, QUANTITY, USER_ID, REMARK, BALANCE_QTY) "
-                                      "VALUES (?, ?, ?, ?, ?)"),
-                       { ds->field("PRODUCT_ID").value(), qty, userId, QStringLiteral("Opening stock count"), qty }) != 1)
-            return failed(kBalanceFailed, c->lastError());
+        if (c.execute(QStringLiteral("INSERT INTO PRODUCT_ITEM_INOUT (PRODUCT_ID, QUANTITY, USER_ID, REMARK, BALANCE_QTY) "
+                                     "VALUES (?, ?, ?, ?, ?)"),
+                      { ds->field("PRODUCT_ID").value(), qty, userId, QStringLiteral("Opening stock count"), qty }) != 1)
+            return failed(kBalanceFailed, c.lastError());
         ++rows;
     }
     if (!tx.commit())
-        return failed(kBalanceFailed, c->lastError());
+        return failed(kBalanceFailed, c.lastError());
     return succeeded(rows);
 }
 

@@ -13,6 +13,8 @@
 
 #include <optional>
 
+class ZoConnection;
+
 namespace zo::inv {
 
 // At most this many units are added by one addition (by quantity or by a serial range).
@@ -48,12 +50,12 @@ struct StockResult {
     QString error;      // why nothing was written
 };
 
-QVector<StockBatch> LoadBatches(int productId);
-QVector<StockUnit> LoadUnits(int productId);
+QVector<StockBatch> LoadBatches(ZoConnection& c, int productId);
+QVector<StockUnit> LoadUnits(ZoConnection& c, int productId);
 // The suppliers of a separator-led id list (";3;7") that exist, in list order.
-QVector<SupplierChoice> ProductSuppliers(const QString& supplierIds);
+QVector<SupplierChoice> ProductSuppliers(ZoConnection& c, const QString& supplierIds);
 // Their company names, ordered by name and joined by ", ".
-QString SupplierNames(const QString& supplierIds);
+QString SupplierNames(ZoConnection& c, const QString& supplierIds);
 
 // productId + "-" + YYYYMMDDHHNNSS
 QString MakeBatchId(int productId, const QDateTime& at);
@@ -72,9 +74,9 @@ SerialRange ExpandSerials(const QString& from, const QString& to);
 
 // Adds one unit per barcode (empty barcodes for units by quantity) in a new batch, with the
 // arrival movement, in one transaction.
-StockResult AddUnits(int productId, int supplierId, const QStringList& barcodes, const QString& batchId,
-                     const QString& invoiceNo, const QString& remark, const QString& userId);
-inline StockResult AddByQuantity(int productId, int supplierId, int qty, const QString& batchId,
+StockResult AddUnits(ZoConnection& c, int productId, int supplierId, const QStringList& barcodes,
+                     const QString& batchId, const QString& invoiceNo, const QString& remark, const QString& userId);
+inline StockResult AddByQuantity(ZoConnection& c, int productId, int supplierId, int qty, const QString& batchId,
                                  const QString& invoiceNo, const QString& remark, const QString& userId)
 {
     StockResult r;
@@ -85,18 +87,19 @@ inline StockResult AddByQuantity(int productId, int supplierId, int qty, const Q
     QStringList none;
     for (int i = 0; i < qty; ++i)
         none << QString();
-    return AddUnits(productId, supplierId, none, batchId, invoiceNo, remark, userId);
+    return AddUnits(c, productId, supplierId, none, batchId, invoiceNo, remark, userId);
 }
 
 // Removes up to qty units without serial number of that batch, oldest first, with the removal
 // movement, in one transaction.
-StockResult RemoveByQuantity(int productId, const StockBatch& batch, int qty, const QString& remark,
+StockResult RemoveByQuantity(ZoConnection& c, int productId, const StockBatch& batch, int qty, const QString& remark,
                              const QString& userId);
 // Removes the given units with the removal movement, in one transaction.
-StockResult RemoveBySerial(int productId, const QVector<int>& unitIds, const QString& remark, const QString& userId);
+StockResult RemoveBySerial(ZoConnection& c, int productId, const QVector<int>& unitIds, const QString& remark,
+                           const QString& userId);
 
-bool MovementsExist();
+bool MovementsExist(ZoConnection& c);
 // One "Opening stock count" movement per product in stock; the number of rows written.
-StockResult OpeningCount(const QString& userId);
+StockResult OpeningCount(ZoConnection& c, const QString& userId);
 
 }  // namespace zo::inv

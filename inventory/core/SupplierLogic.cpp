@@ -1,6 +1,6 @@
 #include "inventory/core/SupplierLogic.h"
 
-#include "inventory/core/InventoryDb.h"
+#include "dataaccess/Connection.h"
 
 namespace zo::inv {
 
@@ -9,19 +9,16 @@ bool IsValidSupplierEmail(const QString& email)
     return email.isEmpty() || (email.contains('@') && email.contains('.'));
 }
 
-bool SupplierNameTaken(const QString& name, int exceptId)
+bool SupplierNameTaken(ZoConnection& c, const QString& name, int exceptId)
 {
-    ZoConnection* c = Db();
-    return c && c->queryValue(QStringLiteral("SELECT FIRST 1 ID FROM SUPPLIER WHERE COMPANY_NAME = ? AND ID <> ?"),
-                              { name, exceptId }).isValid();
+    return c.queryValue(QStringLiteral("SELECT FIRST 1 ID FROM SUPPLIER WHERE COMPANY_NAME = ? AND ID <> ?"),
+                        { name, exceptId })
+        .isValid();
 }
 
-std::optional<SupplierRecord> LoadSupplier(int id)
+std::optional<SupplierRecord> LoadSupplier(ZoConnection& c, int id)
 {
-    ZoConnection* c = Db();
-    if (!c)
-        return std::nullopt;
-    auto ds = c->query(QStringLiteral("SELECT * FROM SUPPLIER WHERE ID = ?"), { id });
+    auto ds = c.query(QStringLiteral("SELECT * FROM SUPPLIER WHERE ID = ?"), { id });
     if (ds->eof())
         return std::nullopt;
     SupplierRecord s;
@@ -47,15 +44,9 @@ std::optional<SupplierRecord> LoadSupplier(int id)
     return s;
 }
 
-int InsertSupplier(const SupplierRecord& s, const QDate& created, QString* error)
+int InsertSupplier(ZoConnection& c, const SupplierRecord& s, const QDate& created, QString* error)
 {
-    ZoConnection* c = Db();
-    if (!c) {
-        if (error)
-            *error = DbError();
-        return -1;
-    }
-    const qint64 id = c->insertReturningId(
+    const qint64 id = c.insertReturningId(
         QStringLiteral("INSERT INTO SUPPLIER (COMPANY_NAME, ADDRESS_LINE1, ADDRESS_LINE2, ADDRESS_LINE3, CITY, "
                        "POSTAL_ZIP_CODE, STATE_PROVINCE, COUNTRY_ID, EMAIL1, WEBSITE, PHONE1, FAX1, MOBILE_PHONE, "
                        "CONTACT_PERSON, DELIVERY_TERM, PAYMENT_TERM, REMARK, DATE_TIME_CREATED, SUPPLIER_CODE) "
@@ -64,19 +55,13 @@ int InsertSupplier(const SupplierRecord& s, const QDate& created, QString* error
           s.email, s.website, s.phone, s.fax, s.mobilePhone, s.contactPerson, s.deliveryTerm, s.paymentTerm, s.remark,
           created, s.code });
     if (id < 0 && error)
-        *error = c->lastError();
+        *error = c.lastError();
     return int(id);
 }
 
-bool UpdateSupplier(int id, const SupplierRecord& s, QString* error)
+bool UpdateSupplier(ZoConnection& c, int id, const SupplierRecord& s, QString* error)
 {
-    ZoConnection* c = Db();
-    if (!c) {
-        if (error)
-            *error = DbError();
-        return false;
-    }
-    const int n = c->execute(
+    const int n = c.execute(
         QStringLiteral("UPDATE SUPPLIER SET COMPANY_NAME = ?, SUPPLIER_CODE = ?, ADDRESS_LINE1 = ?, ADDRESS_LINE2 = ?, "
                        "ADDRESS_LINE3 = ?, CITY = ?, POSTAL_ZIP_CODE = ?, STATE_PROVINCE = ?, COUNTRY_ID = ?, EMAIL1 = ?, "
                        "WEBSITE = ?, PHONE1 = ?, FAX1 = ?, MOBILE_PHONE = ?, CONTACT_PERSON = ?, DELIVERY_TERM = ?, "
@@ -85,23 +70,17 @@ bool UpdateSupplier(int id, const SupplierRecord& s, QString* error)
           s.email, s.website, s.phone, s.fax, s.mobilePhone, s.contactPerson, s.deliveryTerm, s.paymentTerm, s.remark, id });
     if (n != 1) {
         if (error)
-            *error = n < 0 ? c->lastError() : QStringLiteral("The supplier no longer exists.");
+            *error = n < 0 ? c.lastError() : QStringLiteral("The supplier no longer exists.");
         return false;
     }
     return true;
 }
 
-bool DeleteSupplier(int id, QString* error)
+bool DeleteSupplier(ZoConnection& c, int id, QString* error)
 {
-    ZoConnection* c = Db();
-    if (!c) {
+    if (c.execute(QStringLiteral("DELETE FROM SUPPLIER WHERE ID = ?"), { id }) < 0) {
         if (error)
-            *error = DbError();
-        return false;
-    }
-    if (c->execute(QStringLiteral("DELETE FROM SUPPLIER WHERE ID = ?"), { id }) < 0) {
-        if (error)
-            *error = c->lastError();
+            *error = c.lastError();
         return false;
     }
     return true;

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class ZoConnection;
+
 namespace zo::inv {
 
 struct SupplierRecord {
@@ -20,13 +22,13 @@ struct SupplierRecord {
 // Empty, or holding at least one "@" and at least one ".".
 bool IsValidSupplierEmail(const QString& email);
 // Another supplier (not exceptId; -1 for none) already has this company name.
-bool SupplierNameTaken(const QString& name, int exceptId);
+bool SupplierNameTaken(ZoConnection& c, const QString& name, int exceptId);
 
-std::optional<SupplierRecord> LoadSupplier(int id);
+std::optional<SupplierRecord> LoadSupplier(ZoConnection& c, int id);
 // The new id, or -1 with *error set. DATE_TIME_CREATED is the given day.
-int InsertSupplier(const SupplierRecord& s, const QDate& created, QString* error);
+int InsertSupplier(ZoConnection& c, const SupplierRecord& s, const QDate& created, QString* error);
 // Every column but DATE_TIME_CREATED.
-bool UpdateSupplier(int id, const SupplierRecord& s, QString* error);
-bool DeleteSupplier(int id, QString* error);
+bool UpdateSupplier(ZoConnection& c, int id, const SupplierRecord& s, QString* error);
+bool DeleteSupplier(ZoConnection& c, int id, QString* error);
 
 }  // namespace zo::inv

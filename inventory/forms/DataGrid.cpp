@@ -1,6 +1,7 @@
 #include "inventory/forms/DataGrid.h"
 
-#include "inventory/core/InventoryDb.h"
+#include "dataaccess/Connection.h"
+#include "foundation/binding/zoDaHeader.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -40,7 +41,7 @@ bool DataGrid::open(const QString& sql, const QVariantList& params, const QStrin
     m_sql = sql;
     m_params = params;
     m_table = table;
-    ZoConnection* c = Db();
+    ZoConnection* c = ZO_DA(GetConnection);
     if (!c) {
         m_ds.reset();
         fill();

@@ -1,7 +1,7 @@
 #include "inventory/forms/ProductTree.h"
 
 #include "foundation/WaitWindow.h"
-#include "inventory/core/InventoryDb.h"
+#include "dataaccess/Connection.h"
 #include "inventory/core/ProductLogic.h"
 
 #include <QApplication>
@@ -10,7 +10,8 @@
 
 namespace zo::inv {
 
-ProductTree::ProductTree(QTreeWidget* tree, QObject* parent) : QObject(parent), m_tree(tree)
+ProductTree::ProductTree(QTreeWidget* tree, ZoConnection& db, QObject* parent)
+    : QObject(parent), m_tree(tree), m_db(db)
 {
     m_tree->setHeaderHidden(true);
     connect(m_tree, &QTreeWidget::itemExpanded, this, &ProductTree::onExpanded);
@@ -37,9 +38,7 @@ void ProductTree::setImage(QTreeWidgetItem* item, int index)
 void ProductTree::refreshList()
 {
     m_tree->clear();
-    ZoConnection* c = Db();
-    if (!c)
-        return;
+    ZoConnection* c = &m_db;
     SetWaitProgressMax(c->queryValue(QStringLiteral("SELECT TOTAL FROM GET_PRODUCT_COUNT")).toInt());
     auto ds = c->query(QStringLiteral("SELECT ID, NAME FROM CATEGORY WHERE PARENT_HIERARCHY IS NULL "
                                       "OR PARENT_HIERARCHY = '' ORDER BY NAME"));
@@ -62,7 +61,8 @@ void ProductTree::buildCategory(QTreeWidgetItem* category)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_building = true;
     qDeleteAll(category->takeChildren());
-    if (ZoConnection* c = Db()) {
+    {
+        ZoConnection* c = &m_db;
         const int id = category->data(0, RoleId).toInt();
         auto subs = c->query(QStringLiteral("SELECT ID, NAME FROM CATEGORY WHERE PARENT_HIERARCHY = ? ORDER BY NAME"),
                              { QString::number(id) });
@@ -85,9 +85,7 @@ void ProductTree::buildCategory(QTreeWidgetItem* category)
 
 void ProductTree::addBrandsAndProducts(int categoryId, QTreeWidgetItem* under, bool reselect)
 {
-    ZoConnection* c = Db();
-    if (!c)
-        return;
+    ZoConnection* c = &m_db;
     auto brands = c->query(QStringLiteral("SELECT ID, NAME FROM GET_BRAND_BY_CATEGORY(?)"), { categoryId });
     for (brands->first(); !brands->eof(); brands->next()) {
         const int brandId = brands->field("ID").asInteger();
@@ -133,7 +131,7 @@ void ProductTree::onExpanded(QTreeWidgetItem* item)
             if (kindOf(leaf) != KindProduct || leaf->data(0, RoleVehicleShown).toBool())
                 continue;
             leaf->setData(0, RoleVehicleShown, true);
-            leaf->setText(0, leaf->text(0) + " (" + VehicleCaption(leaf->data(0, RoleVehicles).toString()) + ")");
+            leaf->setText(0, leaf->text(0) + " (" + VehicleCaption(m_db, leaf->data(0, RoleVehicles).toString()) + ")");
         }
     }
 }

@@ -8,6 +8,7 @@
 
 class QTreeWidget;
 class QTreeWidgetItem;
+class ZoConnection;
 
 namespace zo::inv {
 
@@ -24,7 +25,7 @@ public:
     enum Kind { KindCategory = 1, KindSubCategory, KindBrand, KindProduct, KindDummy };
     enum Role { RoleKind = 0x0100, RoleId, RoleVehicles, RoleVehicleShown, RoleImage };
 
-    explicit ProductTree(QTreeWidget* tree, QObject* parent = nullptr);
+    ProductTree(QTreeWidget* tree, ZoConnection& db, QObject* parent = nullptr);
 
     // Builds the tree anew (RefreshList).
     void refreshList();
@@ -43,6 +44,7 @@ private:
     void setImage(QTreeWidgetItem* item, int index);
 
     QTreeWidget* m_tree;
+    ZoConnection& m_db;
     bool m_building = false;
 };
 

@@ -1,7 +1,8 @@
 #include "inventory/forms/TFrmInv.h"
 
 #include "foundation/General.h"
-#include "inventory/core/InventoryDb.h"
+#include "dataaccess/Connection.h"
+#include "inventory/InventoryModule.h"
 #include "inventory/core/ProductLogic.h"
 #include "inventory/core/StockIds.h"
 #include "inventory/forms/FormCommon.h"
@@ -52,7 +53,7 @@ QString separatorLedIds(const QListWidget* list, bool vehicles)
 
 }  // namespace
 
-TFrmInv::TFrmInv(QWidget* parent) : QWidget(parent)
+TFrmInv::TFrmInv(QWidget* parent) : QWidget(parent), m_db(Connection())
 {
     SetUpModuleWindow(this, QStringLiteral("FrmInv"), QStringLiteral("Inventory"));
 
@@ -199,9 +200,7 @@ TFrmInv::~TFrmInv() = default;
 
 void TFrmInv::fillLists()
 {
-    ZoConnection* c = Db();
-    if (!c)
-        return;
+    ZoConnection* c = &m_db;
     auto cats = c->query(QStringLiteral("SELECT ID, NAME FROM CATEGORY WHERE PARENT_HIERARCHY IS NULL "
                                         "OR PARENT_HIERARCHY = '' ORDER BY NAME"));
     for (cats->first(); !cats->eof(); cats->next())
@@ -240,8 +239,8 @@ void TFrmInv::categorySelected()
 {
     cbxSubcategory->clear();
     const int cat = ComboValue(cbxCategory);
-    ZoConnection* c = Db();
-    if (cat < 0 || !c)
+    ZoConnection* c = &m_db;
+    if (cat < 0)
         return;
     auto ds = c->query(QStringLiteral("SELECT ID, NAME FROM CATEGORY WHERE PARENT_HIERARCHY = ? ORDER BY NAME"),
                        { QString::number(cat) });
@@ -325,7 +324,7 @@ void TFrmInv::btnAddClick()
     p.vcRemark = edtVC->text();
     p.photo = m_photo;
 
-    const ProductSaveResult r = InsertProduct(p);
+    const ProductSaveResult r = InsertProduct(m_db, p);
     QApplication::restoreOverrideCursor();
     if (r.id < 0) {
         LogEvent(QStringLiteral("Error while adding product details."), QStringLiteral("Inventory"), 3);
@@ -338,7 +337,7 @@ void TFrmInv::btnAddClick()
         targetBrand = p.brandId;
         if (r.photoFailed)
             SoundMessageDlg(QStringLiteral("Photo insert error!"), MsgKind::Error, mbOK);
-        const QString stockId = StockIdOf(r.id);
+        const QString stockId = StockIdOf(m_db, r.id);
         LogEvent("New product '" + stockId + "' added.", QStringLiteral("Inventory"), 3);
         SoundMessageDlg("New product '" + stockId + "' added!", MsgKind::Information, mbOK);
     }

@@ -11,6 +11,7 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class ZoConnection;
 
 class TFrmInv : public QWidget {
     Q_OBJECT
@@ -47,4 +48,5 @@ protected:
     QLabel* imgPhoto = nullptr;
     QPushButton *btnClear = nullptr, *btnClose = nullptr, *btnLoadPhoto = nullptr, *btnClearPhoto = nullptr;
     QByteArray m_photo;
+    ZoConnection& m_db;
 };

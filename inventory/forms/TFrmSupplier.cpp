@@ -2,7 +2,7 @@
 
 #include "foundation/General.h"
 #include "inventory/InventoryModule.h"
-#include "inventory/core/InventoryDb.h"
+#include "inventory/core/ListReaders.h"
 #include "inventory/forms/FormCommon.h"
 
 #include <QApplication>
@@ -36,7 +36,7 @@ struct BusyCursor {
 
 }  // namespace
 
-TFrmSupplier::TFrmSupplier(QWidget* parent) : QWidget(parent)
+TFrmSupplier::TFrmSupplier(QWidget* parent) : QWidget(parent), m_db(Connection())
 {
     SetUpModuleWindow(this, QStringLiteral("FrmSupplier"), QStringLiteral("Supplier"));
 
@@ -152,11 +152,8 @@ TFrmSupplier::TFrmSupplier(QWidget* parent) : QWidget(parent)
     DateSeparator = '.';
     ShortDateFormat = QStringLiteral("yyyy.mm.dd");
     refreshList();
-    if (ZoConnection* c = Db()) {
-        auto ds = c->query(QStringLiteral("SELECT * FROM COUNTRY ORDER BY NAME"));
-        for (ds->first(); !ds->eof(); ds->next())
-            cbCountry->addItem(ds->field("NAME").asString(), ds->field("ID").asInteger());
-    }
+    for (const IdName& country : ReadCountries(m_db))
+        cbCountry->addItem(country.name, country.id);
     cbCountry->setCurrentIndex(-1);
 }
 
@@ -169,15 +166,12 @@ TFrmSupplier::~TFrmSupplier()
 void TFrmSupplier::refreshList()
 {
     lbExploreList->clear();
-    int n = 0;
-    if (ZoConnection* c = Db()) {
-        auto ds = c->query(QStringLiteral("SELECT ID, COMPANY_NAME FROM SUPPLIER ORDER BY COMPANY_NAME"));
-        for (ds->first(); !ds->eof(); ds->next(), ++n) {
-            auto* item = new QListWidgetItem(ds->field("COMPANY_NAME").asString(), lbExploreList);
-            item->setData(Qt::UserRole, ds->field("ID").asInteger());
-        }
+    const IdNameList suppliers = ReadSuppliers(m_db);
+    for (const IdName& s : suppliers) {
+        auto* item = new QListWidgetItem(s.name, lbExploreList);
+        item->setData(Qt::UserRole, s.id);
     }
-    lblTotalSupplier->setText(QString::number(n));
+    lblTotalSupplier->setText(QString::number(suppliers.size()));
     enableControls(false);
     clearControls();
 }
@@ -289,7 +283,7 @@ void TFrmSupplier::listClicked()
                     QSignalBlocker block(lbExploreList);
                     lbExploreList->setCurrentRow(i);
                 }
-            if (const auto s = LoadSupplier(clickedId)) {
+            if (const auto s = LoadSupplier(m_db, clickedId)) {
                 m_supplierId = clickedId;
                 showRecord(*s);
                 bbUpdate->setEnabled(false);
@@ -330,12 +324,12 @@ bool TFrmSupplier::save()
         } else if (!IsValidSupplierEmail(s.email)) {
             SoundMessageDlg(QStringLiteral("Invalid Email format!"), MsgKind::Warning, mbOK);
             focus = edtEmail;
-        } else if (SupplierNameTaken(s.companyName, m_new ? -1 : m_supplierId)) {
+        } else if (SupplierNameTaken(m_db, s.companyName, m_new ? -1 : m_supplierId)) {
             SoundMessageDlg(QStringLiteral("Company Name already exists!"), MsgKind::Warning, mbOK);
             focus = edtCompanyName;
         } else if (m_new) {
             QString error;
-            if (InsertSupplier(s, QDate::currentDate(), &error) < 0) {
+            if (InsertSupplier(m_db, s, QDate::currentDate(), &error) < 0) {
                 LogEvent(QStringLiteral("Error while adding Supplier details."), QStringLiteral("Security"), 3);
                 SoundMessageDlg(QStringLiteral("Error occurred while adding Supplier details!"), MsgKind::Error, mbOK);
             } else {
@@ -348,7 +342,7 @@ bool TFrmSupplier::save()
             }
         } else {
             QString error;
-            if (!UpdateSupplier(m_supplierId, s, &error)) {
+            if (!UpdateSupplier(m_db, m_supplierId, s, &error)) {
                 LogEvent(QStringLiteral("Error while updating Supplier details."), QStringLiteral("Security"), 3);
                 SoundMessageDlg(QStringLiteral("Error occurred while updating Supplier details!"), MsgKind::Error, mbOK);
             } else {
@@ -379,7 +373,7 @@ void TFrmSupplier::deleteSupplier()
     if (!item)
         return;
     QString error;
-    if (!DeleteSupplier(item->data(Qt::UserRole).toInt(), &error)) {
+    if (!DeleteSupplier(m_db, item->data(Qt::UserRole).toInt(), &error)) {
         LogEvent(QStringLiteral("Error while deleting Supplier."), QStringLiteral("Security"), 3);
         SoundMessageDlg(QStringLiteral("Error occurred while deleting Supplier!"), MsgKind::Error, mbOK);
         return;

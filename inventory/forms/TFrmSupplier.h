@@ -12,6 +12,7 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class ZoConnection;
 
 class TFrmSupplier : public QWidget {
     Q_OBJECT
@@ -53,4 +54,5 @@ private:
     bool m_filling = false;
     QChar m_oldDateSeparator;
     QString m_oldShortDateFormat;
+    ZoConnection& m_db;
 };

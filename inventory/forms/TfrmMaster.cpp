@@ -2,7 +2,7 @@
 
 #include "foundation/General.h"
 #include "inventory/InventoryModule.h"
-#include "inventory/core/InventoryDb.h"
+#include "dataaccess/Connection.h"
 #include "inventory/forms/DataGrid.h"
 #include "inventory/forms/FormCommon.h"
 
@@ -35,7 +35,7 @@ const QString kSubSql = QStringLiteral("SELECT ID, NAME, CODE, DESCRIPTION, PARE
 const QString kBrandSql = QStringLiteral("SELECT ID, NAME, CODE FROM BRAND ORDER BY NAME");
 }  // namespace
 
-TfrmMaster::TfrmMaster(QWidget* parent) : QWidget(parent)
+TfrmMaster::TfrmMaster(QWidget* parent) : QWidget(parent), m_db(Connection())
 {
     SetUpModuleWindow(this, QStringLiteral("frmMaster"), QStringLiteral("Master Table"));
 
@@ -177,11 +177,8 @@ void TfrmMaster::fillCategoryList()
     const int chosen = ComboValue(cbxCategory);
     QSignalBlocker block(cbxCategory);
     cbxCategory->clear();
-    ZoConnection* c = Db();
-    if (!c)
-        return;
-    auto ds = c->query(QStringLiteral("SELECT ID, NAME FROM CATEGORY WHERE PARENT_HIERARCHY IS NULL OR PARENT_HIERARCHY = '' "
-                                      "ORDER BY NAME"));
+    auto ds = m_db.query(QStringLiteral("SELECT ID, NAME FROM CATEGORY WHERE PARENT_HIERARCHY IS NULL "
+                                        "OR PARENT_HIERARCHY = '' ORDER BY NAME"));
     for (ds->first(); !ds->eof(); ds->next())
         cbxCategory->addItem(ds->field("NAME").asString(), ds->field("ID").asInteger());
     SelectComboValue(cbxCategory, chosen);
@@ -225,15 +222,15 @@ void TfrmMaster::addRow(Tab& t)
     const QString name = t.name->text();
     const QString code = t.code->text();
     const QString parent = &t == &m_sub ? parentId() : QString();
-    if (MasterDuplicateOnAdd(t.kind, name, code, parent)) {
+    if (MasterDuplicateOnAdd(m_db, t.kind, name, code, parent)) {
         SoundMessageDlg(MasterAddDuplicateMessage(t.kind), MsgKind::Error, mbOK);
         t.data->reopen();
         return;
     }
     QString error;
     const QString desc = t.desc ? t.desc->toPlainText() : QString();
-    const int id = t.kind == MasterKind::Brand ? InsertBrand(name, code, &error)
-                                               : InsertCategory(name, code, desc, parent, &error);
+    const int id = t.kind == MasterKind::Brand ? InsertBrand(m_db, name, code, &error)
+                                               : InsertCategory(m_db, name, code, desc, parent, &error);
     if (id < 0)
         SoundMessageDlg(QStringLiteral("The new row could not be saved!\n") + error, MsgKind::Error, mbOK);
     t.data->reopen();
@@ -261,7 +258,7 @@ void TfrmMaster::navigatorClicked(Tab& t, int button)
         if (row < 0 || !t.data->hasPendingChanges())
             return;
         const QString parent = &t == &m_sub ? t.data->text(row, QStringLiteral("PARENT_HIERARCHY")) : QString();
-        if (MasterDuplicateOnPost(t.kind, t.data->value(row, QStringLiteral("ID")).toInt(),
+        if (MasterDuplicateOnPost(m_db, t.kind, t.data->value(row, QStringLiteral("ID")).toInt(),
                                   t.data->text(row, QStringLiteral("NAME")), t.data->text(row, QStringLiteral("CODE")),
                                   parent)) {
             SoundMessageDlg(MasterPostDuplicateMessage(t.kind), MsgKind::Error, mbOK);

@@ -12,6 +12,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class ZoConnection;
 
 namespace zo::inv {
 class DataGrid;
@@ -65,4 +66,5 @@ private:
     QTabWidget* m_pages = nullptr;
     TDropDownCombo* cbxCategory = nullptr;
     QLineEdit* dbeParentHierarchy = nullptr;
+    ZoConnection& m_db;
 };

@@ -58,7 +58,7 @@ QLabel* photoLabel(QWidget* parent, const char* name)
 
 }  // namespace
 
-TfrmStock::TfrmStock(QWidget* parent) : QWidget(parent)
+TfrmStock::TfrmStock(QWidget* parent) : QWidget(parent), m_db(Connection())
 {
     SetUpModuleWindow(this, QStringLiteral("frmStock"), QStringLiteral("Stock"), 538);
 
@@ -224,7 +224,7 @@ TfrmStock::TfrmStock(QWidget* parent) : QWidget(parent)
     InstallKeyFilter(edtSerialTo, KeyFilterMode::DigitsAndPoints);
     InstallKeyFilter(edtQtyRmv, KeyFilterMode::DigitsAndPoints);
 
-    m_tree = new ProductTree(tvwList, this);
+    m_tree = new ProductTree(tvwList, m_db, this);
     connect(tvwList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* cur) { tvwListChange(cur); });
     connect(cbxSupplier, &QComboBox::currentIndexChanged, this,
             [this](int index) { btnAdd->setEnabled(index >= 0 && productId() > 0); });
@@ -296,7 +296,7 @@ void TfrmStock::tvwListChange(QTreeWidgetItem* node)
         return;
     stockRow().open(id);
     btnDelete->setEnabled(stockRow().hasRow());
-    lblSupplier->setText(SupplierNames(stockRow().text("SUPPLIER_IDS")));
+    lblSupplier->setText(SupplierNames(m_db, stockRow().text("SUPPLIER_IDS")));
     showPhoto();
     btnPrintTag->setEnabled(selectedBatch() != nullptr);
     if (QTreeWidgetItem* p = node->parent()) {
@@ -345,14 +345,14 @@ void TfrmStock::refreshDetails()
 {
     lvwDetails->clear();
     const int id = productId();
-    m_batches = LoadBatches(id);
+    m_batches = LoadBatches(m_db, id);
     for (const StockBatch& b : m_batches) {
         auto* item = new QTreeWidgetItem(lvwDetails, { b.dateText, b.invoiceNo, QString::number(b.qty), b.supplierCode,
                                                        b.remark });
         item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     }
     cbxSupplier->clear();
-    for (const SupplierChoice& s : ProductSuppliers(stockRow().text("SUPPLIER_IDS")))
+    for (const SupplierChoice& s : ProductSuppliers(m_db, stockRow().text("SUPPLIER_IDS")))
         cbxSupplier->addItem(s.name, s.id);
     cbxSupplier->setCurrentIndex(-1);
     btnAdd->setEnabled(false);
@@ -364,7 +364,7 @@ void TfrmStock::refreshDetails()
 void TfrmStock::refreshSerial()
 {
     lbxSerial->clear();
-    for (const StockUnit& u : LoadUnits(productId())) {
+    for (const StockUnit& u : LoadUnits(m_db, productId())) {
         auto* item = new QListWidgetItem(u.barcode, lbxSerial);
         item->setData(Qt::UserRole, u.id);
     }
@@ -414,7 +414,7 @@ void TfrmStock::btnAddClick()
             SoundMessageDlg(error, MsgKind::Error, mbOK);
             return;
         }
-        r = AddByQuantity(id, supplierId, *qty, batchId, edtInvoiceNo->text(), MemoText(mmoAddRemark), userId);
+        r = AddByQuantity(m_db, id, supplierId, *qty, batchId, edtInvoiceNo->text(), MemoText(mmoAddRemark), userId);
         if (r.ok)
             edtQtyAdd->clear();
     } else {
@@ -429,7 +429,7 @@ void TfrmStock::btnAddClick()
             SoundMessageDlg(range.error, MsgKind::Error, mbOK);
             return;
         }
-        r = AddUnits(id, supplierId, range.serials, batchId, edtInvoiceNo->text(), MemoText(mmoAddRemark), userId);
+        r = AddUnits(m_db, id, supplierId, range.serials, batchId, edtInvoiceNo->text(), MemoText(mmoAddRemark), userId);
         if (r.ok) {
             edtSerialFrom->clear();
             edtSerialTo->clear();
@@ -479,7 +479,7 @@ void TfrmStock::btnDeleteClick()
                                MsgKind::Confirmation, mbYes | mbCancel)
                    != mrYes)
             return;
-        r = RemoveByQuantity(id, *batch, *qty, MemoText(mmoRemoveRemark), userId);
+        r = RemoveByQuantity(m_db, id, *batch, *qty, MemoText(mmoRemoveRemark), userId);
         if (r.ok)
             edtQtyRmv->clear();
     } else {
@@ -487,7 +487,7 @@ void TfrmStock::btnDeleteClick()
         for (int i = 0; i < lbxSerial->count(); ++i)
             if (lbxSerial->item(i)->isSelected())
                 units << lbxSerial->item(i)->data(Qt::UserRole).toInt();
-        r = RemoveBySerial(id, units, MemoText(mmoRemoveRemark), userId);
+        r = RemoveBySerial(m_db, id, units, MemoText(mmoRemoveRemark), userId);
     }
     if (!r.ok) {
         SoundMessageDlg(r.error, MsgKind::Error, mbOK);
@@ -505,13 +505,13 @@ void TfrmStock::btnDeleteClick()
 
 void TfrmStock::revealUpdateBalance()
 {
-    if (!MovementsExist())
+    if (!MovementsExist(m_db))
         btnUpdateBalance->setVisible(true);
 }
 
 void TfrmStock::btnUpdateBalanceClick()
 {
-    const StockResult r = OpeningCount(ZO_SC(GetSessionUserID));
+    const StockResult r = OpeningCount(m_db, ZO_SC(GetSessionUserID));
     if (!r.ok) {
         SoundMessageDlg(r.error, MsgKind::Error, mbOK);
         return;

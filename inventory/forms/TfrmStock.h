@@ -73,4 +73,5 @@ private:
 
     QVector<zo::inv::StockBatch> m_batches;
     bool m_printTagPreview = false;
+    ZoConnection& m_db;
 };

@@ -1,6 +1,7 @@
 #include "inventory/forms/TfrmVehicle.h"
 
 #include "foundation/General.h"
+#include "inventory/InventoryModule.h"
 #include "inventory/core/CatalogueLogic.h"
 #include "inventory/forms/DataGrid.h"
 #include "inventory/forms/FormCommon.h"
@@ -32,7 +33,7 @@ TDBNavigator* editNavigator(QWidget* box, const char* name)
 }
 }  // namespace
 
-TfrmVehicle::TfrmVehicle(QWidget* parent) : QWidget(parent)
+TfrmVehicle::TfrmVehicle(QWidget* parent) : QWidget(parent), m_db(Connection())
 {
     SetUpModuleWindow(this, QStringLiteral("frmVehicle"), QStringLiteral("Vehicle"));
 
@@ -169,9 +170,19 @@ bool checkAndSave(DataGrid* data, Check check)
 
 }  // namespace
 
-bool TfrmVehicle::saveMakers() { return checkAndSave(m_makers, CheckMaker); }
+bool TfrmVehicle::saveMakers()
+{
+    return checkAndSave(m_makers, [this](int id, const QString& name, const QString& code) {
+        return CheckMaker(m_db, id, name, code);
+    });
+}
 
-bool TfrmVehicle::saveModels() { return checkAndSave(m_models, CheckModel); }
+bool TfrmVehicle::saveModels()
+{
+    return checkAndSave(m_models, [this](int id, const QString& name, const QString& code) {
+        return CheckModel(m_db, id, name, code);
+    });
+}
 
 void TfrmVehicle::makerRowChanged(int previous, int current)
 {
@@ -254,13 +265,13 @@ void TfrmVehicle::addMaker()
     const QString code = edtManufacturerCode->text();
     if (name.isEmpty() || code.isEmpty())
         return;
-    const QString problem = CheckMaker(-1, name, code);
+    const QString problem = CheckMaker(m_db, -1, name, code);
     if (!problem.isEmpty()) {
         SoundMessageDlg(problem, MsgKind::Warning, mbOK);
         return;
     }
     QString error;
-    if (InsertMaker(name, code, &error) < 0)
+    if (InsertMaker(m_db, name, code, &error) < 0)
         SoundMessageDlg(QStringLiteral("New Vehicle Manufacturer insert failed!"), MsgKind::Error, mbOK);
     if (saveMakers())
         m_makers->reopen();
@@ -277,7 +288,7 @@ void TfrmVehicle::addModel()
         SoundMessageDlg(QStringLiteral("The Model Name must not be empty!"), MsgKind::Warning, mbOK);
         return;
     }
-    const QString problem = CheckModel(-1, name, code);
+    const QString problem = CheckModel(m_db, -1, name, code);
     if (!problem.isEmpty()) {
         SoundMessageDlg(problem, MsgKind::Warning, mbOK);
         return;
@@ -286,7 +297,7 @@ void TfrmVehicle::addModel()
     if (makerRow < 0 || m_makers->value(makerRow, "ID").isNull())
         return;
     QString error;
-    if (InsertModel(m_makers->value(makerRow, "ID").toInt(), name, code, edtEngineCode->text(), edtYear->text(),
+    if (InsertModel(m_db, m_makers->value(makerRow, "ID").toInt(), name, code, edtEngineCode->text(), edtYear->text(),
                     edtVC->text(), &error) < 0)
         SoundMessageDlg(QStringLiteral("New Vehicle Model insert failed!"), MsgKind::Error, mbOK);
     if (saveModels())

@@ -8,6 +8,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class ZoConnection;
 
 namespace zo::inv {
 class DataGrid;
@@ -51,4 +52,5 @@ private:
     QLabel* lblTotalModel = nullptr;
     int m_modelsMakerId = -1;
     bool m_reverting = false;
+    ZoConnection& m_db;
 };

@@ -3,6 +3,7 @@
 #include "dataaccess/Connection.h"
 #include "foundation/General.h"
 #include "foundation/binding/zoScHeader.h"
+#include "inventory/core/StockUnits.h"
 
 namespace zo::sale {
 
@@ -41,22 +42,6 @@ WriteResult failed(WriteStatus status, DbTransaction& tx, ZoConnection* c)
     return r;
 }
 
-// Removes qty units of the product, oldest purchase first. A unit another workstation removed
-// meanwhile is gone or locked: its delete touches no row or fails, and the next one is taken.
-// Returns the number removed, or -1 when the units could not be read.
-int RemoveUnits(ZoConnection* c, int productId, int qty)
-{
-    auto units = c->query(QStringLiteral("SELECT ID FROM PRODUCT_ITEM WHERE PRODUCT_ID = ? ORDER BY PURCHASED_DATE, ID"),
-                          { productId });
-    if (!units->lastError().isEmpty())
-        return -1;
-    int removed = 0;
-    for (units->first(); !units->eof() && removed < qty; units->next())
-        if (c->execute(QStringLiteral("DELETE FROM PRODUCT_ITEM WHERE ID = ?"), { units->field("ID").asInteger() }) == 1)
-            ++removed;
-    return removed;
-}
-
 }  // namespace
 
 WriteResult WriteSale(ZoConnection* c, const SaleRecord& sale, const QVector<SaleLine>& lines)
@@ -88,10 +73,12 @@ WriteResult WriteSale(ZoConnection* c, const SaleRecord& sale, const QVector<Sal
                        { int(saleId), l.productId, l.qty, l.unitPrice.toText(), l.adjustment.toText() })
             != 1)
             return failed(WriteStatus::ItemInsertFailed, tx, c);
-        const int removed = RemoveUnits(c, l.productId, l.qty);
-        if (removed < 0)
+        // The sold units go oldest purchase first; a sale writes no stock movement row. A unit sold
+        // meanwhile on another workstation is skipped and the next one taken.
+        const zo::inv::UnitsResult removed = zo::inv::DeleteOldestUnits(*c, l.productId, l.qty, nullptr);
+        if (!removed.ok)
             return failed(WriteStatus::SaveFailed, tx, c);
-        if (removed < l.qty) {
+        if (removed.count < l.qty) {
             WriteResult s = failed(WriteStatus::StockShort, tx, c);
             s.shortLine = l.stockId + QStringLiteral(" - ") + l.description;
             return s;

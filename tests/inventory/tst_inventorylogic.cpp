@@ -8,6 +8,7 @@
 #include "inventory/core/ProductLogic.h"
 #include "inventory/core/StockIds.h"
 #include "inventory/core/StockLogic.h"
+#include "inventory/core/StockUnits.h"
 #include "inventory/core/SupplierLogic.h"
 
 #include <QBuffer>
@@ -19,6 +20,10 @@
 using namespace zo;
 using namespace zo::inv;
 using namespace zo::test;
+
+namespace {
+ZoConnection& conn() { return *Shared(); }
+}  // namespace
 
 class TestInventoryLogic : public QObject {
     Q_OBJECT
@@ -83,35 +88,36 @@ private Q_SLOTS:
             // Products made afterwards take ids above these two.
             QVERIFY(Shared()->execute("ALTER SEQUENCE GEN_PRODUCT_ID RESTART WITH 200000") >= 0);
         }
-        QCOMPARE(ProductIdOf(stockId), expected);
+        QCOMPARE(ProductIdOf(conn(), stockId), expected);
         QFETCH(int, productId);
         if (productId > 0)
-            QCOMPARE(StockIdOf(productId), stockId);
+            QCOMPARE(StockIdOf(conn(), productId), stockId);
     }
 
     void stockIdCodes()
     {
         // Both codes given: used as they are; either one empty: both read from the database.
-        QCOMPARE(StockIdOf(7, "QQ", "RR"), QStringLiteral("QQRR00007"));
-        QCOMPARE(StockIdOf(7, "QQ", ""), QStringLiteral("A1B200007"));
-        QCOMPARE(StockIdOf(99999), QStringLiteral("??????99999"));
+        QCOMPARE(StockIdOf(conn(), 7, "QQ", "RR"), QStringLiteral("QQRR00007"));
+        QCOMPARE(StockIdOf(conn(), 7, "QQ", ""), QStringLiteral("A1B200007"));
+        QCOMPARE(StockIdOf(conn(), 99999), QStringLiteral("??????99999"));
         QCOMPARE(FormatStockId(123456, "AB", "CD"), QStringLiteral("ABCD123456"));
     }
 
     void addByQuantity()
     {
         const int p = newProduct();
-        const StockResult r = AddByQuantity(p, supplier, 3, MakeBatchId(p, QDateTime(QDate(2024, 3, 5), QTime(9, 8, 7))),
-                                            "INV-1", "first", "clerk");
+        const StockResult r = AddByQuantity(conn(), p, supplier, 3,
+                                            MakeBatchId(p, QDateTime(QDate(2024, 3, 5), QTime(9, 8, 7))), "INV-1",
+                                            "first", "clerk");
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(r.count, 3);
-        QCOMPARE(StockQtyOf(p), 3);
+        QCOMPARE(StockQtyOf(conn(), p), 3);
         QCOMPARE(Count("SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ID = ? AND BATCH_ID = ? AND SUPPLIER_ID = ? "
                        "AND BARCODE = ''",
                        { p, QString::number(p) + "-20240305090807", supplier }),
                  3);
         QCOMPARE(lastMovement(p), (QVariantList { 3, 3, supplier, QString::number(p) + "-20240305090807", "INV-1" }));
-        const QVector<StockBatch> batches = LoadBatches(p);
+        const QVector<StockBatch> batches = LoadBatches(conn(), p);
         QCOMPARE(batches.size(), 1);
         QCOMPARE(batches[0].qty, 3);
         QCOMPARE(batches[0].invoiceNo, QStringLiteral("INV-1"));
@@ -145,12 +151,13 @@ private Q_SLOTS:
     void addBySerial()
     {
         const int p = newProduct();
-        StockResult r = AddUnits(p, supplier, ExpandSerials("0099", "0100").serials, QString::number(p) + "-1", "", "", "u");
+        StockResult r = AddUnits(conn(), p, supplier, ExpandSerials("0099", "0100").serials, QString::number(p) + "-1",
+                                 "", "", "u");
         QVERIFY(r.ok);
         QCOMPARE(r.count, 2);
         QCOMPARE(Count("SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ID = ? AND BARCODE IN ('0099', '0100')", { p }), 2);
         // To below From: no unit, a movement of 0.
-        r = AddUnits(p, supplier, ExpandSerials("10", "9").serials, QString::number(p) + "-2", "", "", "u");
+        r = AddUnits(conn(), p, supplier, ExpandSerials("10", "9").serials, QString::number(p) + "-2", "", "", "u");
         QVERIFY(r.ok);
         QCOMPARE(r.count, 0);
         QCOMPARE(lastMovement(p).value(0).toInt(), 0);
@@ -161,38 +168,38 @@ private Q_SLOTS:
     {
         const int p = newProduct();
         // A batch id longer than the column: the first unit fails, nothing stays.
-        StockResult r = AddByQuantity(p, supplier, 2, QString(60, 'x'), "", "", "u");
+        StockResult r = AddByQuantity(conn(), p, supplier, 2, QString(60, 'x'), "", "", "u");
         QVERIFY(!r.ok);
         QVERIFY(!r.error.isEmpty());
-        QCOMPARE(StockQtyOf(p), 0);
+        QCOMPARE(StockQtyOf(conn(), p), 0);
         QCOMPARE(Count("SELECT COUNT(*) FROM PRODUCT_ITEM_INOUT WHERE PRODUCT_ID = ?", { p }), 0);
         // Another unit of work still open on the connection: refused, nothing written.
         QVERIFY(Shared()->startTransaction());
-        r = AddByQuantity(p, supplier, 2, QString::number(p) + "-3", "", "", "u");
+        r = AddByQuantity(conn(), p, supplier, 2, QString::number(p) + "-3", "", "", "u");
         Shared()->rollback();
         QVERIFY(!r.ok);
-        QCOMPARE(StockQtyOf(p), 0);
+        QCOMPARE(StockQtyOf(conn(), p), 0);
         // Too many units at once.
-        r = AddByQuantity(p, supplier, kMaxUnitsPerAddition + 1, QString::number(p) + "-4", "", "", "u");
+        r = AddByQuantity(conn(), p, supplier, kMaxUnitsPerAddition + 1, QString::number(p) + "-4", "", "", "u");
         QVERIFY(!r.ok);
-        QCOMPARE(StockQtyOf(p), 0);
+        QCOMPARE(StockQtyOf(conn(), p), 0);
     }
 
     void removeByQuantityStaysInBatch()
     {
         const int p = newProduct();
-        QVERIFY(AddByQuantity(p, supplier, 3, QString::number(p) + "-A", "", "", "u").ok);
-        QVERIFY(AddByQuantity(p, supplier, 2, QString::number(p) + "-B", "", "", "u").ok);
-        QVERIFY(AddUnits(p, supplier, { "555" }, QString::number(p) + "-A", "", "", "u").ok);
-        QVector<StockBatch> batches = LoadBatches(p);
+        QVERIFY(AddByQuantity(conn(), p, supplier, 3, QString::number(p) + "-A", "", "", "u").ok);
+        QVERIFY(AddByQuantity(conn(), p, supplier, 2, QString::number(p) + "-B", "", "", "u").ok);
+        QVERIFY(AddUnits(conn(), p, supplier, { "555" }, QString::number(p) + "-A", "", "", "u").ok);
+        QVector<StockBatch> batches = LoadBatches(conn(), p);
         QCOMPARE(batches.size(), 2);
         const StockBatch a = batches[0].batchId.endsWith("-A") ? batches[0] : batches[1];
         QCOMPARE(a.qty, 4);
         // Five wanted from batch A: its three units without serial go, batch B and the serial unit stay.
-        const StockResult r = RemoveByQuantity(p, a, 5, "broken", "u");
+        const StockResult r = RemoveByQuantity(conn(), p, a, 5, "broken", "u");
         QVERIFY(r.ok);
         QCOMPARE(r.count, 3);
-        QCOMPARE(StockQtyOf(p), 3);
+        QCOMPARE(StockQtyOf(conn(), p), 3);
         QCOMPARE(Count("SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ID = ? AND BATCH_ID = ?", { p, QString::number(p) + "-B" }), 2);
         QCOMPARE(lastMovement(p), (QVariantList { -3, 3, supplier, QString::number(p) + "-A", QString() }));
     }
@@ -200,17 +207,17 @@ private Q_SLOTS:
     void removeBySerial()
     {
         const int p = newProduct();
-        QVERIFY(AddUnits(p, supplier, { "1", "2", "3" }, QString::number(p) + "-S", "", "", "u").ok);
+        QVERIFY(AddUnits(conn(), p, supplier, { "1", "2", "3" }, QString::number(p) + "-S", "", "", "u").ok);
         QVector<int> ids;
-        for (const StockUnit& u : LoadUnits(p))
+        for (const StockUnit& u : LoadUnits(conn(), p))
             if (u.barcode != "2")
                 ids << u.id;
-        StockResult r = RemoveBySerial(p, ids, "", "u");
+        StockResult r = RemoveBySerial(conn(), p, ids, "", "u");
         QVERIFY(r.ok);
         QCOMPARE(r.count, 2);
         QCOMPARE(lastMovement(p), (QVariantList { -2, 1, supplier, QString::number(p) + "-S", QString() }));
         // Nothing chosen: a movement of 0 without supplier or batch.
-        r = RemoveBySerial(p, {}, "", "u");
+        r = RemoveBySerial(conn(), p, {}, "", "u");
         QVERIFY(r.ok);
         QCOMPARE(r.count, 0);
         QCOMPARE(lastMovement(p), (QVariantList { 0, 1, 0, QString(), QString() }));
@@ -219,23 +226,85 @@ private Q_SLOTS:
     void returnedBatchesShowNoSupplier()
     {
         const int p = newProduct();
-        QVERIFY(Shared()->execute("INSERT INTO PRODUCT_ITEM (PRODUCT_ID, BATCH_ID, BARCODE, SUPPLIER_ID, SALE_RETURNED_ID) "
-                                  "VALUES (?, ?, '', -1, 4)",
-                                  { p, QString::number(p) + "-20240101000000-returned" })
-                 == 1);
-        const QVector<StockBatch> batches = LoadBatches(p);
+        const QString batchId = ReturnedBatchId(p, QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
+        QCOMPARE(batchId, QString::number(p) + "-20240101000000-returned");
+        const UnitsResult r = InsertReturnedUnits(conn(), p, batchId, 2, 4);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.count, 2);
+        QCOMPARE(Count("SELECT COUNT(*) FROM PRODUCT_ITEM_INOUT WHERE PRODUCT_ID = ?", { p }), 0);
+        const QVector<StockBatch> batches = LoadBatches(conn(), p);
         QCOMPARE(batches.size(), 1);
+        QCOMPARE(batches[0].qty, 2);
         QCOMPARE(batches[0].invoiceNo, QStringLiteral("-"));
         QCOMPARE(batches[0].supplierId, -1);
         QCOMPARE(batches[0].saleReturnedId, 4);
+    }
+
+    void unitWritesStayInsideTheCallersTransaction()
+    {
+        const int p = newProduct();
+        QVERIFY(AddByQuantity(conn(), p, supplier, 2, QString::number(p) + "-K", "", "", "u").ok);
+        const int movements = Count("SELECT COUNT(*) FROM PRODUCT_ITEM_INOUT WHERE PRODUCT_ID = ?", { p });
+        const MovementNote note { "u", "kept?", "INV-9" };
+        QVERIFY(conn().startTransaction());
+        UnitsResult r = InsertUnits(conn(), p, QString::number(p) + "-L", supplier, { "", "77" }, &note);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.count, 2);
+        QCOMPARE(StockQtyOf(conn(), p), 4);
+        r = DeleteOldestUnits(conn(), p, 3, &note);
+        QVERIFY(r.ok);
+        QCOMPARE(r.count, 3);
+        r = DeleteUnitsById(conn(), p, { LoadUnits(conn(), p).value(0).id }, &note);
+        QVERIFY(r.ok);
+        QCOMPARE(r.count, 1);
+        QVERIFY(InsertReturnedUnits(conn(), p, ReturnedBatchId(p, QDateTime::currentDateTime()), 1, -1).ok);
+        // Nothing was committed on the caller's behalf.
+        QVERIFY(conn().inTransaction());
+        QVERIFY(conn().rollback());
+        QCOMPARE(StockQtyOf(conn(), p), 2);
+        QCOMPARE(Count("SELECT COUNT(*) FROM PRODUCT_ITEM_INOUT WHERE PRODUCT_ID = ?", { p }), movements);
+    }
+
+    void removalsReportTheUnitsReallyRemoved()
+    {
+        const int p = newProduct();
+        QVERIFY(AddUnits(conn(), p, supplier, { "1", "2" }, QString::number(p) + "-N", "", "", "u").ok);
+        // The oldest purchase goes first, whatever its id.
+        QVERIFY(Shared()->execute("INSERT INTO PRODUCT_ITEM (PRODUCT_ID, BATCH_ID, BARCODE, SUPPLIER_ID, "
+                                  "PURCHASED_DATE) VALUES (?, 'old', '0', ?, '2020-01-01')",
+                                  { p, supplier })
+                 == 1);
+        QVERIFY(conn().startTransaction());
+        UnitsResult r = DeleteOldestUnits(conn(), p, 1, nullptr);
+        QCOMPARE(r.count, 1);
+        QCOMPARE(Count("SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ID = ? AND BATCH_ID = 'old'", { p }), 0);
+        // Five asked, two left: both go and the count says two. Without a note no movement is written.
+        r = DeleteOldestUnits(conn(), p, 5, nullptr);
+        QVERIFY(r.ok);
+        QCOMPARE(r.count, 2);
+        QCOMPARE(StockQtyOf(conn(), p), 0);
+        QCOMPARE(Count("SELECT COUNT(*) FROM PRODUCT_ITEM_INOUT WHERE PRODUCT_ID = ? AND QUANTITY < 0", { p }), 0);
+        QVERIFY(conn().rollback());
+
+        // By id: a unit already gone is not counted; the movement shows what really went.
+        const QVector<StockUnit> units = LoadUnits(conn(), p);
+        QCOMPARE(units.size(), 3);
+        QVERIFY(Shared()->execute("DELETE FROM PRODUCT_ITEM WHERE ID = ?", { units[0].id }) == 1);
+        QVERIFY(conn().startTransaction());
+        const MovementNote note { "u", "", "" };
+        r = DeleteUnitsById(conn(), p, { units[0].id, units[1].id }, &note);
+        QVERIFY(r.ok);
+        QCOMPARE(r.count, 1);
+        QVERIFY(conn().commit());
+        QCOMPARE(lastMovement(p), (QVariantList { -1, 1, supplier, QString::number(p) + "-N", QString() }));
     }
 
     void openingCount()
     {
         // Runs last among the stock cases: it writes one row per product in stock.
         const int products = Count("SELECT COUNT(DISTINCT PRODUCT_ID) FROM PRODUCT_ITEM");
-        QVERIFY(MovementsExist());
-        const StockResult r = OpeningCount("admin");
+        QVERIFY(MovementsExist(conn()));
+        const StockResult r = OpeningCount(conn(), "admin");
         QVERIFY(r.ok);
         QCOMPARE(r.count, products);
         QCOMPARE(Count("SELECT COUNT(*) FROM PRODUCT_ITEM_INOUT WHERE REMARK = 'Opening stock count' "
@@ -279,8 +348,9 @@ private Q_SLOTS:
         const auto k = MasterKind(kind);
         // Sub-categories are added under "Body"; posted category rows are "O'Neil", brands "Bosch".
         const QString parent = k == MasterKind::SubCategory ? QString::number(body) : QString();
-        const bool dup = post ? MasterDuplicateOnPost(k, k == MasterKind::Brand ? brandCD : oneil, name, code, parent)
-                              : MasterDuplicateOnAdd(k, name, code, parent);
+        const bool dup = post
+            ? MasterDuplicateOnPost(conn(), k, k == MasterKind::Brand ? brandCD : oneil, name, code, parent)
+            : MasterDuplicateOnAdd(conn(), k, name, code, parent);
         QTEST(dup, "duplicate");
     }
 
@@ -300,7 +370,7 @@ private Q_SLOTS:
         QCOMPARE(Count("SELECT COUNT(*) FROM CATEGORY WHERE ID = ? AND PARENT_HIERARCHY IS NOT DISTINCT FROM ?",
                        { id, parent }),
                  1);
-        const IdNameList top = ReadCategories(*Shared());
+        const IdNameList top = ReadCategories(conn());
         const bool listed = std::any_of(top.cbegin(), top.cend(), [id](const IdName& c) { return c.id == id; });
         QTEST(listed, "topLevel");
     }
@@ -320,10 +390,10 @@ private Q_SLOTS:
                 out << c.id;
             return out;
         };
-        QCOMPARE(ids(ReadSubCategories(*Shared(), 9001)), (QVector<int> { a, b }));
-        QCOMPARE(ids(ReadSubCategories(*Shared(), 90012)), (QVector<int> { other }));
-        QCOMPARE(ReadSubCategories(*Shared(), 90012).value(0).name, QStringLiteral("Sub C"));
-        QVERIFY(ReadSubCategories(*Shared(), 900).isEmpty());
+        QCOMPARE(ids(ReadSubCategories(conn(), 9001)), (QVector<int> { a, b }));
+        QCOMPARE(ids(ReadSubCategories(conn(), 90012)), (QVector<int> { other }));
+        QCOMPARE(ReadSubCategories(conn(), 90012).value(0).name, QStringLiteral("Sub C"));
+        QVERIFY(ReadSubCategories(conn(), 900).isEmpty());
     }
 
     void vehicleChecks_data()
@@ -350,15 +420,15 @@ private Q_SLOTS:
         if (!made) {
             made = true;
             QString error;
-            const int maker = InsertMaker("Mazda's", "MZ", &error);
+            const int maker = InsertMaker(conn(), "Mazda's", "MZ", &error);
             QVERIFY(maker > 0);
-            QVERIFY(InsertModel(maker, "Rx'8", "R8", "", "", "", &error) > 0);
-            QVERIFY(InsertModel(maker, "Bongo", "", "", "", "", &error) > 0);
+            QVERIFY(InsertModel(conn(), maker, "Rx'8", "R8", "", "", "", &error) > 0);
+            QVERIFY(InsertModel(conn(), maker, "Bongo", "", "", "", "", &error) > 0);
         }
         QFETCH(bool, model);
         QFETCH(QString, name);
         QFETCH(QString, code);
-        QTEST(model ? CheckModel(-1, name, code) : CheckMaker(-1, name, code), "warning");
+        QTEST(model ? CheckModel(conn(), -1, name, code) : CheckMaker(conn(), -1, name, code), "warning");
     }
 
     void suppliers()
@@ -371,13 +441,13 @@ private Q_SLOTS:
         s.companyName = "D'Arcy Motors";
         s.remark = "line 1\r\nline 2\r\n";
         QString error;
-        const int id = InsertSupplier(s, QDate(2023, 1, 2), &error);
+        const int id = InsertSupplier(conn(), s, QDate(2023, 1, 2), &error);
         QVERIFY2(id > 0, qPrintable(error));
-        QVERIFY(SupplierNameTaken("D'Arcy Motors", -1));
-        QVERIFY(!SupplierNameTaken("D'Arcy Motors", id));
+        QVERIFY(SupplierNameTaken(conn(), "D'Arcy Motors", -1));
+        QVERIFY(!SupplierNameTaken(conn(), "D'Arcy Motors", id));
         s.companyName = "D'Arcy Motor Parts";
-        QVERIFY(UpdateSupplier(id, s, &error));
-        const auto loaded = LoadSupplier(id);
+        QVERIFY(UpdateSupplier(conn(), id, s, &error));
+        const auto loaded = LoadSupplier(conn(), id);
         QVERIFY(loaded);
         QCOMPARE(loaded->companyName, s.companyName);
         QCOMPARE(loaded->remark, s.remark);
@@ -385,7 +455,7 @@ private Q_SLOTS:
         QCOMPARE(Shared()->queryValue("SELECT DATE_TIME_CREATED FROM SUPPLIER WHERE ID = ?", { id }).toDateTime().date(),
                  QDate(2023, 1, 2));
         QVERIFY(Shared()->execute("UPDATE SUPPLIER SET COUNTRY_ID = NULL WHERE ID = ?", { id }) == 1);
-        QCOMPARE(LoadSupplier(id)->countryId, -1);
+        QCOMPARE(LoadSupplier(conn(), id)->countryId, -1);
     }
 
     void insertProduct()
@@ -397,8 +467,8 @@ private Q_SLOTS:
         buffer.open(QIODevice::WriteOnly);
         QVERIFY(image.save(&buffer, "JPEG"));
         QString error;
-        const int maker = InsertMaker("Proton", "PR", &error);
-        const int model = InsertModel(maker, "Saga", "S1", "E4", "2010", "VC1", &error);
+        const int maker = InsertMaker(conn(), "Proton", "PR", &error);
+        const int model = InsertModel(conn(), maker, "Saga", "S1", "E4", "2010", "VC1", &error);
         ProductInput p;
         p.brandId = brandCD;
         p.categoryId = catAB;
@@ -410,19 +480,19 @@ private Q_SLOTS:
         p.weight = "0";
         p.forVehicleIds = QStringLiteral(";%1-%2").arg(maker).arg(model);
         p.photo = jpeg;
-        const ProductSaveResult r = InsertProduct(p);
+        const ProductSaveResult r = InsertProduct(conn(), p);
         QVERIFY2(r.id > 0, qPrintable(r.error));
         QVERIFY(!r.photoFailed);
         auto ds = Shared()->query("SELECT * FROM GET_PRODUCT(?)", { r.id });
         QCOMPARE(ds->field("COST_PRICE").asMoney().toText(), QStringLiteral("12.50"));
         QCOMPARE(ds->field("FOR_VEHICLE_IDS").asString(), p.forVehicleIds);
         QCOMPARE(ds->field("PRODUCT_PHOTO").asBytes(), jpeg);
-        QCOMPARE(VehicleCaption(p.forVehicleIds), QStringLiteral("Proton-Saga"));
+        QCOMPARE(VehicleCaption(conn(), p.forVehicleIds), QStringLiteral("Proton-Saga"));
         QCOMPARE(VehicleItemText("PR", "Saga", "S1", "E4", "2010"), QStringLiteral("PR - Saga S1 - E4 2010"));
         // A price the database cannot read (two points) writes nothing.
         p.costPrice = "1.2.3";
         const int before = Count("SELECT COUNT(*) FROM PRODUCT");
-        QCOMPARE(InsertProduct(p).id, -1);
+        QCOMPARE(InsertProduct(conn(), p).id, -1);
         QCOMPARE(Count("SELECT COUNT(*) FROM PRODUCT"), before);
     }
 };
