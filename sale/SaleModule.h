@@ -29,17 +29,17 @@ ModuleWindows& Windows();
 // Told for a command whose window is not part of this build yet.
 void ShowNotAvailableYet();
 
-// Opens a window of the module once: creates it into its variable, shows it at left 1, top 88
-// and returns it; returns nullptr when the window is already open.
+// Creates a window of the module once: a new Form kept in its variable and placed at left 1,
+// top 88; nullptr while the window is open. The caller finishes and shows it.
 template <typename Form>
 Form* OpenOnce(QPointer<Form>& window)
 {
     if (window)
         return nullptr;
-    window = new Form();
-    window->move(1, 88);
-    window->show();
-    return window;
+    auto* form = new Form();
+    window = form;
+    form->move(1, 88);
+    return form;
 }
 
 // The payment of the sale being closed: shows the payment window modally, owned by owner (the

@@ -13,7 +13,11 @@ using namespace zo::sale;
 extern "C" {
 
 // The library shares the host's application object, so its windows belong to the host.
-ZO_EXPORT void ShowPos(QApplication* /*app*/) { OpenOnce(Windows().frmPos); }
+ZO_EXPORT void ShowPos(QApplication* /*app*/)
+{
+    if (TSaleInvoiceFrm* pos = OpenOnce(Windows().frmPos))
+        pos->show();
+}
 
 ZO_EXPORT void ShowSale(QApplication* /*app*/)
 {

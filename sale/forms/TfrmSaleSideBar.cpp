@@ -40,6 +40,8 @@ TfrmSaleSideBar::TfrmSaleSideBar(QWidget* parent)
 // The POS screen opens beside the bar.
 void TfrmSaleSideBar::openPosBeside()
 {
-    if (TSaleInvoiceFrm* pos = OpenOnce(Windows().frmPos))
+    if (TSaleInvoiceFrm* pos = OpenOnce(Windows().frmPos)) {
         pos->move(x() + frameGeometry().width(), y());
+        pos->show();
+    }
 }
