@@ -4,7 +4,6 @@
 // (zo::sale lookup logic); the hits fill the result list. A hit chosen from the list, or the
 // first hit of a scanned code, is offered to the screen through productChosen.
 
-#include "foundation/IdName.h"
 #include "sale/core/LookupLogic.h"
 
 #include <QVector>
