@@ -9,7 +9,7 @@
 //                                      oldest purchase first), cash and credit in turn
 
 #include "bench/BenchShop.h"
-#include "sale/payment/PaymentLogic.h"
+#include "sale/core/PaymentLogic.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

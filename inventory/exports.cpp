@@ -1,8 +1,7 @@
 // zoInventory.so exports: its windows, stock ids and quantities, and its please-wait window.
 // The Edit Product, Stock Return and Inventory Reports windows are not built yet: their exports
-// are not offered, and a call through the binding is refused with a message. Each export takes
-// the shared connection of zoDataAccess once and hands it to the logic and the windows; without
-// zoDataAccess (its binding has said so) an export does nothing.
+// say so. Each export takes the shared connection of zoDataAccess once and hands it to the logic
+// and the windows; without zoDataAccess (its binding has said so) an export does nothing.
 
 #include "dataaccess/Connection.h"
 #include "foundation/ui/FormCommon.h"
@@ -69,11 +68,11 @@ ZO_EXPORT void ShowStock(QApplication* /*app*/)
         form->show();
 }
 
-ZO_EXPORT void ShowEdit(QApplication* /*app*/) { ShowNotAvailable(); }
+ZO_EXPORT void ShowEdit(QApplication* /*app*/) { zo::ui::ShowNotAvailable(); }
 
-ZO_EXPORT void ShowReturn(QApplication* /*app*/) { ShowNotAvailable(); }
+ZO_EXPORT void ShowReturn(QApplication* /*app*/) { zo::ui::ShowNotAvailable(); }
 
-ZO_EXPORT void ShowInvReports(QApplication* /*app*/) { ShowNotAvailable(); }
+ZO_EXPORT void ShowInvReports(QApplication* /*app*/) { zo::ui::ShowNotAvailable(); }
 
 ZO_EXPORT void ShowInEditTree(int categoryId, int subCategoryId, int brandId, int productId)
 {
@@ -83,19 +82,19 @@ ZO_EXPORT void ShowInEditTree(int categoryId, int subCategoryId, int brandId, in
 
 ZO_EXPORT QString GetStockID(int productId, const QString& catCode, const QString& brandCode)
 {
-    ZoConnection* db = ZO_DA(GetConnection);
+    ZoConnection* db = zo::ui::Connection();
     return db ? StockIdOf(*db, productId, catCode, brandCode) : QString();
 }
 
 ZO_EXPORT int GetProductID(const QString& stockId)
 {
-    ZoConnection* db = ZO_DA(GetConnection);
+    ZoConnection* db = zo::ui::Connection();
     return db ? ProductIdOf(*db, stockId) : -1;
 }
 
 ZO_EXPORT int GetStockQty(int productId)
 {
-    ZoConnection* db = ZO_DA(GetConnection);
+    ZoConnection* db = zo::ui::Connection();
     return db ? StockQtyOf(*db, productId) : 0;
 }
 

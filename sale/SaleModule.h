@@ -6,30 +6,31 @@
 #include <QPointer>
 #include <QWidget>
 
+class ZoConnection;
+class TSaleInvoiceFrm;
+class TfrmPayment;
+class TfrmSaleSideBar;
+
 namespace zo::sale {
 
+class PoleDisplay;
 class SaleState;
 
+// The sale windows built so far. The search, sale history, sales reports, pick list, request
+// list and tool tip windows join this list when they are built; until then their commands
+// answer with zo::ui::ShowNotAvailable().
 struct ModuleWindows {
-    QPointer<QWidget> pos;          // TSaleInvoiceFrm
-    QPointer<QWidget> search;       // TfrmSearch
-    QPointer<QWidget> history;      // TfrmSaleHistory
-    QPointer<QWidget> reports;      // TfrmSalesReports
-    QPointer<QWidget> payment;      // TfrmPayment
-    QPointer<QWidget> pickList;     // TfPickList
-    QPointer<QWidget> requestList;  // TfrmRequestList
-    QPointer<QWidget> toolTip;      // TfrmToolTip
-    QPointer<QWidget> sideBar;      // TfrmSaleSideBar
+    QPointer<TSaleInvoiceFrm> frmPos;
+    QPointer<TfrmPayment> frmPayment;
+    QPointer<TfrmSaleSideBar> frmSideBar;  // the side bar opened last
 };
-ModuleWindows& windows();
+ModuleWindows& Windows();
 
-// Opens the POS screen unless it is open, at (left, top). Returns the window.
-QWidget* OpenPos(int left, int top);
-
-// The payment of the sale being closed: shows the payment window modally, owned by the POS
-// screen, and returns its modal result (zo::mrCancel when nothing was paid).
-int ShowPaymentForSale(QWidget* pos, const SaleState& sale);
-// Prints (printDirectly) or previews the document of a stored sale.
-void PrintSaleReceipt(QWidget* pos, int saleId, bool printDirectly);
+// The payment of the sale being closed: shows the payment window modally, owned by owner (the
+// POS screen), and returns its modal result (zo::mrCancel when nothing was paid). The payment
+// writes through c and shows its outcome on pole (may be null).
+int ShowPaymentForSale(QWidget* owner, ZoConnection* c, const SaleState& sale, PoleDisplay* pole);
+// Prints (printDirectly) or previews the document of a stored sale read through c.
+void PrintSaleReceipt(QWidget* owner, ZoConnection* c, int saleId, bool printDirectly);
 
 }  // namespace zo::sale

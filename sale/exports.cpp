@@ -1,7 +1,9 @@
 // zoSale.so exports: the sale windows ZOApp opens from its Sale menu, and the side bar pair.
 
+#include "foundation/ui/FormCommon.h"
 #include "foundation/General.h"
 #include "sale/SaleModule.h"
+#include "sale/forms/TSaleInvoiceFrm.h"
 #include "sale/forms/TfrmSaleSideBar.h"
 #include "sale/zoSaleExports.h"
 
@@ -12,25 +14,28 @@ using namespace zo::sale;
 extern "C" {
 
 // The library shares the host's application object, so its windows belong to the host.
-ZO_EXPORT void ShowPos(QApplication* /*app*/) { OpenPos(1, 88); }
+ZO_EXPORT void ShowPos(QApplication* /*app*/)
+{
+    if (TSaleInvoiceFrm* pos = zo::ui::OpenOnce(Windows().frmPos))
+        pos->show();
+}
 
 ZO_EXPORT void ShowSale(QApplication* /*app*/)
 {
     auto* bar = new TfrmSaleSideBar();
-    windows().sideBar = bar;
+    Windows().frmSideBar = bar;
     bar->move(1, 85);
     bar->show();
 }
 
 ZO_EXPORT bool CloseSale()
 {
-    const ModuleWindows& w = windows();
-    if (w.pos || w.search || w.history || w.reports) {
+    if (Windows().frmPos) {
         zo::SoundMessageDlg(QStringLiteral("Please close all Sale windows first to quit from Sale module!"),
                             zo::MsgKind::Information, zo::mbOK);
         return false;
     }
-    delete windows().sideBar.data();
+    delete Windows().frmSideBar.data();
     return true;
 }
 

@@ -146,6 +146,16 @@ SqlStatement BuildBrandStatement(int makerId, int categoryId, int subCategoryId,
     return st;
 }
 
+zo::IdNameList ReadLookupBrands(ZoConnection& c, int makerId, int categoryId, int subCategoryId)
+{
+    const SqlStatement st = BuildBrandStatement(makerId, categoryId, subCategoryId, ConditionForm::Fast);
+    zo::IdNameList out;
+    auto ds = c.query(st.sql, st.params);
+    for (ds->first(); !ds->eof(); ds->next())
+        out.append({ ds->field("BRAND_ID").asInteger(), ds->field("BRAND_NAME").asString() });
+    return out;
+}
+
 bool RunSearch(ZoConnection* c, const SqlStatement& st, const std::function<bool(const ResultRow&)>& onRow,
                QString* error)
 {
@@ -185,6 +195,19 @@ QString ModelCaption(const QString& name, const QString& code, const QString& ye
     if (!engineCode.isEmpty())
         caption += QStringLiteral(" [") + engineCode + QLatin1Char(']');
     return caption;
+}
+
+zo::IdNameList ReadModelCaptions(ZoConnection& c, int makerId)
+{
+    zo::IdNameList out;
+    auto ds = c.query(QStringLiteral("SELECT ID, NAME, CODE, RELEASE_YEAR, ENGINE_CODE FROM VEHICLE_MODEL "
+                                     "WHERE VEHICLE_MANUFACTURER_ID = ? ORDER BY NAME"),
+                      { makerId });
+    for (ds->first(); !ds->eof(); ds->next())
+        out.append({ ds->field("ID").asInteger(), ModelCaption(ds->field("NAME").asString(), ds->field("CODE").asString(),
+                                                               ds->field("RELEASE_YEAR").asString(),
+                                                               ds->field("ENGINE_CODE").asString()) });
+    return out;
 }
 
 }  // namespace zo::sale

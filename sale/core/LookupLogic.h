@@ -9,6 +9,7 @@
 //   PRODUCT.CATEGORY_ID IN (...), and finds fitments through the PRODUCT_VEHICLE_FIT index
 //   table that triggers keep in step with FOR_VEHICLE_IDS.
 
+#include "foundation/IdName.h"
 #include "foundation/Money.h"
 
 #include <QString>
@@ -63,6 +64,8 @@ SqlStatement BuildSearchStatement(const LookupCriteria& k, ConditionForm form, Z
 
 // Brands that have products in the category (and of the maker when makerId > 0).
 SqlStatement BuildBrandStatement(int makerId, int categoryId, int subCategoryId, ConditionForm form);
+// The Brand combo's list: the brands of BuildBrandStatement (fast form), ordered by name.
+zo::IdNameList ReadLookupBrands(ZoConnection& c, int makerId, int categoryId, int subCategoryId);
 
 // One row of the result list.
 struct ResultRow {
@@ -91,5 +94,7 @@ bool RunSearch(ZoConnection* c, const SqlStatement& st, const std::function<bool
 
 // A model's caption in the Model combo: NAME CODE RELEASE_YEAR [ENGINE_CODE].
 QString ModelCaption(const QString& name, const QString& code, const QString& year, const QString& engineCode);
+// The Model combo's list: the maker's models with their captions, ordered by name.
+zo::IdNameList ReadModelCaptions(ZoConnection& c, int makerId);
 
 }  // namespace zo::sale

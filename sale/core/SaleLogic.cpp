@@ -1,6 +1,7 @@
 #include "sale/core/SaleLogic.h"
 
 #include "dataaccess/Connection.h"
+#include "foundation/General.h"
 #include "foundation/SharedSettings.h"
 #include "foundation/binding/zoInHeader.h"
 
@@ -201,11 +202,30 @@ QString ShortLineMessage(const QString& line)
         + QStringLiteral("You cannot proceed. Please return to POS window to rectify.");
 }
 
+bool CheckStockAvail(const SaleState& sale)
+{
+    const QStringList shortLines = ShortLines(sale);
+    for (const QString& l : shortLines)
+        zo::SoundMessageDlg(ShortLineMessage(l), zo::MsgKind::Warning, zo::mbOK);
+    return shortLines.isEmpty();
+}
+
 int LastSaleIdOfUser(ZoConnection* c, const QString& userId)
 {
     if (!c)
         return 0;
     return c->queryValue(QStringLiteral("SELECT MAX(ID) FROM SALE WHERE USER_ID = ?"), { userId }).toInt();
+}
+
+QString SaleDocumentTemplate(ZoConnection* c, int saleId)
+{
+    int paymentType = 0;
+    if (c) {
+        auto ds = c->query(QStringLiteral("SELECT PAYMENT_TYPE FROM SALE WHERE ID = ?"), { saleId });
+        if (!ds->isEmpty())
+            paymentType = ds->field("PAYMENT_TYPE").asInteger();
+    }
+    return paymentType == 1 ? QStringLiteral("do.fr3") : QStringLiteral("receipt.fr3");
 }
 
 bool ReadAutoPromptLastPrice() { return zo::GetSetting(QStringLiteral("AUTO_PROMPT_CUSTOMER_LAST_PRICE")) != QLatin1String("0"); }

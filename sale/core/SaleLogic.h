@@ -118,9 +118,15 @@ QString LastPriceMessage(const LastPrices& p);
 // Lines whose quantity is above the units now in stock, as "stock id - description".
 QStringList ShortLines(const SaleState& sale);
 QString ShortLineMessage(const QString& line);
+// The stock check run when a sale is closed and again when it is paid: one warning per short
+// line; true when every line still has its units.
+bool CheckStockAvail(const SaleState& sale);
 
 // The newest sale of the user, 0 when there is none.
 int LastSaleIdOfUser(ZoConnection* c, const QString& userId);
+// The document template of a stored sale: the delivery order for a sale to an account, the cash
+// bill otherwise (also when the sale cannot be read).
+QString SaleDocumentTemplate(ZoConnection* c, int saleId);
 
 // AUTO_PROMPT_CUSTOMER_LAST_PRICE: on unless the setting is exactly "0".
 bool ReadAutoPromptLastPrice();

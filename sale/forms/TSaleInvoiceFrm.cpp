@@ -1,127 +1,76 @@
-// The POS screen: the window, its lookup half and its life from creation to Quit.
-
 #include "sale/forms/TSaleInvoiceFrm.h"
 
-#include "dataaccess/Connection.h"
 #include "foundation/General.h"
 #include "foundation/binding/zoDaHeader.h"
-#include "foundation/binding/zoInHeader.h"
+#include "foundation/binding/zoScHeader.h"
 #include "foundation/ui/FormCommon.h"
+#include "inventory/core/ListReaders.h"
 #include "sale/SaleModule.h"
+#include "sale/forms/PosLookupPanel.h"
+#include "sale/forms/SaleColours.h"
+#include "sale/forms/SaleGridEditor.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFile>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMovie>
-#include <QProgressBar>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QSplitter>
 #include <QTableWidget>
-#include <QTimer>
-#include <QTreeWidget>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 using namespace zo;
 using namespace zo::sale;
 
-namespace zo::sale {
-PosFlags& posFlags()
-{
-    static PosFlags f;
-    return f;
-}
-}  // namespace zo::sale
-
-namespace {
-
-enum ResultColumn { colStockId = 0, colQty, colUom, colVendor, colBrand, colDescription, colLocation, colPrice,
-                    colUserRemark, colSupplier, colVehicles, kResultColumns };
-constexpr int kResultIndexRole = Qt::UserRole + 1;
-
-ZoConnection* db() { return ZO_DA(GetConnection); }
-
-using zo::ui::BoldLabel;
-using zo::ui::ComboValue;
-
-// An entry other than the leading "-" is chosen.
-bool chosen(const QComboBox* c) { return c->currentIndex() > 0; }
-
-// Fills a drop-down list: the "-" item first when asked, then one item per row (text, id),
-// sorted by text when asked. Nothing is shown afterwards.
-void fillCombo(QComboBox* c, const QString& sql, const QVariantList& params, const char* textField, const char* idField,
-               bool dash, bool sorted)
-{
-    zo::IdNameList items;
-    if (ZoConnection* conn = db()) {
-        auto ds = conn->query(sql, params);
-        for (ds->first(); !ds->eof(); ds->next())
-            items.append({ ds->field(QLatin1String(idField)).asInteger(), ds->field(QLatin1String(textField)).asString() });
-    }
-    if (sorted)
-        std::stable_sort(items.begin(), items.end(), [](const zo::IdName& a, const zo::IdName& b) {
-            return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
-        });
-    zo::ui::FillCombo(c, items, dash ? zo::ui::LeadEntry::Dash : zo::ui::LeadEntry::None);
-}
-
-}  // namespace
-
 TSaleInvoiceFrm::TSaleInvoiceFrm(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint | Qt::CustomizeWindowHint)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint | Qt::CustomizeWindowHint),
+      m_db(zo::ui::Connection())
 {
     setObjectName(QStringLiteral("SaleInvoiceFrm"));
     setWindowTitle(QStringLiteral("Sale Transaction"));
+    // The window has no close command: it closes through Quit, and frees itself then.
+    setAttribute(Qt::WA_DeleteOnClose);
     resize(969, 617);
     setMinimumSize(800, 600);
 
-    // 1. Flags, animation; the window has no close command (it closes through Quit).
-    posFlags().formQuitting = false;
-
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(4, 4, 4, 4);
-    auto* lookup = new QWidget(this);
-    lookup->setFixedHeight(113);
-    buildLookupArea(lookup);
-    root->addWidget(lookup);
-
-    buildResultList();
-    buildSaleGrid();
+    m_lookup = new PosLookupPanel(m_db, this);
+    m_lookup->setCornerWidget(buildCustomerBox());
+    m_editor = new SaleGridEditor(m_db, this);
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->setHandleWidth(3);
     splitter->setChildrenCollapsible(false);
-    splitter->addWidget(lvwResult);
-    splitter->addWidget(sgdSale);
+    splitter->addWidget(m_lookup);
+    splitter->addWidget(m_editor);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({ 128, 300 });
+    splitter->setSizes({ 247, 300 });
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(4, 4, 4, 4);
     root->addWidget(splitter, 1);
-    root->addWidget(buildBottomBand());
+    root->addWidget(buildCommandBand());
 
-    tmrExit = new QTimer(this);
-    tmrExit->setObjectName(QStringLiteral("tmrExit"));
-    tmrExit->setInterval(500);
-    connect(tmrExit, &QTimer::timeout, this, &TSaleInvoiceFrm::tmrExitTimer);
+    connect(m_lookup, &PosLookupPanel::productChosen, this, &TSaleInvoiceFrm::addProduct);
+    connect(m_lookup, &PosLookupPanel::searchRunning, this, &TSaleInvoiceFrm::searchRunning);
+    // The advanced search window attaches here once it is built.
+    connect(m_lookup, &PosLookupPanel::advancedSearchRequested, this, [] { zo::ui::ShowNotAvailable(); });
+    connect(m_editor, &SaleGridEditor::totalsChanged, this, &TSaleInvoiceFrm::showTotals);
+    connect(m_editor, &SaleGridEditor::lineAdded, this, &TSaleInvoiceFrm::lineAdded);
+    connect(m_editor, &SaleGridEditor::cellChosen, this, [this] {
+        if (!m_editor->sale().isEmpty())
+            bbnHistory->setEnabled(true);
+    });
+    m_lookup->edtStockID->installEventFilter(this);
 
-    // 2. Combos.
-    fillInitialCombos();
-    // 3. The sale grid starts with one empty row.
-    refreshGrid();
-    RefreshAmount();
-    // 4. Pole display: open the port, start the banner.
+    fillCustomers();
+    showTotals(m_editor->sale().total());
+    // The pole display greets with the banner while no sale is being built.
     m_pole.open(PoleDevicePath());
-    m_pole.startScroll(db());
-    // 6. Whether a customer's last price is offered.
+    m_pole.startScroll(m_db);
     m_autoPrompt = ReadAutoPromptLastPrice();
-    edtStockID->setFocus();
+    m_lookup->edtStockID->setFocus();
 }
 
 TSaleInvoiceFrm::~TSaleInvoiceFrm()
@@ -130,479 +79,272 @@ TSaleInvoiceFrm::~TSaleInvoiceFrm()
     m_pole.close();
 }
 
-void TSaleInvoiceFrm::buildLookupArea(QWidget* area)
+QWidget* TSaleInvoiceFrm::buildCustomerBox()
 {
-    QFont blueBold = font();
-    blueBold.setBold(true);
-    QPalette blue = palette();
-    blue.setColor(QPalette::Text, Qt::blue);
-    blue.setColor(QPalette::ButtonText, Qt::blue);
-    auto style = [&](QWidget* w, const char* name) {
-        w->setObjectName(QLatin1String(name));
-        w->setFont(blueBold);
-        w->setPalette(blue);
-    };
-    edtStockID = new QLineEdit(area);
-    style(edtStockID, "edtStockID");
-    edtVendorPartID = new QLineEdit(area);
-    style(edtVendorPartID, "edtVendorPartID");
-    cbxCategory = new QComboBox(area);
-    style(cbxCategory, "cbxCategory");
-    cbxSubcategory = new QComboBox(area);
-    style(cbxSubcategory, "cbxSubcategory");
-    cbxBrand = new QComboBox(area);
-    style(cbxBrand, "cbxBrand");
-    cbxVehicle = new QComboBox(area);
-    style(cbxVehicle, "cbxVehicle");
-    cbxModel = new QComboBox(area);
-    style(cbxModel, "cbxModel");
-    cbxSubcategory->setEnabled(false);
-    cbxBrand->setEnabled(false);
-    cbxVehicle->setEnabled(false);
-    cbxModel->setEnabled(false);
-
-    bbnSearch = new QPushButton(QStringLiteral("&Search"), area);
-    bbnSearch->setObjectName(QStringLiteral("bbnSearch"));
-    bbnSearch->setCursor(Qt::PointingHandCursor);
-    btnAdvancedSearch = new QPushButton(QStringLiteral("Advanced Search"), area);
-    btnAdvancedSearch->setObjectName(QStringLiteral("btnAdvancedSearch"));
-    Animate1 = new QLabel(area);
-    Animate1->setObjectName(QStringLiteral("Animate1"));
-    Animate1->setFixedSize(48, 40);
-    const QString gif = zo::AppFolder + QStringLiteral("/Find In Computer XP.gif");
-    if (QFile::exists(gif)) {
-        m_movie = new QMovie(gif, QByteArray(), this);
-        Animate1->setMovie(m_movie);
-    } else {
-        m_busy = new QProgressBar(Animate1);
-        m_busy->setRange(0, 0);
-        m_busy->setTextVisible(false);
-        m_busy->setGeometry(0, 14, 48, 12);
-        m_busy->hide();
-    }
-
-    auto* customerBox = new QWidget(area);
-    auto* customerLayout = new QVBoxLayout(customerBox);
-    customerLayout->setContentsMargins(0, 0, 0, 0);
-    customerLayout->addWidget(BoldLabel(QStringLiteral("Customer"), customerBox));
-    cbxCustomer = new QComboBox(customerBox);
+    auto* box = new QWidget(this);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(zo::ui::BoldLabel(QStringLiteral("Customer"), box));
+    cbxCustomer = new QComboBox(box);
     cbxCustomer->setObjectName(QStringLiteral("cbxCustomer"));
     cbxCustomer->setMinimumWidth(220);
-    customerLayout->addWidget(cbxCustomer);
-    customerLayout->addStretch();
+    layout->addWidget(cbxCustomer);
+    layout->addStretch();
+    connect(cbxCustomer, &QComboBox::currentIndexChanged, this, &TSaleInvoiceFrm::syncCustomer);
+    return box;
+}
 
-    auto* g = new QGridLayout(area);
-    g->setContentsMargins(0, 0, 0, 0);
-    g->addWidget(BoldLabel(QStringLiteral("Stock ID:"), area), 0, 0);
-    g->addWidget(edtStockID, 0, 1);
-    g->addWidget(BoldLabel(QStringLiteral("Vendor Part ID:"), area), 0, 2);
-    g->addWidget(edtVendorPartID, 0, 3);
-    g->addWidget(BoldLabel(QStringLiteral("Category:"), area), 1, 0);
-    g->addWidget(cbxCategory, 1, 1);
-    g->addWidget(BoldLabel(QStringLiteral("Sub-Category:"), area), 1, 2);
-    g->addWidget(cbxSubcategory, 1, 3);
-    g->addWidget(BoldLabel(QStringLiteral("Brand:"), area), 1, 4);
-    g->addWidget(cbxBrand, 1, 5);
-    g->addWidget(BoldLabel(QStringLiteral("Vehicle:"), area), 2, 0);
-    g->addWidget(cbxVehicle, 2, 1);
-    g->addWidget(BoldLabel(QStringLiteral("Model:"), area), 2, 2);
-    g->addWidget(cbxModel, 2, 3);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(bbnSearch);
-    buttons->addWidget(btnAdvancedSearch);
-    buttons->addWidget(Animate1);
-    g->addLayout(buttons, 2, 4, 1, 2);
-    g->addWidget(customerBox, 0, 6, 3, 1);
-    g->setColumnStretch(1, 1);
-    g->setColumnStretch(3, 1);
-    g->setColumnStretch(5, 1);
+QWidget* TSaleInvoiceFrm::buildCommandBand()
+{
+    auto* band = new QWidget(this);
+    band->setMinimumHeight(107);
+    auto* g = new QGridLayout(band);
+    auto button = [band](const char* name, const char* caption) {
+        auto* b = new QPushButton(QString::fromLatin1(caption), band);
+        b->setObjectName(QLatin1String(name));
+        return b;
+    };
+    bbnReceipt = button("bbnReceipt", "&Last Receipt");
+    bbnLastPrice = button("bbnLastPrice", "&Last Price");
+    bbnHistory = button("bbnHistory", "&Add History");
+    bbnHistory->setEnabled(false);
+    btnReviewHistory = button("btnReviewHistory", "&Recall History");
+    bbnVoid = button("bbnVoid", "&Void Sale");
+    bbnClose = button("bbnClose", "&Quit");
+    bbnCloseSale = button("bbnCloseSale", "&Close Sale");
+    bbnCloseSale->setEnabled(false);
+    bbnCloseSale->setDefault(true);
 
-    setTabOrder(edtStockID, edtVendorPartID);
+    auto* totalLabel = new QLabel(QStringLiteral("Total:"), band);
+    QFont big = totalLabel->font();
+    big.setBold(true);
+    big.setPointSize(big.pointSize() + 8);
+    totalLabel->setFont(big);
+    pnlTotal = new QLabel(QStringLiteral("0.00"), band);
+    pnlTotal->setObjectName(QStringLiteral("pnlTotal"));
+    pnlTotal->setFont(big);
+    pnlTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    pnlTotal->setAutoFillBackground(true);
+    QPalette pal = pnlTotal->palette();
+    pal.setColor(QPalette::Window, kSkyBlue);
+    pnlTotal->setPalette(pal);
+    pnlTotal->setMinimumWidth(200);
+    // The sale-level discount and the total after it, not shown: the POS sells without one.
+    pnlGrandTotal = new QLabel(QStringLiteral("0.00"), band);
+    pnlGrandTotal->setObjectName(QStringLiteral("pnlGrandTotal"));
+    pnlGrandTotal->hide();
+    edtOverallDiscount = new QLineEdit(QStringLiteral("0.00"), band);
+    edtOverallDiscount->setObjectName(QStringLiteral("edtOverallDiscount"));
+    edtOverallDiscount->hide();
 
-    connect(cbxCategory, &QComboBox::activated, this, [this] { cbxCategoryChange(); });
-    connect(cbxSubcategory, &QComboBox::activated, this, [this] { cbxSubcategoryChange(); });
-    connect(cbxVehicle, &QComboBox::activated, this, [this] { cbxVehicleChange(); });
-    connect(cbxCustomer, &QComboBox::currentIndexChanged, this, [this] { syncCustomer(); });
-    connect(edtVendorPartID, &QLineEdit::textChanged, this, [this](const QString& t) {
-        const QString upper = t.toUpper();
-        if (upper != t) {
-            const int pos = edtVendorPartID->cursorPosition();
-            edtVendorPartID->setText(upper);
-            edtVendorPartID->setCursorPosition(pos);
-        }
-    });
-    connect(bbnSearch, &QPushButton::clicked, this, [this] { bbnSearchClick(); });
-    connect(btnAdvancedSearch, &QPushButton::clicked, this, [] {
-        if (QWidget* w = windows().search) {
-            w->activateWindow();
-            w->setFocus();
-        } else {
+    g->addWidget(bbnReceipt, 0, 0);
+    g->addWidget(bbnLastPrice, 0, 1);
+    g->addWidget(bbnHistory, 0, 2);
+    g->addWidget(btnReviewHistory, 0, 3);
+    g->addWidget(bbnVoid, 1, 0);
+    g->addWidget(bbnClose, 1, 1);
+    g->addWidget(bbnCloseSale, 1, 2, 1, 2);
+    g->addWidget(totalLabel, 0, 5);
+    g->addWidget(pnlTotal, 0, 6, 2, 1);
+    g->setColumnStretch(4, 1);
+
+    connect(bbnReceipt, &QPushButton::clicked, this, &TSaleInvoiceFrm::receiptClicked);
+    connect(bbnLastPrice, &QPushButton::clicked, this, &TSaleInvoiceFrm::lastPriceClicked);
+    // The sale history windows attach here once they are built.
+    connect(bbnHistory, &QPushButton::clicked, this, [this] {
+        if (!m_editor->sale().isEmpty())
             zo::ui::ShowNotAvailable();
-        }
     });
-    for (QWidget* w : { static_cast<QWidget*>(edtStockID), static_cast<QWidget*>(edtVendorPartID),
-                        static_cast<QWidget*>(cbxCategory), static_cast<QWidget*>(cbxSubcategory),
-                        static_cast<QWidget*>(cbxBrand), static_cast<QWidget*>(cbxVehicle),
-                        static_cast<QWidget*>(cbxModel) })
-        w->installEventFilter(this);
+    connect(btnReviewHistory, &QPushButton::clicked, this, [] { zo::ui::ShowNotAvailable(); });
+    connect(bbnVoid, &QPushButton::clicked, this, &TSaleInvoiceFrm::voidClicked);
+    connect(bbnClose, &QPushButton::clicked, this, &TSaleInvoiceFrm::quitClicked);
+    connect(bbnCloseSale, &QPushButton::clicked, this, &TSaleInvoiceFrm::closeSaleClicked);
+    return band;
 }
 
-void TSaleInvoiceFrm::buildResultList()
+// The blank item (a cash sale) first, then the customers by company name; none shown.
+void TSaleInvoiceFrm::fillCustomers()
 {
-    lvwResult = new QTreeWidget(this);
-    lvwResult->setObjectName(QStringLiteral("lvwResult"));
-    lvwResult->setColumnCount(kResultColumns);
-    lvwResult->setHeaderLabels({ QStringLiteral("Stock ID"), QStringLiteral("Qty"), QStringLiteral("UOM"),
-                                 QStringLiteral("Vendor Part ID"), QStringLiteral("Brand"), QStringLiteral("Description"),
-                                 QStringLiteral("Location"), QStringLiteral("U.Price"), QStringLiteral("User Remark"),
-                                 QStringLiteral("Supplier"), QStringLiteral("Vehicles") });
-    lvwResult->setRootIsDecorated(false);
-    lvwResult->setUniformRowHeights(true);
-    lvwResult->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lvwResult->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvwResult->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lvwResult->setAlternatingRowColors(true);
-    QPalette pal = lvwResult->palette();
-    pal.setColor(QPalette::AlternateBase, QColor(0xDE, 0xD7, 0x9E));  // 10409950 in blue-green-red order
-    pal.setColor(QPalette::Text, QColor(0, 0, 128));
-    lvwResult->setPalette(pal);
-    lvwResult->setMinimumHeight(85);
-    QHeaderView* h = lvwResult->header();
-    h->setMinimumSectionSize(20);
-    h->setStretchLastSection(false);
-    const int widths[kResultColumns] = { 100, 40, 40, 100, 80, 200, 70, 55, 120, 0, 0 };
-    for (int i = 0; i < kResultColumns; ++i)
-        lvwResult->setColumnWidth(i, widths[i]);
-    lvwResult->setColumnHidden(colSupplier, true);
-    lvwResult->setColumnHidden(colVehicles, true);
-    lvwResult->headerItem()->setTextAlignment(colPrice, Qt::AlignRight | Qt::AlignVCenter);
-    h->setSectionsClickable(true);
-    connect(h, &QHeaderView::sectionClicked, this, [this](int col) { sortResults(col); });
-    connect(lvwResult, &QTreeWidget::itemDoubleClicked, this, [this] {
-        if (selectedResult())
-            bbnAddClick(lvwResult);
-    });
-    lvwResult->installEventFilter(this);
-}
-
-void TSaleInvoiceFrm::fillInitialCombos()
-{
-    fillCombo(cbxCategory, QStringLiteral("SELECT ID, NAME FROM CATEGORY WHERE PARENT_HIERARCHY IS NULL ORDER BY NAME "), {},
-              "NAME", "ID", true, true);
-    fillCombo(cbxVehicle, QStringLiteral("SELECT ID, NAME FROM VEHICLE_MANUFACTURER ORDER BY NAME"), {}, "NAME", "ID", true,
-              true);
-    QSignalBlocker block(cbxCustomer);
-    cbxCustomer->clear();
-    cbxCustomer->addItem(QString(), 0);
-    if (ZoConnection* c = db()) {
-        auto ds = c->query(QStringLiteral("SELECT ID, COMPANY_NAME FROM CUSTOMER ORDER BY COMPANY_NAME"));
-        for (ds->first(); !ds->eof(); ds->next())
-            cbxCustomer->addItem(ds->field("COMPANY_NAME").asString(), ds->field("ID").asInteger());
+    {
+        QSignalBlocker block(cbxCustomer);
+        cbxCustomer->clear();
+        cbxCustomer->addItem(QString(), 0);
+        if (m_db)
+            for (const zo::IdName& c : zo::inv::ReadCustomers(*m_db))
+                cbxCustomer->addItem(c.name, c.id);
+        cbxCustomer->setCurrentIndex(-1);
     }
-    cbxCustomer->setCurrentIndex(-1);
     syncCustomer();
 }
 
 void TSaleInvoiceFrm::syncCustomer()
 {
     const int i = cbxCustomer->currentIndex();
-    m_sale.setCustomer(i >= 0, i >= 0 ? cbxCustomer->itemData(i).toInt() : 0, i >= 0 ? cbxCustomer->itemText(i) : QString());
+    m_editor->setCustomer(i >= 0, i >= 0 ? cbxCustomer->itemData(i).toInt() : 0, i >= 0 ? cbxCustomer->itemText(i) : QString());
 }
 
-// ---- Cascading combos --------------------------------------------------------------------
-
-void TSaleInvoiceFrm::cbxCategoryChange()
+// While a search runs, the commands that would leave or change the sale wait for it.
+void TSaleInvoiceFrm::searchRunning(bool running)
 {
-    const bool categoryChosen = chosen(cbxCategory);
-    cbxSubcategory->setEnabled(categoryChosen);
-    cbxVehicle->setEnabled(chosen(cbxSubcategory));
-    cbxBrand->setEnabled(categoryChosen);
-    edtStockID->clear();
-    edtVendorPartID->clear();
-    if (categoryChosen) {
-        fillCombo(cbxSubcategory,
-                  QStringLiteral("SELECT * FROM CATEGORY WHERE PARENT_HIERARCHY IS NOT NULL AND PARENT_HIERARCHY = ?"),
-                  { QString::number(ComboValue(cbxCategory)) }, "NAME", "ID", true, true);
-        cbxSubcategory->setEnabled(true);
-        cbxVehicle->setEnabled(true);
-    }
-    GetBrands(chosen(cbxVehicle) ? ComboValue(cbxVehicle) : -1, ComboValue(cbxCategory),
-              chosen(cbxSubcategory) ? ComboValue(cbxSubcategory) : -1);
+    for (QWidget* w : std::initializer_list<QWidget*> { bbnClose, bbnReceipt, bbnVoid, bbnLastPrice, edtOverallDiscount })
+        w->setEnabled(!running);
 }
 
-void TSaleInvoiceFrm::cbxSubcategoryChange()
+void TSaleInvoiceFrm::showTotals(Money total)
 {
-    if (!chosen(cbxSubcategory))
-        return;
-    GetBrands(chosen(cbxVehicle) ? ComboValue(cbxVehicle) : -1, ComboValue(cbxCategory), ComboValue(cbxSubcategory));
-    cbxBrand->setCurrentIndex(-1);
-    cbxBrand->setEnabled(true);
-    cbxModel->setEnabled(cbxVehicle->currentIndex() != -1);
-    cbxVehicle->setEnabled(true);
+    pnlTotal->setText(total.toText());
+    bbnCloseSale->setEnabled(total.cents() != 0);
+    if (const std::optional<Money> discount = Money::parse(edtOverallDiscount->text()))
+        pnlGrandTotal->setText((total - *discount).toText());
 }
 
-void TSaleInvoiceFrm::cbxVehicleChange()
-{
-    GetBrands(chosen(cbxVehicle) ? ComboValue(cbxVehicle) : -1, ComboValue(cbxCategory),
-              chosen(cbxSubcategory) ? ComboValue(cbxSubcategory) : -1);
-    {
-        QSignalBlocker block(cbxModel);
-        cbxModel->clear();
-        cbxModel->addItem(QStringLiteral("-"), zo::ui::kNoId);
-        QVector<QPair<QString, int>> items;
-        if (ZoConnection* c = db()) {
-            auto ds = c->query(QStringLiteral("SELECT ID, NAME, CODE, RELEASE_YEAR, ENGINE_CODE FROM VEHICLE_MODEL "
-                                              "WHERE VEHICLE_MANUFACTURER_ID = ? ORDER BY NAME"),
-                               { ComboValue(cbxVehicle) });
-            for (ds->first(); !ds->eof(); ds->next())
-                items.append({ ModelCaption(ds->field("NAME").asString(), ds->field("CODE").asString(),
-                                            ds->field("RELEASE_YEAR").asString(), ds->field("ENGINE_CODE").asString()),
-                               ds->field("ID").asInteger() });
-        }
-        std::stable_sort(items.begin(), items.end(),
-                         [](const auto& a, const auto& b) { return a.first.compare(b.first, Qt::CaseInsensitive) < 0; });
-        for (const auto& it : items)
-            cbxModel->addItem(it.first, it.second);
-        cbxModel->setCurrentIndex(-1);
-    }
-    edtStockID->clear();
-    edtVendorPartID->clear();
-    cbxBrand->setEnabled(true);
-    cbxModel->setEnabled(true);
-}
+// ---- Putting a product into the sale -----------------------------------------------------
 
-void TSaleInvoiceFrm::GetBrands(int makerId, int categoryId, int subCategoryId)
+void TSaleInvoiceFrm::addProduct(const ResultRow& row, bool scanned)
 {
-    const SqlStatement st = BuildBrandStatement(makerId, categoryId, subCategoryId, ConditionForm::Fast);
-    fillCombo(cbxBrand, st.sql, st.params, "BRAND_NAME", "BRAND_ID", true, true);
-}
-
-// ---- Search --------------------------------------------------------------------------------
-
-LookupCriteria TSaleInvoiceFrm::criteria() const
-{
-    LookupCriteria k;
-    k.stockId = edtStockID->text();
-    k.vendorPartId = edtVendorPartID->text();
-    k.categoryChosen = chosen(cbxCategory);
-    k.categoryId = ComboValue(cbxCategory);
-    k.subCategoryChosen = chosen(cbxSubcategory);
-    k.subCategoryId = ComboValue(cbxSubcategory);
-    k.makerChosen = chosen(cbxVehicle);
-    k.makerId = ComboValue(cbxVehicle);
-    k.modelChosen = chosen(cbxModel);
-    k.modelId = ComboValue(cbxModel);
-    k.brandChosen = chosen(cbxBrand);
-    k.brandId = ComboValue(cbxBrand);
-    return k;
-}
-
-void TSaleInvoiceFrm::bbnSearchClick()
-{
-    if (m_searching) {
-        bbnSearch->setEnabled(false);
-        posFlags().searchStopRequested = true;
+    // A product out of stock is offered to the request list instead; that window attaches here
+    // once it is built.
+    if (row.qty == 0) {
+        if (SoundMessageDlg(QStringLiteral("The selected item is out of stock!\n\nDo you want to add to Request List?"),
+                            MsgKind::Confirmation, mbYes | mbNo) == mrYes)
+            zo::ui::ShowNotAvailable();
         return;
     }
-    if (!criteria().hasCriterion())
+    m_editor->addProduct(row, scanned);
+}
+
+void TSaleInvoiceFrm::lineAdded(int row, const ResultRow& from)
+{
+    const SaleLine& l = m_editor->sale().line(row);
+    m_pole.displayItem(from.description + QLatin1Char(' ') + from.userRemark, QStringLiteral("Price: RM ") + l.tagPrice.toText());
+    m_lookup->selectFirstResult();
+    bbnHistory->setEnabled(true);
+    offerLastPrice(row);
+}
+
+// With a customer shown, the price the customer last paid for the product's vendor part id is
+// offered when it differs from the list price.
+void TSaleInvoiceFrm::offerLastPrice(int row)
+{
+    if (!m_autoPrompt || cbxCustomer->currentIndex() < 0)
         return;
-    posFlags().searchStopRequested = false;
-    SearchCall();
-}
-
-void TSaleInvoiceFrm::SearchCall()
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_searching = true;
-    startAnimation(true);
-    EnableControls(false);
-    bbnSearch->setText(QStringLiteral("Stop"));
-    Search();
-    bbnSearch->setEnabled(true);
-    EnableControls(true);
-    QApplication::restoreOverrideCursor();
-    startAnimation(false);
-    bbnSearch->setText(QStringLiteral("&Search"));
-    m_searching = false;
-}
-
-void TSaleInvoiceFrm::startAnimation(bool on)
-{
-    if (m_movie) {
-        if (on)
-            m_movie->start();
-        else
-            m_movie->stop();
-    } else if (m_busy) {
-        m_busy->setVisible(on);
-    }
-}
-
-void TSaleInvoiceFrm::EnableControls(bool on)
-{
-    for (QWidget* w : std::initializer_list<QWidget*> { edtStockID, edtVendorPartID, cbxCategory, cbxSubcategory, cbxBrand,
-                                                        cbxVehicle, cbxModel, lvwResult, btnAdvancedSearch, bbnClose,
-                                                        bbnReceipt, bbnVoid, bbnLastPrice, edtOverallDiscount })
-        w->setEnabled(on);
-}
-
-void TSaleInvoiceFrm::Search()
-{
-    const LookupCriteria k = criteria();
-    if (!k.hasCriterion()) {
-        SoundMessageDlg(QStringLiteral("Please select at least one criteria to search!"), MsgKind::Warning, mbOK);
+    const SaleState& sale = m_editor->sale();
+    const SaleLine& l = sale.line(row);
+    const Money last = LookupLastPrices(m_db, l.productId, sale.customerId()).vendorPartPrice;
+    if (last.cents() == 0 || last == l.listPrice)
         return;
-    }
-    ++m_searchSeq;
-    lvwResult->clear();
-    m_results.clear();
-    ZoConnection* c = db();
-    if (!c)
-        return;
-    const SqlStatement st = BuildSearchStatement(k, ConditionForm::Fast, c);
-    EnableControls(false);
-    bool stopped = false;
-    QString error;
-    const bool ok = RunSearch(c, st, [&](const ResultRow& r) {
-        if (posFlags().searchStopRequested) {
-            stopped = true;
-            return false;
-        }
-        addResultItem(r);
-        QCoreApplication::processEvents();
-        return true;
-    }, &error);
-    if (!ok) {
-        SoundMessageDlg(error, MsgKind::Error, mbOK);
+    if (SoundMessageDlg(LastPricePrompt(last, l.listPrice), MsgKind::Confirmation, mbYes | mbNo) == mrYes)
+        m_editor->useLastPrice(row, last);
+}
+
+// ---- The command band ----------------------------------------------------------------------
+
+void TSaleInvoiceFrm::newSale()
+{
+    m_lookup->reset();
+    cbxCustomer->setCurrentIndex(-1);
+    edtOverallDiscount->setText(QStringLiteral("0.00"));
+    m_editor->clear();
+    pnlGrandTotal->setText(QStringLiteral("0.00"));
+    bbnCloseSale->setEnabled(false);
+    m_pole.startScroll(m_db);
+}
+
+void TSaleInvoiceFrm::voidClicked()
+{
+    if (SoundMessageDlg(QStringLiteral("Are you sure you want to void this sale?"), MsgKind::Confirmation,
+                        mbYes | mbCancel) == mrYes)
+        newSale();
+}
+
+void TSaleInvoiceFrm::receiptClicked()
+{
+    const int saleId = LastSaleIdOfUser(m_db, ZO_SC(GetSessionUserID));
+    if (saleId > 0)
+        PrintSaleReceipt(this, m_db, saleId, false);
+    else
+        SoundMessageDlg(QStringLiteral("No previous sale found!"), MsgKind::Warning, mbOK);
+}
+
+void TSaleInvoiceFrm::lastPriceClicked()
+{
+    const SaleState& sale = m_editor->sale();
+    const int row = m_editor->currentLine();
+    if (cbxCustomer->currentIndex() < 0 || row < 0 || row >= sale.lineCount()) {
+        SoundMessageDlg(QStringLiteral("Please select a Customer and a Sale Item first!"), MsgKind::Warning, mbOK);
         return;
     }
-    if (stopped || posFlags().searchStopRequested)
+    const QString msg = LastPriceMessage(LookupLastPrices(m_db, sale.line(row).productId, sale.customerId()));
+    SoundMessageDlg(msg.isEmpty() ? QStringLiteral("This customer never buy the selected item before!") : msg,
+                    MsgKind::Information, mbOK);
+}
+
+void TSaleInvoiceFrm::closeSaleClicked()
+{
+    if (!CheckStockAvail(m_editor->sale()))
         return;
-    lvwResult->viewport()->update();
-    sortResults(colDescription);
-    sortResults(colBrand);
-    lvwResult->setFocus();
+    syncCustomer();
+    if (ShowPaymentForSale(this, m_db, m_editor->sale(), &m_pole) != mrCancel)
+        newSale();
 }
 
-void TSaleInvoiceFrm::addResultItem(const ResultRow& r)
+void TSaleInvoiceFrm::quitClicked()
 {
-    auto* item = new QTreeWidgetItem;
-    item->setText(colStockId, r.stockId);
-    item->setText(colQty, QString::number(r.qty));
-    item->setData(colQty, Qt::UserRole, r.productId);
-    item->setText(colUom, r.unitMeasure);
-    item->setText(colVendor, r.vendorPartId);
-    item->setText(colBrand, r.brandName);
-    item->setText(colDescription, r.description);
-    item->setText(colLocation, r.displayLocation);
-    item->setText(colPrice, r.unitPrice.toText());
-    item->setTextAlignment(colPrice, Qt::AlignRight | Qt::AlignVCenter);
-    item->setText(colUserRemark, r.userRemark);
-    item->setData(colStockId, kResultIndexRole, int(m_results.size()));
-    m_results.append(r);
-    lvwResult->addTopLevelItem(item);
-}
-
-void TSaleInvoiceFrm::sortResults(int column)
-{
-    m_sortColumn = column;
-    QList<QTreeWidgetItem*> items;
-    while (lvwResult->topLevelItemCount() > 0)
-        items.append(lvwResult->takeTopLevelItem(0));
-    std::stable_sort(items.begin(), items.end(), [column](QTreeWidgetItem* a, QTreeWidgetItem* b) {
-        return a->text(column).compare(b->text(column), Qt::CaseInsensitive) < 0;
-    });
-    lvwResult->addTopLevelItems(items);
-}
-
-QTreeWidgetItem* TSaleInvoiceFrm::selectedResult() const
-{
-    const auto sel = lvwResult->selectedItems();
-    return sel.isEmpty() ? nullptr : sel.first();
-}
-
-// Runs a search for the scanner edits and waits for it: a search still running is stopped and
-// waited for first, so the hit that is added is always one of this search.
-bool TSaleInvoiceFrm::runOwnSearch()
-{
-    if (m_searching) {
-        posFlags().searchStopRequested = true;
-        while (m_searching)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    const quint64 before = m_searchSeq;
-    bbnSearchClick();
-    while (m_searching)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return m_searchSeq != before;
-}
-
-// A code scanned into one edit clears the other edit, searches, and adds the first hit.
-void TSaleInvoiceFrm::addFirstHitFor(QLineEdit* scanned, QLineEdit* other)
-{
-    other->clear();
-    if (runOwnSearch() && lvwResult->topLevelItemCount() > 0) {
-        lvwResult->setCurrentItem(lvwResult->topLevelItem(0));
-        bbnAddClick(scanned);
-        scanned->clear();
-    }
-    scanned->setFocus();
-}
-
-void TSaleInvoiceFrm::edtStockIDKeyUp()
-{
-    addFirstHitFor(edtStockID, edtVendorPartID);
-}
-
-void TSaleInvoiceFrm::edtVendorPartIDKeyUp()
-{
-    addFirstHitFor(edtVendorPartID, edtStockID);
-}
-
-// ---- Quit ----------------------------------------------------------------------------------
-
-void TSaleInvoiceFrm::bbnCloseClick()
-{
-    posFlags().formQuitting = true;
-    posFlags().searchStopRequested = true;
-    tmrExit->start();
-}
-
-void TSaleInvoiceFrm::tmrExitTimer()
-{
-    if (!posFlags().infoLoadDone)
-        return;
-    tmrExit->stop();
-    if (windows().pos == this)
-        windows().pos = nullptr;
-    hide();
-    deleteLater();
+    m_quitting = true;
+    m_lookup->stopSearch();
+    close();
 }
 
 void TSaleInvoiceFrm::closeEvent(QCloseEvent* e)
 {
-    // No close command: the window goes only through Quit.
-    if (!posFlags().formQuitting)
+    // No close command: the window goes only through Quit. The pole is cleared as it goes.
+    if (!m_quitting) {
         e->ignore();
-    else
-        e->accept();
+        return;
+    }
+    if (Windows().frmPos == this)
+        Windows().frmPos = nullptr;
+    m_pole.clear();
+    m_pole.close();
+    e->accept();
+}
+
+// ---- Keys and size -------------------------------------------------------------------------
+
+bool TSaleInvoiceFrm::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter in the stock id edit searches; elsewhere it closes the sale.
+    if (watched == m_lookup->edtStockID) {
+        if (event->type() == QEvent::FocusIn) {
+            m_closeSaleDefault = false;
+            bbnCloseSale->setDefault(false);
+        } else if (event->type() == QEvent::FocusOut) {
+            m_closeSaleDefault = true;
+            bbnCloseSale->setDefault(true);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TSaleInvoiceFrm::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        QWidget* f = QApplication::focusWidget();
+        if (auto* b = qobject_cast<QPushButton*>(f)) {
+            if (b->isEnabled())
+                b->click();
+            return;
+        }
+        if (m_closeSaleDefault && (f == m_editor->sgdSale || f == nullptr || f == this) && bbnCloseSale->isEnabled()) {
+            bbnCloseSale->click();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void TSaleInvoiceFrm::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    if (isMaximized())
-        lvwResult->setFixedHeight(85);
-    else
-        lvwResult->setMinimumHeight(85), lvwResult->setMaximumHeight(QWIDGETSIZE_MAX);
-    // The grid takes its new size from the layout after this event: size its description
-    // column once it has.
-    QTimer::singleShot(0, this, [this] {
-        if (!sgdSale)
-            return;
-        int w = sgdSale->width() - 155;
-        for (int c : { 0, 1, 3, 4, 5 })
-            w -= sgdSale->columnWidth(c);
-        sgdSale->setColumnWidth(2, std::max(60, w));
-    });
+    m_lookup->setResultListShort(isMaximized());
 }

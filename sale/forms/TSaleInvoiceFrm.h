@@ -1,37 +1,21 @@
 #pragma once
-// The POS screen "Sale Transaction": product lookup in the upper half (stock id, vendor part
-// id, category, brand, vehicle), the sale being built in the lower half, the customer and the
-// pole display. The sale itself lives in zo::sale::SaleState; this window shows it.
+// The POS screen "Sale Transaction": the product lookup (PosLookupPanel) in the upper half, the
+// sale being built (SaleGridEditor) in the lower half, the customer, the command band with the
+// total, and the pole display. The screen puts a chosen product into the sale, shows the sale's
+// total, offers the customer's last price and hands a closed sale to the payment window.
 
 #include "sale/core/LookupLogic.h"
 #include "sale/core/PoleDisplay.h"
-#include "sale/core/SaleLogic.h"
 
 #include <QWidget>
 
+class PosLookupPanel;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QMovie;
-class QProgressBar;
 class QPushButton;
-class QSpinBox;
-class QTableWidget;
-class QTimer;
-class QTreeWidget;
-class QTreeWidgetItem;
-
-namespace zo::sale {
-
-// Flags of the POS unit, kept for the life of the library.
-struct PosFlags {
-    bool searchStopRequested = false;  // Stop pressed: the search ends before its next row
-    bool formQuitting = false;         // Quit pressed
-    bool infoLoadDone = true;          // no info loader is running
-};
-PosFlags& posFlags();
-
-}  // namespace zo::sale
+class SaleGridEditor;
+class ZoConnection;
 
 class TSaleInvoiceFrm : public QWidget {
     Q_OBJECT
@@ -39,23 +23,39 @@ public:
     explicit TSaleInvoiceFrm(QWidget* parent = nullptr);
     ~TSaleInvoiceFrm() override;
 
-    // Lookup controls.
-    QLineEdit* edtStockID = nullptr;
-    QLineEdit* edtVendorPartID = nullptr;
-    QComboBox* cbxCategory = nullptr;
-    QComboBox* cbxSubcategory = nullptr;
-    QComboBox* cbxBrand = nullptr;
-    QComboBox* cbxVehicle = nullptr;
-    QComboBox* cbxModel = nullptr;
+    // Puts a product into the sale as a hit chosen from the lookup is put; scanned: it came from
+    // a scanned code, so a product already in the sale takes one unit more. Windows that offer
+    // products to the sale (the advanced search, the pick list) hand them over here.
+    void addProduct(const zo::sale::ResultRow& row, bool scanned);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    QWidget* buildCustomerBox();
+    QWidget* buildCommandBand();
+    void fillCustomers();
+    void syncCustomer();
+    void searchRunning(bool running);
+    void showTotals(zo::Money total);
+    void lineAdded(int row, const zo::sale::ResultRow& from);
+    void offerLastPrice(int row);
+    void newSale();
+    void voidClicked();
+    void receiptClicked();
+    void lastPriceClicked();
+    void closeSaleClicked();
+    void quitClicked();
+
+    ZoConnection* m_db;
+    PosLookupPanel* m_lookup = nullptr;
+    SaleGridEditor* m_editor = nullptr;
+    zo::sale::PoleDisplay m_pole;
+
     QComboBox* cbxCustomer = nullptr;
-    QPushButton* bbnSearch = nullptr;
-    QPushButton* btnAdvancedSearch = nullptr;
-    QLabel* Animate1 = nullptr;
-    QTreeWidget* lvwResult = nullptr;
-    // Sale grid and bottom band.
-    QTableWidget* sgdSale = nullptr;
-    QSpinBox* speQty = nullptr;
-    QLineEdit* edtDiscount = nullptr;
     QLabel* pnlTotal = nullptr;
     QLabel* pnlGrandTotal = nullptr;
     QLineEdit* edtOverallDiscount = nullptr;
@@ -66,82 +66,8 @@ public:
     QPushButton* bbnVoid = nullptr;
     QPushButton* bbnClose = nullptr;
     QPushButton* bbnCloseSale = nullptr;
-    QTimer* tmrExit = nullptr;
 
-    const zo::sale::SaleState& sale() const { return m_sale; }
-    bool isSearching() const { return m_searching; }
-    // The pole display, which the payment window also writes to.
-    zo::sale::PoleDisplay& pole() { return m_pole; }
-
-    // Lookup (product lookup half).
-    void cbxCategoryChange();
-    void cbxSubcategoryChange();
-    void cbxVehicleChange();
-    void GetBrands(int makerId, int categoryId, int subCategoryId);
-    void bbnSearchClick();
-    void edtStockIDKeyUp();
-    void edtVendorPartIDKeyUp();
-    void bbnCloseClick();
-    void EnableControls(bool on);
-    // Sale half.
-    void bbnAddClick(QObject* sender);
-    void sgdSaleSelectCell(int row, int col);
-    void bbnVoidClick();
-    void bbnReceiptClick();
-    void bbnLastPriceClick();
-    void bbnCloseSaleClick();
-    void RefreshAmount();
-    void NewSale();
-    bool CheckStockAvail();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-
-private:
-    void buildLookupArea(QWidget* area);
-    void buildResultList();
-    void buildSaleGrid();
-    QWidget* buildBottomBand();
-    void fillInitialCombos();
-    zo::sale::LookupCriteria criteria() const;
-    void SearchCall();
-    void Search();
-    bool runOwnSearch();
-    void addFirstHitFor(QLineEdit* scanned, QLineEdit* other);
-    void addResultItem(const zo::sale::ResultRow& r);
-    void sortResults(int column);
-    void startAnimation(bool on);
-    void tmrExitTimer();
-
-    void refreshGrid();
-    void RefreshTotal();
-    void showQtyEditor(int row, const QRect& cell);
-    void showDiscountEditor(int row, const QRect& cell);
-    void speQtyExit();
-    bool edtDiscountExit();
-    void edtDiscountChange(const QString& text);
-    void moveGridRight();
-    void offerLastPrice(int row);
-    void syncCustomer();
-    QTreeWidgetItem* selectedResult() const;
-
-    zo::sale::SaleState m_sale;
-    zo::sale::PoleDisplay m_pole;
-    QVector<zo::sale::ResultRow> m_results;
-    bool m_autoPrompt = true;
-    bool m_searching = false;
-    quint64 m_searchSeq = 0;
-    int m_sortColumn = 0;
-    int m_curRow = 0;   // current cell (data row 0 = first line)
-    int m_curCol = 0;
-    zo::Money m_lower;
-    zo::Money m_upper;
-    bool m_updatingGrid = false;
-    bool m_leavingEditor = false;
-    bool m_closeSaleDefault = true;
-    QMovie* m_movie = nullptr;
-    QProgressBar* m_busy = nullptr;
+    bool m_autoPrompt = true;        // a customer's different last price is offered
+    bool m_closeSaleDefault = true;  // Enter closes the sale (not while the stock id edit has the focus)
+    bool m_quitting = false;         // Quit pressed: the window may close
 };

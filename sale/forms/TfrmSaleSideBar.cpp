@@ -2,6 +2,7 @@
 
 #include "foundation/ui/FormCommon.h"
 #include "sale/SaleModule.h"
+#include "sale/forms/TSaleInvoiceFrm.h"
 
 #include <QStyle>
 #include <QToolButton>
@@ -32,12 +33,16 @@ TfrmSaleSideBar::TfrmSaleSideBar(QWidget* parent)
     btnHistory = button("btnHistory", QStringLiteral("History"), QStyle::SP_FileDialogDetailedView);
     btnReports = button("btnReports", QStringLiteral("Reports"), QStyle::SP_FileDialogInfoView);
     adjustSize();
-    connect(btnPos, &QToolButton::clicked, this, [this] { openBeside(&OpenPos); });
+    connect(btnPos, &QToolButton::clicked, this, &TfrmSaleSideBar::openPosBeside);
     for (QToolButton* b : { btnSearch, btnHistory, btnReports })
         connect(b, &QToolButton::clicked, this, [] { zo::ui::ShowNotAvailable(); });
 }
 
-void TfrmSaleSideBar::openBeside(QWidget* (*open)(int, int))
+// The POS screen opens beside the bar.
+void TfrmSaleSideBar::openPosBeside()
 {
-    open(x() + frameGeometry().width(), y());
+    if (TSaleInvoiceFrm* pos = zo::ui::OpenOnce(Windows().frmPos)) {
+        pos->move(x() + frameGeometry().width(), y());
+        pos->show();
+    }
 }

@@ -15,5 +15,5 @@ public:
     QToolButton* btnReports = nullptr;
 
 private:
-    void openBeside(QWidget* (*open)(int, int));
+    void openPosBeside();
 };

@@ -9,7 +9,7 @@
 
 #include "foundation/binding/zoDaHeader.h"
 #include "foundation/binding/zoScHeader.h"
-#include "sale/payment/PaymentLogic.h"
+#include "sale/core/PaymentLogic.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>

@@ -11,7 +11,7 @@
 #include "foundation/binding/zoInHeader.h"
 #include "foundation/binding/zoScHeader.h"
 #include "foundation/binding/zoSlHeader.h"
-#include "sale/payment/PaymentLogic.h"
+#include "sale/core/PaymentLogic.h"
 #include "tests/report/PdfText.h"
 
 #include <QApplication>

@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <memory>
@@ -206,6 +207,18 @@ private Q_SLOTS:
         m_messages->clear();
     }
 
+    // A top-level category may be stored with an empty parent instead of none; a sub-category
+    // is never offered at the top.
+    void topLevelCategoryWithEmptyParent()
+    {
+        category("Body", "BO", QString(""));
+        reopenPos();
+        auto* cat = w<QComboBox>("cbxCategory");
+        QVERIFY(cat->findText("Body") > 0);
+        QVERIFY(cat->findText("Engine") > 0);
+        QCOMPARE(cat->findText("Brakes"), -1);
+    }
+
     void categoryCombosSearch()
     {
         reopenPos();
@@ -256,6 +269,22 @@ private Q_SLOTS:
         QCOMPARE(m_pty->readAll().right(2), esc(":"));  // the pole is cleared when the screen goes
         QVERIFY(ZO_SL(CloseSale));
         QTRY_COMPARE(openWindows("TfrmSaleSideBar").size(), 1);
+    }
+
+    // The side bar's POS button opens the screen beside the bar, once.
+    void sideBarOpensThePosBesideIt()
+    {
+        QWidget* bar = openWindows("TfrmSaleSideBar").value(0);
+        QVERIFY(bar);
+        QVERIFY(!pos());
+        auto* btnPos = bar->findChild<QToolButton*>("btnPos");
+        btnPos->click();
+        QVERIFY(pos());
+        QCOMPARE(pos()->pos(), QPoint(bar->x() + bar->frameGeometry().width(), bar->y()));
+        btnPos->click();
+        QCOMPARE(openWindows("TSaleInvoiceFrm").size(), 1);
+        w<QPushButton>("bbnClose")->click();
+        QTRY_VERIFY(!pos());
     }
 };
 

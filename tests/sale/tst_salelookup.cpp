@@ -134,6 +134,26 @@ private Q_SLOTS:
                                         std::tuple { mk1, c12, s12 } })
             QCOMPARE(brandIds(maker, cat, sub, ConditionForm::Fast), brandIds(maker, cat, sub, ConditionForm::Plain));
         QCOMPARE(brandIds(-1, c1, s1, ConditionForm::Fast), (QList<int> { b1, b2 }));
+        const zo::IdNameList brands = ReadLookupBrands(*db(), -1, c1, s1);
+        QCOMPARE(brands.size(), 2);
+        QCOMPARE((QStringList { brands[0].name, brands[1].name }), (QStringList { "Alpha", "Beta" }));
+        QCOMPARE(brands[1].id, b2);
+    }
+
+    // The Model combo's captions: name, code and year, and the engine code in brackets when
+    // there is one; a NULL code or year reads as empty.
+    void modelCaptions()
+    {
+        const int mk = maker("Maker Two");
+        const int zed = insert("INSERT INTO VEHICLE_MODEL (VEHICLE_MANUFACTURER_ID, NAME, CODE, RELEASE_YEAR, ENGINE_CODE) "
+                               "VALUES (?, 'Zed', 'Z1', '1999', 'K20')", { mk });
+        const int able = insert("INSERT INTO VEHICLE_MODEL (VEHICLE_MANUFACTURER_ID, NAME) VALUES (?, 'Able')", { mk });
+        const zo::IdNameList models = ReadModelCaptions(*db(), mk);
+        QCOMPARE(models.size(), 2);
+        QCOMPARE(models[0].id, able);
+        QCOMPARE(models[0].name, QStringLiteral("Able  "));
+        QCOMPARE(models[1].id, zed);
+        QCOMPARE(models[1].name, QStringLiteral("Zed Z1 1999 [K20]"));
     }
 
     void resultRowsCarryStockAndPrice()

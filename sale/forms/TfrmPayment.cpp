@@ -1,13 +1,12 @@
-#include "sale/payment/TfrmPayment.h"
+#include "sale/forms/TfrmPayment.h"
 
 #include "foundation/General.h"
 #include "foundation/IniFile.h"
-#include "foundation/binding/zoDaHeader.h"
 #include "foundation/binding/zoScHeader.h"
-#include "foundation/ui/FormCommon.h"
 #include "sale/SaleModule.h"
+#include "sale/core/PaymentLogic.h"
 #include "sale/core/PoleDisplay.h"
-#include "sale/payment/PaymentLogic.h"
+#include "sale/forms/SaleColours.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -24,8 +23,6 @@ using namespace zo;
 using namespace zo::sale;
 
 namespace {
-
-const QString kRed = QStringLiteral("red");
 
 QFont arial(int points, bool bold = false)
 {
@@ -56,9 +53,9 @@ QLabel* label(QWidget* parent, const QString& text, const QRect& r)
 
 }  // namespace
 
-TfrmPayment::TfrmPayment(QWidget* owner, const SaleState& sale, PoleDisplay* pole, std::function<bool()> recheckStock)
+TfrmPayment::TfrmPayment(QWidget* owner, ZoConnection* c, const SaleState& sale, PoleDisplay* pole)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_sale(sale), m_pole(pole), m_recheckStock(std::move(recheckStock))
+      m_db(c), m_sale(sale), m_pole(pole)
 {
     setObjectName(QStringLiteral("frmPayment"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -104,7 +101,7 @@ TfrmPayment::TfrmPayment(QWidget* owner, const SaleState& sale, PoleDisplay* pol
     label(this, QStringLiteral("Balance (RM):"), QRect(12, 164, 190, 40));
     pnlBalance = panel(this, "pnlBalance", QStringLiteral("0.00"), QRect(210, 164, 220, 40), Qt::AlignRight);
     pnlBalance->setFont(arial(22, true));
-    pnlBalance->setStyleSheet(QStringLiteral("QLabel { background-color: %1; }").arg(kRed));
+    pnlBalance->setStyleSheet(QStringLiteral("QLabel { background-color: %1; }").arg(kOwedRed.name()));
 
     bbnDone = new QPushButton(QStringLiteral("&Done"), this);
     bbnDone->setObjectName(QStringLiteral("bbnDone"));
@@ -145,7 +142,6 @@ TfrmPayment::TfrmPayment(QWidget* owner, const SaleState& sale, PoleDisplay* pol
     // Centred on the desktop.
     if (QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
-    windows().payment = this;
 }
 
 TfrmPayment::~TfrmPayment() = default;
@@ -204,14 +200,14 @@ void TfrmPayment::edtReceivedChange()
     const BalanceState b = ComputeBalance(edtReceived->text(), m_sale.grandTotal(), rbnCredit->isChecked());
     pnlBalance->setText(b.caption);
     bbnDone->setEnabled(b.doneEnabled);
-    pnlBalance->setStyleSheet(QStringLiteral("QLabel { background-color: %1; }").arg(b.skyBlue ? zo::ui::kSkyBlue.name() : kRed));
+    pnlBalance->setStyleSheet(QStringLiteral("QLabel { background-color: %1; }").arg((b.skyBlue ? kSkyBlue : kOwedRed).name()));
 }
 
 void TfrmPayment::bbnDoneClick()
 {
     setResult(QDialog::Accepted);
-    // 1. The units may have gone since the sale was closed.
-    if (m_recheckStock && !m_recheckStock()) {
+    // The units may have gone since the sale was closed.
+    if (!CheckStockAvail(m_sale)) {
         done(QDialog::Rejected);
         return;
     }
@@ -228,22 +224,22 @@ void TfrmPayment::bbnDoneClick()
     rec.totalPayment = credit ? zo::Money {} : b.received;
     rec.cashCustomerName = m_sale.isAccountSale() ? QString() : edtCustomer->text();
 
-    // 2-9. One transaction; any failure leaves nothing stored and the sale on the POS.
-    const WriteResult r = WriteSale(ZO_DA(GetConnection), rec, m_sale.lines());
+    // The sale, its lines, the removal of the sold units and a receivable are written in one
+    // transaction; any failure leaves nothing stored and the sale on the POS.
+    const WriteResult r = WriteSale(m_db, rec, m_sale.lines());
     if (!r.ok()) {
         ReportSaleNotWritten(r);
         done(QDialog::Rejected);
         return;
     }
     m_savedSaleId = r.saleId;
-    // 10. The outcome on the pole.
+    // Once written, the outcome goes to the pole, the document to the printer or the preview,
+    // and the preview choice is kept for the next sale.
     if (m_pole) {
         const PoleTexts t = PaidPoleTexts(credit, pnlBalance->text());
         m_pole->displayItem(t.line1, t.line2);
     }
-    // 11. The cash bill or delivery order.
-    PrintSaleReceipt(parentWidget(), r.saleId, !cbxShowPreview->isChecked());
-    // 12. The preview choice is kept for the next sale.
+    PrintSaleReceipt(parentWidget(), m_db, r.saleId, !cbxShowPreview->isChecked());
     WriteIniBool(QStringLiteral("SALE"), QStringLiteral("PAYMENT_DONE_SHOW_PREVIEW"), cbxShowPreview->isChecked());
     done(QDialog::Accepted);
 }

@@ -1,4 +1,4 @@
-#include "sale/payment/PaymentLogic.h"
+#include "sale/core/PaymentLogic.h"
 
 #include "dataaccess/Connection.h"
 #include "foundation/General.h"

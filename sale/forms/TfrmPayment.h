@@ -7,13 +7,12 @@
 
 #include <QDialog>
 
-#include <functional>
-
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class ZoConnection;
 
 namespace zo::sale {
 class PoleDisplay;
@@ -22,10 +21,9 @@ class PoleDisplay;
 class TfrmPayment : public QDialog {
     Q_OBJECT
 public:
-    // Set up from the sale being closed on the POS (owner). pole: the POS screen's display (may
-    // be null); recheckStock: the POS's stock check, run again on Done (its warnings shown).
-    TfrmPayment(QWidget* owner, const zo::sale::SaleState& sale, zo::sale::PoleDisplay* pole,
-                std::function<bool()> recheckStock);
+    // Set up from the sale being closed on the POS (owner); the sale is written through c.
+    // pole: the POS screen's display (may be null).
+    TfrmPayment(QWidget* owner, ZoConnection* c, const zo::sale::SaleState& sale, zo::sale::PoleDisplay* pole);
     ~TfrmPayment() override;
 
     QLabel* pnlCustomer = nullptr;
@@ -54,9 +52,9 @@ protected:
 private:
     void FormShow();
 
+    ZoConnection* m_db;
     zo::sale::SaleState m_sale;
     zo::sale::PoleDisplay* m_pole;
-    std::function<bool()> m_recheckStock;
     int m_saleCustomerId = -1;
     bool m_shown = false;
     int m_savedSaleId = 0;
