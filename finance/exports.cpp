@@ -3,7 +3,7 @@
 
 #include "finance/zoFinanceExports.h"
 
-#include "finance/CustomerLedger.h"
+#include "finance/core/CustomerLedger.h"
 #include "foundation/binding/zoDaHeader.h"
 
 #include <QtGlobal>

@@ -3,7 +3,7 @@
 // (payments, discounts, credited returns), invoices and month-closing rows.
 
 #include "dataaccess/Connection.h"
-#include "finance/CustomerLedger.h"
+#include "finance/core/CustomerLedger.h"
 #include "foundation/binding/zoDaHeader.h"
 #include "foundation/binding/zoFnHeader.h"
 #include "tests/support/TestSupport.h"
