@@ -8,10 +8,15 @@
 #include "finance/core/InvoiceLogic.h"
 #include "finance/core/MonthClosing.h"
 #include "finance/core/StatementLogic.h"
+#include "finance/forms/FinanceDocuments.h"
 #include "foundation/binding/zoDaHeader.h"
+#include "foundation/binding/zoInHeader.h"
 #include "tests/finance/LedgerFixture.h"
+#include "tests/report/PdfText.h"
 #include "tests/support/TestSupport.h"
 
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <thread>
@@ -23,6 +28,20 @@ namespace {
 
 qint64 cents(const char* amount) { return Money::parse(QString::fromLatin1(amount))->cents(); }
 
+QString shipped(const QString& name) { return qEnvironmentVariable("ZENTORO_SOURCE_DIR") + "/finance/templates/" + name; }
+
+// The PDF's text with every run of blanks made one blank, line by line.
+QStringList pdfLines(const QString& pdf)
+{
+    QStringList out;
+    for (const QString& line : test::PdfPages(pdf).join('\n').split('\n')) {
+        const QString s = line.simplified();
+        if (!s.isEmpty())
+            out << s;
+    }
+    return out;
+}
+
 LedgerMonth month(int year, int m) { return { year, m }; }
 
 }  // namespace
@@ -33,6 +52,7 @@ class TestMonthEnd : public QObject {
     test::DatabaseFixture* fx = nullptr;
     ZoConnection* c = nullptr;
     test::LedgerFixture L;
+    QTemporaryDir pdfDir;
     InvoiceRecord invoiceAJan, invoiceAFeb, invoiceBFeb, invoiceAMar;
 
     InvoiceRecord generate(int customer, const char* closeDate)
@@ -70,6 +90,7 @@ private Q_SLOTS:
         fx = new test::DatabaseFixture;
         QVERIFY2(fx->ok, "the test database could not be created");
         c = test::Shared();
+        ReportDBPath = fx->dbPath;  // the documents read the same database
         QVERIFY2(L.build(c), qPrintable(L.error));
     }
     void cleanupTestCase()
@@ -351,6 +372,61 @@ private Q_SLOTS:
         QCOMPARE(invoiceAFeb.receivableStart, L.arAMidnight);
         const auto a = ComputeAgeing(*c, L.customerA, month(2024, 2), nullptr);
         QCOMPARE(a->amounts[0].cents(), cents("349.75"));  // 400.00 - 50.25
+    }
+
+    // The invoice lists its own customer's deliveries of its range and the amount in words; the
+    // statement its lines with the running balance, the ageing and the post-dated cheque.
+    void documentsAsPdfText()
+    {
+        zoIn::binding().load();
+        auto stockId = [](int id, const QString&, const QString&) { return ZO_IN(GetStockID, id, QString(), QString()); };
+        auto doNo = [](int saleId) { return QStringLiteral("DO%1").arg(saleId, 6, 10, QLatin1Char('0')); };
+
+        ReportLaunch invoice(shipped(kInvoiceTemplate));
+        QVERIFY(invoice.templateFound());
+        SetUpInvoiceDocument(invoice, invoiceBFeb);
+        invoice.setStockIdFunction(stockId);
+        invoice.enableVerboseAmount();
+        QVERIFY2(invoice.exportPdf(pdfDir.filePath("invoice.pdf")), qPrintable(invoice.lastError()));
+        const QStringList inv = pdfLines(pdfDir.filePath("invoice.pdf"));
+        const QString all = inv.join('\n');
+        for (const QString& expected : { QStringLiteral("INVOICE"), QStringLiteral("O'Neil <Parts> & Co"),
+                                         QStringLiteral("Invoice No.: INV000003"), QStringLiteral("Date: 29/02/2024"),
+                                         QStringLiteral("1 %1 06/01/2024 500.00").arg(doNo(L.saleB2)),
+                                         QStringLiteral("2 %1 03/02/2024 120.00").arg(doNo(L.saleB5)),
+                                         QStringLiteral("Total: RM 620.00"),
+                                         QStringLiteral("Ringgit Malaysia: SIX HUNDRED TWENTY ONLY"),
+                                         QStringLiteral("%1 BRKBDX%2 Brake pad set, front 1 SET 500.00 500.00")
+                                             .arg(doNo(L.saleB2)).arg(L.product, 5, 10, QLatin1Char('0')) })
+            QVERIFY2(all.contains(expected), qPrintable(expected + "\n---\n" + all));
+        // A's sales inside the range are not on B's invoice.
+        QVERIFY2(!all.contains(doNo(L.saleA3)) && !all.contains(doNo(L.saleAMidnight)), qPrintable(all));
+
+        const auto prefixes = ReadDocumentPrefixes(*c, nullptr);
+        const auto s = BuildStatement(*c, L.customerA, month(2024, 2), *prefixes, nullptr);
+        const auto a = ComputeAgeing(*c, L.customerA, month(2024, 2), nullptr);
+        QVERIFY(s && a);
+        ReportLaunch statement(shipped(kStatementTemplate));
+        QVERIFY(statement.templateFound());
+        SetUpStatementDocument(statement, MakeStatementDocument(*s, *a));
+        statement.setStockIdFunction(stockId);
+        statement.enableVerboseAmount();
+        QVERIFY2(statement.exportPdf(pdfDir.filePath("statement.pdf")), qPrintable(statement.lastError()));
+        const QString st = pdfLines(pdfDir.filePath("statement.pdf")).join('\n');
+        auto six = [](int n) { return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')); };
+        for (const QString& expected :
+             { QStringLiteral("STATEMENT OF ACCOUNT"), QStringLiteral("Ah Seng Motor Trading (AH )"),
+               QStringLiteral("Statement Date: 29-02-2024"),
+               QStringLiteral("2024-02-01 Balance B/F 950.50"),
+               QStringLiteral("2024-02-10 OR%1 Payment (Chq. 100234, 100235) 700.00 250.50").arg(six(L.receiptCheques)),
+               QStringLiteral("2024-02-15 CN%1 Credit Note 50.25 200.25").arg(six(L.creditNoteA)),
+               QStringLiteral("2024-02-29 INV000002 Invoice 400.00 600.25"),
+               QStringLiteral("Total Outstanding: RM 600.25"),
+               QStringLiteral("SIX HUNDRED AND CENTS TWENTY FIVE ONLY"),
+               QStringLiteral("Feb, 2024 Jan, 2024 Dec, 2023 Nov, 2023 Oct, 2023 Sep, 2023"),
+               QStringLiteral("349.75 250.50 0.00 0.00 0.00 0.00"),
+               QStringLiteral("15/03/2024 CIMB 200111 600.00") })
+            QVERIFY2(st.contains(expected), qPrintable(expected + "\n---\n" + st));
     }
 
     // A month whose closing row cannot be written is reported, and the months after it stay open.
