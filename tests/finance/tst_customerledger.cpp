@@ -194,9 +194,10 @@ private Q_SLOTS:
     void windowExportsAreRefusedUntilTheirWindowsExist()
     {
         recorder.clear();
-        ZO_FN(ShowStatement, nullptr);
+        ZO_FN(ShowUBS, nullptr);
         QCOMPARE(recorder.messages.size(), 1);
-        QVERIFY(!zoFn::binding().address("CloseAccountStatement"));
+        QVERIFY(!zoFn::binding().address("ShowEMAS"));
+        QVERIFY(zoFn::binding().address("CloseAccountStatement"));
     }
 };
 
