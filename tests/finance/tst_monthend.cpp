@@ -220,6 +220,10 @@ private Q_SLOTS:
 
     void closedMonthsKeepTheirInvoices()
     {
+        // Closing rows draw no invoice number: the next invoice still follows number 4.
+        QCOMPARE(c->queryValue("SELECT COUNT(*) FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START = 0 "
+                               "AND INVOICE_NO IS NOT NULL").toInt(), 0);
+        QCOMPARE(c->queryValue("SELECT GEN_ID(GEN_INVOICE_NO, 0) FROM RDB$DATABASE").toInt(), 4);
         QCOMPARE(CanCancelInvoice(*c, invoiceAMar, nullptr), std::optional<bool>(false));
         QCOMPARE(CancelInvoice(*c, invoiceAMar.id).status, InvoiceStatus::NotAllowed);
         const auto state = ReadInvoiceState(*c, L.customerB, nullptr);
