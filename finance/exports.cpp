@@ -1,12 +1,19 @@
-// The exports of zoFinance.so that other deliverables look up by name. The window exports come
-// with their windows; until then the binding refuses them with its message.
+// The exports of zoFinance.so that other deliverables look up by name: the statement and invoice
+// windows, the month closing and customers' outstanding balances. The UBS and EMAS windows are
+// not built yet; the binding refuses their exports with its message.
 
 #include "finance/zoFinanceExports.h"
 
-#include "finance/CustomerLedger.h"
+#include "finance/FinanceModule.h"
+#include "finance/core/CustomerLedger.h"
+#include "finance/forms/TfrmInvoice.h"
+#include "finance/forms/TfrmStatement.h"
 #include "foundation/binding/zoDaHeader.h"
+#include "foundation/ui/FormCommon.h"
 
 #include <QtGlobal>
+
+using namespace zo::fin;
 
 namespace {
 
@@ -21,7 +28,25 @@ double resultOf(const char* exportName, int customerId, const std::optional<zo::
     return 0.0;
 }
 
+// A window export: nothing while the window is open; otherwise the feature check, then the
+// window at left 1 / top 88.
+template <class Form>
+void openWindow(QPointer<Form>& variable, const char* featureCode)
+{
+    if (variable || !FeatureGranted(featureCode))
+        return;
+    if (Form* form = zo::ui::OpenOnce(variable))
+        form->show();
+}
+
 }  // namespace
+
+// The library shares the host's application object, so its windows belong to the host.
+extern "C" ZO_EXPORT void ShowStatement(QApplication* /*app*/) { openWindow(Windows().frmStatement, "STATEMENT"); }
+
+extern "C" ZO_EXPORT void ShowInvoice(QApplication* /*app*/) { openWindow(Windows().frmInvoice, "INVOICE"); }
+
+extern "C" ZO_EXPORT void CloseAccountStatement(int customerId) { CloseAccounts(customerId); }
 
 extern "C" ZO_EXPORT double GetCustCurOutstanding(int customerId)
 {

@@ -7,6 +7,8 @@
 #include <QPrinter>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace zo::report {
 
 ReportEngine::ReportEngine() = default;
@@ -40,15 +42,18 @@ bool ReportEngine::prepare()
         return false;
     }
     auto renderer = std::make_unique<ReportRenderer>(m_template, m_variables, m_functions);
-    if (!m_template.datasets().isEmpty()) {
+    // The template's own connection is opened only when a dataset reads the database.
+    const bool readsDatabase = std::any_of(m_template.datasets().begin(), m_template.datasets().end(),
+                                           [](const DatasetDecl& d) { return !d.sql.isEmpty(); });
+    if (readsDatabase) {
         const QString path = m_variables.value(QStringLiteral("DBPath")).toString();
         const QString user = m_variables.value(QStringLiteral("DBUserID")).toString();
         if (!m_source || !m_source->sameLogin(path, user, m_password))
             m_source = std::make_unique<ConnectionDataSource>(path, user, m_password);
-        if (!renderer->openDatasets(*m_source)) {
-            m_error = renderer->error();
-            return false;
-        }
+    }
+    if (!renderer->openDatasets(readsDatabase ? m_source.get() : nullptr, m_supplied)) {
+        m_error = renderer->error();
+        return false;
     }
     m_bodyHtml = renderer->renderBody();
     m_renderer = std::move(renderer);

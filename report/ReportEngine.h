@@ -30,6 +30,8 @@ public:
     void setPassword(const QString& password) { m_password = password; }
     void setStockIdFunction(StockIdFunction f) { m_functions.stockId = std::move(f); }
     void enableVerboseAmount(bool on) { m_functions.verboseAmount = on; }
+    // The rows of a dataset the template declares without SQL.
+    void setSuppliedRows(const QString& datasetName, SuppliedRows rows) { m_supplied[datasetName.toUpper()] = std::move(rows); }
 
     // Parses, opens the datasets and renders the body; false with error() set on a fault.
     bool prepare();
@@ -49,6 +51,7 @@ private:
     Variables m_variables;
     QString m_password;
     Functions m_functions;
+    SuppliedDatasets m_supplied;
     std::unique_ptr<ConnectionDataSource> m_source;
     std::unique_ptr<ReportRenderer> m_renderer;
     QString m_bodyHtml;

@@ -34,6 +34,12 @@ public:
     QVariant variable(const QString& name) const { return m_engine.variable(name); }
     void setStockIdFunction(report::StockIdFunction f) { m_engine.setStockIdFunction(std::move(f)); }
     void enableVerboseAmount(bool on = true) { m_engine.enableVerboseAmount(on); }
+    // The rows of a dataset the template declares without SQL ({{#dataset Lines}}{{/dataset}}),
+    // one value per column in each row.
+    void setDataSet(const QString& name, const QStringList& columns, const QVector<QVariantList>& rows)
+    {
+        m_engine.setSuppliedRows(name, { columns, rows });
+    }
 
     // The print dialog, then the printer. False when cancelled or on a fault (already reported).
     bool print(QWidget* parent = nullptr);

@@ -76,9 +76,37 @@ ZoDataSet* ReportRenderer::dataset(const QString& name) const
     return it == m_datasets.end() ? nullptr : it->second.get();
 }
 
-bool ReportRenderer::openDatasets(DataSource& source)
+namespace {
+
+std::unique_ptr<ZoDataSet> dataSetOf(const SuppliedRows& supplied)
+{
+    QVector<ZoColumn> columns;
+    for (const QString& name : supplied.columns) {
+        ZoColumn col;
+        col.name = name;
+        columns << col;
+    }
+    QVector<ZoDataSet::Row> rows;
+    for (const QVariantList& values : supplied.rows) {
+        ZoDataSet::Row r;
+        r.values = QVector<QVariant>(values.begin(), values.end());
+        r.values.resize(columns.size());
+        rows << r;
+    }
+    return std::make_unique<ZoDataSet>(columns, rows);
+}
+
+}  // namespace
+
+bool ReportRenderer::openDatasets(DataSource* source, const SuppliedDatasets& supplied)
 {
     for (const DatasetDecl& d : m_template.datasets()) {
+        if (d.sql.isEmpty()) {
+            auto ds = dataSetOf(supplied.value(d.name.toUpper()));
+            ds->first();
+            m_datasets[d.name.toUpper()] = std::move(ds);
+            continue;
+        }
         QVariantList params;
         for (const QString& p : d.params) {
             const int dot = p.indexOf('.');
@@ -98,7 +126,9 @@ bool ReportRenderer::openDatasets(DataSource& source)
             }
         }
         QString error;
-        auto ds = source.query(d.sql, params, &error);
+        auto ds = source ? source->query(d.sql, params, &error) : nullptr;
+        if (!source)
+            error = QStringLiteral("no database to read from");
         if (!ds) {
             m_error = QStringLiteral("Dataset '%1': %2").arg(d.name, error);
             return false;

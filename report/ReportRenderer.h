@@ -59,6 +59,14 @@ private:
     QHash<QString, QPair<QString, QVariant>> m_values;
 };
 
+// The rows a launching window gives for a dataset that its template declares without SQL (the
+// statement's lines, for example, come from the window, not from a query).
+struct SuppliedRows {
+    QStringList columns;
+    QVector<QVariantList> rows;
+};
+using SuppliedDatasets = QHash<QString, SuppliedRows>;  // by upper-case dataset name
+
 struct Functions {
     StockIdFunction stockId;       // unset: GetStockID gives empty text
     bool verboseAmount = false;    // unset: VerboseAmount gives empty text
@@ -74,8 +82,10 @@ class ReportRenderer {
 public:
     ReportRenderer(const ReportTemplate& t, const Variables& variables, Functions functions);
 
-    // Opens every declared dataset in order; false with error() set when one fails.
-    bool openDatasets(DataSource& source);
+    // Opens every declared dataset in order: a dataset with SQL through the source (needed only
+    // when there is one), a dataset without SQL from the supplied rows (none given: no rows).
+    // False with error() set when one fails.
+    bool openDatasets(DataSource* source, const SuppliedDatasets& supplied);
     QString renderBody();
     // A page band with PAGE and PAGES set.
     QString renderBand(const std::vector<Node>& band, int page, int pages);

@@ -3,7 +3,7 @@
 // (payments, discounts, credited returns), invoices and month-closing rows.
 
 #include "dataaccess/Connection.h"
-#include "finance/CustomerLedger.h"
+#include "finance/core/CustomerLedger.h"
 #include "foundation/binding/zoDaHeader.h"
 #include "foundation/binding/zoFnHeader.h"
 #include "tests/support/TestSupport.h"
@@ -194,9 +194,10 @@ private Q_SLOTS:
     void windowExportsAreRefusedUntilTheirWindowsExist()
     {
         recorder.clear();
-        ZO_FN(ShowStatement, nullptr);
+        ZO_FN(ShowUBS, nullptr);
         QCOMPARE(recorder.messages.size(), 1);
-        QVERIFY(!zoFn::binding().address("CloseAccountStatement"));
+        QVERIFY(!zoFn::binding().address("ShowEMAS"));
+        QVERIFY(zoFn::binding().address("CloseAccountStatement"));
     }
 };
 

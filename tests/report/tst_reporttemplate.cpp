@@ -92,13 +92,28 @@ private Q_SLOTS:
         v.set("Day", QDate(2024, 1, 5));
         ReportRenderer r(t, v, {});
         FakeSource source;
-        QVERIFY(r.openDatasets(source));
+        QVERIFY(r.openDatasets(&source, {}));
         QCOMPARE(source.asked.size(), 1);
         QCOMPARE(source.asked.first().second, QVariantList({ QVariant("x\" onclick='y' <b>\nnext") }));
         QVERIFY(!source.asked.first().first.contains("onclick"));
         QCOMPARE(r.renderBody(),
                  QString("<h1 title=\"x&quot; onclick=&#39;y&#39; &lt;b&gt;<br>next\">x&quot; onclick=&#39;y&#39; &lt;b&gt;<br>next</h1>"
                          "[1 A&lt;1&gt; 10.50][2 B&amp;2 10.50][3 C&#39;3 10.50]first=A&lt;1&gt; no nz {{ 5/1/24"));
+    }
+
+    // A dataset declared without SQL takes the rows its window gives, escaped like any value, and
+    // reads nothing from the database; one the window does not give has no rows.
+    void windowSuppliedRowsFillADatasetWithoutSql()
+    {
+        const ReportTemplate t = ReportTemplate::parse(
+            "{{#dataset Lines}}{{/dataset}}{{#dataset Unset}}{{/dataset}}"
+            "{{#each Lines}}[{{Lines.#}} {{Lines.REF}} {{Money(Lines.AMOUNT)}}]{{/each}} n={{Count(Lines)}} u={{Count(Unset)}}");
+        QVERIFY2(t.isValid(), qPrintable(t.error()));
+        SuppliedDatasets supplied;
+        supplied.insert("LINES", { { "REF", "AMOUNT" }, { { "<OR1>", "1,250.50" }, { "CN2 & co", -3 } } });
+        ReportRenderer r(t, {}, {});
+        QVERIFY2(r.openDatasets(nullptr, supplied), qPrintable(r.error()));
+        QCOMPARE(r.renderBody(), QString("[1 &lt;OR1&gt; 1250.50][2 CN2 &amp; co -3.00] n=2 u=0"));
     }
 
     void documentNumbersHaveSixDigits()
@@ -110,7 +125,7 @@ private Q_SLOTS:
         v.set("P", "O'N");
         ReportRenderer r(t, v, {});
         FakeSource source;
-        QVERIFY(r.openDatasets(source));
+        QVERIFY(r.openDatasets(&source, {}));
         QCOMPARE(r.renderBody(), QString("CB000042|O&#39;N1234567|"));
     }
 

@@ -33,6 +33,12 @@ public:
     // including the moment. An invalid moment lies before every row: 0.
     std::optional<Money> outstandingBefore(int customerId, const QDateTime& moment);
 
+    // The balance brought forward into a period that starts at the moment (a month starts on its
+    // first day at 00:00:00): everything strictly before it, receipts and credit sales alike. A
+    // credit sale created at exactly that moment belongs to the period, not to the balance
+    // brought into it, so a list of the period's sales next to this balance counts it once.
+    std::optional<Money> broughtForward(int customerId, const QDateTime& periodStart);
+
     QString lastError() const { return m_error; }
 
     // The moment as the ledger compares it: local time, whole seconds.
@@ -44,7 +50,10 @@ private:
         QDateTime cutOff;
     };
     std::optional<Base> newestReceipt(int customerId, const QDateTime* before);
-    std::optional<Money> creditSalesAfter(int customerId, const QDateTime& cutOff, const QDateTime* upTo);
+    enum class UpTo { Including, Before };
+    std::optional<Money> creditSalesAfter(int customerId, const QDateTime& cutOff, const QDateTime* upTo,
+                                          UpTo rule = UpTo::Including);
+    std::optional<Money> balanceAt(int customerId, const QDateTime& moment, UpTo rule);
     bool fail(const QString& what, const QString& error);
 
     ZoConnection* m_c;

@@ -1,4 +1,4 @@
-#include "finance/CustomerLedger.h"
+#include "finance/core/CustomerLedger.h"
 
 #include "dataaccess/Connection.h"
 
@@ -23,6 +23,9 @@ const char* const kCreditSalesAfter =
 const char* const kCreditSalesBetween =
     "SELECT SUM(AMOUNT) FROM ACCOUNT_RECEIVABLE WHERE SALE_ID <> 0 AND CUSTOMER_ID = ? "
     "AND DATE_TIME_CREATED > ? AND DATE_TIME_CREATED <= ?";
+const char* const kCreditSalesBefore =
+    "SELECT SUM(AMOUNT) FROM ACCOUNT_RECEIVABLE WHERE SALE_ID <> 0 AND CUSTOMER_ID = ? "
+    "AND DATE_TIME_CREATED > ? AND DATE_TIME_CREATED < ?";
 
 }  // namespace
 
@@ -62,9 +65,11 @@ std::optional<CustomerLedger::Base> CustomerLedger::newestReceipt(int customerId
     return base;
 }
 
-std::optional<Money> CustomerLedger::creditSalesAfter(int customerId, const QDateTime& cutOff, const QDateTime* upTo)
+std::optional<Money> CustomerLedger::creditSalesAfter(int customerId, const QDateTime& cutOff, const QDateTime* upTo,
+                                                      UpTo rule)
 {
-    auto ds = upTo ? m_c->query(kCreditSalesBetween, { customerId, cutOff, *upTo })
+    const char* const bounded = rule == UpTo::Including ? kCreditSalesBetween : kCreditSalesBefore;
+    auto ds = upTo ? m_c->query(bounded, { customerId, cutOff, *upTo })
                    : m_c->query(kCreditSalesAfter, { customerId, cutOff });
     if (!ds->lastError().isEmpty()) {
         fail(QStringLiteral("Reading the credit sales of customer %1").arg(customerId), ds->lastError());
@@ -88,6 +93,18 @@ std::optional<Money> CustomerLedger::currentOutstanding(int customerId)
 
 std::optional<Money> CustomerLedger::outstandingBefore(int customerId, const QDateTime& moment)
 {
+    return balanceAt(customerId, moment, UpTo::Including);
+}
+
+std::optional<Money> CustomerLedger::broughtForward(int customerId, const QDateTime& periodStart)
+{
+    return balanceAt(customerId, periodStart, UpTo::Before);
+}
+
+// Receipts strictly before the moment; credit sales after the newest of them and up to the
+// moment, including or excluding a sale of that very second as the rule says.
+std::optional<Money> CustomerLedger::balanceAt(int customerId, const QDateTime& moment, UpTo rule)
+{
     m_error.clear();
     const QDateTime t = toLedgerSecond(moment);
     if (!t.isValid())
@@ -95,7 +112,7 @@ std::optional<Money> CustomerLedger::outstandingBefore(int customerId, const QDa
     const auto base = newestReceipt(customerId, &t);
     if (!base)
         return std::nullopt;
-    const auto sales = creditSalesAfter(customerId, base->cutOff, &t);
+    const auto sales = creditSalesAfter(customerId, base->cutOff, &t, rule);
     if (!sales)
         return std::nullopt;
     return base->balance + *sales;

@@ -1,0 +1,36 @@
+#pragma once
+// zoFinance's module state: one variable per window class (empty while its window does not
+// exist: a QPointer clears itself when the window is destroyed), and the entry points the
+// finance windows give each other.
+
+#include <QPointer>
+
+class QWidget;
+class TfrmStatement;
+class TfrmInvoice;
+class TfrmCloseAccount;
+
+namespace zo::fin {
+
+// The finance windows built so far. The UBS and EMAS windows join this list when they are
+// built; until then their commands answer that the function is not available.
+struct ModuleWindows {
+    QPointer<TfrmStatement> frmStatement;
+    QPointer<TfrmInvoice> frmInvoice;
+    QPointer<TfrmCloseAccount> frmCloseAccount;
+};
+ModuleWindows& Windows();
+
+// The feature check of a window command: true when the session may use the feature. Nothing
+// is said when it may; otherwise the user is told why the window does not open.
+bool FeatureGranted(const char* featureCode);
+
+// Closes the month before today's for one customer (an id above 0), every customer (0) or
+// nobody (-1), behind the closing window; returns when the closing is done. A customer whose
+// month could not be closed is reported.
+void CloseAccounts(int customerId);
+
+// Shows the invoice's document in the report preview.
+void PrintInvoice(QWidget* owner, int invoiceId);
+
+}  // namespace zo::fin

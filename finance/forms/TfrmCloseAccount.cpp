@@ -1,0 +1,73 @@
+#include "finance/forms/TfrmCloseAccount.h"
+
+#include "finance/core/MonthClosing.h"
+#include "foundation/General.h"
+#include "foundation/ui/FormCommon.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMovie>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+TfrmCloseAccount::TfrmCloseAccount(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmCloseAccount"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    // No border icons; above the other windows while the closing runs.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+    setWindowTitle(QStringLiteral("Closing Previous Months"));
+
+    // The animation: "Copy to SourceSafe.gif" of the application folder when there is one,
+    // otherwise a busy bar.
+    const QString gif = zo::AppFolder + QStringLiteral("/Copy to SourceSafe.gif");
+    if (QFileInfo::exists(gif)) {
+        auto* label = new QLabel(this);
+        m_movie = new QMovie(gif, QByteArray(), this);
+        label->setMovie(m_movie);
+        Animate1 = label;
+    } else {
+        auto* busy = new QProgressBar(this);
+        busy->setRange(0, 0);
+        busy->setTextVisible(false);
+        busy->setMinimumWidth(260);
+        Animate1 = busy;
+    }
+    Animate1->setObjectName(QStringLiteral("Animate1"));
+
+    lblMonth = new QLabel(QStringLiteral("-"), this);
+    lblMonth->setObjectName(QStringLiteral("lblMonth"));
+    zo::ui::MakeBold(lblMonth);
+
+    auto* line = new QHBoxLayout;
+    line->addWidget(new QLabel(QStringLiteral("Closing Month"), this));
+    line->addWidget(lblMonth, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Animate1, 0, Qt::AlignHCenter);
+    layout->addLayout(line);
+    resize(320, 110);
+}
+
+void TfrmCloseAccount::run(int customerId)
+{
+    show();
+    if (m_movie)
+        m_movie->start();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QStringList failures;
+    if (ZoConnection* c = zo::ui::Connection()) {
+        const auto result = zo::fin::CloseAccounts(*c, customerId, QDate::currentDate(), [this](const zo::fin::LedgerMonth& m) {
+            lblMonth->setText(m.caption());
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+        failures = result.failures;
+    } else if (customerId != -1) {
+        failures << QStringLiteral("Not connected to the database.");
+    }
+    close();
+    if (!failures.isEmpty())
+        zo::SoundMessageDlg(failures.join(QStringLiteral("\n\n")), zo::MsgKind::Error, zo::mbOK);
+}

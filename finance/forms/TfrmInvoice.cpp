@@ -1,0 +1,268 @@
+#include "finance/forms/TfrmInvoice.h"
+
+#include "finance/FinanceModule.h"
+#include "finance/core/InvoiceLogic.h"
+#include "finance/forms/ListFill.h"
+#include "foundation/General.h"
+#include "foundation/ui/FormCommon.h"
+#include "inventory/core/ListReaders.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using namespace zo;
+using namespace zo::fin;
+
+namespace {
+
+enum HistoryColumn { colNo, colDate };
+constexpr int kInvoiceIdRole = Qt::UserRole;
+constexpr int kFirstYear = 2003;
+
+template <typename W>
+W* named(W* w, const char* name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+}  // namespace
+
+TfrmInvoice::TfrmInvoice(QWidget* parent) : QWidget(parent)
+{
+    ui::SetUpModuleWindow(this, QStringLiteral("frmInvoice"), QStringLiteral("Invoice"), 470);
+    m_c = ui::Connection();
+
+    cbxCustomer = named(new QComboBox(this), "cbxCustomer");
+    cbxCustomer->setMinimumWidth(320);
+    auto* customerLabel = new QLabel(QStringLiteral("Customer:"), this);
+    customerLabel->setBuddy(cbxCustomer);
+
+    auto* last = named(new QGroupBox(QStringLiteral("Last Invoice: "), this), "gbxLastInvoice");
+    lblLastDate = ui::BoldLabel(QStringLiteral("-"), last, "lblLastDate");
+    lblLastNo = ui::BoldLabel(QStringLiteral("-"), last, "lblLastNo");
+    auto* lastGrid = new QGridLayout(last);
+    lastGrid->addWidget(new QLabel(QStringLiteral("Date:"), last), 0, 0);
+    lastGrid->addWidget(lblLastDate, 0, 1);
+    lastGrid->addWidget(new QLabel(QStringLiteral("Invoice No.:"), last), 1, 0);
+    lastGrid->addWidget(lblLastNo, 1, 1);
+    lastGrid->setColumnStretch(1, 1);
+    lastGrid->setRowStretch(2, 1);
+
+    auto* create = named(new QGroupBox(QStringLiteral("New Invoice: "), this), "gbxNewInvoice");
+    dtpCloseDate = named(new QDateEdit(QDate::currentDate(), create), "dtpCloseDate");
+    dtpCloseDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    dtpCloseDate->setCalendarPopup(true);
+    auto* closeLabel = new QLabel(QStringLiteral("Close Date:"), create);
+    closeLabel->setBuddy(dtpCloseDate);
+    auto* note = new QLabel(QStringLiteral("Note: Close Date cannot be earlier than the last close date!"), create);
+    note->setWordWrap(true);
+    btnGenerate = named(new QPushButton(QStringLiteral("&Generate"), create), "btnGenerate");
+    auto* createGrid = new QGridLayout(create);
+    createGrid->addWidget(closeLabel, 0, 0);
+    createGrid->addWidget(dtpCloseDate, 0, 1);
+    createGrid->addWidget(note, 1, 0, 1, 3);
+    createGrid->addWidget(btnGenerate, 2, 2);
+    createGrid->setColumnStretch(2, 1);
+    createGrid->setRowStretch(3, 1);
+
+    auto* history = named(new QGroupBox(QStringLiteral("History: "), this), "gbxHistory");
+    cbxYear = named(new QComboBox(history), "cbxYear");
+    for (int y = kFirstYear; y <= QDate::currentDate().year(); ++y)
+        cbxYear->addItem(QString::number(y), y);
+    cbxYear->setCurrentIndex(-1);
+    auto* yearLabel = new QLabel(QStringLiteral("For Year:"), history);
+    yearLabel->setBuddy(cbxYear);
+    btnDetails = named(new QPushButton(QStringLiteral("&Details"), history), "btnDetails");
+    btnCancelInvoice = named(new QPushButton(QStringLiteral("&Cancel Invoice"), history), "btnCancelInvoice");
+    btnCancelInvoice->setToolTip(QStringLiteral("Only last invoice can be cancelled"));
+    lvwHistory = named(new QTreeWidget(history), "lvwHistory");
+    lvwHistory->setRootIsDecorated(false);
+    lvwHistory->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvwHistory->setHeaderLabels({ QStringLiteral("Invoice No."), QStringLiteral("Date") });
+    lvwHistory->header()->setSectionResizeMode(QHeaderView::Stretch);
+    auto* historyTop = new QHBoxLayout;
+    historyTop->addWidget(yearLabel);
+    historyTop->addWidget(cbxYear);
+    historyTop->addStretch();
+    historyTop->addWidget(btnDetails);
+    historyTop->addWidget(btnCancelInvoice);
+    auto* historyLayout = new QVBoxLayout(history);
+    historyLayout->addLayout(historyTop);
+    historyLayout->addWidget(lvwHistory);
+
+    Button1 = named(new QPushButton(QStringLiteral("&Close"), this), "Button1");
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(customerLabel);
+    top->addWidget(cbxCustomer, 1);
+    auto* left = new QVBoxLayout;
+    left->addWidget(last);
+    left->addWidget(create);
+    auto* middle = new QHBoxLayout;
+    middle->addLayout(left, 2);
+    middle->addWidget(history, 3);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(Button1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(middle, 1);
+    layout->addLayout(bottom);
+
+    if (m_c)
+        ui::FillCombo(cbxCustomer, inv::ReadCustomers(*m_c));
+    cbxCustomer->setCurrentIndex(-1);
+    dtpCloseDate->setEnabled(false);
+    btnGenerate->setEnabled(false);
+    cbxYear->setEnabled(false);
+    btnDetails->setEnabled(false);
+    btnCancelInvoice->setEnabled(false);
+
+    connect(cbxCustomer, &QComboBox::currentIndexChanged, this, &TfrmInvoice::cbxCustomerChange);
+    connect(cbxYear, &QComboBox::currentIndexChanged, this, &TfrmInvoice::cbxYearChange);
+    connect(lvwHistory, &QTreeWidget::itemSelectionChanged, this, &TfrmInvoice::lvwHistorySelectItem);
+    connect(btnGenerate, &QPushButton::clicked, this, &TfrmInvoice::btnGenerateClick);
+    connect(btnDetails, &QPushButton::clicked, this, &TfrmInvoice::btnDetailsClick);
+    connect(btnCancelInvoice, &QPushButton::clicked, this, &TfrmInvoice::btnCancelInvoiceClick);
+    connect(Button1, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TfrmInvoice::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    RefreshDisplay();
+    cbxCustomer->setFocus();
+}
+
+int TfrmInvoice::customerId() const { return ui::ComboValue(cbxCustomer); }
+
+int TfrmInvoice::selectedInvoiceId() const
+{
+    const auto selected = lvwHistory->selectedItems();
+    return selected.isEmpty() ? 0 : selected.first()->data(colNo, kInvoiceIdRole).toInt();
+}
+
+void TfrmInvoice::cbxCustomerChange()
+{
+    const bool chosen = customerId() != ui::kNoId;
+    dtpCloseDate->setEnabled(chosen);
+    btnGenerate->setEnabled(chosen);
+    cbxYear->setEnabled(chosen);
+    RefreshDisplay();
+}
+
+void TfrmInvoice::RefreshDisplay()
+{
+    m_lastInvoicedId = 0;
+    lblLastDate->setText(QStringLiteral("-"));
+    lblLastNo->setText(QStringLiteral("-"));
+    dtpCloseDate->setMinimumDate(QDate(1899, 12, 31));
+    dtpCloseDate->setDate(QDate::currentDate());
+    const int customer = customerId();
+    if (customer == ui::kNoId || !m_c) {
+        cbxYearChange();
+        return;
+    }
+    QString error;
+    const auto state = ReadInvoiceState(*m_c, customer, &error);
+    if (!state) {
+        SoundMessageDlg(error, MsgKind::Error, mbOK);
+        return;
+    }
+    if (state->last) {
+        m_lastInvoicedId = state->last->receivableEnd;
+        lblLastDate->setText(state->last->closeDate.toString(QStringLiteral("yyyy-MM-dd")));
+        lblLastNo->setText(QString::number(state->last->invoiceNo));
+    }
+    if (state->earliestCloseDate.isValid())
+        dtpCloseDate->setMinimumDate(state->earliestCloseDate);
+    cbxYearChange();
+}
+
+void TfrmInvoice::cbxYearChange()
+{
+    lvwHistory->clear();
+    btnDetails->setEnabled(false);
+    btnCancelInvoice->setEnabled(false);
+    const int customer = customerId();
+    if (customer == ui::kNoId || cbxYear->currentIndex() < 0 || !m_c)
+        return;
+    QString error;
+    const auto invoices = ReadInvoicesOfYear(*m_c, customer, cbxYear->currentData().toInt(), &error);
+    if (!invoices) {
+        SoundMessageDlg(error, MsgKind::Error, mbOK);
+        return;
+    }
+    QList<QTreeWidgetItem*> items;
+    for (const InvoiceRecord& r : *invoices) {
+        auto* item = new QTreeWidgetItem({ QString::number(r.invoiceNo), r.closeDate.toString(QStringLiteral("yyyy-MM-dd")) });
+        item->setData(colNo, kInvoiceIdRole, r.id);
+        items << item;
+    }
+    FillInBatches(lvwHistory, items);
+}
+
+void TfrmInvoice::lvwHistorySelectItem()
+{
+    const int id = selectedInvoiceId();
+    btnDetails->setEnabled(id != 0);
+    btnCancelInvoice->setEnabled(false);
+    if (id == 0 || !m_c)
+        return;
+    QString error;
+    const auto invoice = ReadInvoice(*m_c, id, &error);
+    const auto allowed = invoice ? CanCancelInvoice(*m_c, *invoice, &error) : std::nullopt;
+    btnCancelInvoice->setEnabled(allowed.value_or(false));
+}
+
+void TfrmInvoice::btnGenerateClick()
+{
+    const int customer = customerId();
+    if (customer == ui::kNoId || !m_c)
+        return;
+    btnGenerate->setEnabled(false);
+    const InvoiceResult r = GenerateInvoice(*m_c, customer, dtpCloseDate->date());
+    if (r.ok()) {
+        PrintInvoice(this, r.invoice.id);
+        RefreshDisplay();
+    } else {
+        const bool informative = r.status == InvoiceStatus::NoNewSale;
+        SoundMessageDlg(InvoiceMessage(r, false), informative ? MsgKind::Information : MsgKind::Error, mbOK);
+    }
+    btnGenerate->setEnabled(customerId() != ui::kNoId);
+}
+
+void TfrmInvoice::btnDetailsClick()
+{
+    if (const int id = selectedInvoiceId())
+        PrintInvoice(this, id);
+}
+
+void TfrmInvoice::btnCancelInvoiceClick()
+{
+    const auto selected = lvwHistory->selectedItems();
+    if (selected.isEmpty() || !m_c)
+        return;
+    const QString number = selected.first()->text(colNo);
+    if (SoundMessageDlg(QStringLiteral("Are you sure to cancel this Invoice %1?").arg(number), MsgKind::Confirmation,
+                        mbYes | mbCancel)
+        != mrYes)
+        return;
+    const InvoiceResult r = CancelInvoice(*m_c, selectedInvoiceId());
+    const QString message = InvoiceMessage(r, true);
+    if (!message.isEmpty())
+        SoundMessageDlg(message, r.ok() ? MsgKind::Information : MsgKind::Error, mbOK);
+    cbxCustomerChange();
+}

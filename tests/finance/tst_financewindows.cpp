@@ -1,0 +1,290 @@
+// The Invoice and Account Statement windows of zoFinance.so, opened through its exports and
+// driven headless by their control names over the month-end ledger, with the administrator
+// logged in; documents go to PDF files. The slots build on each other: the invoices generated
+// first are the ones the statement shows.
+
+#include "dataaccess/Connection.h"
+#include "foundation/binding/zoFnHeader.h"
+#include "foundation/binding/zoScHeader.h"
+#include "tests/finance/LedgerFixture.h"
+#include "tests/report/PdfText.h"
+#include "tests/support/TestSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace zo;
+
+namespace {
+
+QWidget* openWindow(const QString& name)
+{
+    QWidget* found = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible())
+            found = w;
+    return found;
+}
+
+int windowCount(const QString& name)
+{
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible())
+            ++n;
+    return n;
+}
+
+void closeWindow(QWidget* w)
+{
+    if (w)
+        w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+template <typename T = QWidget>
+T* child(QWidget* w, const char* name)
+{
+    T* c = w ? w->findChild<T*>(QLatin1String(name)) : nullptr;
+    if (!c)
+        qWarning("no control %s", name);
+    return c;
+}
+
+void choose(QWidget* w, const char* combo, const QString& text)
+{
+    auto* box = child<QComboBox>(w, combo);
+    box->setCurrentIndex(box->findText(text));
+}
+
+QStringList rows(QTreeWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QStringList cells;
+        for (int c = 0; c < list->columnCount(); ++c)
+            cells << list->topLevelItem(i)->text(c);
+        out << cells.join('|');
+    }
+    return out;
+}
+
+}  // namespace
+
+class TestFinanceWindows : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::MessageRecorder> messages;
+    std::unique_ptr<test::DatabaseFixture> db;
+    QTemporaryDir pdfDir;
+    test::LedgerFixture L;
+    ZoConnection* c = nullptr;
+
+    QStringList pdfs() const { return QDir(pdfDir.path()).entryList({ "*.pdf" }, QDir::Files, QDir::Name); }
+    QString pdfText(const QString& name) const { return test::PdfPages(pdfDir.filePath(name)).join('\n').simplified(); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(pdfDir.isValid());
+        qputenv("ZENTORO_REPORT_PDF_DIR", pdfDir.path().toLocal8Bit());
+        // The application folder, where the document templates lie, is the current folder.
+        QVERIFY(QDir::setCurrent(qEnvironmentVariable("ZENTORO_BIN_DIR")));
+        messages = std::make_unique<test::MessageRecorder>();
+        db = std::make_unique<test::DatabaseFixture>();
+        QVERIFY(db->ok);
+        c = test::Shared();
+        QVERIFY2(L.build(c), qPrintable(L.error));
+        QVERIFY(test::LogInAsAdmin());
+        zoFn::binding().load();
+        QVERIFY(zoFn::binding().address("ShowInvoice") && zoFn::binding().address("ShowStatement")
+                && zoFn::binding().address("CloseAccountStatement"));
+    }
+
+    void init() { messages->clear(); }
+
+    // Each window export opens its window once, at left 1 / top 88.
+    void exportsOpenEachWindowOnce()
+    {
+        for (const char* name : { "frmInvoice", "frmStatement" }) {
+            for (int i = 0; i < 2; ++i) {
+                if (qstrcmp(name, "frmInvoice") == 0)
+                    ZO_FN(ShowInvoice, qApp);
+                else
+                    ZO_FN(ShowStatement, qApp);
+            }
+            QCOMPARE(windowCount(name), 1);
+            QWidget* w = openWindow(name);
+            QCOMPARE(w->pos(), QPoint(1, 88));
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            QCOMPARE(QApplication::focusWidget(), child(w, "cbxCustomer"));
+            closeWindow(w);
+            QCOMPARE(windowCount(name), 0);
+        }
+        QVERIFY(messages->messages.isEmpty());
+    }
+
+    // A window whose feature the session's level may not use does not open, and says why;
+    // without a session the check asks for a login.
+    void featureCheckedBeforeTheWindowOpens()
+    {
+        const QString levels = c->queryValue("SELECT USER_LEVEL_IDS FROM FEATURE WHERE FEATURE_CODE = 'INVOICE'").toString();
+        QCOMPARE(c->execute("UPDATE FEATURE SET USER_LEVEL_IDS = '' WHERE FEATURE_CODE = 'INVOICE'"), 1);
+        ZO_FN(ShowInvoice, qApp);
+        c->execute("UPDATE FEATURE SET USER_LEVEL_IDS = ? WHERE FEATURE_CODE = 'INVOICE'", { levels });
+        QCOMPARE(windowCount("frmInvoice"), 0);
+        QCOMPARE(messages->texts(), QStringList { "You are not permitted to use this function." });
+
+        test::LogOut();
+        messages->clear();
+        ZO_FN(ShowStatement, qApp);
+        QCOMPARE(windowCount("frmStatement"), 0);
+        QCOMPARE(messages->texts(), QStringList { "Nobody is logged in. Please log in first." });
+        QVERIFY(test::LogInAsAdmin());
+    }
+
+    void invoiceWindow()
+    {
+        ZO_FN(ShowInvoice, qApp);
+        QWidget* w = openWindow("frmInvoice");
+        QVERIFY(w);
+        auto* date = child<QDateEdit>(w, "dtpCloseDate");
+        QVERIFY(!date->isEnabled() && !child(w, "btnGenerate")->isEnabled() && !child(w, "cbxYear")->isEnabled());
+        QVERIFY(!child(w, "btnDetails")->isEnabled() && !child(w, "btnCancelInvoice")->isEnabled());
+
+        choose(w, "cbxCustomer", "Ah Seng Motor Trading");
+        QVERIFY(date->isEnabled() && child(w, "btnGenerate")->isEnabled());
+        QCOMPARE(child<QLabel>(w, "lblLastNo")->text(), QStringLiteral("-"));
+        date->setDate(QDate(2024, 1, 31));
+        child<QAbstractButton>(w, "btnGenerate")->click();
+        QCOMPARE(pdfs(), QStringList { "preview-invoice-1.pdf" });
+        QVERIFY2(pdfText("preview-invoice-1.pdf").contains("Total: RM 1,250.50"), qPrintable(pdfText("preview-invoice-1.pdf")));
+        QCOMPARE(child<QLabel>(w, "lblLastDate")->text(), QStringLiteral("2024-01-31"));
+        QCOMPARE(child<QLabel>(w, "lblLastNo")->text(), QStringLiteral("1"));
+        QCOMPARE(date->minimumDate(), QDate(2024, 2, 1));
+
+        date->setDate(QDate(2024, 2, 29));
+        child<QAbstractButton>(w, "btnGenerate")->click();
+        date->setDate(QDate(2024, 2, 29));
+        child<QAbstractButton>(w, "btnGenerate")->click();  // nothing new up to the same date
+        QCOMPARE(messages->texts().last(), QStringLiteral("No new sale to generate invoice!"));
+        QCOMPARE(pdfs().size(), 2);
+
+        choose(w, "cbxYear", "2024");
+        auto* history = child<QTreeWidget>(w, "lvwHistory");
+        QCOMPARE(rows(history), (QStringList { "1|2024-01-31", "2|2024-02-29" }));
+        history->setCurrentItem(history->topLevelItem(0));
+        QVERIFY(child(w, "btnDetails")->isEnabled());
+        QVERIFY(!child(w, "btnCancelInvoice")->isEnabled());
+        child<QAbstractButton>(w, "btnDetails")->click();
+        QCOMPARE(pdfs().size(), 3);
+
+        // The newest number is cancelled and taken again by the next invoice.
+        history->setCurrentItem(history->topLevelItem(1));
+        QVERIFY(child(w, "btnCancelInvoice")->isEnabled());
+        messages->clear();
+        child<QAbstractButton>(w, "btnCancelInvoice")->click();
+        QCOMPARE(messages->texts(), QStringList { "Are you sure to cancel this Invoice 2?" });
+        QCOMPARE(child<QLabel>(w, "lblLastNo")->text(), QStringLiteral("1"));
+        QCOMPARE(rows(history), QStringList { "1|2024-01-31" });
+        date->setDate(QDate(2024, 2, 29));
+        child<QAbstractButton>(w, "btnGenerate")->click();
+        QCOMPARE(child<QLabel>(w, "lblLastNo")->text(), QStringLiteral("2"));
+        closeWindow(w);
+    }
+
+    // February's statement of A after closing the months up to last month: its lines, the sales
+    // behind the invoice, the post-dated cheque, the printed statement; then the revert of the
+    // newest closing.
+    void statementWindow()
+    {
+        ZO_FN(ShowStatement, qApp);
+        QWidget* w = openWindow("frmStatement");
+        QVERIFY(w);
+        QVERIFY(!child(w, "btnShow")->isEnabled());
+        QVERIFY(child(w, "btnRevert")->isVisibleTo(w));
+        choose(w, "cbxCustomer", "Ah Seng Motor Trading");
+        choose(w, "cbxYear", "2024");
+        choose(w, "cbxMonth", "February");
+        QVERIFY(child(w, "btnShow")->isEnabled());
+        child<QAbstractButton>(w, "btnShow")->click();
+        QCOMPARE(messages->texts().first(),
+                 QStringLiteral("The Account for the selected customer and month is not closed yet!\nDo you want to close "
+                                "it now?\n\nYou cannot view the Account Statement without closing the account."));
+        const QDate lastMonth = QDate::currentDate().addMonths(-1);
+        const QDate lastMonthEnd(lastMonth.year(), lastMonth.month(), lastMonth.daysInMonth());
+        QCOMPARE(c->queryValue("SELECT MAX(CLOSE_DATE) FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START = 0 AND CUSTOMER_ID = ?",
+                               { L.customerA }).toDate(),
+                 lastMonthEnd);
+        QCOMPARE(windowCount("frmCloseAccount"), 0);
+
+        auto* list = child<QTreeWidget>(w, "lvwHistory");
+        const QString six = QStringLiteral("%1").arg(L.receiptCheques, 6, 10, QLatin1Char('0'));
+        QCOMPARE(rows(list), (QStringList { "2024-02-01||Balance B/F|||950.50",
+                                            "2024-02-10|OR" + six + "|Payment  (Chq. 100234, 100235)||700.00|250.50",
+                                            QStringLiteral("2024-02-15|CN%1|Credit Note||50.25|200.25")
+                                                .arg(L.creditNoteA, 6, 10, QLatin1Char('0')),
+                                            "2024-02-29|INV000002|Invoice|400.00||600.25" }));
+        QCOMPARE(child<QLabel>(w, "lblTotal")->text(), QStringLiteral("600.25"));
+        QVERIFY(child(w, "btnStatement")->isEnabled());
+        QVERIFY(!child(w, "btnRevert")->isEnabled());  // February is not the newest closed month
+
+        list->setCurrentItem(list->topLevelItem(3));
+        QCOMPARE(rows(child<QTreeWidget>(w, "lvwDetails")),
+                 QStringList { QStringLiteral("1|%1|400.00").arg(L.saleAMidnight) });
+
+        messages->clear();
+        QVERIFY(child(w, "btnPostDatedCheques")->isEnabled());
+        child<QAbstractButton>(w, "btnPostDatedCheques")->click();
+        QCOMPARE(messages->texts(), QStringList { "2024-03-15: CIMB (200111) => RM600.00\n" });
+
+        const int before = pdfs().size();
+        child<QAbstractButton>(w, "btnStatement")->click();
+        QCOMPARE(pdfs().size(), before + 1);
+        const QString printed = pdfText("preview-accountstatement-1.pdf");
+        QVERIFY2(printed.contains("Total Outstanding: RM 600.25") && printed.contains("Feb, 2024 Jan, 2024"),
+                 qPrintable(printed));
+
+        // Changing the month empties the statement; the newest closed month can be reverted.
+        choose(w, "cbxYear", QString::number(lastMonth.year()));
+        QCOMPARE(list->topLevelItemCount(), 0);
+        QVERIFY(!child(w, "btnStatement")->isEnabled());
+        choose(w, "cbxMonth", QLocale::c().monthName(lastMonth.month()));
+        messages->clear();
+        child<QAbstractButton>(w, "btnShow")->click();
+        QVERIFY(messages->messages.isEmpty());  // closed already: no prompt
+        QVERIFY(child(w, "btnRevert")->isEnabled());
+        child<QAbstractButton>(w, "btnRevert")->click();
+        QCOMPARE(messages->texts(), QStringList { QStringLiteral("Are you sure to revert the account statement of %1, %2 for "
+                                                                 "Ah Seng Motor Trading?")
+                                                      .arg(QLocale::c().monthName(lastMonth.month()))
+                                                      .arg(lastMonth.year()) });
+        QCOMPARE(list->topLevelItemCount(), 0);
+        QCOMPARE(child<QLabel>(w, "lblTotal")->text(), QStringLiteral("0.00"));
+        QCOMPARE(c->queryValue("SELECT COUNT(*) FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START = 0 AND CUSTOMER_ID = ? "
+                               "AND CLOSE_DATE = ?",
+                               { L.customerA, lastMonthEnd }).toInt(),
+                 0);
+        closeWindow(w);
+    }
+
+    // The closing export for nobody opens and closes its window and writes nothing.
+    void closingForNobodyWritesNothing()
+    {
+        const int before = c->queryValue("SELECT COUNT(*) FROM INVOICE").toInt();
+        ZO_FN(CloseAccountStatement, -1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(windowCount("frmCloseAccount"), 0);
+        QCOMPARE(c->queryValue("SELECT COUNT(*) FROM INVOICE").toInt(), before);
+        QVERIFY(messages->messages.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestFinanceWindows)
+#include "tst_financewindows.moc"
