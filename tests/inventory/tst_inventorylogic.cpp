@@ -4,6 +4,7 @@
 #include "InventoryFixture.h"
 
 #include "inventory/core/CatalogueLogic.h"
+#include "inventory/core/ListReaders.h"
 #include "inventory/core/ProductLogic.h"
 #include "inventory/core/StockIds.h"
 #include "inventory/core/StockLogic.h"
@@ -12,6 +13,8 @@
 #include <QBuffer>
 #include <QImage>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace zo;
 using namespace zo::inv;
@@ -279,6 +282,48 @@ private Q_SLOTS:
         const bool dup = post ? MasterDuplicateOnPost(k, k == MasterKind::Brand ? brandCD : oneil, name, code, parent)
                               : MasterDuplicateOnAdd(k, name, code, parent);
         QTEST(dup, "duplicate");
+    }
+
+    void topLevelCategories_data()
+    {
+        QTest::addColumn<QVariant>("parent");
+        QTest::addColumn<bool>("topLevel");
+        QTest::newRow("parent NULL") << QVariant() << true;
+        QTest::newRow("parent empty") << QVariant(QStringLiteral("")) << true;
+        QTest::newRow("parent 5") << QVariant(QStringLiteral("5")) << false;
+    }
+    void topLevelCategories()
+    {
+        QFETCH(QVariant, parent);
+        const int id = AddCategory(QStringLiteral("Top ") + QTest::currentDataTag(), "TL", parent);
+        QVERIFY(id > 0);
+        QCOMPARE(Count("SELECT COUNT(*) FROM CATEGORY WHERE ID = ? AND PARENT_HIERARCHY IS NOT DISTINCT FROM ?",
+                       { id, parent }),
+                 1);
+        const IdNameList top = ReadCategories(*Shared());
+        const bool listed = std::any_of(top.cbegin(), top.cend(), [id](const IdName& c) { return c.id == id; });
+        QTEST(listed, "topLevel");
+    }
+
+    void subCategoriesOfOneParentOnly()
+    {
+        // Parents 9001 and 90012: the id of one is the start of the other's.
+        QCOMPARE(insertId("INSERT INTO CATEGORY (ID, NAME, CODE) VALUES (9001, 'Parent 9001', 'P1') RETURNING ID", {}), 9001);
+        QCOMPARE(insertId("INSERT INTO CATEGORY (ID, NAME, CODE) VALUES (90012, 'Parent 90012', 'P2') RETURNING ID", {}),
+                 90012);
+        const int b = AddCategory("Sub B", "SB", "9001");
+        const int a = AddCategory("Sub A", "SA", "9001");
+        const int other = AddCategory("Sub C", "SC", "90012");
+        auto ids = [](const IdNameList& list) {
+            QVector<int> out;
+            for (const IdName& c : list)
+                out << c.id;
+            return out;
+        };
+        QCOMPARE(ids(ReadSubCategories(*Shared(), 9001)), (QVector<int> { a, b }));
+        QCOMPARE(ids(ReadSubCategories(*Shared(), 90012)), (QVector<int> { other }));
+        QCOMPARE(ReadSubCategories(*Shared(), 90012).value(0).name, QStringLiteral("Sub C"));
+        QVERIFY(ReadSubCategories(*Shared(), 900).isEmpty());
     }
 
     void vehicleChecks_data()

@@ -1,0 +1,67 @@
+#include "inventory/core/ListReaders.h"
+
+#include "dataaccess/Connection.h"
+
+namespace zo::inv {
+
+namespace {
+
+zo::IdNameList readList(ZoConnection& c, const QString& sql, const QVariantList& params = {},
+                        const QString& nameField = QStringLiteral("NAME"))
+{
+    zo::IdNameList out;
+    auto ds = c.query(sql, params);
+    for (ds->first(); !ds->eof(); ds->next())
+        out.append({ ds->field(QStringLiteral("ID")).asInteger(), ds->field(nameField).asString() });
+    return out;
+}
+
+}  // namespace
+
+zo::IdNameList ReadCategories(ZoConnection& c)
+{
+    return readList(c, QStringLiteral("SELECT ID, NAME FROM CATEGORY WHERE PARENT_HIERARCHY IS NULL "
+                                      "OR PARENT_HIERARCHY = '' ORDER BY NAME"));
+}
+
+zo::IdNameList ReadSubCategories(ZoConnection& c, int categoryId)
+{
+    // The parent's id is compared as text, so that "1" never matches "12".
+    return readList(c, QStringLiteral("SELECT ID, NAME FROM CATEGORY WHERE PARENT_HIERARCHY = ? ORDER BY NAME"),
+                    { QString::number(categoryId) });
+}
+
+zo::IdNameList ReadBrands(ZoConnection& c)
+{
+    return readList(c, QStringLiteral("SELECT ID, NAME FROM BRAND ORDER BY NAME"));
+}
+
+zo::IdNameList ReadVehicleMakers(ZoConnection& c)
+{
+    return readList(c, QStringLiteral("SELECT ID, NAME FROM VEHICLE_MANUFACTURER ORDER BY NAME"));
+}
+
+zo::IdNameList ReadVehicleModels(ZoConnection& c, int makerId)
+{
+    return readList(c, QStringLiteral("SELECT ID, NAME FROM VEHICLE_MODEL WHERE VEHICLE_MANUFACTURER_ID = ? ORDER BY NAME"),
+                    { makerId });
+}
+
+zo::IdNameList ReadSuppliers(ZoConnection& c)
+{
+    return readList(c, QStringLiteral("SELECT ID, COMPANY_NAME FROM SUPPLIER ORDER BY COMPANY_NAME"), {},
+                    QStringLiteral("COMPANY_NAME"));
+}
+
+zo::IdNameList ReadCountries(ZoConnection& c)
+{
+    return readList(c, QStringLiteral("SELECT ID, NAME FROM COUNTRY ORDER BY NAME"));
+}
+
+zo::IdNameList ReadCustomers(ZoConnection& c)
+{
+    return readList(c, QStringLiteral("SELECT ID, COMPANY_NAME FROM CUSTOMER ORDER BY COMPANY_NAME"), {},
+                    QStringLiteral("COMPANY_NAME"));
+}
+
+}  // namespace zo::inv
