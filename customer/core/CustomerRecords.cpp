@@ -246,24 +246,6 @@ std::optional<CustomerRecord> ReadCustomer(ZoConnection& c, int id)
     return r;
 }
 
-QVector<CustomerName> ReadCustomerNames(ZoConnection& c)
-{
-    QVector<CustomerName> out;
-    auto ds = c.query(QStringLiteral("SELECT ID, COMPANY_NAME FROM CUSTOMER ORDER BY COMPANY_NAME"));
-    for (ds->first(); !ds->eof(); ds->next())
-        out.append({ ds->field("ID").asInteger(), ds->field("COMPANY_NAME").asString() });
-    return out;
-}
-
-QVector<CustomerName> ReadCountryNames(ZoConnection& c)
-{
-    QVector<CustomerName> out;
-    auto ds = c.query(QStringLiteral("SELECT ID, NAME FROM COUNTRY ORDER BY NAME"));
-    for (ds->first(); !ds->eof(); ds->next())
-        out.append({ ds->field("ID").asInteger(), ds->field("NAME").asString() });
-    return out;
-}
-
 QStringList AccountHistory(ZoConnection& c, int id)
 {
     QStringList out;

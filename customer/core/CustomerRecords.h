@@ -10,7 +10,6 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
-#include <QVector>
 
 #include <optional>
 
@@ -80,15 +79,6 @@ SaveOutcome UpdateCustomer(ZoConnection& c, int id, const CustomerRecord& r);
 // One customer's record; the credit term as whole days ("0" for none) and the credit limit with
 // two decimals ("0.00" for none). Nothing when no such customer exists or the read failed.
 std::optional<CustomerRecord> ReadCustomer(ZoConnection& c, int id);
-
-// Id and company name of every customer, ordered by name.
-struct CustomerName {
-    int id = -1;
-    QString name;
-};
-QVector<CustomerName> ReadCustomerNames(ZoConnection& c);
-// Id and name of every country, ordered by name.
-QVector<CustomerName> ReadCountryNames(ZoConnection& c);
 
 // What a customer's account holds that would be left without its customer: "sales",
 // "credit sales", "receipts", "invoices" (only those present). Empty when none.

@@ -71,10 +71,6 @@ private Q_SLOTS:
         QCOMPARE(fields(*stored), fields(expected));
         QCOMPARE(rows("SELECT DATE_TIME_CREATED, FAX2, EMAIL2 FROM CUSTOMER WHERE ID = ?", { added.id }),
                  QStringList { "2025-03-14 00:00:00||" });
-        bool listed = false;
-        for (const CustomerName& n : ReadCustomerNames(db()))
-            listed = listed || (n.id == added.id && n.name == r.companyName);
-        QVERIFY(listed);
 
         // The same name and code pass for the customer's own row; empty boxes store 0 and 0.00.
         CustomerRecord changed = r;
