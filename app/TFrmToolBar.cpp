@@ -12,6 +12,7 @@
 #include "foundation/binding/zoScHeader.h"
 #include "foundation/binding/zoSlHeader.h"
 #include "foundation/binding/zoUsHeader.h"
+#include "foundation/ui/SoundPlayer.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -37,7 +38,7 @@ const char* const kTopCodes[] = { "SALE", "INVENTORY", "CUSTOMER", "FINANCE", "U
 
 void playOk()
 {
-    zo::PlaySoundAsync(QDir::current().filePath(QStringLiteral("Sounds/OK.wav")));
+    zo::ui::PlaySoundAsync(zo::SoundFile(QStringLiteral("OK.wav")));
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 #include "app/AppBindings.h"
 #include "app/AppInit.h"
 #include "app/StartUp.h"
+#include "foundation/ui/MessageBoxes.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    zo::ui::InstallMessageBoxes();
     QApplication::setApplicationName(QStringLiteral("Zentoro"));
     zo::RunProgramLoadSteps();
     const zo::app::SingleInstance instance(QCoreApplication::applicationFilePath());

@@ -2,13 +2,9 @@
 
 #include "foundation/IniFile.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QSoundEffect>
-#include <QUrl>
+#include <QVariant>
 
 #include <cmath>
 #include <cstdio>
@@ -16,6 +12,11 @@
 
 namespace zo {
 
+// The globals are constructed ahead of every other static object of the deliverable (priority
+// 200 comes before the default one). The load unit's static object runs while the library loads:
+// it sets AppFolder and ReportDBPath, and a library it cannot load is reported with a message that
+// reads AppFolder. The order between translation units is otherwise unspecified, and a global
+// constructed after the load unit ran would wipe the value it wrote.
 __attribute__((init_priority(200))) QString AppFolder;
 __attribute__((init_priority(200))) QString ReportDBPath;
 __attribute__((init_priority(200))) QString DatabaseUser = DefaultDatabaseUser();
@@ -27,113 +28,96 @@ __attribute__((init_priority(200))) const QStringList MonthNames = { "January", 
 
 namespace {
 
+// Kept on the application object: every deliverable carries its own copy of this unit, and the
+// application object is the one thing they all share.
 const char* const kResponderProperty = "zentoro.messageResponder";
+const char* const kPresenterProperty = "zentoro.messagePresenter";
 
-MessageResponder installedResponder()
+template <typename Fn>
+Fn installedFunction(const char* property)
 {
     if (!qApp)
         return nullptr;
-    const QVariant v = qApp->property(kResponderProperty);
-    return v.isValid() ? reinterpret_cast<MessageResponder>(v.value<quintptr>()) : nullptr;
+    const QVariant v = qApp->property(property);
+    return v.isValid() ? reinterpret_cast<Fn>(v.value<quintptr>()) : nullptr;
 }
 
-}  // namespace
-
-void PlaySoundAsync(const QString& file)
+template <typename Fn>
+void installFunction(const char* property, Fn fn)
 {
-    if (file.isEmpty() || !QFileInfo::exists(file) || !qobject_cast<QGuiApplication*>(qApp))
-        return;
-    auto* effect = new QSoundEffect(qApp);
-    QObject::connect(effect, &QSoundEffect::playingChanged, effect, [effect] {
-        if (!effect->isPlaying())
-            effect->deleteLater();
-    });
-    effect->setSource(QUrl::fromLocalFile(file));
-    effect->play();
+    if (qApp)
+        qApp->setProperty(property, fn ? QVariant::fromValue(reinterpret_cast<quintptr>(fn)) : QVariant());
 }
 
-namespace {
-
-struct ButtonMap {
-    MsgButton button;
-    QMessageBox::StandardButton standard;
-    ModalResult result;
-};
-
-const ButtonMap kButtons[] = {
-    { mbYes, QMessageBox::Yes, mrYes }, { mbNo, QMessageBox::No, mrNo },
-    { mbOK, QMessageBox::Ok, mrOk }, { mbCancel, QMessageBox::Cancel, mrCancel },
-    { mbAbort, QMessageBox::Abort, mrAbort }, { mbRetry, QMessageBox::Retry, mrRetry },
-    { mbIgnore, QMessageBox::Ignore, mrIgnore }, { mbAll, QMessageBox::YesToAll, mrAll },
-    { mbNoToAll, QMessageBox::NoToAll, mrNoToAll }, { mbYesToAll, QMessageBox::YesToAll, mrYesToAll },
-    { mbHelp, QMessageBox::Help, mrNone },
-};
-
-int showDialog(const QString& msg, MsgKind kind, MsgButtons buttons)
+int dispatch(const QString& msg, MsgKind kind, MsgButtons buttons, const QString& soundFile)
 {
-    if (const MessageResponder responder = installedResponder())
+    if (const MessageResponder responder = installedFunction<MessageResponder>(kResponderProperty))
         return responder(msg, kind, buttons);
-    if (!qobject_cast<QApplication*>(qApp)) {
-        // No window system (a command-line tool): say it on the error stream.
-        std::fprintf(stderr, "%s\n", msg.toLocal8Bit().constData());
-        for (const ButtonMap& b : kButtons)
-            if (buttons & b.button)
-                return b.result;
-        return mrOk;
-    }
-    QMessageBox box;
-    switch (kind) {
-    case MsgKind::Warning: box.setIcon(QMessageBox::Warning); box.setWindowTitle(QObject::tr("Warning")); break;
-    case MsgKind::Error: box.setIcon(QMessageBox::Critical); box.setWindowTitle(QObject::tr("Error")); break;
-    case MsgKind::Information: box.setIcon(QMessageBox::Information); box.setWindowTitle(QObject::tr("Information")); break;
-    case MsgKind::Confirmation: box.setIcon(QMessageBox::Question); box.setWindowTitle(QObject::tr("Confirm")); break;
-    case MsgKind::Custom: box.setWindowTitle(QApplication::applicationDisplayName()); break;
-    }
-    box.setText(msg);
-    QMessageBox::StandardButtons standard;
-    for (const ButtonMap& b : kButtons)
-        if (buttons & b.button)
-            standard |= b.standard;
-    if (!standard)
-        standard = QMessageBox::Ok;
-    box.setStandardButtons(standard);
-    const int pressed = box.exec();
-    for (const ButtonMap& b : kButtons)
-        if (b.standard == pressed && (buttons & b.button))
-            return b.result;
-    return pressed == QMessageBox::Ok ? mrOk : mrCancel;
+    if (const MessagePresenter presenter = installedFunction<MessagePresenter>(kPresenterProperty))
+        return presenter(msg, kind, buttons, soundFile);
+    // Nobody can see a window (a command-line tool): say it on the error stream.
+    std::fprintf(stderr, "%s\n", msg.toLocal8Bit().constData());
+    return DefaultAnswer(buttons);
 }
 
 }  // namespace
 
 void InstallMessageResponder(MessageResponder responder)
 {
-    if (qApp)
-        qApp->setProperty(kResponderProperty, QVariant::fromValue(reinterpret_cast<quintptr>(responder)));
+    installFunction(kResponderProperty, responder);
+}
+
+void InstallMessagePresenter(MessagePresenter presenter)
+{
+    installFunction(kPresenterProperty, presenter);
+}
+
+MessagePresenter InstalledMessagePresenter()
+{
+    return installedFunction<MessagePresenter>(kPresenterProperty);
+}
+
+int DefaultAnswer(MsgButtons buttons)
+{
+    static const struct {
+        MsgButton button;
+        ModalResult result;
+    } order[] = {
+        { mbYes, mrYes }, { mbNo, mrNo }, { mbOK, mrOk }, { mbCancel, mrCancel }, { mbAbort, mrAbort },
+        { mbRetry, mrRetry }, { mbIgnore, mrIgnore }, { mbAll, mrAll }, { mbNoToAll, mrNoToAll },
+        { mbYesToAll, mrYesToAll }, { mbHelp, mrNone },
+    };
+    for (const auto& o : order)
+        if (buttons & o.button)
+            return o.result;
+    return mrOk;
+}
+
+QString SoundFile(const QString& fileName)
+{
+    return AppFolder + "/Sounds/" + fileName;
 }
 
 QString SoundFileFor(MsgKind kind)
 {
-    const char* name = nullptr;
     switch (kind) {
-    case MsgKind::Warning: name = "OK.wav"; break;
-    case MsgKind::Error: name = "Error.wav"; break;
-    case MsgKind::Information: name = "Success.wav"; break;
-    case MsgKind::Confirmation: name = "Context.wav"; break;
-    case MsgKind::Custom: return {};
+    case MsgKind::Warning: return SoundFile(QStringLiteral("OK.wav"));
+    case MsgKind::Error: return SoundFile(QStringLiteral("Error.wav"));
+    case MsgKind::Information: return SoundFile(QStringLiteral("Success.wav"));
+    case MsgKind::Confirmation: return SoundFile(QStringLiteral("Context.wav"));
+    case MsgKind::Custom: break;
     }
-    return AppFolder + "/Sounds/" + QLatin1String(name);
+    return {};
 }
 
 int SoundMessageDlg(const QString& msg, MsgKind kind, MsgButtons buttons, int /*helpContext*/)
 {
-    PlaySoundAsync(SoundFileFor(kind));
-    return showDialog(msg, kind, buttons);
+    return dispatch(msg, kind, buttons, SoundFileFor(kind));
 }
 
 int PlainMessageDlg(const QString& msg, MsgKind kind, MsgButtons buttons)
 {
-    return showDialog(msg, kind, buttons);
+    return dispatch(msg, kind, buttons, QString());
 }
 
 // ---------------------------------------------------------------- lists

@@ -1,6 +1,7 @@
 #pragma once
-// The general unit every deliverable carries: its globals, the message box with sound,
-// separator-led lists and amounts in words.
+// The general unit every deliverable carries: its globals, the message dispatch, separator-led
+// lists and amounts in words. It needs Qt Core only: windows come from the presenter that the
+// widget part (foundation/ui) registers.
 
 #include <QString>
 #include <QStringList>
@@ -15,7 +16,7 @@ extern QString DatabaseUser;      // login given to report templates
 extern QString DatabasePassword;
 extern const QStringList MonthNames;  // "January" .. "December"
 
-// ---- Message box with sound ----
+// ---- Messages ----
 enum class MsgKind { Warning, Error, Information, Confirmation, Custom };
 
 enum MsgButton : unsigned {
@@ -30,22 +31,37 @@ enum ModalResult {
     mrNo = 7, mrAll = 8, mrNoToAll = 9, mrYesToAll = 10
 };
 
-// Plays the kind's sound from AppFolder/Sounds (never waits, a missing file is silent) and
-// shows a modal message; returns the modal result of the button pressed.
+// Shows a message with the kind's sound from AppFolder/Sounds and returns the modal result of
+// the button pressed. The message goes to the installed responder when there is one, else to
+// the installed presenter (a modal box that plays the sound first); with neither (a tool
+// without windows) the text goes to the error stream and the answer is DefaultAnswer(buttons).
 int SoundMessageDlg(const QString& msg, MsgKind kind, MsgButtons buttons, int helpContext = 0);
 
-// A plain message box without sound, for the few windows that do not use the sound box.
+// The same message without sound, for the few windows that do not use the sound box.
 int PlainMessageDlg(const QString& msg, MsgKind kind, MsgButtons buttons);
 
 // Every message of every deliverable in the process passes through this responder when one is
 // installed (tests answer messages with it; nothing then blocks on a modal dialog). The
-// responder is kept on the application object, which all deliverables share.
+// responder is kept on the application object, which all deliverables share; without an
+// application object it cannot be installed.
 using MessageResponder = int (*)(const QString& msg, MsgKind kind, MsgButtons buttons);
 void InstallMessageResponder(MessageResponder responder);
+
+// Shows a message on screen: plays soundFile first unless it is empty. The widget part installs
+// one on the application object (see foundation/ui/MessageBoxes.h); nullptr removes it.
+using MessagePresenter = int (*)(const QString& msg, MsgKind kind, MsgButtons buttons, const QString& soundFile);
+void InstallMessagePresenter(MessagePresenter presenter);
+MessagePresenter InstalledMessagePresenter();
+
+// The answer of a message nobody can see: the first offered button in the order Yes, No, OK,
+// Cancel, Abort, Retry, Ignore, All, No to all, Yes to all (Help alone: mrNone); OK when none
+// is offered.
+int DefaultAnswer(MsgButtons buttons);
+
+// A sound file of the program: AppFolder/Sounds/fileName.
+QString SoundFile(const QString& fileName);
 // The sound file a message kind plays, or empty text for the custom kind.
 QString SoundFileFor(MsgKind kind);
-// Starts playing a WAV file without waiting; a missing file or audio device is silent.
-void PlaySoundAsync(const QString& file);
 
 // ---- Dynamic arrays and separator-led lists (";3;7") ----
 using TDynamicArrayInt = QVector<int>;

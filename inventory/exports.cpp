@@ -1,8 +1,9 @@
 // zoInventory.so exports: its windows, stock ids and quantities, and its please-wait window.
-// The Edit Product, Stock Return and Inventory Reports windows come with later parts of the
-// library; until then their exports are not offered and the binding reports them as missing.
+// The Edit Product, Stock Return and Inventory Reports windows are not built yet: their exports
+// are not offered, and a call through the binding is refused with a message.
 
-#include "foundation/WaitWindow.h"
+#include "foundation/ui/FormCommon.h"
+#include "foundation/ui/WaitWindow.h"
 #include "inventory/InventoryModule.h"
 #include "inventory/core/StockIds.h"
 #include "inventory/forms/TFrmInv.h"
@@ -16,29 +17,13 @@
 #include <QPushButton>
 
 using namespace zo::inv;
-
-namespace {
-
-// The common steps of a window export: nothing when the window is open; otherwise create it,
-// keep it in its variable, put it at left 1 / top 88 and show it modeless.
-template <typename Form>
-Form* openWindow(QPointer<Form>& variable)
-{
-    if (variable)
-        return nullptr;
-    auto* form = new Form();
-    variable = form;
-    form->move(1, 88);
-    return form;
-}
-
-}  // namespace
+using zo::ui::OpenOnce;
 
 extern "C" {
 
 ZO_EXPORT void ShowAdd(QApplication* /*app*/)
 {
-    if (TFrmInv* form = openWindow(Windows().frmInv)) {
+    if (TFrmInv* form = OpenOnce(Windows().frmInv)) {
         form->setWindowTitle(QStringLiteral("Add Product"));
         form->btnAdd->setText(QStringLiteral("&Add"));
         form->show();
@@ -47,25 +32,25 @@ ZO_EXPORT void ShowAdd(QApplication* /*app*/)
 
 ZO_EXPORT void ShowMaster(QApplication* /*app*/)
 {
-    if (TfrmMaster* form = openWindow(Windows().frmMaster))
+    if (TfrmMaster* form = OpenOnce(Windows().frmMaster))
         form->show();
 }
 
 ZO_EXPORT void ShowVehicle(QApplication* /*app*/)
 {
-    if (TfrmVehicle* form = openWindow(Windows().frmVehicle))
+    if (TfrmVehicle* form = OpenOnce(Windows().frmVehicle))
         form->show();
 }
 
 ZO_EXPORT void ShowSupplier(QApplication* /*app*/)
 {
-    if (TFrmSupplier* form = openWindow(Windows().frmSupplier))
+    if (TFrmSupplier* form = OpenOnce(Windows().frmSupplier))
         form->show();
 }
 
 ZO_EXPORT void ShowStock(QApplication* /*app*/)
 {
-    if (TfrmStock* form = openWindow(Windows().frmStock))
+    if (TfrmStock* form = OpenOnce(Windows().frmStock))
         form->show();
 }
 

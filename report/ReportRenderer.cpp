@@ -155,8 +155,13 @@ QVariant ReportRenderer::call(const Expr& e)
     if (name == QLatin1String("VERBOSEAMOUNT")) {
         if (!m_functions.verboseAmount)
             return QString();
-        const auto m = Money::parse(ValueText(a[0]));
-        return m ? AmountToWords(double(m->cents()) / 100.0).toUpper() : QString();
+        // The value goes to AmountToWords as it is: rounding it to cents here first would round
+        // halves up where the words round them to even.
+        QString text = ValueText(a[0]).trimmed();
+        text.remove(',');
+        bool ok = false;
+        const double amount = text.toDouble(&ok);
+        return ok ? AmountToWords(amount).toUpper() : QString();
     }
     if (name == QLatin1String("MONEY") || name == QLatin1String("GROUPEDMONEY")) {
         const auto m = Money::parse(ValueText(a[0]));

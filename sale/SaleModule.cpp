@@ -11,11 +11,6 @@ ModuleWindows& windows()
     return w;
 }
 
-void ShowNotAvailableYet()
-{
-    zo::SoundMessageDlg(QStringLiteral("This function is not available yet."), zo::MsgKind::Information, zo::mbOK);
-}
-
 QWidget* OpenPos(int left, int top)
 {
     if (windows().pos)

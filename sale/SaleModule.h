@@ -23,9 +23,6 @@ struct ModuleWindows {
 };
 ModuleWindows& windows();
 
-// Told for a command whose window is not part of this build yet.
-void ShowNotAvailableYet();
-
 // Opens the POS screen unless it is open, at (left, top). Returns the window.
 QWidget* OpenPos(int left, int top);
 

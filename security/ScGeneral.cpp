@@ -21,6 +21,8 @@ QString& ModuleName()
     return name;
 }
 
+void ReadModuleName() { ModuleName() = LangText(3000); }
+
 QString LangText(int id)
 {
     // A missing language library leaves every text empty, without a message per text.

@@ -23,6 +23,8 @@ bool LoggedIn();
 
 // Module name of zoSecurity's events (language text 3000, read once when the library loads).
 QString& ModuleName();
+// Reads the module name from the language library; the library's load unit calls it.
+void ReadModuleName();
 
 // A text of the language library, at most 255 characters; empty when the library is missing.
 QString LangText(int id);

@@ -1,6 +1,6 @@
 #include "inventory/forms/ProductTree.h"
 
-#include "foundation/WaitWindow.h"
+#include "foundation/ui/WaitWindow.h"
 #include "inventory/core/InventoryDb.h"
 #include "inventory/core/ProductLogic.h"
 

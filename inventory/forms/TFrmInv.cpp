@@ -1,10 +1,10 @@
 #include "inventory/forms/TFrmInv.h"
 
 #include "foundation/General.h"
+#include "foundation/ui/FormCommon.h"
 #include "inventory/core/InventoryDb.h"
 #include "inventory/core/ProductLogic.h"
 #include "inventory/core/StockIds.h"
-#include "inventory/forms/FormCommon.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -25,6 +25,7 @@
 
 using namespace zo;
 using namespace zo::inv;
+using namespace zo::ui;
 
 namespace {
 

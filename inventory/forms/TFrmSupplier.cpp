@@ -1,9 +1,9 @@
 #include "inventory/forms/TFrmSupplier.h"
 
 #include "foundation/General.h"
+#include "foundation/ui/FormCommon.h"
 #include "inventory/InventoryModule.h"
 #include "inventory/core/InventoryDb.h"
-#include "inventory/forms/FormCommon.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,6 +21,7 @@
 
 using namespace zo;
 using namespace zo::inv;
+using namespace zo::ui;
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "inventory/forms/TfrmMaster.h"
 
 #include "foundation/General.h"
+#include "foundation/ui/DataGrid.h"
+#include "foundation/ui/FormCommon.h"
 #include "inventory/InventoryModule.h"
 #include "inventory/core/InventoryDb.h"
-#include "inventory/forms/DataGrid.h"
-#include "inventory/forms/FormCommon.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -20,6 +20,7 @@
 
 using namespace zo;
 using namespace zo::inv;
+using namespace zo::ui;
 
 void TDropDownCombo::showPopup()
 {

@@ -13,7 +13,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 
-namespace zo::inv {
+namespace zo::ui {
 class DataGrid;
 class TDBNavigator;
 }
@@ -36,13 +36,13 @@ public:
 
     struct Tab {
         zo::inv::MasterKind kind;
-        zo::inv::DataGrid* data = nullptr;
+        zo::ui::DataGrid* data = nullptr;
         QLineEdit* name = nullptr;
         QLineEdit* code = nullptr;
         QPlainTextEdit* desc = nullptr;
         QPushButton* btnNew = nullptr;
         QPushButton* btnAdd = nullptr;
-        zo::inv::TDBNavigator* nav = nullptr;
+        zo::ui::TDBNavigator* nav = nullptr;
         QLabel* total = nullptr;
     };
 

@@ -3,9 +3,9 @@
 #include "foundation/General.h"
 #include "foundation/IniFile.h"
 #include "foundation/binding/zoScHeader.h"
+#include "foundation/ui/FormCommon.h"
 #include "inventory/InventoryModule.h"
 #include "inventory/core/StockIds.h"
-#include "inventory/forms/FormCommon.h"
 #include "inventory/forms/ProductTree.h"
 #include "inventory/forms/TdmInventory.h"
 
@@ -32,20 +32,11 @@
 
 using namespace zo;
 using namespace zo::inv;
+using namespace zo::ui;
 
 namespace {
 
 ProductRow& stockRow() { return EnsureDataModule()->sdsListStock; }
-
-QLabel* boldLabel(QWidget* parent, const char* name)
-{
-    auto* l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
 
 QLabel* photoLabel(QWidget* parent, const char* name)
 {
@@ -73,8 +64,8 @@ TfrmStock::TfrmStock(QWidget* parent) : QWidget(parent)
     splitter->addWidget(panel);
     auto* right = new QVBoxLayout(panel);
 
-    lblProductTree = boldLabel(panel, "lblProductTree");
-    lblProductDesc = boldLabel(panel, "lblProductDesc");
+    lblProductTree = BoldLabel(QString(), panel, "lblProductTree");
+    lblProductDesc = BoldLabel(QString(), panel, "lblProductDesc");
     right->addWidget(lblProductTree);
     right->addWidget(lblProductDesc);
 

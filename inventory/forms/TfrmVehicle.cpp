@@ -1,9 +1,9 @@
 #include "inventory/forms/TfrmVehicle.h"
 
 #include "foundation/General.h"
+#include "foundation/ui/DataGrid.h"
+#include "foundation/ui/FormCommon.h"
 #include "inventory/core/CatalogueLogic.h"
-#include "inventory/forms/DataGrid.h"
-#include "inventory/forms/FormCommon.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -16,6 +16,7 @@
 
 using namespace zo;
 using namespace zo::inv;
+using namespace zo::ui;
 
 namespace {
 const QString kMakerSql = QStringLiteral("SELECT ID, NAME, CODE FROM VEHICLE_MANUFACTURER ORDER BY NAME");
@@ -64,9 +65,7 @@ TfrmVehicle::TfrmVehicle(QWidget* parent) : QWidget(parent)
     forRow->addWidget(new QLabel(QStringLiteral("For: "), modelBox));
     lblFor = new QLabel(modelBox);
     lblFor->setObjectName(QStringLiteral("lblFor"));
-    QFont bold = lblFor->font();
-    bold.setBold(true);
-    lblFor->setFont(bold);
+    MakeBold(lblFor);
     forRow->addWidget(lblFor);
     forRow->addStretch();
     dg->addLayout(forRow, 0, 0, 1, 4);

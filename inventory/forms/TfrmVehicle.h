@@ -9,7 +9,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace zo::inv {
+namespace zo::ui {
 class DataGrid;
 class TDBNavigator;
 }
@@ -35,10 +35,10 @@ private:
     void navigatorClicked(bool makers, int button);
     void updateTotals();
 
-    zo::inv::DataGrid* m_makers = nullptr;
-    zo::inv::DataGrid* m_models = nullptr;
-    zo::inv::TDBNavigator* DBNavigator1 = nullptr;
-    zo::inv::TDBNavigator* DBNavigator2 = nullptr;
+    zo::ui::DataGrid* m_makers = nullptr;
+    zo::ui::DataGrid* m_models = nullptr;
+    zo::ui::TDBNavigator* DBNavigator1 = nullptr;
+    zo::ui::TDBNavigator* DBNavigator2 = nullptr;
     QLineEdit* edtManufacturer = nullptr;
     QLineEdit* edtManufacturerCode = nullptr;
     QLineEdit* edtModel = nullptr;

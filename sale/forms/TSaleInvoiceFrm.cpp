@@ -6,6 +6,7 @@
 #include "foundation/General.h"
 #include "foundation/binding/zoDaHeader.h"
 #include "foundation/binding/zoInHeader.h"
+#include "foundation/ui/FormCommon.h"
 #include "sale/SaleModule.h"
 
 #include <QApplication>
@@ -48,11 +49,10 @@ constexpr int kResultIndexRole = Qt::UserRole + 1;
 
 ZoConnection* db() { return ZO_DA(GetConnection); }
 
-int shownId(const QComboBox* c)
-{
-    return c->currentIndex() >= 0 ? c->currentData().toInt() : 0;
-}
+using zo::ui::BoldLabel;
+using zo::ui::ComboValue;
 
+// An entry other than the leading "-" is chosen.
 bool chosen(const QComboBox* c) { return c->currentIndex() > 0; }
 
 // Fills a drop-down list: the "-" item first when asked, then one item per row (text, id),
@@ -60,32 +60,17 @@ bool chosen(const QComboBox* c) { return c->currentIndex() > 0; }
 void fillCombo(QComboBox* c, const QString& sql, const QVariantList& params, const char* textField, const char* idField,
                bool dash, bool sorted)
 {
-    QSignalBlocker block(c);
-    c->clear();
-    QVector<QPair<QString, int>> items;
+    zo::IdNameList items;
     if (ZoConnection* conn = db()) {
         auto ds = conn->query(sql, params);
         for (ds->first(); !ds->eof(); ds->next())
-            items.append({ ds->field(QLatin1String(textField)).asString(), ds->field(QLatin1String(idField)).asInteger() });
+            items.append({ ds->field(QLatin1String(idField)).asInteger(), ds->field(QLatin1String(textField)).asString() });
     }
     if (sorted)
-        std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
-            return a.first.compare(b.first, Qt::CaseInsensitive) < 0;
+        std::stable_sort(items.begin(), items.end(), [](const zo::IdName& a, const zo::IdName& b) {
+            return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
         });
-    if (dash)
-        c->addItem(QStringLiteral("-"), 0);
-    for (const auto& it : items)
-        c->addItem(it.first, it.second);
-    c->setCurrentIndex(-1);
-}
-
-QLabel* boldLabel(const QString& text, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
+    zo::ui::FillCombo(c, items, dash ? zo::ui::LeadEntry::Dash : zo::ui::LeadEntry::None);
 }
 
 }  // namespace
@@ -199,7 +184,7 @@ void TSaleInvoiceFrm::buildLookupArea(QWidget* area)
     auto* customerBox = new QWidget(area);
     auto* customerLayout = new QVBoxLayout(customerBox);
     customerLayout->setContentsMargins(0, 0, 0, 0);
-    customerLayout->addWidget(boldLabel(QStringLiteral("Customer"), customerBox));
+    customerLayout->addWidget(BoldLabel(QStringLiteral("Customer"), customerBox));
     cbxCustomer = new QComboBox(customerBox);
     cbxCustomer->setObjectName(QStringLiteral("cbxCustomer"));
     cbxCustomer->setMinimumWidth(220);
@@ -208,19 +193,19 @@ void TSaleInvoiceFrm::buildLookupArea(QWidget* area)
 
     auto* g = new QGridLayout(area);
     g->setContentsMargins(0, 0, 0, 0);
-    g->addWidget(boldLabel(QStringLiteral("Stock ID:"), area), 0, 0);
+    g->addWidget(BoldLabel(QStringLiteral("Stock ID:"), area), 0, 0);
     g->addWidget(edtStockID, 0, 1);
-    g->addWidget(boldLabel(QStringLiteral("Vendor Part ID:"), area), 0, 2);
+    g->addWidget(BoldLabel(QStringLiteral("Vendor Part ID:"), area), 0, 2);
     g->addWidget(edtVendorPartID, 0, 3);
-    g->addWidget(boldLabel(QStringLiteral("Category:"), area), 1, 0);
+    g->addWidget(BoldLabel(QStringLiteral("Category:"), area), 1, 0);
     g->addWidget(cbxCategory, 1, 1);
-    g->addWidget(boldLabel(QStringLiteral("Sub-Category:"), area), 1, 2);
+    g->addWidget(BoldLabel(QStringLiteral("Sub-Category:"), area), 1, 2);
     g->addWidget(cbxSubcategory, 1, 3);
-    g->addWidget(boldLabel(QStringLiteral("Brand:"), area), 1, 4);
+    g->addWidget(BoldLabel(QStringLiteral("Brand:"), area), 1, 4);
     g->addWidget(cbxBrand, 1, 5);
-    g->addWidget(boldLabel(QStringLiteral("Vehicle:"), area), 2, 0);
+    g->addWidget(BoldLabel(QStringLiteral("Vehicle:"), area), 2, 0);
     g->addWidget(cbxVehicle, 2, 1);
-    g->addWidget(boldLabel(QStringLiteral("Model:"), area), 2, 2);
+    g->addWidget(BoldLabel(QStringLiteral("Model:"), area), 2, 2);
     g->addWidget(cbxModel, 2, 3);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(bbnSearch);
@@ -252,7 +237,7 @@ void TSaleInvoiceFrm::buildLookupArea(QWidget* area)
             w->activateWindow();
             w->setFocus();
         } else {
-            ShowNotAvailableYet();
+            zo::ui::ShowNotAvailable();
         }
     });
     for (QWidget* w : { static_cast<QWidget*>(edtStockID), static_cast<QWidget*>(edtVendorPartID),
@@ -337,19 +322,19 @@ void TSaleInvoiceFrm::cbxCategoryChange()
     if (categoryChosen) {
         fillCombo(cbxSubcategory,
                   QStringLiteral("SELECT * FROM CATEGORY WHERE PARENT_HIERARCHY IS NOT NULL AND PARENT_HIERARCHY = ?"),
-                  { QString::number(shownId(cbxCategory)) }, "NAME", "ID", true, true);
+                  { QString::number(ComboValue(cbxCategory)) }, "NAME", "ID", true, true);
         cbxSubcategory->setEnabled(true);
         cbxVehicle->setEnabled(true);
     }
-    GetBrands(chosen(cbxVehicle) ? shownId(cbxVehicle) : -1, shownId(cbxCategory),
-              chosen(cbxSubcategory) ? shownId(cbxSubcategory) : -1);
+    GetBrands(chosen(cbxVehicle) ? ComboValue(cbxVehicle) : -1, ComboValue(cbxCategory),
+              chosen(cbxSubcategory) ? ComboValue(cbxSubcategory) : -1);
 }
 
 void TSaleInvoiceFrm::cbxSubcategoryChange()
 {
     if (!chosen(cbxSubcategory))
         return;
-    GetBrands(chosen(cbxVehicle) ? shownId(cbxVehicle) : -1, shownId(cbxCategory), shownId(cbxSubcategory));
+    GetBrands(chosen(cbxVehicle) ? ComboValue(cbxVehicle) : -1, ComboValue(cbxCategory), ComboValue(cbxSubcategory));
     cbxBrand->setCurrentIndex(-1);
     cbxBrand->setEnabled(true);
     cbxModel->setEnabled(cbxVehicle->currentIndex() != -1);
@@ -358,17 +343,17 @@ void TSaleInvoiceFrm::cbxSubcategoryChange()
 
 void TSaleInvoiceFrm::cbxVehicleChange()
 {
-    GetBrands(chosen(cbxVehicle) ? shownId(cbxVehicle) : -1, shownId(cbxCategory),
-              chosen(cbxSubcategory) ? shownId(cbxSubcategory) : -1);
+    GetBrands(chosen(cbxVehicle) ? ComboValue(cbxVehicle) : -1, ComboValue(cbxCategory),
+              chosen(cbxSubcategory) ? ComboValue(cbxSubcategory) : -1);
     {
         QSignalBlocker block(cbxModel);
         cbxModel->clear();
-        cbxModel->addItem(QStringLiteral("-"), 0);
+        cbxModel->addItem(QStringLiteral("-"), zo::ui::kNoId);
         QVector<QPair<QString, int>> items;
         if (ZoConnection* c = db()) {
             auto ds = c->query(QStringLiteral("SELECT ID, NAME, CODE, RELEASE_YEAR, ENGINE_CODE FROM VEHICLE_MODEL "
                                               "WHERE VEHICLE_MANUFACTURER_ID = ? ORDER BY NAME"),
-                               { shownId(cbxVehicle) });
+                               { ComboValue(cbxVehicle) });
             for (ds->first(); !ds->eof(); ds->next())
                 items.append({ ModelCaption(ds->field("NAME").asString(), ds->field("CODE").asString(),
                                             ds->field("RELEASE_YEAR").asString(), ds->field("ENGINE_CODE").asString()),
@@ -400,15 +385,15 @@ LookupCriteria TSaleInvoiceFrm::criteria() const
     k.stockId = edtStockID->text();
     k.vendorPartId = edtVendorPartID->text();
     k.categoryChosen = chosen(cbxCategory);
-    k.categoryId = shownId(cbxCategory);
+    k.categoryId = ComboValue(cbxCategory);
     k.subCategoryChosen = chosen(cbxSubcategory);
-    k.subCategoryId = shownId(cbxSubcategory);
+    k.subCategoryId = ComboValue(cbxSubcategory);
     k.makerChosen = chosen(cbxVehicle);
-    k.makerId = shownId(cbxVehicle);
+    k.makerId = ComboValue(cbxVehicle);
     k.modelChosen = chosen(cbxModel);
-    k.modelId = shownId(cbxModel);
+    k.modelId = ComboValue(cbxModel);
     k.brandChosen = chosen(cbxBrand);
-    k.brandId = shownId(cbxBrand);
+    k.brandId = ComboValue(cbxBrand);
     return k;
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/binding/zoDaHeader.h"
 #include "foundation/binding/zoInHeader.h"
 #include "foundation/binding/zoScHeader.h"
+#include "foundation/ui/FormCommon.h"
 #include "sale/SaleModule.h"
 
 #include <QApplication>
@@ -51,7 +52,7 @@ void TSaleInvoiceFrm::buildSaleGrid()
     sgdSale->setTabKeyNavigation(true);
     sgdSale->horizontalHeader()->setSectionsMovable(true);
     QPalette pal = sgdSale->palette();
-    pal.setColor(QPalette::Base, QColor(0xA6, 0xCA, 0xF0));  // sky blue
+    pal.setColor(QPalette::Base, zo::ui::kSkyBlue);
     sgdSale->setPalette(pal);
     const int widths[kGridColumns] = { 26, 100, 300, 50, 70, 70, 141 };
     for (int i = 0; i < kGridColumns; ++i)
@@ -118,7 +119,7 @@ QWidget* TSaleInvoiceFrm::buildBottomBand()
     pnlTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     pnlTotal->setAutoFillBackground(true);
     QPalette pal = pnlTotal->palette();
-    pal.setColor(QPalette::Window, QColor(0xA6, 0xCA, 0xF0));
+    pal.setColor(QPalette::Window, zo::ui::kSkyBlue);
     pnlTotal->setPalette(pal);
     pnlTotal->setMinimumWidth(200);
     pnlGrandTotal = new QLabel(QStringLiteral("0.00"), band);
@@ -143,9 +144,9 @@ QWidget* TSaleInvoiceFrm::buildBottomBand()
     connect(bbnLastPrice, &QPushButton::clicked, this, [this] { bbnLastPriceClick(); });
     connect(bbnHistory, &QPushButton::clicked, this, [this] {
         if (!m_sale.isEmpty())
-            ShowNotAvailableYet();
+            zo::ui::ShowNotAvailable();
     });
-    connect(btnReviewHistory, &QPushButton::clicked, this, [] { ShowNotAvailableYet(); });
+    connect(btnReviewHistory, &QPushButton::clicked, this, [] { zo::ui::ShowNotAvailable(); });
     connect(bbnVoid, &QPushButton::clicked, this, [this] { bbnVoidClick(); });
     connect(bbnClose, &QPushButton::clicked, this, [this] { bbnCloseClick(); });
     connect(bbnCloseSale, &QPushButton::clicked, this, [this] { bbnCloseSaleClick(); });
@@ -419,7 +420,7 @@ void TSaleInvoiceFrm::bbnAddClick(QObject* sender)
     if (item->text(1) == QLatin1String("0")) {
         if (SoundMessageDlg(QStringLiteral("The selected item is out of stock!\n\nDo you want to add to Request List?"),
                             MsgKind::Confirmation, mbYes | mbNo) == mrYes)
-            ShowNotAvailableYet();
+            zo::ui::ShowNotAvailable();
         return;
     }
     const bool scanner = sender == edtStockID || sender == edtVendorPartID;

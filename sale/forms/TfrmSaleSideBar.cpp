@@ -1,5 +1,6 @@
 #include "sale/forms/TfrmSaleSideBar.h"
 
+#include "foundation/ui/FormCommon.h"
 #include "sale/SaleModule.h"
 
 #include <QStyle>
@@ -33,7 +34,7 @@ TfrmSaleSideBar::TfrmSaleSideBar(QWidget* parent)
     adjustSize();
     connect(btnPos, &QToolButton::clicked, this, [this] { openBeside(&OpenPos); });
     for (QToolButton* b : { btnSearch, btnHistory, btnReports })
-        connect(b, &QToolButton::clicked, this, [] { ShowNotAvailableYet(); });
+        connect(b, &QToolButton::clicked, this, [] { zo::ui::ShowNotAvailable(); });
 }
 
 void TfrmSaleSideBar::openBeside(QWidget* (*open)(int, int))

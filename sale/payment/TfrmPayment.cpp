@@ -4,6 +4,7 @@
 #include "foundation/IniFile.h"
 #include "foundation/binding/zoDaHeader.h"
 #include "foundation/binding/zoScHeader.h"
+#include "foundation/ui/FormCommon.h"
 #include "sale/SaleModule.h"
 #include "sale/core/PoleDisplay.h"
 #include "sale/payment/PaymentLogic.h"
@@ -24,7 +25,6 @@ using namespace zo::sale;
 
 namespace {
 
-const QString kSkyBlue = QStringLiteral("#a6caf0");  // colour value 15780518
 const QString kRed = QStringLiteral("red");
 
 QFont arial(int points, bool bold = false)
@@ -204,7 +204,7 @@ void TfrmPayment::edtReceivedChange()
     const BalanceState b = ComputeBalance(edtReceived->text(), m_sale.grandTotal(), rbnCredit->isChecked());
     pnlBalance->setText(b.caption);
     bbnDone->setEnabled(b.doneEnabled);
-    pnlBalance->setStyleSheet(QStringLiteral("QLabel { background-color: %1; }").arg(b.skyBlue ? kSkyBlue : kRed));
+    pnlBalance->setStyleSheet(QStringLiteral("QLabel { background-color: %1; }").arg(b.skyBlue ? zo::ui::kSkyBlue.name() : kRed));
 }
 
 void TfrmPayment::bbnDoneClick()

@@ -2,6 +2,7 @@
 
 #include "foundation/General.h"
 #include "foundation/binding/zoScHeader.h"
+#include "foundation/ui/FormCommon.h"
 #include "security/PasswordHash.h"
 #include "security/user/TSetPasswordDlg.h"
 
@@ -29,6 +30,8 @@
 
 using namespace zo;
 using namespace zo::us;
+using zo::ui::ComboValue;
+using zo::ui::SelectComboValue;
 
 namespace {
 
@@ -48,10 +51,6 @@ void fillCombo(QComboBox* cb, const Lookup& items)
         cb->addItem(item.second, item.first);
     cb->setCurrentIndex(-1);
 }
-
-void choose(QComboBox* cb, int id) { cb->setCurrentIndex(cb->findData(id)); }
-
-int chosenId(const QComboBox* cb) { return cb->currentIndex() < 0 ? -1 : cb->currentData().toInt(); }
 
 }  // namespace
 
@@ -162,7 +161,7 @@ void TfrmUserManager::showUser(const QString& userId)
     edtUserID->setText(found ? u.userId : userId);
     edtFullName->setText(u.fullName);
     edtICNo->setText(u.identityCardNo);
-    choose(cbUserLevel, u.userLevelId);
+    SelectComboValue(cbUserLevel, u.userLevelId);
     dtpBirthDate->setDate(u.birthDate.isValid() ? u.birthDate : kNoDate);
     edtMarritalStatus->setText(u.maritalStatus);
     cbBloodType->setCurrentIndex(cbBloodType->findText(u.bloodType));
@@ -175,17 +174,17 @@ void TfrmUserManager::showUser(const QString& userId)
     edtCity->setText(u.city);
     edtPostalZipCode->setText(u.postalZipCode);
     edtStateProvince->setText(u.stateProvince);
-    choose(cbCountry, u.countryId);
+    SelectComboValue(cbCountry, u.countryId);
     edtEmail->setText(u.email);
     edtHomePhone->setText(u.homePhone);
     edtMobilePhone->setText(u.mobilePhone);
     edtEmpID->setText(u.employeeId);
-    choose(cbSuperior, u.superiorId);
+    SelectComboValue(cbSuperior, u.superiorId);
     edtSalary->setText(u.salary);
     edtLeaveTaken->setText(u.leaveTaken);
-    choose(cbShift, u.shiftId);
+    SelectComboValue(cbShift, u.shiftId);
     dtpJoinedDate->setDate(u.joinedDate.isValid() ? u.joinedDate : kNoDate);
-    choose(cbJobPosition, u.jobPositionId);
+    SelectComboValue(cbJobPosition, u.jobPositionId);
     edtEPFNo->setText(u.epfNo);
     edtIncomeTaxNo->setText(u.incomeTaxNo);
     edtSocsoNo->setText(u.socsoNo);
@@ -289,7 +288,7 @@ UserRecord TfrmUserManager::recordFromControls() const
     u.userId = edtUserID->text();
     u.fullName = edtFullName->text();
     u.identityCardNo = edtICNo->text();
-    u.userLevelId = chosenId(cbUserLevel);
+    u.userLevelId = ComboValue(cbUserLevel);
     u.birthDate = dtpBirthDate->date();
     u.maritalStatus = edtMarritalStatus->text();
     u.bloodType = cbBloodType->currentIndex() < 0 ? QString() : cbBloodType->currentText();
@@ -302,17 +301,17 @@ UserRecord TfrmUserManager::recordFromControls() const
     u.city = edtCity->text();
     u.postalZipCode = edtPostalZipCode->text();
     u.stateProvince = edtStateProvince->text();
-    u.countryId = chosenId(cbCountry);
+    u.countryId = ComboValue(cbCountry);
     u.email = edtEmail->text();
     u.homePhone = edtHomePhone->text();
     u.mobilePhone = edtMobilePhone->text();
     u.employeeId = edtEmpID->text();
-    u.superiorId = chosenId(cbSuperior);
+    u.superiorId = ComboValue(cbSuperior);
     u.salary = edtSalary->text();
     u.leaveTaken = edtLeaveTaken->text();
-    u.shiftId = chosenId(cbShift);
+    u.shiftId = ComboValue(cbShift);
     u.joinedDate = dtpJoinedDate->date();
-    u.jobPositionId = chosenId(cbJobPosition);
+    u.jobPositionId = ComboValue(cbJobPosition);
     u.epfNo = edtEPFNo->text();
     u.incomeTaxNo = edtIncomeTaxNo->text();
     u.socsoNo = edtSocsoNo->text();

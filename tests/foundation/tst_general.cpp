@@ -84,6 +84,7 @@ private Q_SLOTS:
         QTest::newRow("2000500") << 2000500.0 << "Two Million Five Hundred Only";
         QTest::newRow("sum rounds to one") << (0.2 + 0.7 + 0.1) << "One Only";
         QTest::newRow("cents round up to a ringgit") << 19.999 << "Twenty Only";
+        QTest::newRow("half cent to even") << 0.125 << "Cents Twelve Only";
         QTest::newRow("large") << 1234567.89
                                << "One Million Two Hundred Thirty Four Thousand Five Hundred Sixty Seven And Cents Eighty Nine Only";
     }
@@ -111,6 +112,49 @@ private Q_SLOTS:
         QCOMPARE(recorder.texts(), (QStringList { "Delete it?", "Custom" }));
         QVERIFY(SoundFileFor(MsgKind::Custom).isEmpty());
         QVERIFY(SoundFileFor(MsgKind::Error).endsWith("/Sounds/Error.wav"));
+    }
+
+    // Without a responder the presenter shows the message (with the kind's sound); with neither,
+    // nobody can answer and the default answer is taken.
+    void messagesWithoutResponderGoToThePresenter()
+    {
+        InstallMessageResponder(nullptr);
+        static QStringList shown;
+        shown.clear();
+        InstallMessagePresenter([](const QString& msg, MsgKind, MsgButtons, const QString& sound) {
+            shown << msg + "|" + sound;
+            return int(mrRetry);
+        });
+        QCOMPARE(SoundMessageDlg("Disk full", MsgKind::Error, mbRetry | mbCancel), int(mrRetry));
+        QCOMPARE(PlainMessageDlg("Plain", MsgKind::Error, mbOK), int(mrRetry));
+        QCOMPARE(shown, (QStringList { "Disk full|" + SoundFileFor(MsgKind::Error), "Plain|" }));
+        {
+            test::MessageRecorder recorder;
+            QCOMPARE(SoundMessageDlg("Answered", MsgKind::Warning, mbOK), int(mrOk));
+            QCOMPARE(recorder.texts(), QStringList { "Answered" });
+        }
+        QCOMPARE(shown.size(), 2);
+        InstallMessageResponder(nullptr);
+        InstallMessagePresenter(nullptr);
+        QCOMPARE(SoundMessageDlg("Nobody sees this", MsgKind::Confirmation, mbNo | mbCancel), int(mrNo));
+    }
+
+    void defaultAnswer_data()
+    {
+        QTest::addColumn<uint>("buttons");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("none offered") << 0u << int(mrOk);
+        QTest::newRow("yes no") << uint(mbYes | mbNo) << int(mrYes);
+        QTest::newRow("ok cancel") << uint(mbOK | mbCancel) << int(mrOk);
+        QTest::newRow("cancel no") << uint(mbCancel | mbNo) << int(mrNo);
+        QTest::newRow("abort retry ignore") << uint(mbAbort | mbRetry | mbIgnore) << int(mrAbort);
+        QTest::newRow("help only") << uint(mbHelp) << int(mrNone);
+    }
+    void defaultAnswer()
+    {
+        QFETCH(uint, buttons);
+        QFETCH(int, answer);
+        QCOMPARE(DefaultAnswer(buttons), answer);
     }
 
     void money_data()

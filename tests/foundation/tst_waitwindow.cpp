@@ -1,6 +1,6 @@
 // The please-wait window: open, step, close, and the calls that do nothing without a window.
 
-#include "foundation/WaitWindow.h"
+#include "foundation/ui/WaitWindow.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -139,15 +139,15 @@ private Q_SLOTS:
 
     void functionsLeftUnregisteredGiveEmptyText()
     {
-        writeTemplate("fn.fr3", "<p>[{{GetStockID(5)}}] [{{VerboseAmount(100)}}] [{{Money('3.5')}}]</p>");
+        writeTemplate("fn.fr3", "<p>[{{GetStockID(5)}}] [{{VerboseAmount(100)}}] [{{Money('3.5')}}] [{{VerboseAmount(0.125)}}]</p>");
         ReportLaunch r("fn.fr3");
         QVERIFY(r.preview());
-        QCOMPARE(squeeze(test::PdfPages(r.lastOutputFile()).join("")).trimmed(), QString("[] [] [3.50]"));
+        QCOMPARE(squeeze(test::PdfPages(r.lastOutputFile()).join("")).trimmed(), QString("[] [] [3.50] []"));
         ReportLaunch on("fn.fr3");
         on.enableVerboseAmount();
         on.setStockIdFunction([](int id, const QString&, const QString&) { return QString::number(id * 2); });
         QVERIFY(on.exportPdf(pdfDir.filePath("fn.pdf")));
-        QCOMPARE(squeeze(test::PdfPages(pdfDir.filePath("fn.pdf")).join("")).trimmed(), QString("[10] [ONE HUNDRED ONLY] [3.50]"));
+        QCOMPARE(squeeze(test::PdfPages(pdfDir.filePath("fn.pdf")).join("")).trimmed(), QString("[10] [ONE HUNDRED ONLY] [3.50] [CENTS TWELVE ONLY]"));
     }
 
     void parametersAreBoundNeverPasted()

@@ -1,9 +1,14 @@
 #pragma once
-// Small pieces the inventory windows share.
+// The widget kit every module's windows share: the frame of a module window, captioned
+// controls, number edits, memo texts, combos that hold ids, the shared colours and messages.
 
+#include "foundation/IdName.h"
+
+#include <QColor>
 #include <QGridLayout>
 #include <QLabel>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class QBoxLayout;
@@ -11,8 +16,16 @@ class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
+class ZoConnection;
 
-namespace zo::inv {
+namespace zo::ui {
+
+// The sky blue of the sale screens' panels and of a covered balance.
+inline constexpr QColor kSkyBlue(0xA6, 0xCA, 0xF0);
+
+// The shared database connection of zoDataAccess, or nullptr when it is not connected. Windows
+// get it here once and hand it to the logic they call.
+ZoConnection* Connection();
 
 // A module window closes only through its own Close button: no close command in its title bar.
 void RemoveCloseCommand(QWidget* w);
@@ -33,6 +46,11 @@ W* AddCaptioned(QGridLayout* grid, QWidget* parent, const QString& caption, cons
     return w;
 }
 
+// A label in a bold font, named objectName when one is given.
+QLabel* BoldLabel(const QString& text, QWidget* parent, const char* objectName = nullptr);
+// Turns the widget's font bold.
+void MakeBold(QWidget* w);
+
 // A count shown as "caption 0" at the start of the row (the rest left empty); returns the
 // count's label, named objectName.
 QLabel* AddTotalCount(QBoxLayout* row, QWidget* parent, const QString& caption, const QString& objectName);
@@ -49,7 +67,19 @@ void InstallKeyFilter(QLineEdit* edit, KeyFilterMode mode);
 QString MemoText(const QPlainTextEdit* memo);
 void SetMemoText(QPlainTextEdit* memo, const QString& stored);
 
-// The item value (int) of the chosen entry; -1 when none is chosen.
+// The id of "nothing chosen": what ComboValue gives without a choice, and the value of a
+// combo's leading blank or "-" entry.
+inline constexpr int kNoId = -1;
+
+// The entry a combo's list may start with (its value is kNoId).
+enum class LeadEntry { None, Blank, Dash };
+
+// Fills the combo with one entry per item (the name shown, the id as its value) after the lead
+// entry, in the order given. The combo's signals stay blocked meanwhile; no entry is chosen
+// afterwards.
+void FillCombo(QComboBox* combo, const zo::IdNameList& items, LeadEntry lead = LeadEntry::None);
+
+// The item value (int) of the chosen entry; kNoId when none is chosen.
 int ComboValue(const QComboBox* combo);
 // Chooses the entry holding that value; none when no entry does.
 void SelectComboValue(QComboBox* combo, int value);
@@ -60,7 +90,21 @@ QString HashDot00(const QString& decimal);
 // Writes an event through zoSecurity.
 void LogEvent(const QString& text, const QString& module, int type);
 
-// For commands whose window belongs to a later part of the library.
+// Tells the user that a command's window is not built yet.
 void ShowNotAvailable();
 
-}  // namespace zo::inv
+// Creates a module window once: a new Form kept in variable (which clears itself when the window
+// is destroyed) and placed at left 1 / top 88; nullptr while the window is open. The caller
+// finishes and shows it.
+template <class Form>
+Form* OpenOnce(QPointer<Form>& variable)
+{
+    if (variable)
+        return nullptr;
+    auto* form = new Form();
+    variable = form;
+    form->move(1, 88);
+    return form;
+}
+
+}  // namespace zo::ui

@@ -1,16 +1,18 @@
-#include "inventory/forms/FormCommon.h"
+#include "foundation/ui/FormCommon.h"
 
 #include "foundation/General.h"
 #include "foundation/Money.h"
+#include "foundation/binding/zoDaHeader.h"
 #include "foundation/binding/zoScHeader.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QWidget>
 
-namespace zo::inv {
+namespace zo::ui {
 
 namespace {
 
@@ -49,6 +51,11 @@ private:
 
 }  // namespace
 
+ZoConnection* Connection()
+{
+    return ZO_DA(GetConnection);
+}
+
 void RemoveCloseCommand(QWidget* w)
 {
     w->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
@@ -62,6 +69,22 @@ void SetUpModuleWindow(QWidget* w, const QString& objectName, const QString& tit
     w->setWindowTitle(title);
     w->resize(800, height);
     w->setMinimumSize(800, 470);
+}
+
+QLabel* BoldLabel(const QString& text, QWidget* parent, const char* objectName)
+{
+    auto* l = new QLabel(text, parent);
+    if (objectName)
+        l->setObjectName(QString::fromLatin1(objectName));
+    MakeBold(l);
+    return l;
+}
+
+void MakeBold(QWidget* w)
+{
+    QFont f = w->font();
+    f.setBold(true);
+    w->setFont(f);
 }
 
 QLabel* AddTotalCount(QBoxLayout* row, QWidget* parent, const QString& caption, const QString& objectName)
@@ -99,13 +122,26 @@ void SetMemoText(QPlainTextEdit* memo, const QString& stored)
     memo->setPlainText(t);
 }
 
+void FillCombo(QComboBox* combo, const zo::IdNameList& items, LeadEntry lead)
+{
+    const QSignalBlocker block(combo);
+    combo->clear();
+    if (lead == LeadEntry::Blank)
+        combo->addItem(QString(), kNoId);
+    else if (lead == LeadEntry::Dash)
+        combo->addItem(QStringLiteral("-"), kNoId);
+    for (const zo::IdName& item : items)
+        combo->addItem(item.name, item.id);
+    combo->setCurrentIndex(-1);
+}
+
 int ComboValue(const QComboBox* combo)
 {
     if (combo->currentIndex() < 0)
-        return -1;
+        return kNoId;
     bool ok = false;
     const int v = combo->currentData().toInt(&ok);
-    return ok ? v : -1;
+    return ok ? v : kNoId;
 }
 
 void SelectComboValue(QComboBox* combo, int value)
@@ -136,4 +172,4 @@ void ShowNotAvailable()
     SoundMessageDlg(QStringLiteral("This function is not available yet."), MsgKind::Information, mbOK);
 }
 
-}  // namespace zo::inv
+}  // namespace zo::ui

@@ -1,6 +1,7 @@
-#include "inventory/forms/DataGrid.h"
+#include "foundation/ui/DataGrid.h"
 
-#include "inventory/core/InventoryDb.h"
+#include "dataaccess/Connection.h"
+#include "foundation/ui/FormCommon.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -9,7 +10,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 
-namespace zo::inv {
+namespace zo::ui {
 
 DataGrid::DataGrid(QTableWidget* grid, QVector<GridColumn> columns, QObject* parent)
     : QObject(parent), m_grid(grid), m_columns(std::move(columns))
@@ -40,7 +41,7 @@ bool DataGrid::open(const QString& sql, const QVariantList& params, const QStrin
     m_sql = sql;
     m_params = params;
     m_table = table;
-    ZoConnection* c = Db();
+    ZoConnection* c = Connection();
     if (!c) {
         m_ds.reset();
         fill();
@@ -288,4 +289,4 @@ QToolButton* TDBNavigator::button(Button b) const
     return nullptr;
 }
 
-}  // namespace zo::inv
+}  // namespace zo::ui

@@ -14,7 +14,7 @@
 class QTableWidget;
 class QToolButton;
 
-namespace zo::inv {
+namespace zo::ui {
 
 struct GridColumn {
     QString field;
@@ -27,7 +27,8 @@ class DataGrid : public QObject {
 public:
     DataGrid(QTableWidget* grid, QVector<GridColumn> columns, QObject* parent = nullptr);
 
-    // Opens the query (bound parameters) as an editable dataset of the table.
+    // Opens the query (bound parameters) on the shared connection as an editable dataset of the
+    // table; false when it is not connected or the query failed.
     bool open(const QString& sql, const QVariantList& params, const QString& table);
     // Opens the same query again: pending changes are discarded, the current row kept by position.
     void reopen();
@@ -94,4 +95,4 @@ private:
     QVector<QPair<int, QToolButton*>> m_buttons;
 };
 
-}  // namespace zo::inv
+}  // namespace zo::ui

@@ -1,4 +1,4 @@
-#include "foundation/WaitWindow.h"
+#include "foundation/ui/WaitWindow.h"
 
 #include "foundation/General.h"
 

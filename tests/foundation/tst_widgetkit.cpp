@@ -1,0 +1,105 @@
+// The shared widget kit: combos that hold ids, opening a module window once, and the message
+// boxes every program and library with windows installs.
+
+#include "foundation/ui/FormCommon.h"
+#include "foundation/ui/MessageBoxes.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+using namespace zo;
+using namespace zo::ui;
+
+class TestWidgetKit : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void fillCombo_data()
+    {
+        QTest::addColumn<int>("lead");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("items only") << int(LeadEntry::None) << QStringList { "Brakes", "Filters" };
+        QTest::newRow("blank first") << int(LeadEntry::Blank) << QStringList { "", "Brakes", "Filters" };
+        QTest::newRow("dash first") << int(LeadEntry::Dash) << QStringList { "-", "Brakes", "Filters" };
+    }
+    void fillCombo()
+    {
+        QFETCH(int, lead);
+        QFETCH(QStringList, texts);
+        QComboBox combo;
+        combo.addItem("stale", 99);
+        combo.setCurrentIndex(0);
+        QSignalSpy changed(&combo, &QComboBox::currentIndexChanged);
+        FillCombo(&combo, { { 12, "Brakes" }, { 5, "Filters" } }, LeadEntry(lead));
+        QCOMPARE(changed.count(), 0);
+        QStringList shown;
+        for (int i = 0; i < combo.count(); ++i)
+            shown << combo.itemText(i);
+        QCOMPARE(shown, texts);
+        QCOMPARE(combo.currentIndex(), -1);
+        QCOMPARE(ComboValue(&combo), kNoId);
+        combo.setCurrentIndex(0);
+        QCOMPARE(ComboValue(&combo), LeadEntry(lead) == LeadEntry::None ? 12 : kNoId);
+        SelectComboValue(&combo, 5);
+        QCOMPARE(combo.currentText(), QString("Filters"));
+        QCOMPARE(ComboValue(&combo), 5);
+        SelectComboValue(&combo, 99);
+        QCOMPARE(ComboValue(&combo), kNoId);
+    }
+
+    void openOnceKeepsOneWindow()
+    {
+        QPointer<QWidget> variable;
+        QWidget* first = OpenOnce(variable);
+        QVERIFY(first);
+        QCOMPARE(variable.data(), first);
+        QCOMPARE(first->pos(), QPoint(1, 88));
+        QVERIFY(!OpenOnce(variable));
+        delete first;
+        QVERIFY(variable.isNull());
+        QWidget* second = OpenOnce(variable);
+        QVERIFY(second);
+        delete second;
+    }
+
+    // A program or library installs the boxes once; the first presenter installed stays.
+    void messageBoxesAreInstalledOnce()
+    {
+        QVERIFY(!InstalledMessagePresenter());
+        InstallMessageBoxes();
+        QVERIFY(InstalledMessagePresenter() == &ShowMessageBox);
+        const MessagePresenter other = [](const QString&, MsgKind, MsgButtons, const QString&) { return int(mrOk); };
+        InstallMessagePresenter(other);
+        InstallMessageBoxes();
+        QVERIFY(InstalledMessagePresenter() == other);
+        InstallMessagePresenter(&ShowMessageBox);
+    }
+
+    // The box offers the asked buttons and answers with the one pressed.
+    void boxAnswersWithThePressedButton()
+    {
+        QStringList offered;
+        QTimer driver;
+        driver.setInterval(10);
+        connect(&driver, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->button(QMessageBox::No))
+                return;
+            driver.stop();
+            for (QAbstractButton* b : box->buttons())
+                offered << b->text().remove('&');
+            box->button(QMessageBox::No)->click();
+        });
+        driver.start();
+        QCOMPARE(SoundMessageDlg("Delete the brand?", MsgKind::Confirmation, mbYes | mbNo), int(mrNo));
+        offered.sort();
+        QCOMPARE(offered, (QStringList { "No", "Yes" }));
+    }
+};
+
+QTEST_MAIN(TestWidgetKit)
+#include "tst_widgetkit.moc"
