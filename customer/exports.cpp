@@ -1,0 +1,65 @@
+// zoCustomer.so exports: the customer windows ZOApp opens from its Customer menu. Each checks its
+// feature for the session user before it opens; the Customer Payment, Customer Reports and
+// History windows are not part of this build yet and say so.
+
+#include "customer/CustomerModule.h"
+#include "customer/forms/TfrmCustomer.h"
+#include "customer/zoCustomerExports.h"
+#include "foundation/General.h"
+#include "foundation/binding/zoScHeader.h"
+#include "foundation/ui/FormCommon.h"
+
+#include <QApplication>
+
+using namespace zo::cust;
+
+namespace {
+
+// The session user may use the feature. Nobody logged in is told so by the check itself; a
+// user whose level is not permitted is told here.
+bool featureGranted(const char* code)
+{
+    if (ZO_SC(CheckFeatureAccess, QString::fromLatin1(code)))
+        return true;
+    if (!ZO_SC(GetSessionUserID).isEmpty())
+        zo::SoundMessageDlg(QStringLiteral("You are not permitted to use this function."), zo::MsgKind::Warning,
+                            zo::mbOK);
+    return false;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The library shares the host's application object, so its windows belong to the host.
+ZO_EXPORT void ShowCustomer(QApplication* /*app*/)
+{
+    if (Windows().frmCustomer || !featureGranted("CUSTOMERS"))
+        return;
+    if (!zo::ui::Connection()) {
+        zo::SoundMessageDlg(QStringLiteral("There is no connection to the database."), zo::MsgKind::Error, zo::mbOK);
+        return;
+    }
+    if (TfrmCustomer* form = zo::ui::OpenOnce(Windows().frmCustomer))
+        form->show();
+}
+
+ZO_EXPORT void ShowPayment(QApplication* /*app*/)
+{
+    if (featureGranted("PAYMENT"))
+        zo::ui::ShowNotAvailable();
+}
+
+ZO_EXPORT void ShowCusReports(QApplication* /*app*/)
+{
+    if (featureGranted("CUS_REPORTS"))
+        zo::ui::ShowNotAvailable();
+}
+
+ZO_EXPORT void ShowCusHistory(QApplication* /*app*/)
+{
+    if (featureGranted("CUS_HISTORY"))
+        zo::ui::ShowNotAvailable();
+}
+
+}  // extern "C"
