@@ -1,7 +1,7 @@
 #include "customer/core/ReceivePayment.h"
 
 #include "dataaccess/Connection.h"
-#include "finance/CustomerLedger.h"
+#include "finance/core/CustomerLedger.h"
 
 namespace zo::cust {
 

@@ -2,7 +2,7 @@
 
 #include "customer/CustomerModule.h"
 #include "dataaccess/Connection.h"
-#include "finance/CustomerLedger.h"
+#include "finance/core/CustomerLedger.h"
 #include "foundation/General.h"
 #include "foundation/binding/zoInHeader.h"
 #include "foundation/ui/FormCommon.h"

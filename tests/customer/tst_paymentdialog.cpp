@@ -7,7 +7,7 @@
 #include "customer/CustomerModule.h"
 #include "customer/core/ReceivePayment.h"
 #include "customer/forms/TfrmReceivePayment.h"
-#include "finance/CustomerLedger.h"
+#include "finance/core/CustomerLedger.h"
 #include "foundation/General.h"
 #include "foundation/binding/zoScHeader.h"
 #include "tests/report/PdfText.h"

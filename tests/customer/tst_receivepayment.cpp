@@ -6,7 +6,7 @@
 
 #include "CustomerFixture.h"
 #include "customer/core/ReceivePayment.h"
-#include "finance/CustomerLedger.h"
+#include "finance/core/CustomerLedger.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // Stock ids, stock units and movements, catalogue and supplier rules, product records: the
 // inventory logic against a real embedded database.
 
-#include "InventoryFixture.h"
+#include "tests/support/Catalogue.h"
 
 #include "inventory/core/CatalogueLogic.h"
 #include "inventory/core/ListReaders.h"
@@ -378,8 +378,8 @@ private Q_SLOTS:
     void subCategoriesOfOneParentOnly()
     {
         // Parents 9001 and 90012: the id of one is the start of the other's.
-        QCOMPARE(insertId("INSERT INTO CATEGORY (ID, NAME, CODE) VALUES (9001, 'Parent 9001', 'P1') RETURNING ID", {}), 9001);
-        QCOMPARE(insertId("INSERT INTO CATEGORY (ID, NAME, CODE) VALUES (90012, 'Parent 90012', 'P2') RETURNING ID", {}),
+        QCOMPARE(InsertId("INSERT INTO CATEGORY (ID, NAME, CODE) VALUES (9001, 'Parent 9001', 'P1') RETURNING ID", {}), 9001);
+        QCOMPARE(InsertId("INSERT INTO CATEGORY (ID, NAME, CODE) VALUES (90012, 'Parent 90012', 'P2') RETURNING ID", {}),
                  90012);
         const int b = AddCategory("Sub B", "SB", "9001");
         const int a = AddCategory("Sub A", "SA", "9001");

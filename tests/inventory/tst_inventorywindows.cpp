@@ -1,7 +1,7 @@
 // The windows of zoInventory.so, opened through its exports and driven headless by their
 // control names against a real embedded database, with the administrator logged in.
 
-#include "InventoryFixture.h"
+#include "tests/support/Catalogue.h"
 
 #include "foundation/binding/zoInHeader.h"
 #include "foundation/binding/zoScHeader.h"

@@ -31,6 +31,7 @@
 #include <memory>
 
 using namespace saletest;
+using namespace zo::test;
 using zo::Money;
 
 namespace {
@@ -53,7 +54,7 @@ int count(const QString& table) { return db()->queryValue("SELECT COUNT(*) FROM 
 
 int unitAt(int productId, const QString& date)
 {
-    return insert("INSERT INTO PRODUCT_ITEM (PRODUCT_ID, SUPPLIER_ID, PURCHASED_DATE) VALUES (?, 1, ?)",
+    return InsertId("INSERT INTO PRODUCT_ITEM (PRODUCT_ID, SUPPLIER_ID, PURCHASED_DATE) VALUES (?, 1, ?)",
                   { productId, QDate::fromString(date, Qt::ISODate) });
 }
 
@@ -101,18 +102,18 @@ private Q_SLOTS:
         openShopWithPole();
         if (QTest::currentTestFailed())
             return;
-        m_cat = category("Engine", "EN");
-        m_brand = brand("Zeta", "ZE");
-        m_oil = product({ "Oil filter", m_cat, m_brand, "OF-1", {}, "100.00", "90.00", "120.00" });
-        m_pad = product({ "Disc pad", m_cat, m_brand, "PAD-1", {}, "45.50", "40.00", "50.00" });
-        m_belt = product({ "Timing belt", m_cat, m_brand, "TB-1", {}, "125.00", "120.00", "130.00" });
+        m_cat = AddCategory("Engine", "EN");
+        m_brand = AddBrand("Zeta", "ZE");
+        m_oil = AddProduct({ "Oil filter", m_cat, m_brand, "OF-1", {}, "100.00", "90.00", "120.00" });
+        m_pad = AddProduct({ "Disc pad", m_cat, m_brand, "PAD-1", {}, "45.50", "40.00", "50.00" });
+        m_belt = AddProduct({ "Timing belt", m_cat, m_brand, "TB-1", {}, "125.00", "120.00", "130.00" });
         // Inserted newest first, so that the oldest purchase is not the lowest id.
         for (const char* d : { "2024-05-01", "2024-03-01", "2023-01-15", "2024-04-01", "2023-06-30" })
             m_oilUnits << unitAt(m_oil, d);
         for (const char* d : { "2024-02-01", "2023-02-01", "2024-06-01" })
             m_padUnits << unitAt(m_pad, d);
-        units(m_belt, 3);
-        m_cust = customer("O'Neil Motors");
+        AddUnits(m_belt, 3);
+        m_cust = AddCustomer("O'Neil Motors");
         QVERIFY(zo::test::LogInAsAdmin());
         zoIn::binding().load();
         zoFn::binding().load();

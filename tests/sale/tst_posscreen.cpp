@@ -21,6 +21,7 @@
 #include <memory>
 
 using namespace saletest;
+using namespace zo::test;
 
 class TestPosScreen : public PosSuite {
     Q_OBJECT
@@ -52,18 +53,18 @@ private Q_SLOTS:
         openShopWithPole();
         if (QTest::currentTestFailed())
             return;
-        m_cat = category("Engine", "EN");
-        m_sub = category("Brakes", "BR", m_cat);
-        m_b1 = brand("Zeta", "ZE");
-        m_b2 = brand("Alpha", "AL");
-        m_oil = product({ "Oil filter", m_cat, m_b1, "OF-1", ";1-1", "100.00", "90.00", "120.00", "OEM" });
-        m_pad = product({ "Disc pad", m_sub, m_b2, "PAD-1", {}, "100.00", "90.00", "120.00" });
-        m_none = product({ "Cap", m_cat, m_b2, "CAP-1" });
-        const int twin = product({ "Disc pad (box)", m_sub, m_b2, "PAD-1" });
-        units(m_oil, 2);
-        units(m_pad, 3);
-        m_cust = customer("O'Neil Motors");
-        pastSale(m_cust, twin, "95.00", "2024-03-01T09:30:00");
+        m_cat = AddCategory("Engine", "EN");
+        m_sub = AddCategory("Brakes", "BR", m_cat);
+        m_b1 = AddBrand("Zeta", "ZE");
+        m_b2 = AddBrand("Alpha", "AL");
+        m_oil = AddProduct({ "Oil filter", m_cat, m_b1, "OF-1", ";1-1", "100.00", "90.00", "120.00", "OEM" });
+        m_pad = AddProduct({ "Disc pad", m_sub, m_b2, "PAD-1", {}, "100.00", "90.00", "120.00" });
+        m_none = AddProduct({ "Cap", m_cat, m_b2, "CAP-1" });
+        const int twin = AddProduct({ "Disc pad (box)", m_sub, m_b2, "PAD-1" });
+        AddUnits(m_oil, 2);
+        AddUnits(m_pad, 3);
+        m_cust = AddCustomer("O'Neil Motors");
+        AddPastSale(m_cust, twin, "95.00", "2024-03-01T09:30:00");
         zoIn::binding().load();
         zoSl::binding().load();
         m_messages->clear();
@@ -211,7 +212,7 @@ private Q_SLOTS:
     // is never offered at the top.
     void topLevelCategoryWithEmptyParent()
     {
-        category("Body", "BO", QString(""));
+        AddCategory("Body", "BO", QString(""));
         reopenPos();
         auto* cat = w<QComboBox>("cbxCategory");
         QVERIFY(cat->findText("Body") > 0);

@@ -10,6 +10,7 @@
 using namespace zo;
 using namespace zo::sale;
 using namespace saletest;
+using namespace zo::test;
 
 class TestSaleLogic : public QObject {
     Q_OBJECT
@@ -33,8 +34,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_shop.open());
-        m_cat = category("Engine", "EN");
-        m_brand = brand("Alpha", "AL");
+        m_cat = AddCategory("Engine", "EN");
+        m_brand = AddBrand("Alpha", "AL");
     }
 
     void quantityBounds_data()
@@ -81,8 +82,8 @@ private Q_SLOTS:
 
     void addingLinesAndTotals()
     {
-        const int a = product({ "Oil filter", m_cat, m_brand, "VA", {}, "12.35", "10.00", "15.00" });
-        const int b = product({ "Air filter", m_cat, m_brand, "VB", {}, "0.10", "0.05", "0.20" });
+        const int a = AddProduct({ "Oil filter", m_cat, m_brand, "VA", {}, "12.35", "10.00", "15.00" });
+        const int b = AddProduct({ "Air filter", m_cat, m_brand, "VB", {}, "0.10", "0.05", "0.20" });
         SaleState s;
         int row = -1;
         QCOMPARE(s.add(result(a, 0), false, db()), AddResult::OutOfStock);
@@ -114,8 +115,8 @@ private Q_SLOTS:
     {
         SaleState s;
         for (int i = 0; i < SaleState::kMaxLines; ++i)
-            QCOMPARE(s.add(result(product({ "Bolt", m_cat, m_brand, "VX" }), 5), false, db()), AddResult::Added);
-        QCOMPARE(s.add(result(product({ "Nut", m_cat, m_brand, "VY" }), 5), false, db()), AddResult::SaleFull);
+            QCOMPARE(s.add(result(AddProduct({ "Bolt", m_cat, m_brand, "VX" }), 5), false, db()), AddResult::Added);
+        QCOMPARE(s.add(result(AddProduct({ "Nut", m_cat, m_brand, "VY" }), 5), false, db()), AddResult::SaleFull);
         QCOMPARE(s.lineCount(), 99);
     }
 
@@ -133,16 +134,16 @@ private Q_SLOTS:
 
     void lastPrices()
     {
-        const int cust = customer("O'Neil Motors");
-        const int other = customer("Other");
-        const int a = product({ "Disc pad", m_cat, m_brand, "PAD-1" });
-        const int twin = product({ "Disc pad (new box)", m_cat, m_brand, "PAD-1" });
-        const int plain = product({ "Washer", m_cat, m_brand, "" });
-        const int plain2 = product({ "Shim", m_cat, m_brand, "" });
-        pastSale(cust, a, "95.00", "2024-01-05T10:00:00");
-        pastSale(cust, twin, "97.50", "2024-03-01T09:30:00");
-        pastSale(other, a, "80.00", "2024-04-01T09:30:00");
-        pastSale(cust, plain2, "3.00", "2024-04-02T09:30:00");
+        const int cust = AddCustomer("O'Neil Motors");
+        const int other = AddCustomer("Other");
+        const int a = AddProduct({ "Disc pad", m_cat, m_brand, "PAD-1" });
+        const int twin = AddProduct({ "Disc pad (new box)", m_cat, m_brand, "PAD-1" });
+        const int plain = AddProduct({ "Washer", m_cat, m_brand, "" });
+        const int plain2 = AddProduct({ "Shim", m_cat, m_brand, "" });
+        AddPastSale(cust, a, "95.00", "2024-01-05T10:00:00");
+        AddPastSale(cust, twin, "97.50", "2024-03-01T09:30:00");
+        AddPastSale(other, a, "80.00", "2024-04-01T09:30:00");
+        AddPastSale(cust, plain2, "3.00", "2024-04-02T09:30:00");
 
         const LastPrices p = LookupLastPrices(db(), a, cust);
         QCOMPARE(p.productPrice.toText(), QStringLiteral("95.00"));
@@ -173,8 +174,8 @@ private Q_SLOTS:
 
     void shortLinesAfterStockLeft()
     {
-        const int a = product({ "Belt", m_cat, m_brand, "B1" });
-        units(a, 2);
+        const int a = AddProduct({ "Belt", m_cat, m_brand, "B1" });
+        AddUnits(a, 2);
         SaleState s;
         ResultRow r = result(a, 2);
         QCOMPARE(s.add(r, true, db()), AddResult::Added);

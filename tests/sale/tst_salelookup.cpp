@@ -10,6 +10,7 @@ Q_DECLARE_METATYPE(zo::sale::LookupCriteria)
 
 using namespace zo::sale;
 using namespace saletest;
+using namespace zo::test;
 
 class TestSaleLookup : public QObject {
     Q_OBJECT
@@ -58,27 +59,27 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_shop.open());
-        c1 = category("Engine", "EN");
-        s1 = category("Filters", "FI", c1);
+        c1 = AddCategory("Engine", "EN");
+        s1 = AddCategory("Filters", "FI", c1);
         // Category 12 and its sub-category: "12" must not count as a child of category 1.
-        while ((c12 = category("Filler", "FL")) < 12) {}
+        while ((c12 = AddCategory("Filler", "FL")) < 12) {}
         QCOMPARE(c12, 12);
-        s12 = category("Belts", "BE", c12);
-        b1 = brand("Alpha", "AL");
-        b2 = brand("Beta", "BT");
-        mk1 = maker("Maker One");
+        s12 = AddCategory("Belts", "BE", c12);
+        b1 = AddBrand("Alpha", "AL");
+        b2 = AddBrand("Beta", "BT");
+        mk1 = AddMaker("Maker One");
         QCOMPARE(mk1, 1);
-        mod1 = model(mk1, "Model One");
-        while ((mod10 = model(mk1, "Model Ten")) < 10) {}
+        mod1 = AddModel(mk1, "Model One");
+        while ((mod10 = AddModel(mk1, "Model Ten")) < 10) {}
         QCOMPARE(mod1, 1);
-        p[1] = product({ "Oil filter", c1, b1, "V1", ";1-1;2-5" });
-        p[2] = product({ "Air filter", s1, b2, "V2", ";1-10" });
-        p[3] = product({ "Fan belt", s12, b1, "V3", ";1-10;1-3" });
-        p[4] = product({ "Timing belt", c12, b2, "V4", ";2-1;1-1" });
-        p[5] = product({ "Gasket", c1, b2, "O'NEIL-7", QString() });
-        p[6] = product({ "Spark plug", c1, b1, "V6", "1-1" });
-        p[7] = product({ "Fuel filter", s1, b1, "V7", ";11-1;21-1" });
-        units(p[2], 3);
+        p[1] = AddProduct({ "Oil filter", c1, b1, "V1", ";1-1;2-5" });
+        p[2] = AddProduct({ "Air filter", s1, b2, "V2", ";1-10" });
+        p[3] = AddProduct({ "Fan belt", s12, b1, "V3", ";1-10;1-3" });
+        p[4] = AddProduct({ "Timing belt", c12, b2, "V4", ";2-1;1-1" });
+        p[5] = AddProduct({ "Gasket", c1, b2, "O'NEIL-7", QString() });
+        p[6] = AddProduct({ "Spark plug", c1, b1, "V6", "1-1" });
+        p[7] = AddProduct({ "Fuel filter", s1, b1, "V7", ";11-1;21-1" });
+        AddUnits(p[2], 3);
     }
 
     void bothFormsFindTheSameRows_data()
@@ -144,10 +145,10 @@ private Q_SLOTS:
     // there is one; a NULL code or year reads as empty.
     void modelCaptions()
     {
-        const int mk = maker("Maker Two");
-        const int zed = insert("INSERT INTO VEHICLE_MODEL (VEHICLE_MANUFACTURER_ID, NAME, CODE, RELEASE_YEAR, ENGINE_CODE) "
+        const int mk = AddMaker("Maker Two");
+        const int zed = InsertId("INSERT INTO VEHICLE_MODEL (VEHICLE_MANUFACTURER_ID, NAME, CODE, RELEASE_YEAR, ENGINE_CODE) "
                                "VALUES (?, 'Zed', 'Z1', '1999', 'K20')", { mk });
-        const int able = insert("INSERT INTO VEHICLE_MODEL (VEHICLE_MANUFACTURER_ID, NAME) VALUES (?, 'Able')", { mk });
+        const int able = InsertId("INSERT INTO VEHICLE_MODEL (VEHICLE_MANUFACTURER_ID, NAME) VALUES (?, 'Able')", { mk });
         const zo::IdNameList models = ReadModelCaptions(*db(), mk);
         QCOMPARE(models.size(), 2);
         QCOMPARE(models[0].id, able);

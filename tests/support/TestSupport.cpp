@@ -164,9 +164,9 @@ bool LogInAsAdmin()
 {
     ZoConnection* c = Shared();
     if (!c || c->execute(QStringLiteral("UPDATE USERS SET USER_PASSWORD = ? WHERE USER_ID = ?"),
-                  { HashPassword(kAdminLoginPassword), kAdminUser }) < 1)
+                  { HashPassword(kAdminPassword), kAdminUser }) < 1)
         return false;
-    return LogIn(kAdminUser, kAdminLoginPassword);
+    return LogIn(kAdminUser, kAdminPassword);
 }
 
 }  // namespace zo::test

@@ -84,9 +84,8 @@ struct DatabaseFixture {
 bool LogIn(const QString& user, const QString& password);
 // Ends the session through zoSecurity's Logout.
 void LogOut();
-// Gives the administrator of the shared test database the password kAdminLoginPassword (again)
+// Gives the administrator of the shared test database the password kAdminPassword (again)
 // and logs in as him.
-inline const QString kAdminLoginPassword = QStringLiteral("AdminTest1");
 bool LogInAsAdmin();
 
 }  // namespace zo::test
