@@ -13,28 +13,12 @@
 
 using namespace zo::cust;
 
-namespace {
-
-// The session user may use the feature. Nobody logged in is told so by the check itself; a
-// user whose level is not permitted is told here.
-bool featureGranted(const char* code)
-{
-    if (ZO_SC(CheckFeatureAccess, QString::fromLatin1(code)))
-        return true;
-    if (!ZO_SC(GetSessionUserID).isEmpty())
-        zo::SoundMessageDlg(QStringLiteral("You are not permitted to use this function."), zo::MsgKind::Warning,
-                            zo::mbOK);
-    return false;
-}
-
-}  // namespace
-
 extern "C" {
 
 // The library shares the host's application object, so its windows belong to the host.
 ZO_EXPORT void ShowCustomer(QApplication* /*app*/)
 {
-    if (Windows().frmCustomer || !featureGranted("CUSTOMERS"))
+    if (Windows().frmCustomer || !zo::ui::FeatureGranted("CUSTOMERS"))
         return;
     if (!zo::ui::Connection()) {
         zo::SoundMessageDlg(QStringLiteral("There is no connection to the database."), zo::MsgKind::Error, zo::mbOK);
@@ -46,19 +30,19 @@ ZO_EXPORT void ShowCustomer(QApplication* /*app*/)
 
 ZO_EXPORT void ShowPayment(QApplication* /*app*/)
 {
-    if (featureGranted("PAYMENT"))
+    if (zo::ui::FeatureGranted("PAYMENT"))
         zo::ui::ShowNotAvailable();
 }
 
 ZO_EXPORT void ShowCusReports(QApplication* /*app*/)
 {
-    if (featureGranted("CUS_REPORTS"))
+    if (zo::ui::FeatureGranted("CUS_REPORTS"))
         zo::ui::ShowNotAvailable();
 }
 
 ZO_EXPORT void ShowCusHistory(QApplication* /*app*/)
 {
-    if (featureGranted("CUS_HISTORY"))
+    if (zo::ui::FeatureGranted("CUS_HISTORY"))
         zo::ui::ShowNotAvailable();
 }
 

@@ -16,17 +16,6 @@ ModuleWindows& Windows()
     return w;
 }
 
-bool FeatureGranted(const char* featureCode)
-{
-    // Without a session the check itself tells the user to log in.
-    if (ZO_SC(GetSessionUserID).isEmpty())
-        return ZO_SC(CheckFeatureAccess, QString::fromLatin1(featureCode));
-    if (ZO_SC(CheckFeatureAccess, QString::fromLatin1(featureCode)))
-        return true;
-    SoundMessageDlg(QStringLiteral("You are not permitted to use this function."), MsgKind::Warning, mbOK);
-    return false;
-}
-
 void CloseAccounts(int customerId)
 {
     if (Windows().frmCloseAccount)

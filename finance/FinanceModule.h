@@ -21,10 +21,6 @@ struct ModuleWindows {
 };
 ModuleWindows& Windows();
 
-// The feature check of a window command: true when the session may use the feature. Nothing
-// is said when it may; otherwise the user is told why the window does not open.
-bool FeatureGranted(const char* featureCode);
-
 // Closes the month before today's for one customer (an id above 0), every customer (0) or
 // nobody (-1), behind the closing window; returns when the closing is done. A customer whose
 // month could not be closed is reported.

@@ -33,7 +33,7 @@ double resultOf(const char* exportName, int customerId, const std::optional<zo::
 template <class Form>
 void openWindow(QPointer<Form>& variable, const char* featureCode)
 {
-    if (variable || !FeatureGranted(featureCode))
+    if (variable || !zo::ui::FeatureGranted(featureCode))
         return;
     if (Form* form = zo::ui::OpenOnce(variable))
         form->show();

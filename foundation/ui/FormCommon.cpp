@@ -162,6 +162,16 @@ QString HashDot00(const QString& decimal)
     return t;
 }
 
+bool FeatureGranted(const char* featureCode)
+{
+    const bool loggedIn = !ZO_SC(GetSessionUserID).isEmpty();
+    if (ZO_SC(CheckFeatureAccess, QString::fromLatin1(featureCode)))
+        return true;
+    if (loggedIn)
+        SoundMessageDlg(QStringLiteral("You are not permitted to use this function."), MsgKind::Warning, mbOK);
+    return false;
+}
+
 void LogEvent(const QString& text, const QString& module, int type)
 {
     ZO_SC(NewEvent, text, module, type);

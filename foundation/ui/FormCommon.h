@@ -89,6 +89,11 @@ void SelectComboValue(QComboBox* combo, int value);
 // A decimal text shown with the display format "#.00" (no leading zero: 0.5 shows ".50").
 QString HashDot00(const QString& decimal);
 
+// Whether the session user may use the feature (a window export asks before it opens its
+// window). Nobody logged in is told so by zoSecurity's check itself; a user whose level is not
+// permitted is told "You are not permitted to use this function.".
+bool FeatureGranted(const char* featureCode);
+
 // Writes an event through zoSecurity.
 void LogEvent(const QString& text, const QString& module, int type);
 
