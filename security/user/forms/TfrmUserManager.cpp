@@ -43,14 +43,6 @@ struct Hourglass {
     ~Hourglass() { QApplication::restoreOverrideCursor(); }
 };
 
-void fillCombo(QComboBox* cb, const Lookup& items)
-{
-    cb->clear();
-    for (const auto& item : items)
-        cb->addItem(item.second, item.first);
-    cb->setCurrentIndex(-1);
-}
-
 }  // namespace
 
 TfrmUserManager::TfrmUserManager(ZoConnection& db, QWidget* parent)
@@ -93,10 +85,10 @@ void TfrmUserManager::fillUserList()
 void TfrmUserManager::fillCombos()
 {
     m_loading = true;
-    fillCombo(cbUserLevel, ReadLookup(m_db, "USER_LEVEL"));
-    fillCombo(cbCountry, ReadLookup(m_db, "COUNTRY"));
-    fillCombo(cbShift, ReadLookup(m_db, "SHIFT"));
-    fillCombo(cbJobPosition, ReadLookup(m_db, "JOB_POSITION"));
+    zo::ui::FillCombo(cbUserLevel, ReadLookup(m_db, "USER_LEVEL"));
+    zo::ui::FillCombo(cbCountry, ReadLookup(m_db, "COUNTRY"));
+    zo::ui::FillCombo(cbShift, ReadLookup(m_db, "SHIFT"));
+    zo::ui::FillCombo(cbJobPosition, ReadLookup(m_db, "JOB_POSITION"));
     m_loading = false;
 }
 
@@ -157,7 +149,7 @@ void TfrmUserManager::showUser(const QString& userId)
     const std::optional<UserRecord> found = ReadUser(m_db, userId);
     const UserRecord u = found.value_or(UserRecord {});
     m_loading = true;
-    fillCombo(cbSuperior, ReadSuperiors(m_db, userId));
+    zo::ui::FillCombo(cbSuperior, ReadSuperiors(m_db, userId));
     edtUserID->setText(found ? u.userId : userId);
     edtFullName->setText(u.fullName);
     edtICNo->setText(u.identityCardNo);
@@ -258,7 +250,7 @@ void TfrmUserManager::bbNewUserClick()
     }
     clearDetails();
     m_loading = true;
-    fillCombo(cbSuperior, ReadSuperiors(m_db, QString()));
+    zo::ui::FillCombo(cbSuperior, ReadSuperiors(m_db, QString()));
     m_loading = false;
     edtUserID->setReadOnly(false);
     setDetailsEnabled(true);
