@@ -89,6 +89,15 @@ void SelectComboValue(QComboBox* combo, int value);
 // A decimal text shown with the display format "#.00" (no leading zero: 0.5 shows ".50").
 QString HashDot00(const QString& decimal);
 
+// The hourglass while a load or save runs; pending window messages run once it is shown.
+class BusyCursor {
+public:
+    BusyCursor();
+    ~BusyCursor();
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
 // Whether the session user may use the feature (a window export asks before it opens its
 // window). Nobody logged in is told so by zoSecurity's check itself; a user whose level is not
 // permitted is told "You are not permitted to use this function.".

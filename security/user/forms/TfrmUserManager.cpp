@@ -38,11 +38,6 @@ const QString kModule = QStringLiteral("Security");
 
 bool writeEvent(const QString& text, int type = 1) { return ZO_SC(NewEvent, text, kModule, type); }
 
-struct Hourglass {
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-};
-
 }  // namespace
 
 TfrmUserManager::TfrmUserManager(ZoConnection& db, QWidget* parent)
@@ -141,7 +136,7 @@ void TfrmUserManager::markModified()
 
 void TfrmUserManager::showUser(const QString& userId)
 {
-    Hourglass wait;
+    zo::ui::BusyCursor wait;
     bbUpdate->setText(QStringLiteral("&Update"));
     edtUserID->setReadOnly(true);
     NewUserMode = false;
@@ -315,7 +310,7 @@ UserRecord TfrmUserManager::recordFromControls() const
 
 bool TfrmUserManager::bbUpdateClick()
 {
-    Hourglass wait;
+    zo::ui::BusyCursor wait;
     const UserRecord u = recordFromControls();
     if (u.userId.isEmpty()) {
         SoundMessageDlg(QStringLiteral("User ID cannot be blank!"), MsgKind::Warning, mbOK, 0);
