@@ -48,6 +48,14 @@ W* AddCaptioned(QGridLayout* grid, QWidget* parent, const QString& caption, cons
     return w;
 }
 
+// The widget, given its control name (the name tests and the code speak of).
+template <typename W>
+W* Named(W* w, const char* objectName)
+{
+    w->setObjectName(QString::fromLatin1(objectName));
+    return w;
+}
+
 // A label in a bold font, named objectName when one is given.
 QLabel* BoldLabel(const QString& text, QWidget* parent, const char* objectName = nullptr);
 // Turns the widget's font bold.
