@@ -480,18 +480,21 @@ IAttachment* attach(const QString& path, const QString& user, const QString& pas
     return attachment;
 }
 
-// Ends a transaction the quiet way: commit (or roll back), and when the database cannot be
-// reached, just let go of it.
-void endQuietly(ITransaction* t, bool commit)
+// Ends a transaction the quiet way: commit (or roll back), or else let go of it. True when that
+// found the connection lost.
+bool endQuietly(ITransaction* t, bool commit)
 {
     CheckStatusWrapper st(master()->getStatus());
     if (commit)
         t->commit(&st);
     else
         t->rollback(&st);
-    if (st.getState() & IStatus::STATE_ERRORS)
+    const bool failed = st.getState() & IStatus::STATE_ERRORS;
+    if (failed)
         t->release();
+    const bool lost = failed && isConnectionLoss(st.getErrors());
     st.dispose();
+    return lost;
 }
 
 }  // namespace
@@ -508,6 +511,7 @@ struct FbConnection::Statement {
     std::vector<unsigned char> buffer;
     quint64 lastUse = 0;
     bool busy = false;  // its cursor is open (a row callback may want the same statement)
+    bool abandoned = false;  // its connection is lost: let go of it without a word to the server
 
     Statement() = default;
     Statement(const Statement&) = delete;
@@ -518,7 +522,9 @@ struct FbConnection::Statement {
             input->release();
         if (output)
             output->release();
-        if (handle) {
+        if (handle && abandoned) {
+            handle->release();
+        } else if (handle) {
             CheckStatusWrapper st(master()->getStatus());
             handle->free(&st);
             if (st.getState() & IStatus::STATE_ERRORS)
@@ -559,26 +565,39 @@ bool FbConnection::open(const QString& path, const QString& user, const QString&
     return true;
 }
 
-void FbConnection::releaseAll()
+void FbConnection::releaseAll(bool reachable)
 {
+    if (!reachable)
+        for (const auto& s : std::as_const(m_statements))
+            s->abandoned = true;
     dropStatements();
     m_procedureInputs.clear();
+    // A lost connection gets no more requests: a server that ended an attachment may leave
+    // later ones on it unanswered. Its objects are only let go.
     if (m_readTransaction) {
-        endQuietly(m_readTransaction, true);
+        if (!reachable)
+            m_readTransaction->release();
+        else if (endQuietly(m_readTransaction, true))
+            reachable = false;
         m_readTransaction = nullptr;
     }
     if (m_transaction) {
-        endQuietly(m_transaction, false);
+        if (!reachable)
+            m_transaction->release();
+        else if (endQuietly(m_transaction, false))
+            reachable = false;
         m_transaction = nullptr;
     }
-    if (m_attachment) {
+    if (m_attachment && !reachable) {
+        m_attachment->release();
+    } else if (m_attachment) {
         CheckStatusWrapper st(master()->getStatus());
         m_attachment->detach(&st);
         if (st.getState() & IStatus::STATE_ERRORS)
             m_attachment->release();
         st.dispose();
-        m_attachment = nullptr;
     }
+    m_attachment = nullptr;
     m_openCursors = 0;
     ++m_generation;
 }
@@ -611,8 +630,10 @@ void FbConnection::endReadTransaction()
 {
     if (!m_readTransaction || m_openCursors > 0)
         return;
-    endQuietly(m_readTransaction, true);
+    const bool lost = endQuietly(m_readTransaction, true);
     m_readTransaction = nullptr;
+    if (lost)
+        markLost();
 }
 
 // The server went away or ended this attachment: everything on it is gone. A transaction the
@@ -620,12 +641,9 @@ void FbConnection::endReadTransaction()
 void FbConnection::markLost()
 {
     m_lost = true;
-    if (m_transaction) {
-        m_transaction->release();
-        m_transaction = nullptr;
+    if (m_transaction)
         m_transactionLost = true;
-    }
-    releaseAll();
+    releaseAll(false);
 }
 
 // Logs in again with the saved path and login after a loss; tells once per outage when that fails.
@@ -758,6 +776,8 @@ bool FbConnection::startTransaction()
         if (!ready(QStringLiteral("START TRANSACTION")))
             return false;
         endReadTransaction();
+        if (m_lost)
+            continue;
         try {
             m_transaction = beginOwn(false);
             return true;
@@ -792,7 +812,10 @@ bool FbConnection::commit()
                                      "they may not have been saved.");
         } else {
             noteError(&st, QStringLiteral("COMMIT"));
-            endQuietly(m_transaction, false);
+            const bool lost = endQuietly(m_transaction, false);
+            m_transaction = nullptr;
+            if (lost)
+                markLost();
         }
     }
     m_transaction = nullptr;
@@ -897,19 +920,28 @@ FbConnection::Outcome FbConnection::attempt(const QString& sql, const QVariantLi
     QElapsedTimer timer;
     timer.start();
 
-    const auto cleanUp = [&] {
-        if (cursor) {
+    // After a loss nothing more is asked of the server: it may never answer. A row callback that
+    // closed or lost the connection meanwhile leaves this reader's objects to be only let go.
+    const auto cleanUp = [&](bool reachable) {
+        reachable = reachable && generation == m_generation;
+        if (cursor && reachable) {
             CheckStatusWrapper cst(master()->getStatus());
             cursor->close(&cst);
             if (cst.getState() & IStatus::STATE_ERRORS)
                 cursor->release();
             cst.dispose();
-            cursor = nullptr;
+        } else if (cursor) {
+            cursor->release();
         }
-        if (own) {
-            endQuietly(own, false);
-            own = nullptr;
-        }
+        cursor = nullptr;
+        ITransaction* ownLeft = own;
+        own = nullptr;
+        if (ownLeft && !reachable)
+            ownLeft->release();
+        else if (ownLeft && endQuietly(ownLeft, false))
+            markLost();
+        if (s && !reachable)
+            s->abandoned = true;
         if (onReadTransaction && generation == m_generation)
             --m_openCursors;
         onReadTransaction = false;
@@ -937,6 +969,11 @@ FbConnection::Outcome FbConnection::attempt(const QString& sql, const QVariantLi
             tra = m_readTransaction;
         } else {
             endReadTransaction();
+            if (m_lost) {
+                fail(sql, QStringLiteral("The connection to the database was lost."));
+                st.dispose();
+                return Outcome::LostUnsent;
+            }
             own = beginOwn(false);
             tra = own;
         }
@@ -1012,11 +1049,11 @@ FbConnection::Outcome FbConnection::attempt(const QString& sql, const QVariantLi
             own->commit(&st);
             own = nullptr;
         }
-        cleanUp();
+        cleanUp(true);
     } catch (const FbException& e) {
-        cleanUp();
-        forget();
         const ISC_STATUS* errors = e.getStatus()->getErrors();
+        cleanUp(!isConnectionLoss(errors));
+        forget();
         if (!isConnectionLoss(errors) && reused && isStaleStatement(errors)) {
             fail(sql, formatStatus(e.getStatus()));
             st.dispose();
@@ -1028,12 +1065,12 @@ FbConnection::Outcome FbConnection::attempt(const QString& sql, const QVariantLi
             return Outcome::Failed;
         return sent ? Outcome::Lost : Outcome::LostUnsent;
     } catch (const UsageError& e) {
-        cleanUp();
+        cleanUp(true);
         fail(sql, QString::fromUtf8(e.what()));
         st.dispose();
         return Outcome::Failed;
     } catch (...) {
-        cleanUp();
+        cleanUp(true);
         st.dispose();
         throw;
     }

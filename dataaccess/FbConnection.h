@@ -75,7 +75,7 @@ private:
     void markLost();
     void dropStatements();
     void endReadTransaction();
-    void releaseAll();
+    void releaseAll(bool reachable = true);
     void noteUse();
     void onIdle();
     std::shared_ptr<Statement> statementFor(Firebird::ThrowStatusWrapper& st, Firebird::ITransaction* tra,
