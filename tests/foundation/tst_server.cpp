@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -81,6 +82,7 @@ private Q_SLOTS:
         ZoConnection* c = ZO_DA(GetConnection);
         QStringList told;
         c->setConnectionLostHandler([&](const QString& message) { told << message; });
+        const auto forgetHandler = qScopeGuard([c] { c->setConnectionLostHandler(nullptr); });
         QString error;
         std::unique_ptr<ZoConnection> admin(ZO_DA(OpenConnection, dbPath, user, password, &error));
         QVERIFY2(admin, qPrintable(error));
@@ -114,7 +116,6 @@ private Q_SLOTS:
         QCOMPARE(c->queryValue(count, { "Lost inside" }).toInt(), 0);
         QCOMPARE(c->queryValue(count, { "Lost" }).toInt(), 1);
         QVERIFY(told.isEmpty());
-        c->setConnectionLostHandler(nullptr);
         ZO_DA(DisconnectDB);
     }
 
@@ -128,6 +129,7 @@ private Q_SLOTS:
         ZoConnection* c = ZO_DA(GetConnection);
         QStringList told;
         c->setConnectionLostHandler([&](const QString& message) { told << message; });
+        const auto forgetHandler = qScopeGuard([c] { c->setConnectionLostHandler(nullptr); });
         const QString sql = "SELECT COUNT(*) FROM USERS WHERE USER_ID = ?";
         QCOMPARE(c->queryValue(sql, { "admin" }).toInt(), 1);
 
@@ -143,7 +145,6 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(c->queryValue(sql, { "admin" }).toInt(), 1, 10000);
         QVERIFY(c->lastError().isEmpty());
         QCOMPARE(told.size(), 1);
-        c->setConnectionLostHandler(nullptr);
         ZO_DA(DisconnectDB);
     }
 
