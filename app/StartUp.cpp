@@ -37,8 +37,14 @@ ConnectOutcome RunConnectionLoop(QApplication* app)
         const QString password = ReadIniString(general, QStringLiteral("DBPASSWORD"));
         DatabaseUser = user.isEmpty() ? DefaultDatabaseUser() : user;
         DatabasePassword = password.isEmpty() ? DefaultDatabasePassword() : password;
-        if (ZO_DA(ConnectDB, ReportDBPath, DatabaseUser, DatabasePassword, app))
+        if (ZO_DA(ConnectDB, ReportDBPath, DatabaseUser, DatabasePassword, app)) {
+            // A connection lost later is taken up again by the data layer; when that fails the
+            // user is told once per outage.
+            if (ZoConnection* c = ZO_DA(GetConnection))
+                c->setConnectionLostHandler(
+                    [](const QString& message) { SoundMessageDlg(message, MsgKind::Error, mbOK); });
             break;
+        }
         if (SoundMessageDlg(QStringLiteral("Do you want to try a new setting and re-connect?"), MsgKind::Confirmation,
                             mbYes | mbNo) != mrYes)
             return ConnectOutcome::Cancelled;
