@@ -129,6 +129,17 @@ DaySale ReadSale(ZoConnection& c, int saleId)
     return d->isEmpty() ? DaySale() : saleOf(*d);
 }
 
+PriceBounds ReadPriceBounds(ZoConnection& c, int productId)
+{
+    PriceBounds b;
+    auto d = c.query(QStringLiteral("SELECT MIN_PRICE, TAG_PRICE FROM PRODUCT WHERE ID = ?"), { productId });
+    if (!d->isEmpty()) {
+        b.minPrice = d->field("MIN_PRICE").asMoney();
+        b.tagPrice = d->field("TAG_PRICE").asMoney();
+    }
+    return b;
+}
+
 bool IsLowMarginPrice(zo::Money minPrice, zo::Money minPricePercent, zo::Money priceSold)
 {
     // In hundredths of cents: MIN_PRICE x (100 + percent) / 100 against the price.

@@ -58,6 +58,13 @@ struct SaleItemRow {
 
 QVector<SaleItemRow> ReadSaleItems(ZoConnection& c, int saleId);
 
+// The product's MIN_PRICE and TAG_PRICE: the edit of a line keeps its unit price between them.
+struct PriceBounds {
+    zo::Money minPrice;
+    zo::Money tagPrice;
+};
+PriceBounds ReadPriceBounds(ZoConnection& c, int productId);
+
 // MIN_PRICE + MIN_PRICE x MIN_PRICE_PERCENT / 100 >= the price sold.
 bool IsLowMarginPrice(zo::Money minPrice, zo::Money minPricePercent, zo::Money priceSold);
 
