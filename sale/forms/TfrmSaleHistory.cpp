@@ -85,7 +85,7 @@ TfrmSaleHistory::TfrmSaleHistory(QWidget* parent) : QWidget(parent), m_db(*ui::C
     left->addLayout(countRow);
     lvwList = list(this, "lvwList", { QStringLiteral("Time"), QStringLiteral("Sale ID"), QStringLiteral("Sales Person ID"),
                                       QStringLiteral("Customer") },
-                   { 60, 60, 90, 90 });
+                   { 64, 48, 100, 76 });
     left->addWidget(lvwList, 1);
 
     auto* summary = new QGroupBox(QStringLiteral("Day Summary"), this);
@@ -119,7 +119,7 @@ TfrmSaleHistory::TfrmSaleHistory(QWidget* parent) : QWidget(parent), m_db(*ui::C
     leftButtons->addStretch();
     leftButtons->addWidget(btnClose);
     left->addLayout(leftButtons);
-    root->addLayout(left, 2);
+    root->addLayout(left, 5);
 
     auto* details = new QGroupBox(QStringLiteral("Details"), this);
     auto* dv = new QVBoxLayout(details);
@@ -145,7 +145,7 @@ TfrmSaleHistory::TfrmSaleHistory(QWidget* parent) : QWidget(parent), m_db(*ui::C
                         { QStringLiteral("No."), QStringLiteral("Item"), QStringLiteral("Qty"),
                           QStringLiteral("Adjustment"), QStringLiteral("Unit Price"), QStringLiteral("Amount"),
                           QStringLiteral("Qty Returned") },
-                        { 32, 170, 36, 70, 70, 70, 80 });
+                        { 28, 96, 32, 74, 64, 56, 86 });
     lvwSaleItems->setSelectionMode(QAbstractItemView::ExtendedSelection);
     dv->addWidget(lvwSaleItems, 1);
     auto* itemButtons = new QHBoxLayout;
@@ -162,7 +162,7 @@ TfrmSaleHistory::TfrmSaleHistory(QWidget* parent) : QWidget(parent), m_db(*ui::C
         itemButtons->addWidget(b);
     }
     dv->addLayout(itemButtons);
-    root->addWidget(details, 3);
+    root->addWidget(details, 8);
 
     btnDelete->setVisible(ZO_SC(CheckFeatureAccess, QStringLiteral("SALE_HISTORY_DELETE")));
     btnEdit->setVisible(ZO_SC(CheckFeatureAccess, QStringLiteral("SALE_HISTORY_EDIT")));
@@ -256,6 +256,7 @@ void TfrmSaleHistory::refreshSaleItems()
         it->setText(ColNo, QString::number(i + 1));
         it->setData(ColNo, Qt::UserRole, i);
         it->setText(ColItem, itemText(r));
+        it->setToolTip(ColItem, it->text(ColItem));
         it->setText(ColQty, QString::number(r.qty));
         it->setText(ColAdjustment, r.adjustment.toText());
         it->setText(ColUnitPrice, r.priceSold.toText());

@@ -94,7 +94,7 @@ TfrmSearchSale::TfrmSearchSale(QWidget* parent, ZoConnection& c) : QDialog(paren
                                        QStringLiteral("Brand"), QStringLiteral("Description"), QStringLiteral("Qty"),
                                        QStringLiteral("Price Sold"), QStringLiteral("Customer") });
     lvwSearchResult->headerItem()->setTextAlignment(ColPrice, Qt::AlignRight | Qt::AlignVCenter);
-    const int widths[] = { 55, 125, 95, 90, 110, 70, 150, 40, 70, 120 };
+    const int widths[] = { 62, 138, 82, 98, 84, 60, 110, 40, 72, 110 };
     for (int i = 0; i < 10; ++i)
         lvwSearchResult->setColumnWidth(i, widths[i]);
     lvwSearchResult->setSortingEnabled(false);
