@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <functional>
@@ -244,10 +245,24 @@ private Q_SLOTS:
         QCOMPARE(w<QLabel>("lblSaleId")->text(), QString::number(creditSale));
     }
 
-    void closes()
+    // The module stays loaded while the window is open; the side bar's History opens it again.
+    void closesAndReopensFromTheSideBar()
     {
+        QVERIFY(!ZO_SL(CloseSale));
+        QCOMPARE(messages->texts(), QStringList { "Please close all Sale windows first to quit from Sale module!" });
         w<QPushButton>("btnClose")->click();
         QTRY_VERIFY(!window());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        ZO_SL(ShowSale, qApp);
+        QWidget* bar = topLevel("frmSaleSideBar");
+        QVERIFY(bar);
+        bar->findChild<QToolButton*>("btnHistory")->click();
+        QVERIFY(window());
+        w<QPushButton>("btnClose")->click();
+        QTRY_VERIFY(!window());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(ZO_SL(CloseSale));
     }
 };
 
