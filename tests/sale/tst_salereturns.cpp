@@ -380,6 +380,41 @@ private Q_SLOTS:
         QCOMPARE(ReadSale(*db(), credit.saleId).totalPayment.toText(), QString("0.00"));
     }
 
+    // A returned unit the database refuses: the return, the delete and the edit each roll back
+    // whole, leaving the sale, its lines, the ledger and the stock as they were.
+    void refusedUnitRollsBackEverything()
+    {
+        const QDate today = QDate::currentDate();
+        const int customer = AddCustomer(QStringLiteral("Rollback Co"));
+        const Sold s = sell(customer, { { m_pad, 3 } });
+        QVERIFY(s.saleId > 0);
+        QVERIFY(db()->execute("CREATE EXCEPTION E_UNIT_REFUSED 'unit refused'") >= 0);
+        QVERIFY(db()->execute("CREATE TRIGGER TRG_UNIT_REFUSED FOR PRODUCT_ITEM ACTIVE BEFORE INSERT POSITION 99 AS "
+                              "BEGIN IF (NEW.BATCH_ID LIKE '%-returned') THEN EXCEPTION E_UNIT_REFUSED; END") >= 0);
+        const int pads = units(m_pad), notes = Count("SELECT COUNT(*) FROM CREDIT_NOTE"),
+                  receipts = Count("SELECT COUNT(*) FROM RECEIVABLE_RECEIVED");
+
+        const ReturnResult r = RecordReturn(*db(), request(s, customer, { 1 }));
+        QCOMPARE(int(r.status), int(ReturnStatus::StockFailed));
+        QVERIFY2(r.dbError.contains("unit refused"), qPrintable(r.dbError));
+        QCOMPARE(int(DeleteSaleItems(*db(), s.saleId, s.items, today).status), int(CorrectionStatus::StockFailed));
+        QCOMPARE(int(EditSaleItem(*db(), s.saleId, s.items[0], 1, Money(), today).status),
+                 int(CorrectionStatus::StockFailed));
+        QVERIFY(!db()->inTransaction());
+
+        QVERIFY(db()->execute("DROP TRIGGER TRG_UNIT_REFUSED") >= 0);
+        QVERIFY(db()->execute("DROP EXCEPTION E_UNIT_REFUSED") >= 0);
+        QCOMPARE(units(m_pad), pads);
+        QCOMPARE(Count("SELECT COUNT(*) FROM CREDIT_NOTE"), notes);
+        QCOMPARE(Count("SELECT COUNT(*) FROM RECEIVABLE_RECEIVED"), receipts);
+        QCOMPARE(Count("SELECT COUNT(*) FROM SALE_RETURNED WHERE SALE_ITEM_ID = ?", { s.items[0] }), 0);
+        QCOMPARE(one("SELECT QUANTITY || '|' || PRICE_SOLD FROM SALE_ITEM WHERE ID = ?", { s.items[0] }),
+                 QString("3|50.00"));
+        QCOMPARE(money("SELECT TOTAL_AMOUNT FROM SALE WHERE ID = ?", { s.saleId }).toText(), QString("150.00"));
+        QCOMPARE(money("SELECT AMOUNT FROM ACCOUNT_RECEIVABLE WHERE SALE_ID = ?", { s.saleId }).toText(),
+                 QString("150.00"));
+    }
+
     void dayListAndSummary()
     {
         const QDate today = QDate::currentDate();
