@@ -149,7 +149,11 @@ TfrmSaleReturned::TfrmSaleReturned(QWidget* parent, ZoConnection& c, const DaySa
     pnlOutstanding->setVisible(account);
     grpBalance->setVisible(account);
     if (account) {
-        const std::optional<Money> outstanding = CustomerLedger(&m_db).currentOutstanding(m_sale.customerId);
+        CustomerLedger ledger(&m_db);
+        const std::optional<Money> outstanding = ledger.currentOutstanding(m_sale.customerId);
+        if (!outstanding)
+            SoundMessageDlg(QStringLiteral("The customer's outstanding balance could not be read!\n\n") + ledger.lastError(),
+                            MsgKind::Error, mbOK);
         m_outstanding = outstanding.value_or(Money());
     }
     refreshAmounts(false);
