@@ -3,8 +3,13 @@
 #include "foundation/General.h"
 #include "foundation/binding/zoInHeader.h"
 #include "report/ReportLaunch.h"
+#include "foundation/ui/FormCommon.h"
 #include "sale/core/SaleLogic.h"
+#include "sale/core/SaleReturns.h"
 #include "sale/forms/TfrmPayment.h"
+#include "sale/forms/TfrmSaleHistory.h"
+
+#include <QDateTime>
 
 namespace zo::sale {
 
@@ -36,6 +41,31 @@ void PrintSaleReceipt(QWidget* owner, ZoConnection* c, int saleId, bool printDir
         r.print(owner);
     else
         r.preview(owner);
+}
+
+void ShowCreditNote(QWidget* owner, const ReturnResult& r, const QString& customerName, const QString& userId,
+                    int saleId, const QString& remark)
+{
+    ReportLaunch launch(QStringLiteral("creditnote.fr3"));
+    launch.setStockIdFunction([](int productId, const QString&, const QString&) {
+        return ZO_IN(GetStockID, productId, QString(), QString());
+    });
+    for (const auto& [name, value] :
+         CreditNoteVariables(r, customerName, userId, saleId, remark, QDateTime::currentDateTime()))
+        launch.setVariable(name, value);
+    launch.preview(owner);
+}
+
+void OpenSaleHistory()
+{
+    if (Windows().frmHistory || !zo::ui::FeatureGranted("SALE_HISTORY"))
+        return;
+    if (!zo::ui::Connection()) {
+        zo::SoundMessageDlg(QStringLiteral("There is no connection to the database."), zo::MsgKind::Error, zo::mbOK);
+        return;
+    }
+    if (TfrmSaleHistory* form = zo::ui::OpenOnce(Windows().frmHistory))
+        form->show();
 }
 
 }  // namespace zo::sale

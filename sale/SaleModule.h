@@ -10,19 +10,22 @@ class ZoConnection;
 class TSaleInvoiceFrm;
 class TfrmPayment;
 class TfrmSaleSideBar;
+class TfrmSaleHistory;
 
 namespace zo::sale {
 
 class PoleDisplay;
 class SaleState;
+struct ReturnResult;
 
-// The sale windows built so far. The search, sale history, sales reports, pick list, request
+// The sale windows built so far. The search, sales reports, pick list, request
 // list and tool tip windows join this list when they are built; until then their commands
 // answer with zo::ui::ShowNotAvailable().
 struct ModuleWindows {
     QPointer<TSaleInvoiceFrm> frmPos;
     QPointer<TfrmPayment> frmPayment;
     QPointer<TfrmSaleSideBar> frmSideBar;  // the side bar opened last
+    QPointer<TfrmSaleHistory> frmHistory;
 };
 ModuleWindows& Windows();
 
@@ -32,5 +35,10 @@ ModuleWindows& Windows();
 int ShowPaymentForSale(QWidget* owner, ZoConnection* c, const SaleState& sale, PoleDisplay* pole);
 // Prints (printDirectly) or previews the document of a stored sale read through c.
 void PrintSaleReceipt(QWidget* owner, ZoConnection* c, int saleId, bool printDirectly);
+// Shows the credit note of a recorded return in the report preview (creditnote.fr3).
+void ShowCreditNote(QWidget* owner, const ReturnResult& r, const QString& customerName, const QString& userId,
+                    int saleId, const QString& remark);
+// Opens the Sale History window once (its feature is checked first); a no-op while it is open.
+void OpenSaleHistory();
 
 }  // namespace zo::sale

@@ -4,6 +4,7 @@
 #include "foundation/General.h"
 #include "sale/SaleModule.h"
 #include "sale/forms/TSaleInvoiceFrm.h"
+#include "sale/forms/TfrmSaleHistory.h"
 #include "sale/forms/TfrmSaleSideBar.h"
 #include "sale/zoSaleExports.h"
 
@@ -28,9 +29,14 @@ ZO_EXPORT void ShowSale(QApplication* /*app*/)
     bar->show();
 }
 
+ZO_EXPORT void ShowSaleHistory(QApplication* /*app*/)
+{
+    OpenSaleHistory();
+}
+
 ZO_EXPORT bool CloseSale()
 {
-    if (Windows().frmPos) {
+    if (Windows().frmPos || Windows().frmHistory) {
         zo::SoundMessageDlg(QStringLiteral("Please close all Sale windows first to quit from Sale module!"),
                             zo::MsgKind::Information, zo::mbOK);
         return false;

@@ -34,7 +34,8 @@ TfrmSaleSideBar::TfrmSaleSideBar(QWidget* parent)
     btnReports = button("btnReports", QStringLiteral("Reports"), QStyle::SP_FileDialogInfoView);
     adjustSize();
     connect(btnPos, &QToolButton::clicked, this, &TfrmSaleSideBar::openPosBeside);
-    for (QToolButton* b : { btnSearch, btnHistory, btnReports })
+    connect(btnHistory, &QToolButton::clicked, this, [] { OpenSaleHistory(); });
+    for (QToolButton* b : { btnSearch, btnReports })
         connect(b, &QToolButton::clicked, this, [] { zo::ui::ShowNotAvailable(); });
 }
 

@@ -1,0 +1,55 @@
+#pragma once
+// Searching past sale lines by sale id, product number, vendor part id, category, brand,
+// description, quantity, price sold or customer name. Keywords reach SQL as bound parameters.
+
+#include "foundation/Money.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class ZoConnection;
+
+namespace zo::sale {
+
+// The "Search in" choices, in the order the window lists them.
+enum class SearchKind {
+    All = 0,
+    SaleId,
+    ProductId,
+    VendorPartId,
+    Category,
+    Brand,
+    Description,
+    Qty,
+    SoldPrice,
+    CustomerName,
+};
+QStringList SearchKindNames();
+
+struct SaleItemHit {
+    int saleId = 0;
+    int saleItemId = 0;
+    QDateTime time;         // the line's DATE_TIME_UPDATED
+    int productId = 0;
+    QString categoryCode, brandCode;
+    QString vendorPartId;
+    QString category;       // "parent > category" for a sub-category
+    QString brand;
+    QString description;
+    int qty = 0;
+    zo::Money priceSold;
+    QString customer;       // the account's name, else the cash customer's name
+};
+
+// Runs the search of one kind; "All" runs the sale id to price kinds in turn (not the customer
+// name) and lists a line once even when several kinds find it. A keyword not of the kind's form
+// (an integer for sale id, product and quantity, a number for the price) finds nothing there; an
+// empty keyword finds nothing. Each hit goes to onHit, which returns false to stop the search
+// (the remaining rows and kinds are skipped). Returns false when a statement failed.
+bool SearchSaleItems(ZoConnection& c, const QString& keyword, SearchKind kind,
+                     const std::function<bool(const SaleItemHit&)>& onHit);
+
+}  // namespace zo::sale

@@ -1,0 +1,230 @@
+#include "sale/forms/TfrmSearchSale.h"
+
+#include "dataaccess/Connection.h"
+#include "foundation/General.h"
+#include "foundation/binding/zoInHeader.h"
+#include "sale/core/SaleHistory.h"
+#include "sale/core/SaleItemSearch.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using namespace zo;
+using namespace zo::sale;
+
+namespace {
+
+// Odd result rows are painted light khaki.
+const QColor kLightKhaki(0xDE, 0xD7, 0x9E);
+// Rows added between two looks at pending window messages.
+constexpr int kBatch = 50;
+enum Column { ColSaleId, ColTime, ColStockId, ColVendor, ColCategory, ColBrand, ColDescription, ColQty, ColPrice,
+              ColCustomer };
+
+// Sorts by the column's text: two numbers by value, other texts without regard to case.
+class ResultItem : public QTreeWidgetItem {
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem& other) const override
+    {
+        const int col = treeWidget() ? treeWidget()->sortColumn() : 0;
+        const QString a = text(col), b = other.text(col);
+        bool okA = false, okB = false;
+        const double x = a.toDouble(&okA), y = b.toDouble(&okB);
+        if (okA && okB)
+            return x < y;
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    }
+};
+
+}  // namespace
+
+TfrmSearchSale::TfrmSearchSale(QWidget* parent, ZoConnection& c) : QDialog(parent), m_db(c)
+{
+    setObjectName(QStringLiteral("frmSearchSale"));
+    setWindowTitle(QStringLiteral("Search Sale History"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto* root = new QVBoxLayout(this);
+    auto* top = new QGridLayout;
+    edtKeyword = new QLineEdit(this);
+    edtKeyword->setObjectName(QStringLiteral("edtKeyword"));
+    cbxSearchIn = new QComboBox(this);
+    cbxSearchIn->setObjectName(QStringLiteral("cbxSearchIn"));
+    cbxSearchIn->addItems(SearchKindNames());
+    cbxSearchIn->setCurrentIndex(-1);
+    auto* keywordCaption = new QLabel(QStringLiteral("&Keyword:"), this);
+    keywordCaption->setBuddy(edtKeyword);
+    auto* inCaption = new QLabel(QStringLiteral("Search &in:"), this);
+    inCaption->setBuddy(cbxSearchIn);
+    bbnSearch = new QPushButton(QStringLiteral("&Search"), this);
+    bbnSearch->setObjectName(QStringLiteral("bbnSearch"));
+    bbnSearch->setDefault(true);
+    bbnNew = new QPushButton(QStringLiteral("&New Search"), this);
+    bbnNew->setObjectName(QStringLiteral("bbnNew"));
+    bbnClose = new QPushButton(QStringLiteral("&Close"), this);
+    bbnClose->setObjectName(QStringLiteral("bbnClose"));
+    lblResult = new QLabel(QStringLiteral("0 items found"), this);
+    lblResult->setObjectName(QStringLiteral("lblResult"));
+    top->addWidget(keywordCaption, 0, 0);
+    top->addWidget(edtKeyword, 0, 1);
+    top->addWidget(inCaption, 0, 2);
+    top->addWidget(cbxSearchIn, 0, 3);
+    top->addWidget(bbnSearch, 0, 4);
+    top->addWidget(new QLabel(QStringLiteral("Result:"), this), 1, 0);
+    top->addWidget(lblResult, 1, 1);
+    top->addWidget(bbnNew, 1, 3);
+    top->addWidget(bbnClose, 1, 4);
+    top->setColumnStretch(1, 1);
+    root->addLayout(top);
+
+    lvwSearchResult = new QTreeWidget(this);
+    lvwSearchResult->setObjectName(QStringLiteral("lvwSearchResult"));
+    lvwSearchResult->setRootIsDecorated(false);
+    lvwSearchResult->setHeaderLabels({ QStringLiteral("Sale ID"), QStringLiteral("Date/Time"), QStringLiteral("Stock ID"),
+                                       QStringLiteral("Vendor Part ID"), QStringLiteral("Category"),
+                                       QStringLiteral("Brand"), QStringLiteral("Description"), QStringLiteral("Qty"),
+                                       QStringLiteral("Price Sold"), QStringLiteral("Customer") });
+    lvwSearchResult->headerItem()->setTextAlignment(ColPrice, Qt::AlignRight | Qt::AlignVCenter);
+    const int widths[] = { 62, 138, 82, 98, 84, 60, 110, 40, 72, 110 };
+    for (int i = 0; i < 10; ++i)
+        lvwSearchResult->setColumnWidth(i, widths[i]);
+    lvwSearchResult->setSortingEnabled(false);
+    lvwSearchResult->header()->setSectionsClickable(true);
+    lvwSearchResult->header()->setSortIndicatorShown(true);
+    connect(lvwSearchResult->header(), &QHeaderView::sectionClicked, this, [this](int col) {
+        lvwSearchResult->sortItems(col, Qt::AscendingOrder);
+        for (int i = 0; i < lvwSearchResult->topLevelItemCount(); ++i)
+            for (int c2 = 0; c2 < 10; ++c2)
+                lvwSearchResult->topLevelItem(i)->setBackground(c2, i % 2 ? QBrush(kLightKhaki) : QBrush());
+    });
+    root->addWidget(lvwSearchResult, 1);
+
+    auto* bottom = new QHBoxLayout;
+    bbnShowEdit = new QPushButton(QStringLiteral("&Show"), this);
+    bbnShowEdit->setObjectName(QStringLiteral("bbnShowEdit"));
+    bottom->addWidget(bbnShowEdit);
+    bottom->addWidget(new QLabel(QStringLiteral("selected item to Sale History window and close this window"), this), 1);
+    root->addLayout(bottom);
+
+    connect(bbnSearch, &QPushButton::clicked, this, &TfrmSearchSale::searchClicked);
+    connect(bbnNew, &QPushButton::clicked, this, &TfrmSearchSale::newSearch);
+    connect(bbnClose, &QPushButton::clicked, this, &TfrmSearchSale::reject);
+    connect(bbnShowEdit, &QPushButton::clicked, this, &TfrmSearchSale::show_);
+    connect(lvwSearchResult, &QTreeWidget::itemDoubleClicked, this, &TfrmSearchSale::show_);
+    resize(800, 470);
+    edtKeyword->setFocus();
+}
+
+void TfrmSearchSale::searchClicked()
+{
+    if (cbxSearchIn->currentIndex() < 0) {
+        SoundMessageDlg(QStringLiteral("Please select where to Search in!"), MsgKind::Warning, mbOK);
+        return;
+    }
+    if (m_searching) {
+        bbnSearch->setEnabled(false);
+        m_stop = true;
+        lblResult->setText(QStringLiteral("%1 items found.").arg(lvwSearchResult->topLevelItemCount()));
+        return;
+    }
+    if (!edtKeyword->text().isEmpty())
+        search();
+}
+
+void TfrmSearchSale::search()
+{
+    m_stop = false;
+    m_searching = true;
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    enableControls(false);
+    lvwSearchResult->clear();
+    bbnSearch->setText(QStringLiteral("Stop"));
+    int added = 0;
+    const bool ok = SearchSaleItems(m_db, edtKeyword->text(), SearchKind(cbxSearchIn->currentIndex()),
+                                    [this, &added](const SaleItemHit& h) {
+                                        if (m_stop)
+                                            return false;
+                                        auto* it = new ResultItem(lvwSearchResult);
+                                        it->setText(ColSaleId, QString::number(h.saleId));
+                                        it->setData(ColSaleId, Qt::UserRole, h.saleId);
+                                        it->setText(ColTime, h.time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+                                        it->setText(ColStockId, ZO_IN(GetStockID, h.productId, h.categoryCode, h.brandCode));
+                                        it->setText(ColVendor, h.vendorPartId);
+                                        it->setText(ColCategory, h.category);
+                                        it->setText(ColBrand, h.brand);
+                                        it->setText(ColDescription, h.description);
+                                        it->setText(ColQty, QString::number(h.qty));
+                                        it->setText(ColPrice, h.priceSold.toText());
+                                        it->setTextAlignment(ColPrice, Qt::AlignRight | Qt::AlignVCenter);
+                                        it->setText(ColCustomer, h.customer);
+                                        if (added % 2)
+                                            for (int c2 = 0; c2 < 10; ++c2)
+                                                it->setBackground(c2, kLightKhaki);
+                                        if (++added % kBatch == 0)
+                                            QApplication::processEvents();
+                                        return !m_stop;
+                                    });
+    m_searching = false;
+    bbnSearch->setEnabled(true);
+    enableControls(true);
+    QApplication::restoreOverrideCursor();
+    bbnSearch->setText(QStringLiteral("&Search"));
+    if (!ok)
+        SoundMessageDlg(QStringLiteral("The search could not be completed!\n\n") + m_db.lastError(), MsgKind::Error, mbOK);
+    else if (!m_stop)
+        lblResult->setText(QStringLiteral("%1 items found").arg(lvwSearchResult->topLevelItemCount()));
+}
+
+void TfrmSearchSale::enableControls(bool enabled)
+{
+    for (QWidget* w : std::initializer_list<QWidget*> { edtKeyword, cbxSearchIn, bbnNew, bbnClose, bbnShowEdit,
+                                                        lvwSearchResult })
+        w->setEnabled(enabled);
+}
+
+void TfrmSearchSale::newSearch()
+{
+    edtKeyword->clear();
+    cbxSearchIn->setCurrentIndex(0);
+    lvwSearchResult->clear();
+    lblResult->setText(QStringLiteral("0 items found"));
+}
+
+void TfrmSearchSale::show_()
+{
+    QTreeWidgetItem* it = lvwSearchResult->currentItem();
+    if (!it || !it->isSelected()) {
+        SoundMessageDlg(QStringLiteral("Please select an item from the search result first!"), MsgKind::Warning, mbOK);
+        return;
+    }
+    const DaySale sale = ReadSale(m_db, it->data(ColSaleId, Qt::UserRole).toInt());
+    if (sale.id == 0) {
+        SoundMessageDlg(QStringLiteral("The sale no longer exists!"), MsgKind::Warning, mbOK);
+        return;
+    }
+    m_selectedSaleId = sale.id;
+    m_selectedSaleDate = sale.time.date();
+    accept();
+}
+
+// Closing while a search runs stops it first.
+void TfrmSearchSale::reject()
+{
+    m_stop = true;
+    QDialog::reject();
+}
+
+void TfrmSearchSale::closeEvent(QCloseEvent* e)
+{
+    m_stop = true;
+    QDialog::closeEvent(e);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The sale item search: past sale lines by keyword; Show hands the chosen line's sale back to
+// the Sale History window. Results fill in batches and the search can be stopped.
+
+#include <QDate>
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class ZoConnection;
+
+class TfrmSearchSale : public QDialog {
+    Q_OBJECT
+public:
+    TfrmSearchSale(QWidget* parent, ZoConnection& c);
+
+    QLineEdit* edtKeyword = nullptr;
+    QComboBox* cbxSearchIn = nullptr;
+    QPushButton* bbnSearch = nullptr;
+    QLabel* lblResult = nullptr;
+    QPushButton* bbnNew = nullptr;
+    QPushButton* bbnClose = nullptr;
+    QTreeWidget* lvwSearchResult = nullptr;
+    QPushButton* bbnShowEdit = nullptr;
+
+    // The sale chosen with Show (0 until then) and its day.
+    int selectedSaleId() const { return m_selectedSaleId; }
+    QDate selectedSaleDate() const { return m_selectedSaleDate; }
+    bool searching() const { return m_searching; }
+
+    void search();
+    void stop() { m_stop = true; }
+
+private:
+    void searchClicked();
+    void newSearch();
+    void show_();
+    void enableControls(bool enabled);
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+
+    ZoConnection& m_db;
+    bool m_searching = false;
+    bool m_stop = false;
+    int m_selectedSaleId = 0;
+    QDate m_selectedSaleDate;
+};

@@ -1,0 +1,270 @@
+// The Sale History window of zoSale.so as ZOApp opens it (ShowSaleHistory): the day's sales and
+// cash, a return through the return dialog with its credit note, a delete of today's line, the
+// edit dialog's bounds, and the sale item search handing a sale back to the window.
+
+#include "SaleFixture.h"
+#include "foundation/General.h"
+#include "foundation/binding/zoSlHeader.h"
+#include "sale/core/PaymentLogic.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <functional>
+
+using namespace zo;
+using namespace zo::sale;
+using namespace saletest;
+using namespace zo::test;
+
+namespace {
+
+QWidget* topLevel(const char* objectName)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == QLatin1String(objectName))
+            return w;
+    return nullptr;
+}
+
+int units(int productId)
+{
+    return Count(QStringLiteral("SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ID = ?"), { productId });
+}
+
+// Runs act on the modal dialog once it is shown (the caller then opens it).
+void whenShown(const char* objectName, std::function<void(QWidget*)> act)
+{
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, timer, [=] {
+        if (QWidget* w = topLevel(objectName)) {
+            timer->stop();
+            timer->deleteLater();
+            act(w);
+        }
+    });
+    timer->start(20);
+}
+
+}  // namespace
+
+class TestSaleHistory : public QObject {
+    Q_OBJECT
+    std::unique_ptr<MessageRecorder> messages;
+    std::unique_ptr<DatabaseFixture> fx;
+    QTemporaryDir pdfDir;
+    int pad = 0, disc = 0;
+    int cashSale = 0, creditSale = 0, customer = 0;
+
+    QWidget* window() { return topLevel("frmSaleHistory"); }
+    template <typename T> T* w(const char* name) { return window()->findChild<T*>(QLatin1String(name)); }
+
+    int sell(int customerId, int product, int qty, const char* price)
+    {
+        AddUnits(product, qty);
+        SaleLine l;
+        l.productId = product;
+        l.qty = qty;
+        l.unitPrice = *Money::parse(QLatin1String(price));
+        SaleRecord s;
+        s.customerId = customerId;
+        s.userId = kAdminUser;
+        s.totalAmount = l.amount();
+        s.credit = customerId > 0;
+        s.totalPayment = s.credit ? Money() : l.amount();
+        return WriteSale(db(), s, { l }).saleId;
+    }
+
+    // Chooses the sale in the list and the item rows given.
+    void choose(int saleId, const QList<int>& rows)
+    {
+        auto* list = w<QTreeWidget>("lvwList");
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->text(1).section(' ', 0, 0).toInt() == saleId)
+                list->setCurrentItem(list->topLevelItem(i));
+        auto* items = w<QTreeWidget>("lvwSaleItems");
+        items->clearSelection();
+        for (int r : rows)
+            items->topLevelItem(r)->setSelected(true);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(pdfDir.isValid());
+        qputenv("ZENTORO_REPORT_PDF_DIR", QFile::encodeName(pdfDir.path()));
+        messages = std::make_unique<MessageRecorder>();
+        fx = std::make_unique<DatabaseFixture>();
+        QVERIFY(fx->ok);
+        QVERIFY(LogInAsAdmin());
+        zoSl::binding().load();
+        QVERIFY(zoSl::binding().isLoaded());
+        const int cat = AddCategory("Brake", "BR");
+        const int brand = AddBrand("Alpha", "AL");
+        Product p;
+        p.categoryId = cat;
+        p.brandId = brand;
+        p.description = QStringLiteral("Pad set");
+        p.vendorPartId = QStringLiteral("PV-1");
+        p.unitPrice = QStringLiteral("50.00");
+        p.minPrice = QStringLiteral("40.00");
+        p.tagPrice = QStringLiteral("60.00");
+        pad = AddProduct(p);
+        p.description = QStringLiteral("Disc rotor");
+        p.vendorPartId = QStringLiteral("DV-2");
+        disc = AddProduct(p);
+        customer = AddCustomer(QStringLiteral("O'Neil Motor"));
+        cashSale = sell(-1, pad, 3, "50.00");
+        creditSale = sell(customer, disc, 2, "50.00");
+        QVERIFY(cashSale > 0 && creditSale > 0);
+    }
+    void init() { messages->clear(); }
+
+    void opensOnceWithTheDay()
+    {
+        ZO_SL(ShowSaleHistory, qApp);
+        QVERIFY(window());
+        ZO_SL(ShowSaleHistory, qApp);
+        QCOMPARE(messages->texts(), QStringList());
+        QCOMPARE(window()->windowTitle(), QString("Sale History"));
+        QCOMPARE(window()->pos(), QPoint(1, 88));
+        QCOMPARE(w<QLabel>("lblTotalSale")->text(), QString("2"));
+        QCOMPARE(w<QLabel>("lblCashSales")->text(), QString("150.00"));
+        QCOMPARE(w<QLabel>("lblCash")->text(), QString("150.00"));
+        QCOMPARE(w<QTreeWidget>("lvwList")->topLevelItem(1)->text(3), QString("O'Neil Motor"));
+        QCOMPARE(w<QTreeWidget>("lvwList")->topLevelItem(0)->text(3), QString("Cash"));
+        QVERIFY(w<QPushButton>("btnDelete")->isVisible() && w<QPushButton>("btnEdit")->isVisible());
+        QVERIFY(!w<QPushButton>("btnReturn")->isEnabled());
+        choose(cashSale, { 0 });
+        QVERIFY(w<QPushButton>("btnReturn")->isEnabled() && w<QPushButton>("btnDelete")->isEnabled());
+        QCOMPARE(w<QLabel>("lblGrandTotal")->text(), QString("150.00"));
+
+        // Another day has no sales.
+        w<QDateEdit>("dtpDate")->setDate(QDate::currentDate().addDays(-3));
+        QCOMPARE(w<QLabel>("lblTotalSale")->text(), QString("0"));
+        QCOMPARE(w<QTreeWidget>("lvwSaleItems")->topLevelItemCount(), 0);
+        QCOMPARE(w<QLabel>("lblCash")->text(), QString("0.00"));
+        w<QDateEdit>("dtpDate")->setDate(QDate::currentDate());
+    }
+
+    // One of 2 discs comes back on the account sale: the credit note is shown, the line shows
+    // 1 returned, and Delete and Edit are no longer offered for it.
+    void returnThroughTheDialog()
+    {
+        choose(creditSale, { 0 });
+        const int stock = units(disc);
+        whenShown("frmSaleReturned", [](QWidget* d) {
+            QCOMPARE(d->findChild<QLabel*>("pnlTotal")->text(), QString("100.00"));
+            QCOMPARE(d->findChild<QLabel*>("pnlOutstanding")->text(), QString("100.00"));
+            QCOMPARE(d->findChild<QLabel*>("lblBalance")->text(), QString("RM 0.00"));
+            d->findChild<QSpinBox*>("speQty0")->setValue(1);
+            QCOMPARE(d->findChild<QLabel*>("pnlTotal")->text(), QString("50.00"));
+            QCOMPARE(d->findChild<QLabel*>("lblBalance")->text(), QString("RM 50.00"));
+            QCOMPARE(d->findChild<QLabel*>("pnlRefund")->text(), QString("0.00"));
+            d->findChild<QPushButton*>("bbnDone")->click();
+        });
+        w<QPushButton>("btnReturn")->click();
+        QCOMPARE(messages->texts(), QStringList());
+        QCOMPARE(units(disc), stock + 1);
+        QCOMPARE(w<QTreeWidget>("lvwSaleItems")->topLevelItem(0)->text(6), QString("1"));
+        QVERIFY(QDir(pdfDir.path()).entryList({ "preview-creditnote-*.pdf" }).size() == 1);
+        choose(creditSale, { 0 });
+        QVERIFY(w<QPushButton>("btnReturn")->isEnabled());
+        QVERIFY(!w<QPushButton>("btnDelete")->isEnabled() && !w<QPushButton>("btnEdit")->isEnabled());
+    }
+
+    void editDialogKeepsItsBounds()
+    {
+        choose(cashSale, { 0 });
+        whenShown("frmSaleHistoryEdit", [](QWidget* d) {
+            auto* qty = d->findChild<QSpinBox*>("speQty");
+            auto* adj = d->findChild<QLineEdit*>("edtDiscount");
+            auto* ok = d->findChild<QPushButton*>("btnOK");
+            QCOMPARE(qty->maximum(), 3);
+            QVERIFY(!ok->isEnabled());
+            adj->setText("-15");
+            Q_EMIT adj->editingFinished();
+            QCOMPARE(adj->text(), QString("-10.00"));  // minimum 40.00 on a base of 50.00
+            qty->setValue(2);
+            QCOMPARE(d->findChild<QLabel*>("lblAmount")->text(), QString("80.00"));
+            QVERIFY(ok->isEnabled());
+            ok->click();
+        });
+        const int stock = units(pad);
+        w<QPushButton>("btnEdit")->click();
+        QCOMPARE(messages->texts(), QStringList());
+        QCOMPARE(units(pad), stock + 1);
+        QCOMPARE(w<QLabel>("lblGrandTotal")->text(), QString("80.00"));
+        QCOMPARE(w<QLabel>("lblCashSales")->text(), QString("80.00"));
+    }
+
+    void deleteAfterConfirming()
+    {
+        choose(cashSale, { 0 });
+        const int stock = units(pad);
+        messages->answers = { mrCancel };
+        w<QPushButton>("btnDelete")->click();
+        QCOMPARE(units(pad), stock);
+        messages->answers = { mrOk };
+        w<QPushButton>("btnDelete")->click();
+        QCOMPARE(units(pad), stock + 2);
+        QCOMPARE(w<QLabel>("lblTotalSale")->text(), QString("1"));
+        QCOMPARE(Count("SELECT COUNT(*) FROM EVENTLOG WHERE EVENT = ?",
+                       { QString("SALE record with ID '%1' deleted!").arg(cashSale) }), 1);
+    }
+
+    void searchHandsTheSaleBack()
+    {
+        w<QDateEdit>("dtpDate")->setDate(QDate::currentDate().addDays(-3));
+        whenShown("frmSearchSale", [](QWidget* d) {
+            d->findChild<QPushButton*>("bbnSearch")->click();  // nowhere to search in yet
+            d->findChild<QComboBox*>("cbxSearchIn")->setCurrentIndex(3);
+            d->findChild<QLineEdit*>("edtKeyword")->setText("dv-");
+            d->findChild<QPushButton*>("bbnSearch")->click();
+            auto* result = d->findChild<QTreeWidget*>("lvwSearchResult");
+            QCOMPARE(result->topLevelItemCount(), 1);
+            QCOMPARE(d->findChild<QLabel*>("lblResult")->text(), QString("1 items found"));
+            QCOMPARE(result->topLevelItem(0)->text(9), QString("O'Neil Motor"));
+            result->setCurrentItem(result->topLevelItem(0));
+            d->findChild<QPushButton*>("bbnShowEdit")->click();
+        });
+        w<QPushButton>("btnSearch")->click();
+        QCOMPARE(messages->texts(), QStringList { "Please select where to Search in!" });
+        QCOMPARE(w<QDateEdit>("dtpDate")->date(), QDate::currentDate());
+        QCOMPARE(w<QLabel>("lblSaleId")->text(), QString::number(creditSale));
+    }
+
+    // The module stays loaded while the window is open; the side bar's History opens it again.
+    void closesAndReopensFromTheSideBar()
+    {
+        QVERIFY(!ZO_SL(CloseSale));
+        QCOMPARE(messages->texts(), QStringList { "Please close all Sale windows first to quit from Sale module!" });
+        w<QPushButton>("btnClose")->click();
+        QTRY_VERIFY(!window());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        ZO_SL(ShowSale, qApp);
+        QWidget* bar = topLevel("frmSaleSideBar");
+        QVERIFY(bar);
+        bar->findChild<QToolButton*>("btnHistory")->click();
+        QVERIFY(window());
+        w<QPushButton>("btnClose")->click();
+        QTRY_VERIFY(!window());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(ZO_SL(CloseSale));
+    }
+};
+
+QTEST_MAIN(TestSaleHistory)
+#include "tst_salehistory.moc"
