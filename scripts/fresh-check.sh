@@ -113,7 +113,8 @@ cleanup() {
   elif [ "$keep" = 0 ]; then
     rm -rf --one-file-system "$root"
   fi
-  rm -f "$root.lock"
+  # The lock of the kept root stays: removing it could let two runs lock two different files.
+  [ "$keep" = 1 ] || rm -f "$root.lock"
   exit "$status"
 }
 trap cleanup EXIT
