@@ -93,6 +93,9 @@ if [ "$keep" = 1 ]; then
   mkdir -p "$root"
 else
   root=$(mktemp -d /var/tmp/zentoro-fresh.XXXXXX)
+  # mktemp makes the folder for its owner only; as the root's "/" it must be open to every user
+  # (the Firebird server runs as the user firebird).
+  chmod 755 "$root"
 fi
 root=$(cd "$root" && pwd -P)
 [ "$root" != / ] || { echo "refusing to use / as the root" >&2; exit 1; }
