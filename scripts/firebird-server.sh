@@ -28,12 +28,17 @@ start)
     for _ in $(seq 1 50); do port_open && break; sleep 0.2; done
     port_open || { echo "the Firebird server did not start:" >&2; cat "$state/server.log" >&2; exit 1; }
   fi
-  {
-    echo "ZENTORO_TEST_SERVER=127.0.0.1"
-    echo "ZENTORO_TEST_SERVER_USER=SYSDBA"
-    echo "ZENTORO_TEST_SERVER_PASSWORD=$password"
-    echo "ZENTORO_TEST_SERVER_DIR=$dbdir"
-  } >"$state/server.env"
+  # Holds the SYSDBA password: readable by its owner only.
+  rm -f "$state/server.env"
+  (
+    umask 077
+    {
+      echo "ZENTORO_TEST_SERVER=127.0.0.1"
+      echo "ZENTORO_TEST_SERVER_USER=SYSDBA"
+      echo "ZENTORO_TEST_SERVER_PASSWORD=$password"
+      echo "ZENTORO_TEST_SERVER_DIR=$dbdir"
+    } >"$state/server.env"
+  )
   ;;
 stop)
   if [ -f "$state/server.pid" ]; then
