@@ -2,6 +2,7 @@
 
 #include "dataaccess/Connection.h"
 #include "foundation/binding/zoInHeader.h"
+#include "inventory/core/StockIds.h"
 
 namespace zo::sale {
 
@@ -11,7 +12,8 @@ const char* const kSelectList =
     "SELECT PRODUCT.ID, PRODUCT.VENDOR_PART_ID, PRODUCT.CATEGORY_ID, PRODUCT.BRAND_ID, PRODUCT.DESCRIPTION, "
     "PRODUCT.UNIT_MEASURE, SUBSTRING(PRODUCT.REMARK FROM 1 FOR 1000) AS REMARK, PRODUCT.DISPLAY_LOCATION, "
     "PRODUCT.FOR_VEHICLE_IDS, PRODUCT.SUPPLIER_IDS, CATEGORY.NAME AS CAT_NAME, CATEGORY.CODE AS CAT_CODE, "
-    "BRAND.NAME AS BRAND_NAME, BRAND.CODE AS BRAND_CODE, PRODUCT.UNIT_PRICE, PRODUCT.USER_REMARK ";
+    "BRAND.NAME AS BRAND_NAME, BRAND.CODE AS BRAND_CODE, PRODUCT.UNIT_PRICE, PRODUCT.USER_REMARK, "
+    "(SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ITEM.PRODUCT_ID = PRODUCT.ID) AS QTY ";
 
 // An IN list longer than this is not sent; the join test is used instead.
 constexpr int kMaxInList = 1000;
@@ -156,6 +158,35 @@ zo::IdNameList ReadLookupBrands(ZoConnection& c, int makerId, int categoryId, in
     return out;
 }
 
+namespace {
+
+// A row of the search statement as a result row. The stock id is put together from the codes
+// read with the row; a product without a category or brand code has its codes read as
+// zoInventory reads them.
+template <typename Row>
+ResultRow resultRowOf(ZoConnection& c, const Row& row)
+{
+    ResultRow r;
+    r.productId = row.field("ID").asInteger();
+    r.stockId = zo::inv::StockIdOf(c, r.productId, row.field("CAT_CODE").asString(), row.field("BRAND_CODE").asString());
+    r.qty = row.field("QTY").asInteger();
+    r.unitMeasure = row.field("UNIT_MEASURE").asString();
+    r.vendorPartId = row.field("VENDOR_PART_ID").asString();
+    r.brandName = row.field("BRAND_NAME").asString();
+    r.description = row.field("DESCRIPTION").asString();
+    r.displayLocation = row.field("DISPLAY_LOCATION").asString();
+    r.unitPrice = row.field("UNIT_PRICE").asMoney();
+    r.userRemark = row.field("USER_REMARK").asString();
+    r.remark = row.field("REMARK").asString();
+    r.forVehicleIds = row.field("FOR_VEHICLE_IDS").asString();
+    r.supplierIds = row.field("SUPPLIER_IDS").asString();
+    r.categoryId = row.field("CATEGORY_ID").asInteger();
+    r.brandId = row.field("BRAND_ID").asInteger();
+    return r;
+}
+
+}  // namespace
+
 bool RunSearch(ZoConnection* c, const SqlStatement& st, const std::function<bool(const ResultRow&)>& onRow,
                QString* error)
 {
@@ -167,23 +198,7 @@ bool RunSearch(ZoConnection* c, const SqlStatement& st, const std::function<bool
             return false;
     }
     for (ds->first(); !ds->eof(); ds->next()) {
-        ResultRow r;
-        r.productId = ds->field("ID").asInteger();
-        r.stockId = ZO_IN(GetStockID, r.productId, ds->field("CAT_CODE").asString(), ds->field("BRAND_CODE").asString());
-        r.qty = ZO_IN(GetStockQty, r.productId);
-        r.unitMeasure = ds->field("UNIT_MEASURE").asString();
-        r.vendorPartId = ds->field("VENDOR_PART_ID").asString();
-        r.brandName = ds->field("BRAND_NAME").asString();
-        r.description = ds->field("DESCRIPTION").asString();
-        r.displayLocation = ds->field("DISPLAY_LOCATION").asString();
-        r.unitPrice = ds->field("UNIT_PRICE").asMoney();
-        r.userRemark = ds->field("USER_REMARK").asString();
-        r.remark = ds->field("REMARK").asString();
-        r.forVehicleIds = ds->field("FOR_VEHICLE_IDS").asString();
-        r.supplierIds = ds->field("SUPPLIER_IDS").asString();
-        r.categoryId = ds->field("CATEGORY_ID").asInteger();
-        r.brandId = ds->field("BRAND_ID").asInteger();
-        if (!onRow(r))
+        if (!onRow(resultRowOf(*c, *ds)))
             break;
     }
     return true;
