@@ -80,7 +80,8 @@ private:
     bool runOwnSearch();
     void addFirstHitFor(QLineEdit* scanned, QLineEdit* other);
     void chooseSelected(bool scanned);
-    void addResultItem(const zo::sale::ResultRow& r);
+    QVector<int> resultOrder() const;
+    QTreeWidgetItem* makeResultItem(int index) const;
     void sortResults(int column);
     void setControlsEnabled(bool on);
     void startAnimation(bool on);
