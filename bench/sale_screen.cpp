@@ -180,14 +180,14 @@ void timeSearch(Screen& s, ClientLimit& limit, const LookupCriteria& k, Series& 
     double lf = 0, la = 0;
     limit.run(statement, &lf, &la);
     QElapsedTimer t;
-    double first = -1;
+    double first = -1, last = -1;
     auto conn = QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, [&] {
+        last = ms(t);
         if (first < 0)
-            first = ms(t);
+            first = last;
     });
     t.start();
     s.w<QPushButton>("bbnSearch")->click();
-    const double last = ms(t);
     QObject::disconnect(conn);
     out.rows = list->topLevelItemCount();
     const int limitRows = limit.run(statement, &lf, &la);

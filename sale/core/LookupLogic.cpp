@@ -160,28 +160,47 @@ zo::IdNameList ReadLookupBrands(ZoConnection& c, int makerId, int categoryId, in
 
 namespace {
 
+// The columns of the search statement, found by name once for a whole read.
+struct SearchColumns {
+    int id, catCode, brandCode, qty, unitMeasure, vendorPartId, brandName, description, displayLocation, unitPrice,
+        userRemark, remark, forVehicleIds, supplierIds, categoryId, brandId;
+
+    template <typename Row>
+    explicit SearchColumns(const Row& row)
+        : id(row.fieldIndex("ID")), catCode(row.fieldIndex("CAT_CODE")), brandCode(row.fieldIndex("BRAND_CODE")),
+          qty(row.fieldIndex("QTY")), unitMeasure(row.fieldIndex("UNIT_MEASURE")),
+          vendorPartId(row.fieldIndex("VENDOR_PART_ID")), brandName(row.fieldIndex("BRAND_NAME")),
+          description(row.fieldIndex("DESCRIPTION")), displayLocation(row.fieldIndex("DISPLAY_LOCATION")),
+          unitPrice(row.fieldIndex("UNIT_PRICE")), userRemark(row.fieldIndex("USER_REMARK")),
+          remark(row.fieldIndex("REMARK")), forVehicleIds(row.fieldIndex("FOR_VEHICLE_IDS")),
+          supplierIds(row.fieldIndex("SUPPLIER_IDS")), categoryId(row.fieldIndex("CATEGORY_ID")),
+          brandId(row.fieldIndex("BRAND_ID"))
+    {
+    }
+};
+
 // A row of the search statement as a result row. The stock id is put together from the codes
 // read with the row; a product without a category or brand code has its codes read as
 // zoInventory reads them.
 template <typename Row>
-ResultRow resultRowOf(ZoConnection& c, const Row& row)
+ResultRow resultRowOf(ZoConnection& c, const SearchColumns& col, const Row& row)
 {
     ResultRow r;
-    r.productId = row.field("ID").asInteger();
-    r.stockId = zo::inv::StockIdOf(c, r.productId, row.field("CAT_CODE").asString(), row.field("BRAND_CODE").asString());
-    r.qty = row.field("QTY").asInteger();
-    r.unitMeasure = row.field("UNIT_MEASURE").asString();
-    r.vendorPartId = row.field("VENDOR_PART_ID").asString();
-    r.brandName = row.field("BRAND_NAME").asString();
-    r.description = row.field("DESCRIPTION").asString();
-    r.displayLocation = row.field("DISPLAY_LOCATION").asString();
-    r.unitPrice = row.field("UNIT_PRICE").asMoney();
-    r.userRemark = row.field("USER_REMARK").asString();
-    r.remark = row.field("REMARK").asString();
-    r.forVehicleIds = row.field("FOR_VEHICLE_IDS").asString();
-    r.supplierIds = row.field("SUPPLIER_IDS").asString();
-    r.categoryId = row.field("CATEGORY_ID").asInteger();
-    r.brandId = row.field("BRAND_ID").asInteger();
+    r.productId = row.field(col.id).asInteger();
+    r.stockId = zo::inv::StockIdOf(c, r.productId, row.field(col.catCode).asString(), row.field(col.brandCode).asString());
+    r.qty = row.field(col.qty).asInteger();
+    r.unitMeasure = row.field(col.unitMeasure).asString();
+    r.vendorPartId = row.field(col.vendorPartId).asString();
+    r.brandName = row.field(col.brandName).asString();
+    r.description = row.field(col.description).asString();
+    r.displayLocation = row.field(col.displayLocation).asString();
+    r.unitPrice = row.field(col.unitPrice).asMoney();
+    r.userRemark = row.field(col.userRemark).asString();
+    r.remark = row.field(col.remark).asString();
+    r.forVehicleIds = row.field(col.forVehicleIds).asString();
+    r.supplierIds = row.field(col.supplierIds).asString();
+    r.categoryId = row.field(col.categoryId).asInteger();
+    r.brandId = row.field(col.brandId).asInteger();
     return r;
 }
 
@@ -197,8 +216,9 @@ bool RunSearch(ZoConnection* c, const SqlStatement& st, const std::function<bool
         if (ds->isEmpty())
             return false;
     }
+    const SearchColumns columns(*ds);
     for (ds->first(); !ds->eof(); ds->next()) {
-        if (!onRow(resultRowOf(*c, *ds)))
+        if (!onRow(resultRowOf(*c, columns, *ds)))
             break;
     }
     return true;

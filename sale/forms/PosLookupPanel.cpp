@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 using namespace zo;
 using namespace zo::sale;
@@ -356,10 +357,17 @@ void PosLookupPanel::search()
         return;
     }
     ++m_searchSeq;
-    lvwResult->clear();
-    m_results.clear();
-    if (!m_db)
-        return;
+    // The previous hits leave the list at once; their items are freed once this search's rows
+    // are shown.
+    const QList<QTreeWidgetItem*> previousItems = lvwResult->invisibleRootItem()->takeChildren();
+    const QVector<ResultRow> previousRows = std::exchange(m_results, {});
+    if (m_db)
+        listHits(k);
+    qDeleteAll(previousItems);
+}
+
+void PosLookupPanel::listHits(const LookupCriteria& k)
+{
     const SqlStatement st = BuildSearchStatement(k, ConditionForm::Fast, m_db);
     zo::ui::BatchedListFill fill(lvwResult, [this](int row) { return makeResultItem(row); },
                                  [this] { return m_stopRequested; });

@@ -77,6 +77,7 @@ private:
     void searchClicked();
     void runSearch();
     void search();
+    void listHits(const zo::sale::LookupCriteria& k);
     bool runOwnSearch();
     void addFirstHitFor(QLineEdit* scanned, QLineEdit* other);
     void chooseSelected(bool scanned);
