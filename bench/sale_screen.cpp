@@ -1,6 +1,6 @@
 // Benchmark of the POS screen as a cashier sees it, on the generated shop of bench_sale_lookup:
 //
-//   bench_sale_screen --db PATH [--runs N]
+//   bench_sale_screen --db PATH [--runs N] [--grab PNG]
 //
 // The real POS window (zoSale, offscreen) after a real login: the combos are set, Search is
 // pressed and the time runs until the last row is in the result list; the time to the first row
@@ -8,6 +8,7 @@
 // Enter runs up to the line in the sale grid. Beside each, the same search statement goes
 // through the Firebird client alone on an attachment of its own, its rows fetched and nothing
 // else done (the limit); the ratio screen / limit is printed. Medians over N runs (default 9).
+// --grab saves a picture of the screen after a last maker search.
 
 #include "bench/BenchShop.h"
 #include "foundation/binding/zoInHeader.h"
@@ -287,6 +288,14 @@ int bench(const QString& path, int runs)
             messages.answers << zo::mrYes;
             s.w<QPushButton>("bbnVoid")->click();
         }
+    }
+    const int grabArg = int(QCoreApplication::arguments().indexOf(QStringLiteral("--grab")));
+    if (grabArg > 0 && grabArg + 1 < QCoreApplication::arguments().size()) {
+        s.clearCombos();
+        s.choose("cbxVehicle", QStringLiteral("Maker 1"));
+        s.w<QPushButton>("bbnSearch")->click();
+        QApplication::processEvents();
+        s.pos->grab().save(QCoreApplication::arguments()[grabArg + 1]);
     }
     std::printf("POS screen offscreen, medians of %d runs; limit = the same statement through the Firebird client\n", runs);
     for (const Series* x : { &scan, &category, &brand, &model, &maker })

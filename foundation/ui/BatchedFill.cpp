@@ -50,12 +50,13 @@ QTreeWidgetItem* BatchedListFill::made(int row)
     return item;
 }
 
-void BatchedListFill::addBatch(QList<QTreeWidgetItem*>& batch)
+void BatchedListFill::addBatch(QList<QTreeWidgetItem*>& batch, bool more)
 {
     m_list->addTopLevelItems(batch);
     m_shown += int(batch.size());
     batch.clear();
-    QCoreApplication::processEvents();
+    if (more)
+        QCoreApplication::processEvents();
     m_sinceBatch.restart();
 }
 
@@ -77,7 +78,7 @@ bool BatchedListFill::showReadRows()
     batch.reserve(m_read - m_shown);
     for (int row = m_shown; row < m_read; ++row)
         batch.append(made(row));
-    addBatch(batch);
+    addBatch(batch, true);
     return !stopAsked();
 }
 
@@ -103,7 +104,7 @@ bool BatchedListFill::finish(const QVector<int>& order)
             const bool last = i + 1 == rows.size();
             const bool firstScreenful = m_shown == 0 && batch.size() >= m_screenful;
             if (last || firstScreenful || m_sinceBatch.elapsed() >= kBatchIntervalMs)
-                addBatch(batch);
+                addBatch(batch, !last);
         }
         return true;
     }

@@ -56,7 +56,8 @@ private:
     bool stopAsked();
     // Makes and adds the items of rows [m_shown, m_read) in read order, then processes events.
     bool showReadRows();
-    void addBatch(QList<QTreeWidgetItem*>& batch);
+    // Adds the batch; events are processed when more batches may follow.
+    void addBatch(QList<QTreeWidgetItem*>& batch, bool more);
     QTreeWidgetItem* made(int row);
 
     QTreeWidget* m_list;
