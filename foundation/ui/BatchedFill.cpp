@@ -92,8 +92,9 @@ bool BatchedListFill::finish(const QVector<int>& order)
         std::iota(rows.begin(), rows.end(), 0);
     }
     if (m_shown == 0) {
-        // Nothing shown yet: the items are made in their final order, the first screenful
-        // alone, then a batch for each interval that making them takes.
+        // Nothing shown yet: the items are made in their final order. The first screenful goes
+        // alone once the first moments are over (items made quicker than that go in one batch),
+        // then a batch for each interval that making them takes.
         QList<QTreeWidgetItem*> batch;
         for (int i = 0; i < rows.size(); ++i) {
             if (stopAsked()) {
@@ -102,7 +103,8 @@ bool BatchedListFill::finish(const QVector<int>& order)
             }
             batch.append(made(rows[i]));
             const bool last = i + 1 == rows.size();
-            const bool firstScreenful = m_shown == 0 && batch.size() >= m_screenful;
+            const bool firstScreenful =
+                m_shown == 0 && batch.size() >= m_screenful && m_sinceStart.elapsed() >= kFirstBatchWaitMs;
             if (last || firstScreenful || m_sinceBatch.elapsed() >= kBatchIntervalMs)
                 addBatch(batch, !last);
         }

@@ -5,7 +5,8 @@
 // - the rows are read by the caller, who tells the filler after each row (rowRead) and, once
 //   the read is over, gives the order the rows are to be listed in (finish);
 // - a read that ends within the first moments (kFirstBatchWaitMs) is ordered before any item is
-//   made, and its first screenful is shown at once;
+//   made; its first screenful is shown at once (with the rest, when all the items are made
+//   within those moments);
 // - a longer read shows its first screenful as soon as it has been read, then about every
 //   kBatchIntervalMs the rows read since; when the read ends the rest are added and the list is
 //   put in the final order in one step;
