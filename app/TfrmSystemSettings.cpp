@@ -7,6 +7,7 @@
 #include "foundation/SharedSettings.h"
 #include "foundation/binding/zoDaHeader.h"
 #include "foundation/binding/zoScHeader.h"
+#include "foundation/ui/FormCommon.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,33 +31,22 @@
 using namespace zo;
 using namespace zo::app;
 
-namespace {
-
-template <typename W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-}  // namespace
-
 TfrmSystemSettings::TfrmSystemSettings(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmSystemSettings"));
     setWindowTitle(QStringLiteral("System Settings"));
 
-    PageControl1 = named(new QTabWidget(this), "PageControl1");
+    PageControl1 = ui::Named(new QTabWidget(this), "PageControl1");
     PageControl1->addTab(tbsGeneral = buildGeneral(), QStringLiteral("General"));
     PageControl1->addTab(tbsPole = buildPole(), QStringLiteral("Pole Display"));
     PageControl1->addTab(tbsCompany = buildCompany(), QStringLiteral("Company"));
     PageControl1->addTab(tbsOthers = buildOthers(), QStringLiteral("Others"));
     PageControl1->addTab(tstDBTool = buildDBTool(), QStringLiteral("Database Tool"));
 
-    bbClose = named(new QPushButton(QStringLiteral("&OK"), this), "bbClose");
+    bbClose = ui::Named(new QPushButton(QStringLiteral("&OK"), this), "bbClose");
     bbClose->setDefault(true);
-    bbCancel = named(new QPushButton(QStringLiteral("Cancel"), this), "bbCancel");
+    bbCancel = ui::Named(new QPushButton(QStringLiteral("Cancel"), this), "bbCancel");
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -82,22 +72,22 @@ TfrmSystemSettings::TfrmSystemSettings(QWidget* parent)
 
 QWidget* TfrmSystemSettings::buildGeneral()
 {
-    auto* page = named(new QWidget, "tbsGeneral");
-    auto* group = named(new QGroupBox(QStringLiteral("Database"), page), "grpDatabase");
-    ckbRemote = named(new QCheckBox(QStringLiteral("Remote Server Name:"), group), "ckbRemote");
-    edtServerName = named(new QLineEdit(group), "edtServerName");
+    auto* page = ui::Named(new QWidget, "tbsGeneral");
+    auto* group = ui::Named(new QGroupBox(QStringLiteral("Database"), page), "grpDatabase");
+    ckbRemote = ui::Named(new QCheckBox(QStringLiteral("Remote Server Name:"), group), "ckbRemote");
+    edtServerName = ui::Named(new QLineEdit(group), "edtServerName");
     edtServerName->setEnabled(false);
-    edtDBPath = named(new QLineEdit(group), "edtDBPath");
-    btnBrowse = named(new QPushButton(QStringLiteral("Browse"), group), "btnBrowse");
-    edtUserName = named(new QLineEdit(group), "edtUserName");
-    edtPassword = named(new QLineEdit(group), "edtPassword");
+    edtDBPath = ui::Named(new QLineEdit(group), "edtDBPath");
+    btnBrowse = ui::Named(new QPushButton(QStringLiteral("Browse"), group), "btnBrowse");
+    edtUserName = ui::Named(new QLineEdit(group), "edtUserName");
+    edtPassword = ui::Named(new QLineEdit(group), "edtPassword");
     edtPassword->setEchoMode(QLineEdit::Password);
-    btnTest = named(new QPushButton(QStringLiteral("&Test Connection"), group), "btnTest");
+    btnTest = ui::Named(new QPushButton(QStringLiteral("&Test Connection"), group), "btnTest");
     btnTest->setEnabled(false);
 
     // The animation beside Test Connection: Server.gif of the application folder when there is
     // one, otherwise a busy bar.
-    Animate1 = named(new QWidget(group), "Animate1");
+    Animate1 = ui::Named(new QWidget(group), "Animate1");
     auto* stack = new QStackedLayout(Animate1);
     m_movieLabel = new QLabel(Animate1);
     m_busy = new QProgressBar(Animate1);
@@ -128,8 +118,8 @@ QWidget* TfrmSystemSettings::buildGeneral()
 
 QWidget* TfrmSystemSettings::buildPole()
 {
-    auto* page = named(new QWidget, "tbsPole");
-    edtBanner = named(new QLineEdit(page), "edtBanner");
+    auto* page = ui::Named(new QWidget, "tbsPole");
+    edtBanner = ui::Named(new QLineEdit(page), "edtBanner");
     edtBanner->setMaxLength(255);
     auto* form = new QFormLayout(page);
     form->addRow(QStringLiteral("Scrolling Banner:"), edtBanner);
@@ -138,17 +128,17 @@ QWidget* TfrmSystemSettings::buildPole()
 
 QWidget* TfrmSystemSettings::buildCompany()
 {
-    auto* page = named(new QWidget, "tbsCompany");
-    edtLine1 = named(new QLineEdit(page), "edtLine1");
-    edtLine2 = named(new QLineEdit(page), "edtLine2");
-    edtLine3 = named(new QLineEdit(page), "edtLine3");
-    edtLine4 = named(new QLineEdit(page), "edtLine4");
-    edtCompanyCode = named(new QLineEdit(page), "edtCompanyCode");
-    edtTagPriceHeader = named(new QLineEdit(page), "edtTagPriceHeader");
-    edtCompanyLogo = named(new QLineEdit(page), "edtCompanyLogo");
-    btnBrowseLogo = named(new QPushButton(QStringLiteral("Browse"), page), "btnBrowseLogo");
-    btnClearLogo = named(new QPushButton(QStringLiteral("Clear"), page), "btnClearLogo");
-    imgCompanyLogoPreview = named(new QLabel(page), "imgCompanyLogoPreview");
+    auto* page = ui::Named(new QWidget, "tbsCompany");
+    edtLine1 = ui::Named(new QLineEdit(page), "edtLine1");
+    edtLine2 = ui::Named(new QLineEdit(page), "edtLine2");
+    edtLine3 = ui::Named(new QLineEdit(page), "edtLine3");
+    edtLine4 = ui::Named(new QLineEdit(page), "edtLine4");
+    edtCompanyCode = ui::Named(new QLineEdit(page), "edtCompanyCode");
+    edtTagPriceHeader = ui::Named(new QLineEdit(page), "edtTagPriceHeader");
+    edtCompanyLogo = ui::Named(new QLineEdit(page), "edtCompanyLogo");
+    btnBrowseLogo = ui::Named(new QPushButton(QStringLiteral("Browse"), page), "btnBrowseLogo");
+    btnClearLogo = ui::Named(new QPushButton(QStringLiteral("Clear"), page), "btnClearLogo");
+    imgCompanyLogoPreview = ui::Named(new QLabel(page), "imgCompanyLogoPreview");
     imgCompanyLogoPreview->setFixedSize(120, 90);
     imgCompanyLogoPreview->setFrameShape(QFrame::StyledPanel);
     imgCompanyLogoPreview->setAlignment(Qt::AlignCenter);
@@ -173,15 +163,15 @@ QWidget* TfrmSystemSettings::buildCompany()
 
 QWidget* TfrmSystemSettings::buildOthers()
 {
-    auto* page = named(new QWidget, "tbsOthers");
-    auto* prefixes = named(new QGroupBox(QStringLiteral("Number Prefix"), page), "grpNumberPrefix");
-    edtPrefixDO = named(new QLineEdit(prefixes), "edtPrefixDO");
-    edtPrefixCB = named(new QLineEdit(prefixes), "edtPrefixCB");
-    edtPrefixCN = named(new QLineEdit(prefixes), "edtPrefixCN");
-    edtPrefixDN = named(new QLineEdit(prefixes), "edtPrefixDN");
-    edtPrefixOR = named(new QLineEdit(prefixes), "edtPrefixOR");
-    edtPrefixInv = named(new QLineEdit(prefixes), "edtPrefixInv");
-    edtPrefixAS = named(new QLineEdit(prefixes), "edtPrefixAS");
+    auto* page = ui::Named(new QWidget, "tbsOthers");
+    auto* prefixes = ui::Named(new QGroupBox(QStringLiteral("Number Prefix"), page), "grpNumberPrefix");
+    edtPrefixDO = ui::Named(new QLineEdit(prefixes), "edtPrefixDO");
+    edtPrefixCB = ui::Named(new QLineEdit(prefixes), "edtPrefixCB");
+    edtPrefixCN = ui::Named(new QLineEdit(prefixes), "edtPrefixCN");
+    edtPrefixDN = ui::Named(new QLineEdit(prefixes), "edtPrefixDN");
+    edtPrefixOR = ui::Named(new QLineEdit(prefixes), "edtPrefixOR");
+    edtPrefixInv = ui::Named(new QLineEdit(prefixes), "edtPrefixInv");
+    edtPrefixAS = ui::Named(new QLineEdit(prefixes), "edtPrefixAS");
     auto* grid = new QGridLayout(prefixes);
     const std::pair<const char*, QLineEdit*> rows[] = {
         { "DO", edtPrefixDO }, { "Cash Bill", edtPrefixCB }, { "Credit Note", edtPrefixCN },
@@ -195,11 +185,11 @@ QWidget* TfrmSystemSettings::buildOthers()
         ++i;
     }
 
-    auto* stock = named(new QGroupBox(QStringLiteral("Stock"), page), "grpStock");
-    cbxPrintTagPreview = named(new QCheckBox(QStringLiteral("Show Preview first when Print Tag in Stock"), stock), "cbxPrintTagPreview");
+    auto* stock = ui::Named(new QGroupBox(QStringLiteral("Stock"), page), "grpStock");
+    cbxPrintTagPreview = ui::Named(new QCheckBox(QStringLiteral("Show Preview first when Print Tag in Stock"), stock), "cbxPrintTagPreview");
     (new QVBoxLayout(stock))->addWidget(cbxPrintTagPreview);
-    auto* sales = named(new QGroupBox(QStringLiteral("Sales"), page), "grpSales");
-    cbxAutoPromptLastPrice = named(new QCheckBox(QStringLiteral("Auto-prompt last price sold to selected customer"), sales), "cbxAutoPromptLastPrice");
+    auto* sales = ui::Named(new QGroupBox(QStringLiteral("Sales"), page), "grpSales");
+    cbxAutoPromptLastPrice = ui::Named(new QCheckBox(QStringLiteral("Auto-prompt last price sold to selected customer"), sales), "cbxAutoPromptLastPrice");
     cbxAutoPromptLastPrice->setChecked(true);
     (new QVBoxLayout(sales))->addWidget(cbxAutoPromptLastPrice);
 
@@ -213,16 +203,16 @@ QWidget* TfrmSystemSettings::buildOthers()
 
 QWidget* TfrmSystemSettings::buildDBTool()
 {
-    auto* page = named(new QWidget, "tstDBTool");
-    auto* caution = named(new QGroupBox(QStringLiteral("CAUTION!!!"), page), "grpCaution");
+    auto* page = ui::Named(new QWidget, "tstDBTool");
+    auto* caution = ui::Named(new QGroupBox(QStringLiteral("CAUTION!!!"), page), "grpCaution");
     auto* text = new QLabel(QStringLiteral(
         "This feature will make permanent changes to your database and might cause LOSS of DATA if "
         "misused or used without care. You are not advisable to use this feature without the guides "
         "or instructions from Vathrel's authorized and trained support personnels."), caution);
     text->setWordWrap(true);
     (new QVBoxLayout(caution))->addWidget(text);
-    mmoQuery = named(new QPlainTextEdit(page), "mmoQuery");
-    btnExecute = named(new QPushButton(QStringLiteral("Execute"), page), "btnExecute");
+    mmoQuery = ui::Named(new QPlainTextEdit(page), "mmoQuery");
+    btnExecute = ui::Named(new QPushButton(QStringLiteral("Execute"), page), "btnExecute");
     btnExecute->setEnabled(false);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(caution);

@@ -178,7 +178,7 @@ int main(int argc, char** argv)
     co.dbUser = QStringLiteral("SYSDBA");
     co.dbPassword = QStringLiteral("masterkey");
     co.schemaDir = qEnvironmentVariable("ZENTORO_SCHEMA_DIR", QCoreApplication::applicationDirPath() + "/schema");
-    co.adminPassword = QStringLiteral("bench-admin");
+    co.adminPassword = QStringLiteral("BenchAdmin1");  // letters and digits, as the login takes them
     const zo::CreateResult created = zo::CreateZentoroDatabase(co);
     if (!created.ok) {
         std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(created.error));

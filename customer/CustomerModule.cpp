@@ -2,7 +2,9 @@
 
 #include "customer/forms/TfrmReceivePayment.h"
 #include "foundation/General.h"
+#include "foundation/binding/zoInHeader.h"
 #include "foundation/ui/FormCommon.h"
+#include "report/ReportLaunch.h"
 
 #include <memory>
 
@@ -23,6 +25,25 @@ bool ReceivePayment(QWidget* owner, int customerId, const QString& customerName)
     }
     std::unique_ptr<TfrmReceivePayment> dialog(new TfrmReceivePayment(owner, *c, customerId, customerName));
     return dialog->exec() == QDialog::Accepted;
+}
+
+bool PreviewCreditNote(QWidget* parent, const CreditNoteView& note)
+{
+    if (note.creditNoteId <= 0)
+        return false;
+    ReportLaunch r(QStringLiteral("creditnote.fr3"));
+    r.setStockIdFunction([](int productId, const QString&, const QString&) {
+        return productId > 0 ? ZO_IN(GetStockID, productId, QString(), QString()) : QStringLiteral("-");
+    });
+    r.setVariable(QStringLiteral("CreditNoteID"), note.creditNoteId);
+    r.setVariable(QStringLiteral("CustomerName"), note.customerName);
+    r.setVariable(QStringLiteral("SalePersonID"), note.salePersonId);
+    r.setVariable(QStringLiteral("PreviousSaleID"), QString());
+    r.setVariable(QStringLiteral("TotalRefund"), QStringLiteral("RM 0.00"));
+    r.setVariable(QStringLiteral("Refundable"), QStringLiteral("Account has been credited"));
+    r.setVariable(QStringLiteral("DateTimeCreated"), note.created.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    r.setVariable(QStringLiteral("Remark"), note.remark);
+    return r.preview(parent);
 }
 
 }  // namespace zo::cust

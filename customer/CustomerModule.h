@@ -3,26 +3,44 @@
 // exist: a QPointer clears itself when the window is destroyed), and the entry points the
 // customer windows give each other.
 
+#include <QDateTime>
 #include <QPointer>
 #include <QString>
 
 class QWidget;
+class TfrmCustPayment;
 class TfrmCustomer;
+class TfrmCustomerHistory;
+class TfrmDiscount;
 class TfrmReceivePayment;
 
 namespace zo::cust {
 
-// The customer windows built so far. The Customer Payment, History and Customer Reports windows
-// join this list when they are built; until then their commands answer that they are not
-// available.
+// The customer windows built so far. The Customer Reports window joins this list when it is
+// built; until then its command answers that it is not available.
 struct ModuleWindows {
     QPointer<TfrmCustomer> frmCustomer;
+    QPointer<TfrmCustPayment> frmCustPayment;
+    QPointer<TfrmCustomerHistory> frmCustomerHistory;
     QPointer<TfrmReceivePayment> frmReceivePayment;  // set by the dialog; its opener releases it
+    QPointer<TfrmDiscount> frmDiscount;              // set by its opener, which releases it
 };
 ModuleWindows& Windows();
 
 // The payment of a customer: shows the Payment dialog modally, owned by owner, and releases it
 // when it closes. True when a payment was recorded (its receipt printed).
 bool ReceivePayment(QWidget* owner, int customerId, const QString& customerName);
+
+// A credit note shown again or right after a discount: previews creditnote.fr3 with the note's
+// id, the customer's name, the sale person (empty when shown again), the moment it was created
+// and its remark. False when the preview could not be made.
+struct CreditNoteView {
+    int creditNoteId = 0;
+    QString customerName;
+    QString salePersonId;
+    QDateTime created;
+    QString remark;
+};
+bool PreviewCreditNote(QWidget* parent, const CreditNoteView& note);
 
 }  // namespace zo::cust

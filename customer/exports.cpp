@@ -1,9 +1,11 @@
 // zoCustomer.so exports: the customer windows ZOApp opens from its Customer menu. Each checks its
-// feature for the session user before it opens; the Customer Payment, Customer Reports and
-// History windows are not part of this build yet and say so.
+// feature for the session user before it opens; the Customer Reports window is not part of this
+// build yet and says so.
 
 #include "customer/CustomerModule.h"
+#include "customer/forms/TfrmCustPayment.h"
 #include "customer/forms/TfrmCustomer.h"
+#include "customer/forms/TfrmCustomerHistory.h"
 #include "customer/zoCustomerExports.h"
 #include "foundation/General.h"
 #include "foundation/binding/zoScHeader.h"
@@ -30,8 +32,14 @@ ZO_EXPORT void ShowCustomer(QApplication* /*app*/)
 
 ZO_EXPORT void ShowPayment(QApplication* /*app*/)
 {
-    if (zo::ui::FeatureGranted("PAYMENT"))
-        zo::ui::ShowNotAvailable();
+    if (Windows().frmCustPayment || !zo::ui::FeatureGranted("PAYMENT"))
+        return;
+    if (!zo::ui::Connection()) {
+        zo::SoundMessageDlg(QStringLiteral("There is no connection to the database."), zo::MsgKind::Error, zo::mbOK);
+        return;
+    }
+    if (TfrmCustPayment* form = zo::ui::OpenOnce(Windows().frmCustPayment))
+        form->show();
 }
 
 ZO_EXPORT void ShowCusReports(QApplication* /*app*/)
@@ -42,8 +50,14 @@ ZO_EXPORT void ShowCusReports(QApplication* /*app*/)
 
 ZO_EXPORT void ShowCusHistory(QApplication* /*app*/)
 {
-    if (zo::ui::FeatureGranted("CUS_HISTORY"))
-        zo::ui::ShowNotAvailable();
+    if (Windows().frmCustomerHistory || !zo::ui::FeatureGranted("CUS_HISTORY"))
+        return;
+    if (!zo::ui::Connection()) {
+        zo::SoundMessageDlg(QStringLiteral("There is no connection to the database."), zo::MsgKind::Error, zo::mbOK);
+        return;
+    }
+    if (TfrmCustomerHistory* form = zo::ui::OpenOnce(Windows().frmCustomerHistory))
+        form->show();
 }
 
 }  // extern "C"

@@ -11,19 +11,24 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 class ZoConnection {
 public:
     virtual ~ZoConnection() = default;
 
+    // Open and not closed. A connection whose server went away stays open: the next operation
+    // outside a transaction logs in again with the same path and login.
     virtual bool isConnected() const = 0;
     virtual QString databasePath() const = 0;
     virtual QString userName() const = 0;
 
     // One transaction at a time (read committed, waits for locks). While it is open, every
     // statement sent through this connection, by any operation, runs inside it; otherwise each
-    // statement commits by itself.
+    // statement commits by itself (reads share one read-only, read-committed transaction, which
+    // sees every commit). When the connection is lost inside a transaction, the transaction is
+    // lost with it: every operation fails until rollback() (or commit(), which fails).
     virtual bool inTransaction() const = 0;
     virtual bool startTransaction() = 0;
     virtual bool commit() = 0;
@@ -31,8 +36,14 @@ public:
 
     // A SELECT with '?' parameters bound from params (QString, integers, double, QDate,
     // QDateTime, QByteArray for blobs, zo::Money as text; a null QVariant is NULL). Never null:
-    // on failure an empty dataset, with lastError() set.
+    // on failure an empty dataset carrying the error (its own lastError(), and lastError()).
     virtual std::unique_ptr<ZoDataSet> query(const QString& sql, const QVariantList& params = {}) = 0;
+    // A SELECT whose rows are handed to onRow one by one as the database delivers them, none
+    // kept: the first row is there long before the last one. onRow returns false to stop
+    // reading; it may use this connection meanwhile. False on failure, with lastError() set
+    // (rows already handed out stay handed out).
+    virtual bool forEachRow(const QString& sql, const QVariantList& params,
+                            const std::function<bool(const ZoRecord& row)>& onRow) = 0;
     // The first column of the first row, or an invalid QVariant.
     virtual QVariant queryValue(const QString& sql, const QVariantList& params = {}) = 0;
     // Any statement without a result set; the number of rows it touched, -1 on failure.
@@ -46,7 +57,13 @@ public:
     // Saves the edits of a dataset from QueryRecordsEx; the number of errors.
     virtual int applyDataSet(ZoDataSet& dataSet) = 0;
 
+    // The error of the last operation; every operation clears it when it starts (rollback()
+    // keeps the error that led to it). A dataset carries its own error: read that one.
     virtual QString lastError() const = 0;
+    // Called, once per outage, when the connection to the database was lost and logging in
+    // again failed; the program turns it into one message for the user. Without a handler the
+    // message goes to the log.
+    virtual void setConnectionLostHandler(std::function<void(const QString& message)> handler) = 0;
     // The password this connection logged in with: documents that read their own data connect
     // with the login the workstation actually uses. Never shown, logged or stored.
     virtual QString loginPassword() const = 0;

@@ -85,6 +85,39 @@ private:
     ZoFieldType m_type = ZoFieldType::Null;
 };
 
+// The index of the first column of that name or alias (case ignored), or -1.
+inline int zoColumnIndex(const QVector<ZoColumn>& columns, const QString& name)
+{
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+// One row of a read whose rows are handed out as they are fetched (ZoConnection::forEachRow),
+// read like the current row of a dataset. It refers to the reader's own buffers: valid only
+// while the callback that receives it runs.
+class ZoRecord {
+public:
+    ZoRecord(const QVector<ZoColumn>& columns, const QVector<QVariant>& values) : m_columns(columns), m_values(values) {}
+    int fieldCount() const { return int(m_columns.size()); }
+    const QVector<ZoColumn>& columns() const { return m_columns; }
+    const QVector<QVariant>& values() const { return m_values; }
+    int fieldIndex(const QString& name) const { return zoColumnIndex(m_columns, name); }
+    ZoField field(int index) const
+    {
+        if (index < 0 || index >= m_columns.size())
+            return {};
+        return ZoField(m_values.value(index), m_columns[index].type);
+    }
+    ZoField field(const QString& name) const { return field(fieldIndex(name)); }
+    ZoField operator[](const QString& name) const { return field(name); }
+
+private:
+    const QVector<ZoColumn>& m_columns;
+    const QVector<QVariant>& m_values;
+};
+
 class ZoDataSet {
 public:
     enum class RowState { Unchanged, Modified, Inserted, Deleted };
@@ -105,13 +138,7 @@ public:
     int fieldCount() const { return int(m_columns.size()); }
     const QVector<ZoColumn>& columns() const { return m_columns; }
     QString fieldName(int i) const { return m_columns.value(i).name; }
-    int fieldIndex(const QString& name) const
-    {
-        for (int i = 0; i < m_columns.size(); ++i)
-            if (m_columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
-                return i;
-        return -1;
-    }
+    int fieldIndex(const QString& name) const { return zoColumnIndex(m_columns, name); }
     bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
 
     void first() { m_pos = 0; }

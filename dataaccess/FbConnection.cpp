@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QThread>
+#include <QTimer>
 
 #include <cstring>
 #include <vector>
@@ -174,18 +176,27 @@ ISC_QUAD writeBlob(ThrowStatusWrapper& st, IAttachment* att, ITransaction* tra, 
     return id;
 }
 
-QVariant decodeValue(ThrowStatusWrapper& st, IAttachment* att, ITransaction* tra, IMessageMetadata* meta,
-                     unsigned i, const unsigned char* buf)
+// Where and how one output column lies in the fetched message, read once per statement.
+struct ColumnLayout {
+    unsigned type = 0;
+    int scale = 0;
+    int subType = 0;
+    unsigned charSet = 0;
+    unsigned length = 0;
+    unsigned offset = 0;
+    unsigned nullOffset = 0;
+};
+
+QVariant decodeValue(ThrowStatusWrapper& st, IAttachment* att, ITransaction* tra, const ColumnLayout& c,
+                     const unsigned char* buf)
 {
-    if (*reinterpret_cast<const short*>(buf + meta->getNullOffset(&st, i)))
+    if (*reinterpret_cast<const short*>(buf + c.nullOffset))
         return {};
-    const unsigned char* p = buf + meta->getOffset(&st, i);
-    const unsigned type = meta->getType(&st, i) & ~1u;
-    const int scale = meta->getScale(&st, i);
-    switch (type) {
+    const unsigned char* p = buf + c.offset;
+    switch (c.type) {
     case SQL_TEXT: {
-        const QByteArray raw(reinterpret_cast<const char*>(p), int(meta->getLength(&st, i)));
-        if (meta->getCharSet(&st, i) == kCharsetOctets)
+        const QByteArray raw(reinterpret_cast<const char*>(p), int(c.length));
+        if (c.charSet == kCharsetOctets)
             return raw;
         QString s = QString::fromUtf8(raw);
         int end = int(s.size());
@@ -197,7 +208,7 @@ QVariant decodeValue(ThrowStatusWrapper& st, IAttachment* att, ITransaction* tra
     case SQL_VARYING: {
         const auto len = *reinterpret_cast<const unsigned short*>(p);
         const QByteArray raw(reinterpret_cast<const char*>(p + 2), int(len));
-        if (meta->getCharSet(&st, i) == kCharsetOctets)
+        if (c.charSet == kCharsetOctets)
             return raw;
         return QString::fromUtf8(raw);
     }
@@ -205,15 +216,15 @@ QVariant decodeValue(ThrowStatusWrapper& st, IAttachment* att, ITransaction* tra
     case SQL_LONG:
     case SQL_INT64: {
         qint64 v = 0;
-        if (type == SQL_SHORT)
+        if (c.type == SQL_SHORT)
             v = *reinterpret_cast<const qint16*>(p);
-        else if (type == SQL_LONG)
+        else if (c.type == SQL_LONG)
             v = *reinterpret_cast<const qint32*>(p);
         else
             std::memcpy(&v, p, sizeof v);
-        if (scale < 0)
-            return exactDecimal(v, scale);
-        return type == SQL_INT64 ? QVariant(qlonglong(v)) : QVariant(int(v));
+        if (c.scale < 0)
+            return exactDecimal(v, c.scale);
+        return c.type == SQL_INT64 ? QVariant(qlonglong(v)) : QVariant(int(v));
     }
     case SQL_FLOAT: return double(*reinterpret_cast<const float*>(p));
     case SQL_DOUBLE:
@@ -240,7 +251,7 @@ QVariant decodeValue(ThrowStatusWrapper& st, IAttachment* att, ITransaction* tra
         ISC_QUAD id;
         std::memcpy(&id, p, sizeof id);
         const QByteArray data = readBlob(st, att, tra, &id);
-        if (meta->getSubType(&st, i) == 1)
+        if (c.subType == 1)
             return QString::fromUtf8(data);
         return data;
     }
@@ -376,23 +387,26 @@ void buildInput(ThrowStatusWrapper& st, IAttachment* att, ITransaction* tra, IMe
     }
 }
 
+bool hasCode(const ISC_STATUS* s, std::initializer_list<ISC_STATUS> codes)
+{
+    for (; s && s[0] != isc_arg_end; s += 2)
+        if (s[0] == isc_arg_gds)
+            for (const ISC_STATUS c : codes)
+                if (s[1] == c)
+                    return true;
+    return false;
+}
+
 bool isConnectionLoss(const ISC_STATUS* s)
 {
-    for (; s && s[0] != isc_arg_end; s += 2) {
-        if (s[0] != isc_arg_gds)
-            continue;
-        switch (s[1]) {
-        case isc_network_error:
-        case isc_net_read_err:
-        case isc_net_write_err:
-        case isc_lost_db_connection:
-        case isc_att_shutdown:
-        case isc_shutdown:
-        case isc_conn_lost: return true;
-        default: break;
-        }
-    }
-    return false;
+    return hasCode(s, { isc_network_error, isc_net_read_err, isc_net_write_err, isc_lost_db_connection,
+                        isc_att_shutdown, isc_shutdown, isc_conn_lost });
+}
+
+// A prepared statement the database no longer accepts: prepared again, it runs.
+bool isStaleStatement(const ISC_STATUS* s)
+{
+    return hasCode(s, { isc_bad_stmt_handle, isc_bad_req_handle, isc_req_sync, isc_dsql_cursor_open_err });
 }
 
 QString formatStatus(IStatus* status)
@@ -402,26 +416,45 @@ QString formatStatus(IStatus* status)
     return QString::fromUtf8(buf).trimmed();
 }
 
-}  // namespace
-
-struct FbConnection::Result {
-    QVector<ZoColumn> columns;
-    QVector<ZoDataSet::Row> rows;
-    int count = 0;
-    int affected = 0;
+// A mistake of the caller found before the statement runs (a wrong number of values).
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
 };
 
-FbConnection::FbConnection() = default;
-
-FbConnection::~FbConnection() { close(); }
-
-bool FbConnection::open(const QString& path, const QString& user, const QString& password, bool create)
+// Statements that change the database's structure or steer transactions themselves are never
+// kept prepared.
+bool keepsPrepared(unsigned type)
 {
-    close();
-    m_error.clear();
-    watchEngineShutdown();
+    switch (type) {
+    case isc_info_sql_stmt_ddl:
+    case isc_info_sql_stmt_set_generator:
+    case isc_info_sql_stmt_start_trans:
+    case isc_info_sql_stmt_commit:
+    case isc_info_sql_stmt_rollback:
+    case isc_info_sql_stmt_savepoint: return false;
+    default: return true;
+    }
+}
+
+// At most this many statements stay prepared on one connection: each holds memory on the server.
+constexpr int kMaxPreparedStatements = 128;
+// The read transaction ends after this much idle time...
+constexpr int kReadIdleMs = 2000;
+// ...and the prepared statements are freed after this much: a statement kept prepared keeps
+// another workstation from dropping what it uses.
+constexpr int kStatementIdleMs = 5 * 60 * 1000;
+// After a failed attempt to log in again, operations fail at once for this long rather than
+// each waiting for the server again.
+constexpr int kReattachPauseMs = 2000;
+
+const char* const kTransactionLost =
+    "The connection to the database was lost during this transaction: none of its changes were saved.";
+
+IAttachment* attach(const QString& path, const QString& user, const QString& password, bool create, QString& error)
+{
     ThrowStatusWrapper st(master()->getStatus());
     IXpbBuilder* dpb = nullptr;
+    IAttachment* attachment = nullptr;
     try {
         dpb = util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
         dpb->insertString(&st, isc_dpb_user_name, user.toUtf8().constData());
@@ -432,45 +465,263 @@ bool FbConnection::open(const QString& path, const QString& user, const QString&
             dpb->insertString(&st, isc_dpb_set_db_charset, "UTF8");
             dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
             dpb->insertInt(&st, isc_dpb_page_size, 8192);
-            m_attachment = provider()->createDatabase(&st, file.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+            attachment = provider()->createDatabase(&st, file.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
         } else {
-            m_attachment = provider()->attachDatabase(&st, file.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+            attachment = provider()->attachDatabase(&st, file.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
         }
         dpb->dispose();
     } catch (const FbException& e) {
-        m_error = formatStatus(e.getStatus());
+        error = formatStatus(e.getStatus());
         if (dpb)
             dpb->dispose();
-        m_attachment = nullptr;
+        attachment = nullptr;
     }
     st.dispose();
+    return attachment;
+}
+
+// Ends a transaction the quiet way: commit (or roll back), or else let go of it. True when that
+// found the connection lost.
+bool endQuietly(ITransaction* t, bool commit)
+{
+    CheckStatusWrapper st(master()->getStatus());
+    if (commit)
+        t->commit(&st);
+    else
+        t->rollback(&st);
+    const bool failed = st.getState() & IStatus::STATE_ERRORS;
+    if (failed)
+        t->release();
+    const bool lost = failed && isConnectionLoss(st.getErrors());
+    st.dispose();
+    return lost;
+}
+
+}  // namespace
+
+// A statement prepared once, with what is needed to run it and read its rows.
+struct FbConnection::Statement {
+    IStatement* handle = nullptr;
+    IMessageMetadata* input = nullptr;
+    IMessageMetadata* output = nullptr;
+    unsigned type = 0;
+    unsigned inputCount = 0;
+    QVector<ZoColumn> columns;
+    std::vector<ColumnLayout> layout;
+    std::vector<unsigned char> buffer;
+    quint64 lastUse = 0;
+    bool busy = false;  // its cursor is open (a row callback may want the same statement)
+    bool abandoned = false;  // its connection is lost: let go of it without a word to the server
+
+    Statement() = default;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement()
+    {
+        if (input)
+            input->release();
+        if (output)
+            output->release();
+        if (handle && abandoned) {
+            handle->release();
+        } else if (handle) {
+            CheckStatusWrapper st(master()->getStatus());
+            handle->free(&st);
+            if (st.getState() & IStatus::STATE_ERRORS)
+                handle->release();
+            st.dispose();
+        }
+    }
+};
+
+struct FbConnection::Result {
+    QVector<ZoColumn> columns;
+    QVector<ZoDataSet::Row> rows;
+    int count = 0;
+    int affected = 0;
+    qint64 firstRowNs = -1;
+};
+
+FbConnection::FbConnection() = default;
+
+FbConnection::~FbConnection()
+{
+    close();
+    delete m_idleTimer.data();
+}
+
+bool FbConnection::open(const QString& path, const QString& user, const QString& password, bool create)
+{
+    close();
+    m_error.clear();
+    watchEngineShutdown();
+    m_attachment = attach(path, user, password, create, m_error);
     if (!m_attachment)
         return false;
     m_path = path;
     m_user = user;
     m_password = password;
-    m_lost = false;
+    m_open = true;
     return true;
+}
+
+void FbConnection::releaseAll(bool reachable)
+{
+    if (!reachable)
+        for (const auto& s : std::as_const(m_statements))
+            s->abandoned = true;
+    dropStatements();
+    m_procedureInputs.clear();
+    // A lost connection gets no more requests: a server that ended an attachment may leave
+    // later ones on it unanswered. Its objects are only let go.
+    if (m_readTransaction) {
+        if (!reachable)
+            m_readTransaction->release();
+        else if (endQuietly(m_readTransaction, true))
+            reachable = false;
+        m_readTransaction = nullptr;
+    }
+    if (m_transaction) {
+        if (!reachable)
+            m_transaction->release();
+        else if (endQuietly(m_transaction, false))
+            reachable = false;
+        m_transaction = nullptr;
+    }
+    if (m_attachment && !reachable) {
+        m_attachment->release();
+    } else if (m_attachment) {
+        CheckStatusWrapper st(master()->getStatus());
+        m_attachment->detach(&st);
+        if (st.getState() & IStatus::STATE_ERRORS)
+            m_attachment->release();
+        st.dispose();
+    }
+    m_attachment = nullptr;
+    m_openCursors = 0;
+    ++m_generation;
 }
 
 void FbConnection::close()
 {
-    if (!m_attachment)
-        return;
-    CheckStatusWrapper st(master()->getStatus());
-    if (m_transaction) {
-        m_transaction->rollback(&st);
-        if (st.getState() & IStatus::STATE_ERRORS)
-            m_transaction->release();
-        m_transaction = nullptr;
-        st.init();
-    }
-    m_attachment->detach(&st);
-    if (st.getState() & IStatus::STATE_ERRORS)
-        m_attachment->release();
-    m_attachment = nullptr;
+    releaseAll();
+    if (m_idleTimer)
+        m_idleTimer->stop();
+    m_open = false;
+    m_lost = false;
+    m_transactionLost = false;
+    m_lossTold = false;
+    m_lastReattachFailure.invalidate();
     m_password.clear();
-    st.dispose();
+}
+
+void FbConnection::setConnectionLostHandler(std::function<void(const QString& message)> handler)
+{
+    m_onLost = std::move(handler);
+}
+
+void FbConnection::dropStatements()
+{
+    // A statement whose cursor is still open stays alive with the reader using it.
+    m_statements.clear();
+}
+
+void FbConnection::endReadTransaction()
+{
+    if (!m_readTransaction || m_openCursors > 0)
+        return;
+    const bool lost = endQuietly(m_readTransaction, true);
+    m_readTransaction = nullptr;
+    if (lost)
+        markLost();
+}
+
+// The server went away or ended this attachment: everything on it is gone. A transaction the
+// caller had open is lost; the caller learns it from every operation until it rolls back.
+void FbConnection::markLost()
+{
+    m_lost = true;
+    if (m_transaction)
+        m_transactionLost = true;
+    releaseAll(false);
+}
+
+// Logs in again with the saved path and login after a loss; tells once per outage when that fails.
+bool FbConnection::reattach()
+{
+    if (m_lastReattachFailure.isValid() && !m_lastReattachFailure.hasExpired(kReattachPauseMs)) {
+        fail(m_path, m_lossReason);
+        return false;
+    }
+    releaseAll();
+    QString why;
+    m_attachment = attach(m_path, m_user, m_password, false, why);
+    if (!m_attachment) {
+        m_lastReattachFailure.start();
+        m_lossReason = QStringLiteral("The connection to the database was lost and cannot be made again: %1").arg(why);
+        fail(m_path, m_lossReason);
+        if (!m_lossTold) {
+            m_lossTold = true;
+            if (m_onLost)
+                m_onLost(m_lossReason);
+            else
+                qWarning("%s", qPrintable(m_lossReason));
+        }
+        return false;
+    }
+    m_lost = false;
+    m_lossTold = false;
+    m_lastReattachFailure.invalidate();
+    if (traceEnabled())
+        qInfo("SQL connection to %s made again", qPrintable(m_path));
+    return true;
+}
+
+// Every operation starts here: a clean error, and a connection that works or a reason why not.
+bool FbConnection::ready(const QString& what)
+{
+    m_error.clear();
+    if (!m_open) {
+        fail(what, QStringLiteral("Not connected to the database."));
+        return false;
+    }
+    if (m_transactionLost) {
+        fail(what, QString::fromLatin1(kTransactionLost));
+        return false;
+    }
+    if (m_lost || !m_attachment)
+        return reattach();
+    return true;
+}
+
+void FbConnection::noteUse()
+{
+    m_lastUse.start();
+    if (!m_readTransaction && m_statements.isEmpty())
+        return;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return;
+    if (!m_idleTimer) {
+        m_idleTimer = new QTimer(app);
+        m_idleTimer->setSingleShot(true);
+        QObject::connect(m_idleTimer.data(), &QTimer::timeout, m_idleTimer.data(), [this] { onIdle(); });
+    }
+    if (!m_idleTimer->isActive() || (m_readTransaction && m_idleTimer->interval() > kReadIdleMs))
+        m_idleTimer->start(m_readTransaction ? kReadIdleMs : kStatementIdleMs);
+}
+
+void FbConnection::onIdle()
+{
+    const qint64 idle = m_lastUse.isValid() ? m_lastUse.elapsed() : kStatementIdleMs;
+    if (m_depth == 0 && idle >= kReadIdleMs)
+        endReadTransaction();
+    if (m_depth == 0 && m_openCursors == 0 && idle >= kStatementIdleMs)
+        dropStatements();
+    if (m_readTransaction)
+        m_idleTimer->start(int(std::max<qint64>(100, kReadIdleMs - idle)));
+    else if (!m_statements.isEmpty())
+        m_idleTimer->start(int(std::max<qint64>(100, kStatementIdleMs - idle)));
 }
 
 ITransaction* FbConnection::beginOwn(bool readOnly)
@@ -497,9 +748,14 @@ ITransaction* FbConnection::beginOwn(bool readOnly)
 
 void FbConnection::noteError(IStatus* status, const QString& sql)
 {
-    if (isConnectionLoss(status->getErrors()))
-        m_lost = true;
-    fail(sql, formatStatus(status));
+    const QString message = formatStatus(status);
+    if (!isConnectionLoss(status->getErrors())) {
+        fail(sql, message);
+        return;
+    }
+    const bool hadTransaction = m_transaction != nullptr;
+    markLost();
+    fail(sql, hadTransaction ? QStringLiteral("%1 (%2)").arg(QString::fromLatin1(kTransactionLost), message) : message);
 }
 
 void FbConnection::fail(const QString& sql, const QString& message)
@@ -511,155 +767,358 @@ void FbConnection::fail(const QString& sql, const QString& message)
 
 bool FbConnection::startTransaction()
 {
-    if (!m_attachment) {
-        m_error = QStringLiteral("Not connected to the database.");
+    if (inTransaction()) {
+        m_error = m_transactionLost ? QString::fromLatin1(kTransactionLost) : QStringLiteral("A transaction is already open.");
         return false;
     }
-    if (m_transaction) {
-        m_error = QStringLiteral("A transaction is already open.");
-        return false;
+    // Nothing has happened yet: a connection found lost here is made again and tried once more.
+    for (int attemptNo = 0; attemptNo < 2; ++attemptNo) {
+        if (!ready(QStringLiteral("START TRANSACTION")))
+            return false;
+        endReadTransaction();
+        if (m_lost)
+            continue;
+        try {
+            m_transaction = beginOwn(false);
+            return true;
+        } catch (const FbException& e) {
+            noteError(e.getStatus(), QStringLiteral("START TRANSACTION"));
+            if (!m_lost)
+                return false;
+        }
     }
-    try {
-        m_transaction = beginOwn(false);
-    } catch (const FbException& e) {
-        noteError(e.getStatus(), QStringLiteral("START TRANSACTION"));
-        return false;
-    }
-    return true;
+    return false;
 }
 
 bool FbConnection::commit()
 {
+    if (m_transactionLost) {
+        m_transactionLost = false;
+        m_error = QString::fromLatin1(kTransactionLost);
+        return false;
+    }
     if (!m_transaction)
         return false;
+    m_error.clear();
     CheckStatusWrapper st(master()->getStatus());
     m_transaction->commit(&st);
     const bool ok = !(st.getState() & IStatus::STATE_ERRORS);
     if (!ok) {
-        noteError(&st, QStringLiteral("COMMIT"));
-        st.init();
-        m_transaction->rollback(&st);
-        if (st.getState() & IStatus::STATE_ERRORS)
-            m_transaction->release();
+        if (isConnectionLoss(st.getErrors())) {
+            fail(QStringLiteral("COMMIT"), formatStatus(&st));
+            markLost();
+            m_transactionLost = false;
+            m_error = QStringLiteral("The connection to the database was lost while the changes were being saved: "
+                                     "they may not have been saved.");
+        } else {
+            noteError(&st, QStringLiteral("COMMIT"));
+            const bool lost = endQuietly(m_transaction, false);
+            m_transaction = nullptr;
+            if (lost)
+                markLost();
+        }
     }
     m_transaction = nullptr;
     st.dispose();
+    noteUse();
     return ok;
 }
 
 bool FbConnection::rollback()
 {
+    if (m_transactionLost) {
+        m_transactionLost = false;
+        return true;
+    }
     if (!m_transaction)
         return false;
     CheckStatusWrapper st(master()->getStatus());
     m_transaction->rollback(&st);
     const bool ok = !(st.getState() & IStatus::STATE_ERRORS);
-    if (!ok)
+    if (!ok) {
         m_transaction->release();
+        m_transaction = nullptr;
+        if (isConnectionLoss(st.getErrors()))
+            markLost();  // the server rolls it back by itself
+    }
     m_transaction = nullptr;
     st.dispose();
-    return ok;
+    noteUse();
+    return ok || m_lost;
 }
 
-bool FbConnection::run(const QString& sql, const QVariantList& params, Mode mode, Result& result, bool textParams)
+std::shared_ptr<FbConnection::Statement> FbConnection::statementFor(ThrowStatusWrapper& st, ITransaction* tra,
+                                                                    const QString& sql, bool& reused)
 {
-    if (!m_attachment) {
-        fail(sql, QStringLiteral("Not connected to the database."));
-        return false;
+    const auto found = m_statements.constFind(sql);
+    if (found != m_statements.cend() && !(*found)->busy) {
+        (*found)->lastUse = ++m_useCount;
+        reused = true;
+        return *found;
     }
+    reused = false;
+    auto s = std::make_shared<Statement>();
+    const QByteArray text = sql.toUtf8();
+    s->handle = m_attachment->prepare(&st, tra, unsigned(text.size()), text.constData(), 3,
+                                      IStatement::PREPARE_PREFETCH_METADATA);
+    s->type = s->handle->getType(&st);
+    s->input = s->handle->getInputMetadata(&st);
+    s->inputCount = s->input->getCount(&st);
+    s->output = s->handle->getOutputMetadata(&st);
+    const unsigned columns = s->output->getCount(&st);
+    for (unsigned i = 0; i < columns; ++i) {
+        ColumnLayout l;
+        l.type = s->output->getType(&st, i) & ~1u;
+        l.scale = s->output->getScale(&st, i);
+        l.subType = s->output->getSubType(&st, i);
+        l.charSet = s->output->getCharSet(&st, i);
+        l.length = s->output->getLength(&st, i);
+        l.offset = s->output->getOffset(&st, i);
+        l.nullOffset = s->output->getNullOffset(&st, i);
+        s->layout.push_back(l);
+        ZoColumn c;
+        c.name = QString::fromUtf8(s->output->getAlias(&st, i)).trimmed();
+        c.relation = QString::fromUtf8(s->output->getRelation(&st, i)).trimmed();
+        c.sourceName = QString::fromUtf8(s->output->getField(&st, i)).trimmed();
+        c.scale = -l.scale;
+        c.type = fieldTypeOf(l.type, l.scale, l.subType);
+        s->columns.append(c);
+    }
+    s->buffer.assign(columns ? s->output->getMessageLength(&st) : 0, 0);
+    // A statement in use by a reader further up (the same text read again inside its row
+    // callback) is not replaced: this one runs once and goes.
+    if (found == m_statements.cend() && keepsPrepared(s->type)) {
+        if (m_statements.size() >= kMaxPreparedStatements) {
+            auto oldest = m_statements.end();
+            for (auto it = m_statements.begin(); it != m_statements.end(); ++it)
+                if (!(*it)->busy && (oldest == m_statements.end() || (*it)->lastUse < (*oldest)->lastUse))
+                    oldest = it;
+            if (oldest != m_statements.end())
+                m_statements.erase(oldest);
+        }
+        s->lastUse = ++m_useCount;
+        m_statements.insert(sql, s);
+    }
+    return s;
+}
+
+FbConnection::Outcome FbConnection::attempt(const QString& sql, const QVariantList& params, Mode mode, Result& result,
+                                            const RowCallback* onRow, bool textParams, bool plainRead)
+{
+    ThrowStatusWrapper st(master()->getStatus());
+    // References of our own: a row callback may close, lose or reopen the connection meanwhile.
+    Ref<IAttachment> att;
+    Ref<ITransaction> shared;
+    ITransaction* own = nullptr;
+    ITransaction* tra = nullptr;
+    std::shared_ptr<Statement> s;
+    IResultSet* cursor = nullptr;
+    bool reused = false;
+    bool sent = false;  // the statement went to the database: it may have had its effect
+    bool onReadTransaction = false;
+    const quint64 generation = m_generation;
     QElapsedTimer timer;
     timer.start();
-    ThrowStatusWrapper st(master()->getStatus());
-    ITransaction* own = nullptr;
-    IStatement* stmt = nullptr;
-    IResultSet* cursor = nullptr;
-    bool ok = true;
+
+    // After a loss nothing more is asked of the server: it may never answer. A row callback that
+    // closed or lost the connection meanwhile leaves this reader's objects to be only let go.
+    const auto cleanUp = [&](bool reachable) {
+        reachable = reachable && generation == m_generation;
+        if (cursor && reachable) {
+            CheckStatusWrapper cst(master()->getStatus());
+            cursor->close(&cst);
+            if (cst.getState() & IStatus::STATE_ERRORS)
+                cursor->release();
+            cst.dispose();
+        } else if (cursor) {
+            cursor->release();
+        }
+        cursor = nullptr;
+        ITransaction* ownLeft = own;
+        own = nullptr;
+        if (ownLeft && !reachable)
+            ownLeft->release();
+        else if (ownLeft && endQuietly(ownLeft, false))
+            markLost();
+        if (s && !reachable)
+            s->abandoned = true;
+        if (onReadTransaction && generation == m_generation)
+            --m_openCursors;
+        onReadTransaction = false;
+        if (s)
+            s->busy = false;
+    };
+    const auto forget = [&] {
+        if (s && m_statements.value(sql) == s)
+            m_statements.remove(sql);
+    };
+
     try {
-        if (!m_transaction)
-            own = beginOwn(isPlainSelect(sql));
-        ITransaction* tra = m_transaction ? m_transaction : own;
-        const QByteArray text = sql.toUtf8();
-        stmt = m_attachment->prepare(&st, tra, unsigned(text.size()), text.constData(), 3,
-                                     IStatement::PREPARE_PREFETCH_METADATA);
-        Ref<IMessageMetadata> inMeta(stmt->getInputMetadata(&st));
-        if (inMeta->getCount(&st) != unsigned(params.size()))
-            throw std::runtime_error(QString("The statement takes %1 values, %2 were given.")
-                                         .arg(inMeta->getCount(&st)).arg(params.size()).toStdString());
-        InputMessage input;
-        buildInput(st, m_attachment, tra, inMeta.p, params, textParams, input);
-        IMessageMetadata* inUse = input.meta ? input.meta.p : inMeta.p;
-        Ref<IMessageMetadata> outMeta(stmt->getOutputMetadata(&st));
-        const unsigned columns = outMeta->getCount(&st);
-        auto describe = [&] {
-            for (unsigned i = 0; i < columns; ++i) {
-                ZoColumn c;
-                c.name = QString::fromUtf8(outMeta->getAlias(&st, i)).trimmed();
-                c.relation = QString::fromUtf8(outMeta->getRelation(&st, i)).trimmed();
-                c.sourceName = QString::fromUtf8(outMeta->getField(&st, i)).trimmed();
-                c.scale = -outMeta->getScale(&st, i);
-                c.type = fieldTypeOf(outMeta->getType(&st, i) & ~1u, outMeta->getScale(&st, i), outMeta->getSubType(&st, i));
-                result.columns.append(c);
+        m_attachment->addRef();
+        att.reset(m_attachment);
+        if (m_transaction) {
+            tra = m_transaction;
+        } else if (plainRead && sql.contains(QLatin1String("MON$"), Qt::CaseInsensitive)) {
+            // The monitoring tables show what they showed at their first read in a transaction:
+            // they are read in a transaction of their own.
+            own = beginOwn(true);
+            tra = own;
+        } else if (plainRead) {
+            if (!m_readTransaction)
+                m_readTransaction = beginOwn(true);
+            tra = m_readTransaction;
+        } else {
+            endReadTransaction();
+            if (m_lost) {
+                fail(sql, QStringLiteral("The connection to the database was lost."));
+                st.dispose();
+                return Outcome::LostUnsent;
             }
+            own = beginOwn(false);
+            tra = own;
+        }
+        if (tra != own) {
+            tra->addRef();
+            shared.reset(tra);
+        }
+        s = statementFor(st, tra, sql, reused);
+        if (s->inputCount != unsigned(params.size()))
+            throw UsageError(QStringLiteral("The statement takes %1 values, %2 were given.")
+                                 .arg(s->inputCount).arg(params.size()).toStdString());
+        if (s->type == isc_info_sql_stmt_ddl) {
+            // Statements kept prepared would keep this change from being made.
+            dropStatements();
+            m_procedureInputs.clear();
+        }
+        InputMessage input;
+        buildInput(st, att.p, tra, s->input, params, textParams, input);
+        IMessageMetadata* inUse = input.meta ? input.meta.p : s->input;
+        unsigned char* buffer = s->buffer.empty() ? nullptr : s->buffer.data();
+        const int columns = int(s->columns.size());
+        const auto decodeRow = [&](QVector<QVariant>& values) {
+            values.resize(columns);
+            for (int i = 0; i < columns; ++i)
+                values[i] = decodeValue(st, att.p, tra, s->layout[size_t(i)], buffer);
         };
-        auto decodeRow = [&](const unsigned char* buf) {
-            ZoDataSet::Row row;
-            row.values.reserve(int(columns));
-            for (unsigned i = 0; i < columns; ++i)
-                row.values.append(decodeValue(st, m_attachment, tra, outMeta.p, i, buf));
-            return row;
-        };
-        const unsigned type = stmt->getType(&st);
-        std::vector<unsigned char> buffer(columns ? outMeta->getMessageLength(&st) : 0);
-        if (type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd) {
+        if (s->type == isc_info_sql_stmt_select || s->type == isc_info_sql_stmt_select_for_upd) {
             if (mode != Mode::Count)
-                describe();
-            cursor = stmt->openCursor(&st, tra, inUse, input.data(), outMeta.p, 0);
-            while (cursor->fetchNext(&st, buffer.data()) == IStatus::RESULT_OK) {
-                ++result.count;
-                if (mode == Mode::Rows)
-                    result.rows.append(decodeRow(buffer.data()));
+                result.columns = s->columns;
+            s->busy = true;
+            sent = true;
+            cursor = s->handle->openCursor(&st, tra, inUse, input.data(), s->output, 0);
+            if (tra == m_readTransaction) {
+                ++m_openCursors;
+                onReadTransaction = true;
+            }
+            QVector<QVariant> values;
+            const ZoRecord record(s->columns, values);
+            while (cursor->fetchNext(&st, buffer) == IStatus::RESULT_OK) {
+                if (result.count++ == 0)
+                    result.firstRowNs = timer.nsecsElapsed();
+                if (mode == Mode::Count)
+                    continue;
+                if (mode == Mode::Stream) {
+                    decodeRow(values);
+                    if (!(*onRow)(record))
+                        break;
+                    continue;
+                }
+                ZoDataSet::Row row;
+                decodeRow(row.values);
+                result.rows.append(std::move(row));
+                if (mode == Mode::FirstRow)
+                    break;
             }
             cursor->close(&st);
             cursor = nullptr;
         } else if (columns > 0) {
-            describe();
-            stmt->execute(&st, tra, inUse, input.data(), outMeta.p, buffer.data());
-            result.rows.append(decodeRow(buffer.data()));
+            sent = true;
+            s->handle->execute(&st, tra, inUse, input.data(), s->output, buffer);
+            result.columns = s->columns;
+            ZoDataSet::Row row;
+            decodeRow(row.values);
+            result.rows.append(std::move(row));
             result.count = 1;
-            result.affected = int(stmt->getAffectedRecords(&st));
+            result.affected = int(s->handle->getAffectedRecords(&st));
         } else {
-            stmt->execute(&st, tra, inUse, input.data(), nullptr, nullptr);
-            result.affected = int(stmt->getAffectedRecords(&st));
+            sent = true;
+            s->handle->execute(&st, tra, inUse, input.data(), nullptr, nullptr);
+            result.affected = int(s->handle->getAffectedRecords(&st));
         }
-        stmt->free(&st);
-        stmt = nullptr;
         if (own) {
             own->commit(&st);
             own = nullptr;
         }
+        cleanUp(true);
     } catch (const FbException& e) {
-        noteError(e.getStatus(), sql);
-        ok = false;
-    } catch (const std::exception& e) {
-        fail(sql, QString::fromUtf8(e.what()));
-        ok = false;
-    }
-    if (!ok) {
-        if (cursor)
-            cursor->release();
-        if (stmt)
-            stmt->release();
-        if (own) {
-            CheckStatusWrapper cst(master()->getStatus());
-            own->rollback(&cst);
-            if (cst.getState() & IStatus::STATE_ERRORS)
-                own->release();
-            cst.dispose();
+        const ISC_STATUS* errors = e.getStatus()->getErrors();
+        cleanUp(!isConnectionLoss(errors));
+        forget();
+        if (!isConnectionLoss(errors) && reused && isStaleStatement(errors)) {
+            fail(sql, formatStatus(e.getStatus()));
+            st.dispose();
+            return Outcome::Stale;
         }
+        noteError(e.getStatus(), sql);
+        st.dispose();
+        if (!m_lost)
+            return Outcome::Failed;
+        return sent ? Outcome::Lost : Outcome::LostUnsent;
+    } catch (const UsageError& e) {
+        cleanUp(true);
+        fail(sql, QString::fromUtf8(e.what()));
+        st.dispose();
+        return Outcome::Failed;
+    } catch (...) {
+        cleanUp(true);
+        st.dispose();
+        throw;
     }
     st.dispose();
-    if (traceEnabled())
-        qInfo("SQL %7.2f ms %s %s", double(timer.nsecsElapsed()) / 1e6, ok ? "  " : "!!", qPrintable(sql.simplified()));
+    return Outcome::Done;
+}
+
+bool FbConnection::run(const QString& sql, const QVariantList& params, Mode mode, Result& result,
+                       const RowCallback* onRow, bool textParams)
+{
+    struct Depth {
+        int& d;
+        explicit Depth(int& v) : d(v) { ++d; }
+        ~Depth() { --d; }
+    } depth(m_depth);
+    if (!ready(sql))
+        return false;
+    QElapsedTimer timer;
+    timer.start();
+    const bool plainRead = isPlainSelect(sql);
+    bool again = false;
+    Outcome outcome = Outcome::Failed;
+    for (;;) {
+        outcome = attempt(sql, params, mode, result, onRow, textParams, plainRead);
+        // One more try, with the statement prepared anew, or after logging in again when the
+        // connection was found lost outside a transaction before the statement went out (or by
+        // a read that handed out no row yet).
+        const bool lost = outcome == Outcome::Lost || outcome == Outcome::LostUnsent;
+        const bool retry = outcome == Outcome::Stale
+            || (lost && !inTransaction()
+                && (outcome == Outcome::LostUnsent || (plainRead && (mode != Mode::Stream || result.count == 0))));
+        if (!retry || again)
+            break;
+        again = true;
+        result = Result();
+        if (lost && !reattach())
+            break;
+        m_error.clear();
+    }
+    const bool ok = outcome == Outcome::Done;
+    if (traceEnabled()) {
+        if (mode == Mode::Stream && result.firstRowNs >= 0)
+            qInfo("SQL %7.2f ms %s %s (%d rows, the first after %.2f ms)", double(timer.nsecsElapsed()) / 1e6,
+                  ok ? "  " : "!!", qPrintable(sql.simplified()), result.count, double(result.firstRowNs) / 1e6);
+        else
+            qInfo("SQL %7.2f ms %s %s", double(timer.nsecsElapsed()) / 1e6, ok ? "  " : "!!", qPrintable(sql.simplified()));
+    }
+    noteUse();
     return ok;
 }
 
@@ -673,10 +1132,17 @@ std::unique_ptr<ZoDataSet> FbConnection::query(const QString& sql, const QVarian
     return ds;
 }
 
+bool FbConnection::forEachRow(const QString& sql, const QVariantList& params,
+                              const std::function<bool(const ZoRecord& row)>& onRow)
+{
+    Result r;
+    return run(sql, params, Mode::Stream, r, &onRow);
+}
+
 QVariant FbConnection::queryValue(const QString& sql, const QVariantList& params)
 {
     Result r;
-    if (!run(sql, params, Mode::Rows, r) || r.rows.isEmpty() || r.rows.first().values.isEmpty())
+    if (!run(sql, params, Mode::FirstRow, r) || r.rows.isEmpty() || r.rows.first().values.isEmpty())
         return {};
     return r.rows.first().values.first();
 }
@@ -728,26 +1194,41 @@ int FbConnection::insertTexts(const QString& table, const QStringList& fields, c
     for (const QString& v : values)
         params << v;
     Result r;
-    return run(sql, params, Mode::Execute, r, true) ? r.affected : -1;
+    return run(sql, params, Mode::Execute, r, nullptr, true) ? r.affected : -1;
+}
+
+// The input parameters of a stored procedure in order, read once per connection.
+QStringList FbConnection::procedureInputs(const QString& name)
+{
+    const auto found = m_procedureInputs.constFind(name);
+    if (found != m_procedureInputs.cend())
+        return *found;
+    auto ds = query(QStringLiteral("SELECT TRIM(RDB$PARAMETER_NAME) AS NAME FROM RDB$PROCEDURE_PARAMETERS "
+                                   "WHERE RDB$PROCEDURE_NAME = ? AND RDB$PARAMETER_TYPE = 0 "
+                                   "ORDER BY RDB$PARAMETER_NUMBER"),
+                    { name });
+    if (!ds->lastError().isEmpty())
+        return {};
+    const QStringList names = ds->texts(QStringLiteral("NAME"));
+    m_procedureInputs.insert(name, names);
+    return names;
 }
 
 bool FbConnection::executeProcedure(const QString& name, const QList<QPair<QString, QVariant>>& inputs,
                                     QVariantMap& outputs)
 {
+    m_error.clear();
     if (!isIdentifier(name)) {
         fail(name, QStringLiteral("'%1' is not a procedure name.").arg(name));
         return false;
     }
-    auto paramNames = query(QStringLiteral("SELECT TRIM(RDB$PARAMETER_NAME) AS NAME FROM RDB$PROCEDURE_PARAMETERS "
-                                           "WHERE RDB$PROCEDURE_NAME = ? AND RDB$PARAMETER_TYPE = 0 "
-                                           "ORDER BY RDB$PARAMETER_NUMBER"),
-                            { name.toUpper() });
-    if (!paramNames->lastError().isEmpty())
+    const QString procedure = name.toUpper();
+    const QStringList names = procedureInputs(procedure);
+    if (!m_error.isEmpty())
         return false;
     QVariantList params;
     QStringList marks;
-    for (paramNames->first(); !paramNames->eof(); paramNames->next()) {
-        const QString p = paramNames->field("NAME").asString();
+    for (const QString& p : names) {
         QVariant value;
         for (const auto& in : inputs)
             if (in.first.compare(p, Qt::CaseInsensitive) == 0)
@@ -755,12 +1236,14 @@ bool FbConnection::executeProcedure(const QString& name, const QList<QPair<QStri
         params << value;
         marks << QStringLiteral("?");
     }
-    QString sql = QStringLiteral("EXECUTE PROCEDURE ") + name.toUpper();
+    QString sql = QStringLiteral("EXECUTE PROCEDURE ") + procedure;
     if (!marks.isEmpty())
         sql += "(" + marks.join(", ") + ")";
     Result r;
-    if (!run(sql, params, Mode::Rows, r))
+    if (!run(sql, params, Mode::Rows, r)) {
+        m_procedureInputs.remove(procedure);  // read again next time, in case the procedure changed
         return false;
+    }
     outputs.clear();
     if (!r.rows.isEmpty())
         for (int i = 0; i < r.columns.size(); ++i)

@@ -30,8 +30,8 @@ std::unique_ptr<ZoDataSet> ConnectionDataSource::query(const QString& sql, const
         }
     }
     auto ds = m_connection->query(sql, params);
-    if (!ds->lastError().isEmpty() || !m_connection->lastError().isEmpty()) {
-        *error = ds->lastError().isEmpty() ? m_connection->lastError() : ds->lastError();
+    if (!ds->lastError().isEmpty()) {
+        *error = ds->lastError();
         return nullptr;
     }
     return ds;

@@ -23,16 +23,6 @@ namespace {
 
 void logEvent(const QString& text, int type) { ui::LogEvent(text, QStringLiteral("Security"), type); }
 
-// Hourglass while a load or save runs; pending window messages run once it is shown.
-struct BusyCursor {
-    BusyCursor()
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        QApplication::processEvents();
-    }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 }  // namespace
 
 TfrmCustomer::TfrmCustomer(QWidget* parent) : QWidget(parent), m_db(*ui::Connection())
@@ -282,7 +272,7 @@ void TfrmCustomer::lbExploreListClick()
     const int clickedId = clicked->data(Qt::UserRole).toInt();
     EnableControls(false);
     {
-        BusyCursor busy;
+        zo::ui::BusyCursor busy;
         if (!askToSavePending()) {
             // The save was refused: the edits stay on screen with the customer they belong to.
             QSignalBlocker block(lbExploreList);
@@ -354,7 +344,7 @@ bool TfrmCustomer::bbUpdateClick()
     bool saved = false;
     QWidget* focus = nullptr;
     {
-        BusyCursor busy;
+        zo::ui::BusyCursor busy;
         const CustomerRecord r = record();
         const SaveOutcome o = m_newCustomerMode ? AddCustomer(m_db, r, QDate::currentDate())
                                                 : UpdateCustomer(m_db, m_currentCustomerId, r);

@@ -27,13 +27,6 @@ enum HistoryColumn { colNo, colDate };
 constexpr int kInvoiceIdRole = Qt::UserRole;
 constexpr int kFirstYear = 2003;
 
-template <typename W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 }  // namespace
 
 TfrmInvoice::TfrmInvoice(QWidget* parent) : QWidget(parent)
@@ -41,12 +34,12 @@ TfrmInvoice::TfrmInvoice(QWidget* parent) : QWidget(parent)
     ui::SetUpModuleWindow(this, QStringLiteral("frmInvoice"), QStringLiteral("Invoice"), 470);
     m_c = ui::Connection();
 
-    cbxCustomer = named(new QComboBox(this), "cbxCustomer");
+    cbxCustomer = ui::Named(new QComboBox(this), "cbxCustomer");
     cbxCustomer->setMinimumWidth(320);
     auto* customerLabel = new QLabel(QStringLiteral("Customer:"), this);
     customerLabel->setBuddy(cbxCustomer);
 
-    auto* last = named(new QGroupBox(QStringLiteral("Last Invoice: "), this), "gbxLastInvoice");
+    auto* last = ui::Named(new QGroupBox(QStringLiteral("Last Invoice: "), this), "gbxLastInvoice");
     lblLastDate = ui::BoldLabel(QStringLiteral("-"), last, "lblLastDate");
     lblLastNo = ui::BoldLabel(QStringLiteral("-"), last, "lblLastNo");
     auto* lastGrid = new QGridLayout(last);
@@ -57,15 +50,15 @@ TfrmInvoice::TfrmInvoice(QWidget* parent) : QWidget(parent)
     lastGrid->setColumnStretch(1, 1);
     lastGrid->setRowStretch(2, 1);
 
-    auto* create = named(new QGroupBox(QStringLiteral("New Invoice: "), this), "gbxNewInvoice");
-    dtpCloseDate = named(new QDateEdit(QDate::currentDate(), create), "dtpCloseDate");
+    auto* create = ui::Named(new QGroupBox(QStringLiteral("New Invoice: "), this), "gbxNewInvoice");
+    dtpCloseDate = ui::Named(new QDateEdit(QDate::currentDate(), create), "dtpCloseDate");
     dtpCloseDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dtpCloseDate->setCalendarPopup(true);
     auto* closeLabel = new QLabel(QStringLiteral("Close Date:"), create);
     closeLabel->setBuddy(dtpCloseDate);
     auto* note = new QLabel(QStringLiteral("Note: Close Date cannot be earlier than the last close date!"), create);
     note->setWordWrap(true);
-    btnGenerate = named(new QPushButton(QStringLiteral("&Generate"), create), "btnGenerate");
+    btnGenerate = ui::Named(new QPushButton(QStringLiteral("&Generate"), create), "btnGenerate");
     auto* createGrid = new QGridLayout(create);
     createGrid->addWidget(closeLabel, 0, 0);
     createGrid->addWidget(dtpCloseDate, 0, 1);
@@ -74,17 +67,17 @@ TfrmInvoice::TfrmInvoice(QWidget* parent) : QWidget(parent)
     createGrid->setColumnStretch(2, 1);
     createGrid->setRowStretch(3, 1);
 
-    auto* history = named(new QGroupBox(QStringLiteral("History: "), this), "gbxHistory");
-    cbxYear = named(new QComboBox(history), "cbxYear");
+    auto* history = ui::Named(new QGroupBox(QStringLiteral("History: "), this), "gbxHistory");
+    cbxYear = ui::Named(new QComboBox(history), "cbxYear");
     for (int y = kFirstYear; y <= QDate::currentDate().year(); ++y)
         cbxYear->addItem(QString::number(y), y);
     cbxYear->setCurrentIndex(-1);
     auto* yearLabel = new QLabel(QStringLiteral("For Year:"), history);
     yearLabel->setBuddy(cbxYear);
-    btnDetails = named(new QPushButton(QStringLiteral("&Details"), history), "btnDetails");
-    btnCancelInvoice = named(new QPushButton(QStringLiteral("&Cancel Invoice"), history), "btnCancelInvoice");
+    btnDetails = ui::Named(new QPushButton(QStringLiteral("&Details"), history), "btnDetails");
+    btnCancelInvoice = ui::Named(new QPushButton(QStringLiteral("&Cancel Invoice"), history), "btnCancelInvoice");
     btnCancelInvoice->setToolTip(QStringLiteral("Only last invoice can be cancelled"));
-    lvwHistory = named(new QTreeWidget(history), "lvwHistory");
+    lvwHistory = ui::Named(new QTreeWidget(history), "lvwHistory");
     lvwHistory->setRootIsDecorated(false);
     lvwHistory->setSelectionMode(QAbstractItemView::SingleSelection);
     lvwHistory->setHeaderLabels({ QStringLiteral("Invoice No."), QStringLiteral("Date") });
@@ -99,7 +92,7 @@ TfrmInvoice::TfrmInvoice(QWidget* parent) : QWidget(parent)
     historyLayout->addLayout(historyTop);
     historyLayout->addWidget(lvwHistory);
 
-    Button1 = named(new QPushButton(QStringLiteral("&Close"), this), "Button1");
+    Button1 = ui::Named(new QPushButton(QStringLiteral("&Close"), this), "Button1");
 
     auto* top = new QHBoxLayout;
     top->addWidget(customerLabel);

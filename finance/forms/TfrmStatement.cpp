@@ -29,13 +29,6 @@ enum HistoryColumn { colDate, colRefNo, colDescription, colDebit, colCredit, col
 constexpr int kInvoiceIdRole = Qt::UserRole;
 constexpr int kFirstYear = 2003;
 
-template <typename W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 }  // namespace
 
 TfrmStatement::TfrmStatement(QWidget* parent) : QWidget(parent)
@@ -43,16 +36,16 @@ TfrmStatement::TfrmStatement(QWidget* parent) : QWidget(parent)
     ui::SetUpModuleWindow(this, QStringLiteral("frmStatement"), QStringLiteral("Account Statement"), 520);
     m_c = ui::Connection();
 
-    cbxCustomer = named(new QComboBox(this), "cbxCustomer");
+    cbxCustomer = ui::Named(new QComboBox(this), "cbxCustomer");
     cbxCustomer->setMinimumWidth(300);
     auto* customerLabel = new QLabel(QStringLiteral("Customer:"), this);
     customerLabel->setBuddy(cbxCustomer);
-    cbxYear = named(new QComboBox(this), "cbxYear");
+    cbxYear = ui::Named(new QComboBox(this), "cbxYear");
     const QDate today = QDate::currentDate();
     for (int y = kFirstYear; y <= today.year(); ++y)
         cbxYear->addItem(QString::number(y), y);
     cbxYear->setCurrentIndex(cbxYear->findData(today.year()));
-    cbxMonth = named(new QComboBox(this), "cbxMonth");
+    cbxMonth = ui::Named(new QComboBox(this), "cbxMonth");
     for (int m = 1; m <= 12; ++m)
         cbxMonth->addItem(MonthNames.value(m - 1), m);
     // The month before this one; in January that is December, with this year still chosen.
@@ -60,13 +53,13 @@ TfrmStatement::TfrmStatement(QWidget* parent) : QWidget(parent)
     auto* periodLabel = new QLabel(QStringLiteral("Year-Month:"), this);
     periodLabel->setBuddy(cbxYear);
 
-    btnShow = named(new QPushButton(QStringLiteral("&Show"), this), "btnShow");
-    btnStatement = named(new QPushButton(QStringLiteral("Print"), this), "btnStatement");
-    btnRevert = named(new QPushButton(QStringLiteral("Revert"), this), "btnRevert");
-    btnClose = named(new QPushButton(QStringLiteral("&Close"), this), "btnClose");
-    btnPostDatedCheques = named(new QPushButton(QStringLiteral("View Post Dated Cheques"), this), "btnPostDatedCheques");
+    btnShow = ui::Named(new QPushButton(QStringLiteral("&Show"), this), "btnShow");
+    btnStatement = ui::Named(new QPushButton(QStringLiteral("Print"), this), "btnStatement");
+    btnRevert = ui::Named(new QPushButton(QStringLiteral("Revert"), this), "btnRevert");
+    btnClose = ui::Named(new QPushButton(QStringLiteral("&Close"), this), "btnClose");
+    btnPostDatedCheques = ui::Named(new QPushButton(QStringLiteral("View Post Dated Cheques"), this), "btnPostDatedCheques");
 
-    lvwHistory = named(new QTreeWidget(this), "lvwHistory");
+    lvwHistory = ui::Named(new QTreeWidget(this), "lvwHistory");
     lvwHistory->setRootIsDecorated(false);
     lvwHistory->setSelectionMode(QAbstractItemView::SingleSelection);
     lvwHistory->setHeaderLabels({ QStringLiteral("Date"), QStringLiteral("Ref. No."), QStringLiteral("Description"),
@@ -87,8 +80,8 @@ TfrmStatement::TfrmStatement(QWidget* parent) : QWidget(parent)
     lblTotal->setMinimumWidth(QFontMetrics(lblTotal->font()).horizontalAdvance(QStringLiteral("-99,999,999.99")) + 4);
     auto* totalLabel = new QLabel(QStringLiteral("Total Outstanding for selected Month (RM):"), this);
 
-    auto* details = named(new QGroupBox(QStringLiteral("Details:"), this), "gbxDetails");
-    lvwDetails = named(new QTreeWidget(details), "lvwDetails");
+    auto* details = ui::Named(new QGroupBox(QStringLiteral("Details:"), this), "gbxDetails");
+    lvwDetails = ui::Named(new QTreeWidget(details), "lvwDetails");
     lvwDetails->setRootIsDecorated(false);
     lvwDetails->setHeaderLabels({ QStringLiteral("No."), QStringLiteral("Sale ID"), QStringLiteral("Amount") });
     lvwDetails->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);

@@ -5,6 +5,7 @@
 #include "foundation/binding/zoDaHeader.h"
 #include "foundation/binding/zoScHeader.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -161,6 +162,14 @@ QString HashDot00(const QString& decimal)
         t.remove(1, 1);
     return t;
 }
+
+BusyCursor::BusyCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::processEvents();
+}
+
+BusyCursor::~BusyCursor() { QApplication::restoreOverrideCursor(); }
 
 bool FeatureGranted(const char* featureCode)
 {

@@ -48,6 +48,14 @@ W* AddCaptioned(QGridLayout* grid, QWidget* parent, const QString& caption, cons
     return w;
 }
 
+// The widget, given its control name (the name tests and the code speak of).
+template <typename W>
+W* Named(W* w, const char* objectName)
+{
+    w->setObjectName(QString::fromLatin1(objectName));
+    return w;
+}
+
 // A label in a bold font, named objectName when one is given.
 QLabel* BoldLabel(const QString& text, QWidget* parent, const char* objectName = nullptr);
 // Turns the widget's font bold.
@@ -88,6 +96,15 @@ void SelectComboValue(QComboBox* combo, int value);
 
 // A decimal text shown with the display format "#.00" (no leading zero: 0.5 shows ".50").
 QString HashDot00(const QString& decimal);
+
+// The hourglass while a load or save runs; pending window messages run once it is shown.
+class BusyCursor {
+public:
+    BusyCursor();
+    ~BusyCursor();
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
 
 // Whether the session user may use the feature (a window export asks before it opens its
 // window). Nobody logged in is told so by zoSecurity's check itself; a user whose level is not

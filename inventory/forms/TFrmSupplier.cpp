@@ -26,16 +26,6 @@ using namespace zo::ui;
 
 namespace {
 
-// Hourglass while a load or save runs; pending window messages run once it is shown.
-struct BusyCursor {
-    BusyCursor()
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        QApplication::processEvents();
-    }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 }  // namespace
 
 TFrmSupplier::TFrmSupplier(ZoConnection& db, QWidget* parent) : QWidget(parent), m_db(db)
@@ -262,7 +252,7 @@ void TFrmSupplier::listClicked()
     const int clickedId = clicked ? clicked->data(Qt::UserRole).toInt() : -1;
     enableControls(false);
     {
-        BusyCursor busy;
+        zo::ui::BusyCursor busy;
         if (clickedId < 0) {
             bbUpdate->setText(QStringLiteral("&Add"));
         } else {
@@ -318,7 +308,7 @@ bool TFrmSupplier::save()
     bool saved = false;
     QWidget* focus = nullptr;
     {
-        BusyCursor busy;
+        zo::ui::BusyCursor busy;
         const SupplierRecord s = record();
         if (s.companyName.isEmpty()) {
             SoundMessageDlg(QStringLiteral("Company Name cannot be blank!"), MsgKind::Warning, mbOK);

@@ -210,9 +210,9 @@ bool RunSearch(ZoConnection* c, const SqlStatement& st, const std::function<bool
                QString* error)
 {
     auto ds = c->query(st.sql, st.params);
-    if (!ds->lastError().isEmpty() || !c->lastError().isEmpty()) {
+    if (!ds->lastError().isEmpty()) {
         if (error)
-            *error = c->lastError().isEmpty() ? ds->lastError() : c->lastError();
+            *error = ds->lastError();
         if (ds->isEmpty())
             return false;
     }

@@ -96,7 +96,7 @@ private Q_SLOTS:
 
         // The other commands of the Customer menu are not part of this build yet.
         messages->clear();
-        ZO_CM(ShowPayment, qApp);
+        ZO_CM(ShowCusReports, qApp);
         QCOMPARE(messages->texts(), QStringList { "This function is not available yet." });
     }
 

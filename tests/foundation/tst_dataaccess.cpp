@@ -8,12 +8,21 @@
 
 #include <QTest>
 
+#include <functional>
+
 using namespace zo;
 
 class TestDataAccess : public QObject {
     Q_OBJECT
     test::DatabaseFixture* fx = nullptr;
     ZoConnection* c = nullptr;
+
+    // How many statements of this text the database holds prepared for the shared connection.
+    int preparedCopies(const QString& sql)
+    {
+        return c->queryValue("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION "
+                             "AND MON$SQL_TEXT = ?", { sql }).toInt();
+    }
 
     std::unique_ptr<ZoDataSet> records(const QString& sql)
     {
@@ -256,6 +265,154 @@ private Q_SLOTS:
         QVERIFY(!ds->lastError().isEmpty());
         QCOMPARE(ZO_DA(UpdateRecords, "UPDATE NO_SUCH_TABLE SET X = 1"), -1);
         QCOMPARE(c->execute("SELECT 1 FROM RDB$DATABASE WHERE 1 = ?", {}), -1);  // missing value
+    }
+
+    void oneStatementManyValues()
+    {
+        // Prepared once, run with values of other types, with NULL, and with longer texts.
+        const QString sql = "SELECT COUNT(*) FROM USER_LEVEL WHERE ID <= ?";
+        const QList<QPair<QVariant, int>> cases { { 1, 1 }, { QString("2"), 2 }, { qlonglong(0), 0 },
+                                                  { QVariant(), 0 }, { 2.0, 2 }, { 3, 3 } };
+        for (const auto& [value, count] : cases)
+            QCOMPARE(c->queryValue(sql, { value }).toInt(), count);
+        QCOMPARE(preparedCopies(sql), 1);
+        const QString insert = "INSERT INTO SETTINGS (ITEM, SETTING_VALUE) VALUES (?, ?)";
+        const QList<QPair<QString, QVariant>> rows { { "REUSE_A", "x" }, { "REUSE_B", QString(300, 'y') },
+                                                     { "REUSE_C", QVariant() }, { "REUSE_D", "O'Neil" } };
+        for (const auto& [item, value] : rows)
+            QCOMPARE(c->execute(insert, { item, value }), 1);
+        for (const auto& [item, value] : rows)
+            QCOMPARE(c->queryValue("SELECT SETTING_VALUE FROM SETTINGS WHERE ITEM = ?", { item }), value);
+    }
+
+    void preparedStatementsAfterAReconnect()
+    {
+        const QString sql = "SELECT ID, NAME FROM USER_LEVEL WHERE ID <= ? ORDER BY ID";
+        const QStringList two { "Administrator", "Manager" };
+        QCOMPARE(c->query(sql, { 2 })->texts("NAME"), two);
+        ZO_DA(DisconnectDB);
+        QVERIFY(!ZO_DA(IsConnected));
+        auto closed = c->query(sql, { 2 });
+        QVERIFY(closed->isEmpty());
+        QVERIFY(!closed->lastError().isEmpty());
+        QVERIFY(ZO_DA(ConnectDB, fx->dbPath, "SYSDBA", "masterkey", nullptr));
+        QCOMPARE(ZO_DA(GetConnection), c);
+        QCOMPARE(c->query(sql, { 2 })->texts("NAME"), two);
+        QCOMPARE(c->query(sql, { 1 })->texts("NAME"), QStringList { "Administrator" });
+        QCOMPARE(preparedCopies(sql), 1);
+    }
+
+    void streamedRowsAreTheBufferedRows()
+    {
+        QByteArray photo("\xFF\xD8\x00", 3);
+        photo += QByteArray(70000, '\x02');
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(c->insertReturningId("INSERT INTO USERS (USER_ID, SALARY, BIRTH_DATE, PHOTO, FULLNAME) "
+                                         "VALUES (?, ?, ?, ?, ?) RETURNING ID",
+                                         { QString("stream-%1").arg(i), i == 2 ? QVariant() : QVariant(QString("%1.05").arg(i)),
+                                           QDate(1990 + i, 2, 28), i == 3 ? QVariant() : QVariant(photo),
+                                           QString::fromUtf8("Pads \u00c9lan %1").arg(i) }) > 0);
+        const QString sql = "SELECT ID, USER_ID, SALARY, BIRTH_DATE, PHOTO, FULLNAME FROM USERS "
+                            "WHERE USER_ID STARTING WITH ? ORDER BY ID";
+        auto ds = c->query(sql, { "stream-" });
+        QCOMPARE(ds->recordCount(), 5);
+        QVector<QVector<QVariant>> streamed;
+        QStringList salaries;
+        QVERIFY(c->forEachRow(sql, { "stream-" }, [&](const ZoRecord& row) {
+            streamed << row.values();
+            salaries << row.field("salary").asString();
+            return true;
+        }));
+        QCOMPARE(streamed.size(), ds->recordCount());
+        for (int i = 0; i < streamed.size(); ++i)
+            QCOMPARE(streamed[i], ds->rows()[i].values);
+        QCOMPARE(salaries, (QStringList { "0.05", "1.05", "", "3.05", "4.05" }));
+
+        // The callback stops the read; the connection and the same statement serve it meanwhile.
+        int seen = 0;
+        QVERIFY(c->forEachRow(sql, { "stream-" }, [&](const ZoRecord&) { return ++seen < 2; }));
+        QCOMPARE(seen, 2);
+        int inner = 0;
+        QVERIFY(c->forEachRow(sql, { "stream-" }, [&](const ZoRecord& row) {
+            inner += c->query(sql, { "stream-" })->recordCount();
+            return c->execute("UPDATE USERS SET CITY = ? WHERE ID = ?", { "Ipoh", row.field("ID").asInteger() }) == 1;
+        }));
+        QCOMPARE(inner, 25);
+        QCOMPARE(c->queryValue("SELECT COUNT(*) FROM USERS WHERE CITY = 'Ipoh'").toInt(), 5);
+        QCOMPARE(c->query(sql, { "stream-" })->recordCount(), 5);
+
+        QVERIFY(!c->forEachRow("SELECT NO_SUCH_COLUMN FROM USERS", {}, [](const ZoRecord&) { return true; }));
+        QVERIFY(!c->lastError().isEmpty());
+    }
+
+    void lastErrorBelongsToTheLastOperation()
+    {
+        auto failed = c->query("SELECT NO_SUCH_COLUMN FROM USER_LEVEL");
+        QVERIFY(!failed->lastError().isEmpty());
+        // Each operation that succeeds after a failure leaves no error behind, an empty read too.
+        const QList<QPair<const char*, std::function<bool()>>> operations {
+            { "query", [&] { return c->query("SELECT ID FROM USER_LEVEL WHERE ID < 0")->isEmpty(); } },
+            { "queryValue", [&] { return c->queryValue("SELECT ID FROM USER_LEVEL WHERE ID < 0").isNull(); } },
+            { "forEachRow", [&] { return c->forEachRow("SELECT ID FROM USER_LEVEL WHERE ID < 0", {}, [](const ZoRecord&) { return true; }); } },
+            { "execute", [&] { return c->execute("UPDATE USER_LEVEL SET NAME = NAME WHERE ID < 0") == 0; } },
+            { "QueryIfRecordExists", [&] { return ZO_DA(QueryIfRecordExists, "SELECT * FROM USER_LEVEL WHERE ID < 0") == 0; } },
+            { "startTransaction", [&] { return c->startTransaction() && c->rollback(); } },
+        };
+        for (const auto& [name, operation] : operations) {
+            QCOMPARE(c->execute("UPDATE NO_SUCH_TABLE SET X = 1"), -1);
+            QVERIFY2(!c->lastError().isEmpty(), name);
+            QVERIFY2(operation(), name);
+            QVERIFY2(c->lastError().isEmpty(), name);
+        }
+        QVERIFY(!failed->lastError().isEmpty());  // a dataset keeps its own
+    }
+
+    void tableDroppedAndMadeAgain()
+    {
+        QVERIFY(c->execute("CREATE TABLE T_SHAPE (A INTEGER)") >= 0);
+        QCOMPARE(c->execute("INSERT INTO T_SHAPE VALUES (1)"), 1);
+        const QString sql = "SELECT * FROM T_SHAPE";
+        QCOMPARE(c->query(sql)->fieldCount(), 1);
+        // The statement kept prepared does not keep the table from being dropped.
+        QVERIFY2(c->execute("DROP TABLE T_SHAPE") >= 0, qPrintable(c->lastError()));
+        QVERIFY(!c->query(sql)->lastError().isEmpty());
+        QVERIFY(c->execute("CREATE TABLE T_SHAPE (A INTEGER, B VARCHAR(5))") >= 0);
+        QCOMPARE(c->execute("INSERT INTO T_SHAPE VALUES (2, 'b')"), 1);
+        auto ds = c->query(sql);
+        QVERIFY2(ds->lastError().isEmpty(), qPrintable(ds->lastError()));
+        QCOMPARE(ds->fieldCount(), 2);
+        QCOMPARE(ds->field("B").asString(), QString("b"));
+    }
+
+    void readsOutsideATransactionSeeEveryCommit()
+    {
+        QString error;
+        std::unique_ptr<ZoConnection> other(ZO_DA(OpenConnection, fx->dbPath, "SYSDBA", "x", &error));
+        QVERIFY2(other, qPrintable(error));
+        const QString sql = "SELECT COUNT(*) FROM SETTINGS WHERE ITEM = 'FRESH'";
+        QCOMPARE(c->queryValue(sql).toInt(), 0);
+        QCOMPARE(other->execute("INSERT INTO SETTINGS (ITEM) VALUES ('FRESH')"), 1);
+        QCOMPARE(c->queryValue(sql).toInt(), 1);
+        QCOMPARE(c->execute("DELETE FROM SETTINGS WHERE ITEM = 'FRESH'"), 1);
+        QCOMPARE(other->queryValue(sql).toInt(), 0);
+
+        // The reads share one transaction, which gives way to a transaction of the caller's and
+        // ends by itself after a moment of rest.
+        const qint64 id = c->queryValue("SELECT CURRENT_CONNECTION FROM RDB$DATABASE").toLongLong();
+        const auto transactions = [&] {
+            return other->queryValue("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = ?", { id }).toInt();
+        };
+        QCOMPARE(transactions(), 1);
+        {
+            DbTransaction tx(c);
+            QVERIFY(tx.begin());
+            QCOMPARE(c->queryValue(sql).toInt(), 0);
+            QCOMPARE(transactions(), 1);
+        }
+        QCOMPARE(c->queryValue(sql).toInt(), 0);
+        QCOMPARE(transactions(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(transactions(), 0, 10000);
+        QCOMPARE(c->queryValue(sql).toInt(), 0);
     }
 
     void sharedSettings()

@@ -1,10 +1,11 @@
 #pragma once
 // The USERS rows the user manager reads and writes, its lookup lists and its save rules.
 
+#include "foundation/IdName.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QList>
-#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -14,7 +15,7 @@ class ZoConnection;
 
 namespace zo::us {
 
-using Lookup = QList<QPair<int, QString>>;  // (ID, text)
+using Lookup = zo::IdNameList;  // (ID, text)
 
 struct UserRecord {
     int id = -1;

@@ -38,19 +38,6 @@ const QString kModule = QStringLiteral("Security");
 
 bool writeEvent(const QString& text, int type = 1) { return ZO_SC(NewEvent, text, kModule, type); }
 
-struct Hourglass {
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-};
-
-void fillCombo(QComboBox* cb, const Lookup& items)
-{
-    cb->clear();
-    for (const auto& item : items)
-        cb->addItem(item.second, item.first);
-    cb->setCurrentIndex(-1);
-}
-
 }  // namespace
 
 TfrmUserManager::TfrmUserManager(ZoConnection& db, QWidget* parent)
@@ -93,10 +80,10 @@ void TfrmUserManager::fillUserList()
 void TfrmUserManager::fillCombos()
 {
     m_loading = true;
-    fillCombo(cbUserLevel, ReadLookup(m_db, "USER_LEVEL"));
-    fillCombo(cbCountry, ReadLookup(m_db, "COUNTRY"));
-    fillCombo(cbShift, ReadLookup(m_db, "SHIFT"));
-    fillCombo(cbJobPosition, ReadLookup(m_db, "JOB_POSITION"));
+    zo::ui::FillCombo(cbUserLevel, ReadLookup(m_db, "USER_LEVEL"));
+    zo::ui::FillCombo(cbCountry, ReadLookup(m_db, "COUNTRY"));
+    zo::ui::FillCombo(cbShift, ReadLookup(m_db, "SHIFT"));
+    zo::ui::FillCombo(cbJobPosition, ReadLookup(m_db, "JOB_POSITION"));
     m_loading = false;
 }
 
@@ -149,7 +136,7 @@ void TfrmUserManager::markModified()
 
 void TfrmUserManager::showUser(const QString& userId)
 {
-    Hourglass wait;
+    zo::ui::BusyCursor wait;
     bbUpdate->setText(QStringLiteral("&Update"));
     edtUserID->setReadOnly(true);
     NewUserMode = false;
@@ -157,7 +144,7 @@ void TfrmUserManager::showUser(const QString& userId)
     const std::optional<UserRecord> found = ReadUser(m_db, userId);
     const UserRecord u = found.value_or(UserRecord {});
     m_loading = true;
-    fillCombo(cbSuperior, ReadSuperiors(m_db, userId));
+    zo::ui::FillCombo(cbSuperior, ReadSuperiors(m_db, userId));
     edtUserID->setText(found ? u.userId : userId);
     edtFullName->setText(u.fullName);
     edtICNo->setText(u.identityCardNo);
@@ -258,7 +245,7 @@ void TfrmUserManager::bbNewUserClick()
     }
     clearDetails();
     m_loading = true;
-    fillCombo(cbSuperior, ReadSuperiors(m_db, QString()));
+    zo::ui::FillCombo(cbSuperior, ReadSuperiors(m_db, QString()));
     m_loading = false;
     edtUserID->setReadOnly(false);
     setDetailsEnabled(true);
@@ -323,7 +310,7 @@ UserRecord TfrmUserManager::recordFromControls() const
 
 bool TfrmUserManager::bbUpdateClick()
 {
-    Hourglass wait;
+    zo::ui::BusyCursor wait;
     const UserRecord u = recordFromControls();
     if (u.userId.isEmpty()) {
         SoundMessageDlg(QStringLiteral("User ID cannot be blank!"), MsgKind::Warning, mbOK, 0);

@@ -2,6 +2,8 @@
 
 #include "security/user/forms/TfrmUserManager.h"
 
+#include "foundation/ui/FormCommon.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -16,39 +18,28 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-template <typename W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-}  // namespace
-
 void TfrmUserManager::buildControls()
 {
-    lbExploreList = named(new QListWidget(this), "lbExploreList");
-    lblTotalUser = named(new QLabel(this), "lblTotalUser");
-    edtUserID = named(new QLineEdit(this), "edtUserID");
+    lbExploreList = zo::ui::Named(new QListWidget(this), "lbExploreList");
+    lblTotalUser = zo::ui::Named(new QLabel(this), "lblTotalUser");
+    edtUserID = zo::ui::Named(new QLineEdit(this), "edtUserID");
     edtUserID->setReadOnly(true);
-    bbSetPwd = named(new QPushButton(QStringLiteral("&Set Password"), this), "bbSetPwd");
+    bbSetPwd = zo::ui::Named(new QPushButton(QStringLiteral("&Set Password"), this), "bbSetPwd");
     bbSetPwd->setEnabled(false);
-    cxDisabled = named(new QCheckBox(QStringLiteral("Account &Disabled"), this), "cxDisabled");
+    cxDisabled = zo::ui::Named(new QCheckBox(QStringLiteral("Account &Disabled"), this), "cxDisabled");
     cxDisabled->setChecked(true);
-    pcUserDetails = named(new QTabWidget(this), "pcUserDetails");
-    tsGeneral = named(new QWidget, "tsGeneral");
-    tsContact = named(new QWidget, "tsContact");
-    tsEmployment = named(new QWidget, "tsEmployment");
+    pcUserDetails = zo::ui::Named(new QTabWidget(this), "pcUserDetails");
+    tsGeneral = zo::ui::Named(new QWidget, "tsGeneral");
+    tsContact = zo::ui::Named(new QWidget, "tsContact");
+    tsEmployment = zo::ui::Named(new QWidget, "tsEmployment");
     pcUserDetails->addTab(tsGeneral, QStringLiteral("&General"));
     pcUserDetails->addTab(tsContact, QStringLiteral("C&ontact"));
     pcUserDetails->addTab(tsEmployment, QStringLiteral("&Employment"));
 
-    auto edit = [](QWidget* page, const char* name) { return named(new QLineEdit(page), name); };
-    auto combo = [](QWidget* page, const char* name) { return named(new QComboBox(page), name); };
+    auto edit = [](QWidget* page, const char* name) { return zo::ui::Named(new QLineEdit(page), name); };
+    auto combo = [](QWidget* page, const char* name) { return zo::ui::Named(new QComboBox(page), name); };
     auto date = [](QWidget* page, const char* name) {
-        auto* d = named(new QDateEdit(page), name);
+        auto* d = zo::ui::Named(new QDateEdit(page), name);
         d->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
         d->setCalendarPopup(true);
         d->setMinimumDate(TfrmUserManager::kNoDate);
@@ -65,15 +56,15 @@ void TfrmUserManager::buildControls()
     cbBloodType->addItems({ "A+", "A-", "B+", "B-", "AB+", "AB-", "O+", "O-" });
     edtRace = edit(tsGeneral, "edtRace");
     edtReligion = edit(tsGeneral, "edtReligion");
-    rbSexMale = named(new QRadioButton(QStringLiteral("M&ale"), tsGeneral), "rbSexMale");
-    rbSexFemale = named(new QRadioButton(QStringLiteral("&Female"), tsGeneral), "rbSexFemale");
+    rbSexMale = zo::ui::Named(new QRadioButton(QStringLiteral("M&ale"), tsGeneral), "rbSexMale");
+    rbSexFemale = zo::ui::Named(new QRadioButton(QStringLiteral("&Female"), tsGeneral), "rbSexFemale");
     rbSexMale->setChecked(true);
-    iPhoto = named(new QLabel(tsGeneral), "iPhoto");
+    iPhoto = zo::ui::Named(new QLabel(tsGeneral), "iPhoto");
     iPhoto->setFixedSize(120, 140);
     iPhoto->setFrameShape(QFrame::Box);
     iPhoto->setAlignment(Qt::AlignCenter);
-    bbLoadPhoto = named(new QPushButton(QStringLiteral("&Load"), tsGeneral), "bbLoadPhoto");
-    bbClearPhoto = named(new QPushButton(QStringLiteral("Clear"), tsGeneral), "bbClearPhoto");
+    bbLoadPhoto = zo::ui::Named(new QPushButton(QStringLiteral("&Load"), tsGeneral), "bbLoadPhoto");
+    bbClearPhoto = zo::ui::Named(new QPushButton(QStringLiteral("Clear"), tsGeneral), "bbClearPhoto");
     {
         auto* form = new QFormLayout;
         form->addRow(QStringLiteral("Full Name:"), edtFullName);
@@ -153,12 +144,12 @@ void TfrmUserManager::buildControls()
         form->addRow(QStringLiteral("SOCSO No.:"), edtSocsoNo);
     }
 
-    bbNewUser = named(new QPushButton(QStringLiteral("&New"), this), "bbNewUser");
-    bbDelete = named(new QPushButton(QStringLiteral("&Delete"), this), "bbDelete");
+    bbNewUser = zo::ui::Named(new QPushButton(QStringLiteral("&New"), this), "bbNewUser");
+    bbDelete = zo::ui::Named(new QPushButton(QStringLiteral("&Delete"), this), "bbDelete");
     bbDelete->setEnabled(false);
-    bbUpdate = named(new QPushButton(QStringLiteral("&Update"), this), "bbUpdate");
+    bbUpdate = zo::ui::Named(new QPushButton(QStringLiteral("&Update"), this), "bbUpdate");
     bbUpdate->setEnabled(false);
-    bbClose = named(new QPushButton(QStringLiteral("&Close"), this), "bbClose");
+    bbClose = zo::ui::Named(new QPushButton(QStringLiteral("&Close"), this), "bbClose");
 
     auto* left = new QVBoxLayout;
     auto* total = new QHBoxLayout;

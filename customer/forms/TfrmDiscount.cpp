@@ -1,0 +1,163 @@
+#include "customer/forms/TfrmDiscount.h"
+
+#include "customer/CustomerModule.h"
+#include "customer/core/AccountDiscount.h"
+#include "finance/core/CustomerLedger.h"
+#include "foundation/General.h"
+#include "foundation/binding/zoScHeader.h"
+#include "foundation/ui/FormCommon.h"
+
+#include <QDateTime>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace zo;
+using namespace zo::cust;
+
+namespace {
+
+QLabel* panel(QWidget* parent, const char* name, Qt::Alignment align)
+{
+    auto* p = new QLabel(parent);
+    p->setObjectName(QLatin1String(name));
+    p->setFrameShape(QFrame::Panel);
+    p->setFrameShadow(QFrame::Sunken);
+    p->setAlignment(align | Qt::AlignVCenter);
+    p->setMinimumHeight(24);
+    return p;
+}
+
+// A refusal before anything was written keeps the dialog open with the user's work.
+bool keepsTheDialogOpen(DiscountStatus s)
+{
+    switch (s) {
+    case DiscountStatus::TransactionOpen:
+    case DiscountStatus::InvalidAmount:
+    case DiscountStatus::NotAboveZero:
+    case DiscountStatus::Busy:
+    case DiscountStatus::NoConnection: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+TfrmDiscount::TfrmDiscount(QWidget* owner, ZoConnection& c, int customerId, const QString& customerName,
+                           const QString& outstandingText)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_db(c), m_customerId(customerId)
+{
+    setObjectName(QStringLiteral("frmDiscount"));
+    setWindowTitle(QStringLiteral("Discount"));
+    setModal(true);
+    resize(630, 271);
+
+    auto* root = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    int row = 0;
+    auto addRow = [&](const QString& caption, QWidget* w) {
+        auto* l = new QLabel(caption, this);
+        l->setBuddy(w);
+        grid->addWidget(l, row, 0);
+        grid->addWidget(w, row, 1);
+        ++row;
+    };
+    pnlCustomer = panel(this, "pnlCustomer", Qt::AlignLeft);
+    pnlCustomer->setText(customerName);
+    ui::MakeBold(pnlCustomer);
+    addRow(QStringLiteral("Customer:"), pnlCustomer);
+    pnlGrandTotal = panel(this, "pnlGrandTotal", Qt::AlignRight);
+    pnlGrandTotal->setText(outstandingText);
+    addRow(QStringLiteral("Total Outstanding:"), pnlGrandTotal);
+    edtDiscount = new QLineEdit(QStringLiteral("0.00"), this);
+    edtDiscount->setObjectName(QStringLiteral("edtDiscount"));
+    edtDiscount->setAlignment(Qt::AlignRight);
+    edtDiscount->setMaxLength(16);
+    ui::InstallKeyFilter(edtDiscount, ui::KeyFilterMode::DigitsOnePoint);
+    edtDiscount->installEventFilter(this);
+    addRow(QStringLiteral("Discount &Given:"), edtDiscount);
+    pnlBalance = panel(this, "pnlBalance", Qt::AlignRight);
+    pnlBalance->setText(QStringLiteral("0.00"));
+    ui::MakeBold(pnlBalance);
+    addRow(QStringLiteral("Balance:"), pnlBalance);
+    edtRemark = new QLineEdit(QStringLiteral("Discount"), this);
+    edtRemark->setObjectName(QStringLiteral("edtRemark"));
+    edtRemark->setMaxLength(255);
+    addRow(QStringLiteral("Re&mark:"), edtRemark);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(row, 1);
+    root->addLayout(grid, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    bbnDone = new QPushButton(QStringLiteral("&Done"), this);
+    bbnDone->setObjectName(QStringLiteral("bbnDone"));
+    bbnDone->setDefault(true);
+    bbnDone->setEnabled(false);
+    bbnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    bbnCancel->setObjectName(QStringLiteral("bbnCancel"));
+    bbnCancel->setAutoDefault(false);
+    buttons->addWidget(bbnDone);
+    buttons->addWidget(bbnCancel);
+    root->addLayout(buttons);
+
+    connect(edtDiscount, &QLineEdit::textChanged, this, [this] {
+        if (edtDiscount->text().isEmpty()) {
+            edtDiscount->setText(QStringLiteral("0.00"));  // runs this again
+            edtDiscount->selectAll();
+            return;
+        }
+        RefreshTotal();
+    });
+    connect(bbnDone, &QPushButton::clicked, this, &TfrmDiscount::bbnDoneClick);
+    connect(bbnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    edtDiscount->setFocus();
+}
+
+bool TfrmDiscount::eventFilter(QObject* watched, QEvent* event)
+{
+    // Entering or clicking the discount box selects all of it.
+    if (watched == edtDiscount && (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonRelease))
+        QTimer::singleShot(0, edtDiscount, [e = edtDiscount] { e->selectAll(); });
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmDiscount::RefreshTotal()
+{
+    CustomerLedger ledger(&m_db);
+    const Money outstanding = ledger.currentOutstanding(m_customerId).value_or(Money());
+    pnlGrandTotal->setText(outstanding.toText());
+    const DiscountFigures f = ComputeDiscountFigures(outstanding, edtDiscount->text());
+    pnlBalance->setText(f.valid ? f.balance.toText() : QStringLiteral("-"));
+    bbnDone->setEnabled(f.doneEnabled);
+}
+
+void TfrmDiscount::bbnDoneClick()
+{
+    const QString user = ZO_SC(GetSessionUserID);
+    const DiscountResult r = GiveDiscount(m_db, { m_customerId, user, edtDiscount->text(), edtRemark->text() });
+    if (!r.ok()) {
+        const DiscountEvent event = DiscountFailureEvent(r);
+        if (!event.text.isEmpty())
+            ui::LogEvent(event.text, event.module, 3);
+        const bool keep = keepsTheDialogOpen(r.status);
+        SoundMessageDlg(DiscountNotGivenMessage(r), keep ? MsgKind::Warning : MsgKind::Error, mbOK);
+        if (!keep)
+            done(QDialog::Rejected);
+        return;
+    }
+    m_creditNoteId = r.creditNoteId;
+    PreviewCreditNote(this, { r.creditNoteId, pnlCustomer->text(), user,
+                              QDateTime::currentDateTime(), edtRemark->text() });
+    done(QDialog::Accepted);
+}

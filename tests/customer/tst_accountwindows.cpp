@@ -1,0 +1,161 @@
+// The Customer Payment and History windows of zoCustomer.so as ZOApp opens them (ShowPayment,
+// ShowCusHistory): the payment overview of a customer, a discount given through the Discount
+// dialog and cancelled again, and a month of history with the hidden Rectify Balance button.
+
+#include "CustomerFixture.h"
+#include "foundation/binding/zoCmHeader.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace custtest;
+
+namespace {
+
+QWidget* openWindow(const char* objectName)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == QLatin1String(objectName))
+            return w;
+    return nullptr;
+}
+
+template <typename T> T* child(QWidget* w, const char* name) { return w ? w->findChild<T*>(QLatin1String(name)) : nullptr; }
+
+// Saves a picture of the window when ZENTORO_GRAB_DIR names a folder.
+void grab(QWidget* w, const char* name)
+{
+    const QString dir = qEnvironmentVariable("ZENTORO_GRAB_DIR");
+    if (!dir.isEmpty() && w)
+        w->grab().save(dir + "/" + name + ".png");
+}
+
+}  // namespace
+
+class TestAccountWindows : public QObject {
+    Q_OBJECT
+    std::unique_ptr<zo::test::MessageRecorder> messages;
+    std::unique_ptr<zo::test::DatabaseFixture> fx;
+    QTemporaryDir pdfDir;
+    int owing = 0;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("ZENTORO_REPORT_PDF_DIR", pdfDir.path().toUtf8());
+        messages = std::make_unique<zo::test::MessageRecorder>();
+        fx = std::make_unique<zo::test::DatabaseFixture>();
+        QVERIFY(fx->ok);
+        QVERIFY(zo::test::LogInAsAdmin());
+        zoCm::binding().load();
+        QVERIFY(zoCm::binding().isLoaded());
+        customer("A Paid Up");  // owes nothing: first in the list
+        owing = customer("O'Neil Motor");
+        creditSale(owing, "1250.00");
+    }
+    void init() { messages->clear(); }
+
+    void paymentOverviewDiscountAndCancel()
+    {
+        ZO_CM(ShowPayment, qApp);
+        QWidget* w = openWindow("frmCustPayment");
+        QVERIFY(w);
+        ZO_CM(ShowPayment, qApp);
+        QCOMPARE(w->pos(), QPoint(1, 88));
+        QCOMPARE(w->windowTitle(), QString("Customer Payment"));
+        auto* list = child<QTreeWidget>(w, "dbgList");
+        QCOMPARE(list->topLevelItemCount(), 2);
+        // Owing nothing: neither a payment nor a discount can be given.
+        QVERIFY(!child<QPushButton>(w, "btnPay")->isEnabled() && !child<QPushButton>(w, "btnDiscount")->isEnabled());
+        QVERIFY(child<QPushButton>(w, "btnCancelPayment")->isVisibleTo(w));  // the administrator may cancel
+
+        list->setCurrentItem(list->topLevelItem(1));
+        QCOMPARE(child<QLabel>(w, "DBText1")->text(), QString("O'Neil Motor"));
+        QCOMPARE(child<QLabel>(w, "lblTotalOutstanding")->text(), QString("1,250.00"));
+        QCOMPARE(child<QTreeWidget>(w, "lvwDetails")->topLevelItemCount(), 1);
+        QVERIFY(child<QPushButton>(w, "btnDiscount")->isEnabled());
+        QVERIFY(!child<QPushButton>(w, "btnCancelDiscount")->isEnabled());
+        grab(w, "custpayment");
+
+        bool seen = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!d || d->objectName() != "frmDiscount") {
+                if (d)
+                    d->reject();
+                return;
+            }
+            seen = true;
+            QCOMPARE(d->focusWidget(), child<QLineEdit>(d, "edtDiscount"));
+            QCOMPARE(child<QLabel>(d, "pnlGrandTotal")->text(), QString("1250.00"));
+            QVERIFY(!child<QPushButton>(d, "bbnDone")->isEnabled());
+            child<QLineEdit>(d, "edtDiscount")->setText("10.005");
+            QVERIFY(!child<QPushButton>(d, "bbnDone")->isEnabled());
+            child<QLineEdit>(d, "edtDiscount")->setText("10.50");
+            QCOMPARE(child<QLabel>(d, "pnlBalance")->text(), QString("1239.50"));
+            grab(d, "discount");
+            child<QPushButton>(d, "bbnDone")->click();
+        });
+        child<QPushButton>(w, "btnDiscount")->click();
+        QVERIFY(seen);
+        QCOMPARE(rows("SELECT AMOUNT, BALANCE_RECEIVABLE FROM RECEIVABLE_RECEIVED WHERE CUSTOMER_ID = ?", { owing }),
+                 QStringList { "10.5|1239.5" });
+        QCOMPARE(child<QLabel>(w, "DBText1")->text(), QString("O'Neil Motor"));  // the same customer stays chosen
+        QCOMPARE(child<QLabel>(w, "lblLastDiscount")->text(), QString("10.50"));
+        QCOMPARE(child<QLabel>(w, "lblTotalOutstanding")->text(), QString("1,239.50"));
+        QVERIFY(child<QPushButton>(w, "btnCancelDiscount")->isEnabled());
+
+        messages->clear();
+        child<QPushButton>(w, "btnCancelDiscount")->click();
+        QCOMPARE(messages->texts(), QStringList { "Are you sure to cancel this discount?" });
+        QCOMPARE(count("RECEIVABLE_RECEIVED"), 0);
+        QCOMPARE(child<QLabel>(w, "lblTotalOutstanding")->text(), QString("1,250.00"));
+        QCOMPARE(child<QLabel>(w, "lblLastDiscount")->text(), QString("0.00"));
+        w->close();
+        QApplication::processEvents();
+    }
+
+    void historyOfAMonth()
+    {
+        ZO_CM(ShowCusHistory, qApp);
+        QWidget* w = openWindow("frmCustomerHistory");
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QString("History"));
+        auto* show = child<QPushButton>(w, "btnShow");
+        QVERIFY(!show->isEnabled());  // no customer chosen yet
+        auto* customers = child<QComboBox>(w, "cbxCustomer");
+        customers->setCurrentIndex(customers->findText("O'Neil Motor"));
+        QVERIFY(show->isEnabled());
+        const QDate today = QDate::currentDate();
+        child<QComboBox>(w, "cbxYear")->setCurrentIndex(child<QComboBox>(w, "cbxYear")->findData(today.year()));
+        child<QComboBox>(w, "cbxMonth")->setCurrentIndex(today.month() - 1);
+        show->click();
+        auto* history = child<QTreeWidget>(w, "lvwHistory");
+        QCOMPARE(history->topLevelItemCount(), 2);
+        QCOMPARE(history->topLevelItem(0)->text(1), QString("Balance B/F"));
+        QCOMPARE(history->topLevelItem(1)->text(4), QString("1,250.00"));
+        history->setCurrentItem(history->topLevelItem(1));
+        QVERIFY(!child<QPushButton>(w, "btnReceipt")->isEnabled());
+
+        auto* rectify = child<QPushButton>(w, "btnRectifyBalance");
+        QVERIFY(!rectify->isVisibleTo(w));
+        QTest::keyRelease(history, Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier);
+        QVERIFY(rectify->isVisibleTo(w));
+        grab(w, "history");
+        messages->clear();
+        rectify->click();
+        QCOMPARE(messages->texts(), QStringList { "Done!" });
+        w->close();
+    }
+};
+
+QTEST_MAIN(TestAccountWindows)
+#include "tst_accountwindows.moc"
