@@ -4,6 +4,8 @@
 #include "foundation/binding/zoInHeader.h"
 #include "inventory/core/StockIds.h"
 
+#include <optional>
+
 namespace zo::sale {
 
 namespace {
@@ -209,19 +211,17 @@ ResultRow resultRowOf(ZoConnection& c, const SearchColumns& col, const Row& row)
 bool RunSearch(ZoConnection* c, const SqlStatement& st, const std::function<bool(const ResultRow&)>& onRow,
                QString* error)
 {
-    auto ds = c->query(st.sql, st.params);
-    if (!ds->lastError().isEmpty()) {
-        if (error)
-            *error = ds->lastError();
-        if (ds->isEmpty())
-            return false;
-    }
-    const SearchColumns columns(*ds);
-    for (ds->first(); !ds->eof(); ds->next()) {
-        if (!onRow(resultRowOf(*c, columns, *ds)))
-            break;
-    }
-    return true;
+    // The rows are taken as the database delivers them: the first is listed long before the
+    // last is read.
+    std::optional<SearchColumns> columns;
+    const bool ok = c->forEachRow(st.sql, st.params, [&](const ZoRecord& row) {
+        if (!columns)
+            columns.emplace(row);
+        return onRow(resultRowOf(*c, *columns, row));
+    });
+    if (!ok && error)
+        *error = c->lastError();
+    return ok;
 }
 
 QString ModelCaption(const QString& name, const QString& code, const QString& year, const QString& engineCode)
