@@ -48,7 +48,7 @@ public:
     void setResultListShort(bool shortList);
 
     bool isSearching() const { return m_searching; }
-    // Asks a running search to end before its next row.
+    // Asks a running search to end before its next batch of rows; the rows shown stay.
     void stopSearch() { m_stopRequested = true; }
     // Back to no criteria and no results, as for a new sale.
     void reset();
