@@ -2,6 +2,9 @@
 
 #include "dataaccess/Connection.h"
 #include "foundation/binding/zoInHeader.h"
+#include "inventory/core/StockIds.h"
+
+#include <optional>
 
 namespace zo::sale {
 
@@ -11,7 +14,8 @@ const char* const kSelectList =
     "SELECT PRODUCT.ID, PRODUCT.VENDOR_PART_ID, PRODUCT.CATEGORY_ID, PRODUCT.BRAND_ID, PRODUCT.DESCRIPTION, "
     "PRODUCT.UNIT_MEASURE, SUBSTRING(PRODUCT.REMARK FROM 1 FOR 1000) AS REMARK, PRODUCT.DISPLAY_LOCATION, "
     "PRODUCT.FOR_VEHICLE_IDS, PRODUCT.SUPPLIER_IDS, CATEGORY.NAME AS CAT_NAME, CATEGORY.CODE AS CAT_CODE, "
-    "BRAND.NAME AS BRAND_NAME, BRAND.CODE AS BRAND_CODE, PRODUCT.UNIT_PRICE, PRODUCT.USER_REMARK ";
+    "BRAND.NAME AS BRAND_NAME, BRAND.CODE AS BRAND_CODE, PRODUCT.UNIT_PRICE, PRODUCT.USER_REMARK, "
+    "(SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ITEM.PRODUCT_ID = PRODUCT.ID) AS QTY ";
 
 // An IN list longer than this is not sent; the join test is used instead.
 constexpr int kMaxInList = 1000;
@@ -156,37 +160,68 @@ zo::IdNameList ReadLookupBrands(ZoConnection& c, int makerId, int categoryId, in
     return out;
 }
 
+namespace {
+
+// The columns of the search statement, found by name once for a whole read.
+struct SearchColumns {
+    int id, catCode, brandCode, qty, unitMeasure, vendorPartId, brandName, description, displayLocation, unitPrice,
+        userRemark, remark, forVehicleIds, supplierIds, categoryId, brandId;
+
+    template <typename Row>
+    explicit SearchColumns(const Row& row)
+        : id(row.fieldIndex("ID")), catCode(row.fieldIndex("CAT_CODE")), brandCode(row.fieldIndex("BRAND_CODE")),
+          qty(row.fieldIndex("QTY")), unitMeasure(row.fieldIndex("UNIT_MEASURE")),
+          vendorPartId(row.fieldIndex("VENDOR_PART_ID")), brandName(row.fieldIndex("BRAND_NAME")),
+          description(row.fieldIndex("DESCRIPTION")), displayLocation(row.fieldIndex("DISPLAY_LOCATION")),
+          unitPrice(row.fieldIndex("UNIT_PRICE")), userRemark(row.fieldIndex("USER_REMARK")),
+          remark(row.fieldIndex("REMARK")), forVehicleIds(row.fieldIndex("FOR_VEHICLE_IDS")),
+          supplierIds(row.fieldIndex("SUPPLIER_IDS")), categoryId(row.fieldIndex("CATEGORY_ID")),
+          brandId(row.fieldIndex("BRAND_ID"))
+    {
+    }
+};
+
+// A row of the search statement as a result row. The stock id is put together from the codes
+// read with the row; a product without a category or brand code has its codes read as
+// zoInventory reads them.
+template <typename Row>
+ResultRow resultRowOf(ZoConnection& c, const SearchColumns& col, const Row& row)
+{
+    ResultRow r;
+    r.productId = row.field(col.id).asInteger();
+    r.stockId = zo::inv::StockIdOf(c, r.productId, row.field(col.catCode).asString(), row.field(col.brandCode).asString());
+    r.qty = row.field(col.qty).asInteger();
+    r.unitMeasure = row.field(col.unitMeasure).asString();
+    r.vendorPartId = row.field(col.vendorPartId).asString();
+    r.brandName = row.field(col.brandName).asString();
+    r.description = row.field(col.description).asString();
+    r.displayLocation = row.field(col.displayLocation).asString();
+    r.unitPrice = row.field(col.unitPrice).asMoney();
+    r.userRemark = row.field(col.userRemark).asString();
+    r.remark = row.field(col.remark).asString();
+    r.forVehicleIds = row.field(col.forVehicleIds).asString();
+    r.supplierIds = row.field(col.supplierIds).asString();
+    r.categoryId = row.field(col.categoryId).asInteger();
+    r.brandId = row.field(col.brandId).asInteger();
+    return r;
+}
+
+}  // namespace
+
 bool RunSearch(ZoConnection* c, const SqlStatement& st, const std::function<bool(const ResultRow&)>& onRow,
                QString* error)
 {
-    auto ds = c->query(st.sql, st.params);
-    if (!ds->lastError().isEmpty()) {
-        if (error)
-            *error = ds->lastError();
-        if (ds->isEmpty())
-            return false;
-    }
-    for (ds->first(); !ds->eof(); ds->next()) {
-        ResultRow r;
-        r.productId = ds->field("ID").asInteger();
-        r.stockId = ZO_IN(GetStockID, r.productId, ds->field("CAT_CODE").asString(), ds->field("BRAND_CODE").asString());
-        r.qty = ZO_IN(GetStockQty, r.productId);
-        r.unitMeasure = ds->field("UNIT_MEASURE").asString();
-        r.vendorPartId = ds->field("VENDOR_PART_ID").asString();
-        r.brandName = ds->field("BRAND_NAME").asString();
-        r.description = ds->field("DESCRIPTION").asString();
-        r.displayLocation = ds->field("DISPLAY_LOCATION").asString();
-        r.unitPrice = ds->field("UNIT_PRICE").asMoney();
-        r.userRemark = ds->field("USER_REMARK").asString();
-        r.remark = ds->field("REMARK").asString();
-        r.forVehicleIds = ds->field("FOR_VEHICLE_IDS").asString();
-        r.supplierIds = ds->field("SUPPLIER_IDS").asString();
-        r.categoryId = ds->field("CATEGORY_ID").asInteger();
-        r.brandId = ds->field("BRAND_ID").asInteger();
-        if (!onRow(r))
-            break;
-    }
-    return true;
+    // The rows are taken as the database delivers them: the first is listed long before the
+    // last is read.
+    std::optional<SearchColumns> columns;
+    const bool ok = c->forEachRow(st.sql, st.params, [&](const ZoRecord& row) {
+        if (!columns)
+            columns.emplace(row);
+        return onRow(resultRowOf(*c, *columns, row));
+    });
+    if (!ok && error)
+        *error = c->lastError();
+    return ok;
 }
 
 QString ModelCaption(const QString& name, const QString& code, const QString& year, const QString& engineCode)

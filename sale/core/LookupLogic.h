@@ -86,9 +86,12 @@ struct ResultRow {
     int brandId = 0;
 };
 
-// Runs the search statement and turns each row into a result row, asking zoInventory for the
-// stock id and the units in stock. onRow is called after each row and returns false to stop
-// before the next one. Returns false when the statement failed (error in *error).
+// Runs the search statement and turns each row into a result row: the units in stock are counted
+// by the statement itself (one correlated COUNT over PRODUCT_ITEM, served by its product index),
+// and the stock id is put together from the codes read with the row. The rows are read as the
+// database delivers them (a streaming read): onRow is called for each as it comes and returns
+// false to stop reading. Returns false when the statement failed (error in *error); rows handed
+// out before the failure stay handed out.
 bool RunSearch(ZoConnection* c, const SqlStatement& st, const std::function<bool(const ResultRow&)>& onRow,
                QString* error = nullptr);
 

@@ -1,6 +1,7 @@
 #include "sale/forms/PosLookupPanel.h"
 
 #include "foundation/General.h"
+#include "foundation/ui/BatchedFill.h"
 #include "foundation/ui/FormCommon.h"
 #include "inventory/core/ListReaders.h"
 #include "sale/forms/SaleColours.h"
@@ -21,6 +22,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <numeric>
+#include <utility>
 
 using namespace zo;
 using namespace zo::sale;
@@ -343,8 +346,9 @@ void PosLookupPanel::setControlsEnabled(bool on)
     Q_EMIT searchRunning(!on);
 }
 
-// The hits are added as they are read, so that Stop can end a long search; once complete they
-// are ordered by brand, then description.
+// The hits are read and listed in batches (zo::ui::BatchedListFill), so that the first ones show
+// at once and Stop can end a long search; once complete they are ordered by brand, then
+// description.
 void PosLookupPanel::search()
 {
     const LookupCriteria k = criteria();
@@ -353,36 +357,53 @@ void PosLookupPanel::search()
         return;
     }
     ++m_searchSeq;
-    lvwResult->clear();
-    m_results.clear();
-    if (!m_db)
-        return;
+    // The previous hits leave the list at once; their items are freed once this search's rows
+    // are shown.
+    const QList<QTreeWidgetItem*> previousItems = lvwResult->invisibleRootItem()->takeChildren();
+    const QVector<ResultRow> previousRows = std::exchange(m_results, {});
+    if (m_db)
+        listHits(k);
+    qDeleteAll(previousItems);
+}
+
+void PosLookupPanel::listHits(const LookupCriteria& k)
+{
     const SqlStatement st = BuildSearchStatement(k, ConditionForm::Fast, m_db);
-    bool stopped = false;
+    zo::ui::BatchedListFill fill(lvwResult, [this](int row) { return makeResultItem(row); },
+                                 [this] { return m_stopRequested; });
     QString error;
     const bool ok = RunSearch(m_db, st, [&](const ResultRow& r) {
-        if (m_stopRequested) {
-            stopped = true;
+        if (m_stopRequested)
             return false;
-        }
-        addResultItem(r);
-        QCoreApplication::processEvents();
-        return true;
+        m_results.append(r);
+        return fill.rowRead();
     }, &error);
     if (!ok) {
         SoundMessageDlg(error, MsgKind::Error, mbOK);
         return;
     }
-    if (stopped || m_stopRequested)
+    if (fill.stopped() || m_stopRequested || !fill.finish(resultOrder()))
         return;
-    lvwResult->viewport()->update();
-    sortResults(colDescription);
-    sortResults(colBrand);
     lvwResult->setFocus();
 }
 
-void PosLookupPanel::addResultItem(const ResultRow& r)
+// The rows by brand, then description (case ignored), rows alike in the order they were read.
+QVector<int> PosLookupPanel::resultOrder() const
 {
+    QVector<int> order(m_results.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
+        const ResultRow& x = m_results[a];
+        const ResultRow& y = m_results[b];
+        const int brand = x.brandName.compare(y.brandName, Qt::CaseInsensitive);
+        return brand != 0 ? brand < 0 : x.description.compare(y.description, Qt::CaseInsensitive) < 0;
+    });
+    return order;
+}
+
+QTreeWidgetItem* PosLookupPanel::makeResultItem(int index) const
+{
+    const ResultRow& r = m_results[index];
     auto* item = new QTreeWidgetItem;
     item->setText(colStockId, r.stockId);
     item->setText(colQty, QString::number(r.qty));
@@ -395,20 +416,15 @@ void PosLookupPanel::addResultItem(const ResultRow& r)
     item->setText(colPrice, r.unitPrice.toText());
     item->setTextAlignment(colPrice, Qt::AlignRight | Qt::AlignVCenter);
     item->setText(colUserRemark, r.userRemark);
-    item->setData(colStockId, kResultIndexRole, int(m_results.size()));
-    m_results.append(r);
-    lvwResult->addTopLevelItem(item);
+    item->setData(colStockId, kResultIndexRole, index);
+    return item;
 }
 
 void PosLookupPanel::sortResults(int column)
 {
-    QList<QTreeWidgetItem*> items;
-    while (lvwResult->topLevelItemCount() > 0)
-        items.append(lvwResult->takeTopLevelItem(0));
-    std::stable_sort(items.begin(), items.end(), [column](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+    zo::ui::SortTopLevelItems(lvwResult, [column](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
         return a->text(column).compare(b->text(column), Qt::CaseInsensitive) < 0;
     });
-    lvwResult->addTopLevelItems(items);
 }
 
 QTreeWidgetItem* PosLookupPanel::selectedResult() const

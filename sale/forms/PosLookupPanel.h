@@ -48,7 +48,7 @@ public:
     void setResultListShort(bool shortList);
 
     bool isSearching() const { return m_searching; }
-    // Asks a running search to end before its next row.
+    // Asks a running search to end before its next batch of rows; the rows shown stay.
     void stopSearch() { m_stopRequested = true; }
     // Back to no criteria and no results, as for a new sale.
     void reset();
@@ -77,10 +77,12 @@ private:
     void searchClicked();
     void runSearch();
     void search();
+    void listHits(const zo::sale::LookupCriteria& k);
     bool runOwnSearch();
     void addFirstHitFor(QLineEdit* scanned, QLineEdit* other);
     void chooseSelected(bool scanned);
-    void addResultItem(const zo::sale::ResultRow& r);
+    QVector<int> resultOrder() const;
+    QTreeWidgetItem* makeResultItem(int index) const;
     void sortResults(int column);
     void setControlsEnabled(bool on);
     void startAnimation(bool on);

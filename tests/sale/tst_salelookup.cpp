@@ -4,6 +4,7 @@
 #include "SaleFixture.h"
 #include "sale/core/LookupLogic.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 Q_DECLARE_METATYPE(zo::sale::LookupCriteria)
@@ -80,6 +81,9 @@ private Q_SLOTS:
         p[6] = AddProduct({ "Spark plug", c1, b1, "V6", "1-1" });
         p[7] = AddProduct({ "Fuel filter", s1, b1, "V7", ";11-1;21-1" });
         AddUnits(p[2], 3);
+        AddUnits(p[1], 1);
+        AddUnits(p[3], 12);
+        AddUnits(p[6], 2);
     }
 
     void bothFormsFindTheSameRows_data()
@@ -115,6 +119,45 @@ private Q_SLOTS:
         std::sort(expected.begin(), expected.end());
         QCOMPARE(ids(k, ConditionForm::Plain), expected);
         QCOMPARE(ids(k, ConditionForm::Fast), expected);
+    }
+
+    // The units in stock counted by the search statement are the units zoInventory counts, for
+    // every row of every kind of lookup.
+    void searchCountsEqualStockQty_data()
+    {
+        QTest::addColumn<LookupCriteria>("k");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("category") << crit({ { 'c', c1 } }) << 5;
+        QTest::newRow("sub-category") << crit({ { 'c', c1 }, { 's', s1 } }) << 2;
+        QTest::newRow("brand") << crit({ { 'b', b1 } }) << 4;
+        QTest::newRow("maker") << crit({ { 'm', mk1 } }) << 4;
+        QTest::newRow("model") << crit({ { 'm', mk1 }, { 'o', mod10 } }) << 2;
+        QTest::newRow("category and model") << crit({ { 'c', c12 }, { 'm', mk1 }, { 'o', mod10 } }) << 1;
+        LookupCriteria stock;
+        stock.stockId = QStringLiteral("P3");
+        QTest::newRow("stock id") << stock << 1;
+        LookupCriteria vendor;
+        vendor.vendorPartId = QStringLiteral("V1");
+        QTest::newRow("vendor part id") << vendor << 1;
+    }
+
+    void searchCountsEqualStockQty()
+    {
+        QFETCH(LookupCriteria, k);
+        QFETCH(int, rows);
+        const SqlStatement st = BuildSearchStatement(k, ConditionForm::Fast, db(), [this](const QString& s) {
+            return s == QLatin1String("P3") ? p[3] : -1;
+        });
+        QStringList found, expected;
+        QVERIFY(RunSearch(db(), st, [&](const ResultRow& r) {
+            found << QStringLiteral("%1 %2 %3").arg(r.productId).arg(r.stockId).arg(r.qty);
+            expected << QStringLiteral("%1 %2 %3").arg(r.productId).arg(ZO_IN(GetStockID, r.productId, QString(), QString()))
+                                                  .arg(ZO_IN(GetStockQty, r.productId));
+            return true;
+        }));
+        QCOMPARE(found.size(), rows);
+        QCOMPARE(found, expected);
+        QVERIFY(!found.filter(QRegularExpression(QStringLiteral(" [1-9][0-9]*$"))).isEmpty());
     }
 
     void fitmentIndexFollowsProductChanges()

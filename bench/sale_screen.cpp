@@ -1,0 +1,325 @@
+// Benchmark of the POS screen as a cashier sees it, on the generated shop of bench_sale_lookup:
+//
+//   bench_sale_screen --db PATH [--runs N] [--grab PNG]
+//
+// The real POS window (zoSale, offscreen) after a real login: the combos are set, Search is
+// pressed and the time runs until the last row is in the result list; the time to the first row
+// is taken when the list gets its first item. A stock id typed into the Stock ID edit and
+// Enter runs up to the line in the sale grid. Beside each, the same search statement goes
+// through the Firebird client alone on an attachment of its own, its rows fetched and nothing
+// else done (the limit); the ratio screen / limit is printed. Medians over N runs (default 9).
+// --grab saves a picture of the screen after a last maker search.
+
+#include "bench/BenchShop.h"
+#include "foundation/binding/zoInHeader.h"
+#include "foundation/binding/zoSlHeader.h"
+#include "inventory/core/StockIds.h"
+#include "sale/core/LookupLogic.h"
+#include "tests/support/TestSupport.h"
+
+#include <firebird/Interface.h>
+
+#include <QAbstractItemModel>
+#include <QFile>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cstring>
+#include <cstdio>
+#include <vector>
+
+using namespace Firebird;
+using namespace zo::bench;
+using namespace zo::sale;
+
+namespace {
+
+double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The limit: one statement through the Firebird client on its own attachment, every row
+// fetched into the client's message buffer and nothing else done. Parameters are integers.
+class ClientLimit {
+public:
+    bool open(const QString& path)
+    {
+        m_master = fb_get_master_interface();
+        m_status = m_master->getStatus();
+        ThrowStatusWrapper st(m_status);
+        try {
+            IXpbBuilder* dpb = m_master->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+            dpb->insertString(&st, isc_dpb_user_name, kDbUser.toUtf8().constData());
+            dpb->insertString(&st, isc_dpb_password, kDbPassword.toUtf8().constData());
+            dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
+            m_att = m_master->getDispatcher()->attachDatabase(&st, QFile::encodeName(path).constData(),
+                                                              dpb->getBufferLength(&st), dpb->getBuffer(&st));
+            dpb->dispose();
+            const unsigned char tpb[] = { isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version };
+            m_tra = m_att->startTransaction(&st, sizeof tpb, tpb);
+        } catch (const FbException& e) {
+            char text[512];
+            m_master->getUtilInterface()->formatStatus(text, sizeof text, e.getStatus());
+            std::fprintf(stderr, "client attach: %s\n", text);
+            return false;
+        }
+        return true;
+    }
+
+    // Runs the statement; rows fetched, first row and all rows in milliseconds.
+    int run(const SqlStatement& s, double* firstMs, double* allMs)
+    {
+        ThrowStatusWrapper st(m_status);
+        int rows = 0;
+        QElapsedTimer t;
+        t.start();
+        try {
+            IStatement* stmt = m_att->prepare(&st, m_tra, 0, s.sql.toUtf8().constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
+            IMetadataBuilder* b = m_master->getMetadataBuilder(&st, unsigned(s.params.size()));
+            for (int i = 0; i < s.params.size(); ++i) {
+                b->setType(&st, unsigned(i), SQL_LONG);
+                b->setLength(&st, unsigned(i), sizeof(ISC_LONG));
+                b->setScale(&st, unsigned(i), 0);
+            }
+            IMessageMetadata* in = b->getMetadata(&st);
+            b->release();
+            std::vector<unsigned char> input(in->getMessageLength(&st), 0);
+            for (int i = 0; i < s.params.size(); ++i) {
+                const ISC_LONG v = s.params[i].toInt();
+                std::memcpy(input.data() + in->getOffset(&st, unsigned(i)), &v, sizeof v);
+            }
+            IMessageMetadata* out = stmt->getOutputMetadata(&st);
+            std::vector<unsigned char> buffer(out->getMessageLength(&st));
+            IResultSet* cursor = stmt->openCursor(&st, m_tra, in, input.data(), out, 0);
+            while (cursor->fetchNext(&st, buffer.data()) == IStatus::RESULT_OK) {
+                if (rows++ == 0)
+                    *firstMs = ms(t);
+            }
+            cursor->close(&st);
+            out->release();
+            in->release();
+            stmt->free(&st);
+        } catch (const FbException& e) {
+            char text[512];
+            m_master->getUtilInterface()->formatStatus(text, sizeof text, e.getStatus());
+            std::fprintf(stderr, "client statement: %s\n", text);
+            return -1;
+        }
+        *allMs = ms(t);
+        if (rows == 0)
+            *firstMs = *allMs;
+        return rows;
+    }
+
+private:
+    IMaster* m_master = nullptr;
+    IStatus* m_status = nullptr;
+    IAttachment* m_att = nullptr;
+    ITransaction* m_tra = nullptr;
+};
+
+struct Series {
+    const char* name;
+    int rows = 0;
+    std::vector<double> first, last, limitFirst, limitAll, ratio;
+};
+
+void print(const Series& s)
+{
+    std::printf("%-32s rows %6d  first row %7.1f ms  last row %8.1f ms  | limit %7.1f ms (first %5.1f)  ratio %5.2f\n",
+                s.name, s.rows, median(s.first), median(s.last), median(s.limitAll), median(s.limitFirst), median(s.ratio));
+}
+
+class Screen {
+public:
+    QWidget* pos = nullptr;
+    template <typename T> T* w(const char* name) { return pos->findChild<T*>(QLatin1String(name)); }
+
+    void choose(const char* combo, const QString& text)
+    {
+        auto* c = w<QComboBox>(combo);
+        const int i = text.isEmpty() ? 0 : c->findText(text);
+        c->setCurrentIndex(i);
+        Q_EMIT c->activated(i);
+    }
+    void clearCombos()
+    {
+        for (const char* name : { "cbxCategory", "cbxSubcategory", "cbxBrand", "cbxVehicle", "cbxModel" })
+            if (auto* c = w<QComboBox>(name); c->count() > 0)
+                c->setCurrentIndex(0);
+    }
+    int saleLines()
+    {
+        auto* g = w<QTableWidget>("sgdSale");
+        int n = 0;
+        for (int r = 0; r < g->rowCount(); ++r)
+            n += g->item(r, 0) && !g->item(r, 0)->text().isEmpty();
+        return n;
+    }
+};
+
+// Presses Search with the combos as set and times it to the first and to the last row.
+void timeSearch(Screen& s, ClientLimit& limit, const LookupCriteria& k, Series& out)
+{
+    auto* list = s.w<QTreeWidget>("lvwResult");
+    // The limit reads the pages first, so that neither side pays for a cold read.
+    const SqlStatement statement = BuildSearchStatement(k, ConditionForm::Fast, db());
+    double lf = 0, la = 0;
+    limit.run(statement, &lf, &la);
+    QElapsedTimer t;
+    double first = -1, last = -1;
+    auto conn = QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, [&] {
+        last = ms(t);
+        if (first < 0)
+            first = last;
+    });
+    t.start();
+    s.w<QPushButton>("bbnSearch")->click();
+    QObject::disconnect(conn);
+    out.rows = list->topLevelItemCount();
+    const int limitRows = limit.run(statement, &lf, &la);
+    if (limitRows != out.rows)
+        std::fprintf(stderr, "%s: the screen listed %d rows, the statement gives %d\n", out.name, out.rows, limitRows);
+    out.first.push_back(first);
+    out.last.push_back(last);
+    out.limitFirst.push_back(lf);
+    out.limitAll.push_back(la);
+    out.ratio.push_back(last / la);
+}
+
+int bench(const QString& path, int runs)
+{
+    if (!connectShop(path))
+        return 1;
+    ClientLimit limit;
+    if (!limit.open(path))
+        return 1;
+    zo::test::MessageRecorder messages;
+    if (!zo::test::LogIn(QStringLiteral("admin"), QStringLiteral("AdminBench1"))) {
+        std::fprintf(stderr, "cannot log in as admin\n");
+        return 1;
+    }
+    zoIn::binding().load();
+    zoSl::binding().load();
+    ZO_SL(ShowPos, qApp);
+    Screen s;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && qstrcmp(w->metaObject()->className(), "TSaleInvoiceFrm") == 0)
+            s.pos = w;
+    if (!s.pos) {
+        std::fprintf(stderr, "the POS screen did not open\n");
+        return 1;
+    }
+    QApplication::processEvents();
+
+    Series maker { "vehicle maker" }, model { "vehicle maker and model" }, category { "category with sub-categories" },
+        brand { "brand" }, scan { "stock id scan to the sale line" };
+    for (int i = 0; i < runs; ++i) {
+        LookupCriteria k;
+        s.clearCombos();
+        k.makerChosen = true;
+        k.makerId = 1 + i % 30;
+        s.choose("cbxVehicle", QStringLiteral("Maker %1").arg(k.makerId));
+        timeSearch(s, limit, k, maker);
+
+        k.modelChosen = true;
+        k.modelId = k.makerId + 30 * (i % 33);
+        s.choose("cbxModel", QStringLiteral("Model %1 MD%1 %2").arg(k.modelId).arg(1990 + k.modelId % 30));
+        timeSearch(s, limit, k, model);
+
+        LookupCriteria c;
+        s.clearCombos();
+        c.categoryChosen = true;
+        c.categoryId = 1 + (i * 7) % 100;
+        s.choose("cbxCategory", QStringLiteral("Category %1").arg(c.categoryId));
+        timeSearch(s, limit, c, category);
+
+        LookupCriteria b;
+        s.clearCombos();
+        s.choose("cbxCategory", QString());
+        b.brandChosen = true;
+        b.brandId = 1 + (i * 11) % 250;
+        s.w<QComboBox>("cbxBrand")->addItem(QStringLiteral("Brand %1").arg(b.brandId), b.brandId);
+        s.w<QComboBox>("cbxBrand")->setCurrentIndex(s.w<QComboBox>("cbxBrand")->count() - 1);
+        timeSearch(s, limit, b, brand);
+        s.clearCombos();
+
+        // A scan of a product in stock, up to its line in the sale grid.
+        int product = 1 + (i * 9973) % 100000;
+        while (zo::inv::StockQtyOf(*db(), product) == 0)
+            ++product;
+        const QString stockId = zo::inv::StockIdOf(*db(), product);
+        LookupCriteria one;
+        one.stockId = stockId;
+        const SqlStatement statement = BuildSearchStatement(one, ConditionForm::Fast, db());
+        double lf = 0, la = 0;
+        limit.run(statement, &lf, &la);
+        auto* edit = s.w<QLineEdit>("edtStockID");
+        const int before = s.saleLines();
+        edit->setText(stockId);
+        QElapsedTimer t;
+        t.start();
+        QTest::keyClick(edit, Qt::Key_Return);
+        const double toLine = ms(t);
+        if (s.saleLines() != before + 1)
+            std::fprintf(stderr, "scan of %s added no line\n", qPrintable(stockId));
+        limit.run(statement, &lf, &la);
+        scan.rows = 1;
+        scan.first.push_back(toLine);
+        scan.last.push_back(toLine);
+        scan.limitFirst.push_back(lf);
+        scan.limitAll.push_back(la);
+        scan.ratio.push_back(toLine / la);
+        if (s.saleLines() >= 15) {
+            messages.answers << zo::mrYes;
+            s.w<QPushButton>("bbnVoid")->click();
+        }
+    }
+    const int grabArg = int(QCoreApplication::arguments().indexOf(QStringLiteral("--grab")));
+    if (grabArg > 0 && grabArg + 1 < QCoreApplication::arguments().size()) {
+        s.clearCombos();
+        s.choose("cbxVehicle", QStringLiteral("Maker 1"));
+        s.w<QPushButton>("bbnSearch")->click();
+        QApplication::processEvents();
+        s.pos->grab().save(QCoreApplication::arguments()[grabArg + 1]);
+    }
+    std::printf("POS screen offscreen, medians of %d runs; limit = the same statement through the Firebird client\n", runs);
+    for (const Series* x : { &scan, &category, &brand, &model, &maker })
+        print(*x);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir config;
+    qputenv("ZENTORO_CONFIG_DIR", QFile::encodeName(config.path()));
+    QApplication app(argc, argv);
+    zoDa::binding().load();
+    const QStringList args = app.arguments();
+    const int dbArg = int(args.indexOf(QStringLiteral("--db")));
+    const int runsArg = int(args.indexOf(QStringLiteral("--runs")));
+    const int runs = runsArg > 0 && runsArg + 1 < args.size() ? std::max(1, args[runsArg + 1].toInt()) : 9;
+    if (dbArg <= 0 || dbArg + 1 >= args.size()) {
+        std::fprintf(stderr, "usage: bench_sale_screen --db PATH [--runs N]\n");
+        return 2;
+    }
+    return bench(args[dbArg + 1], runs);
+}
