@@ -80,9 +80,19 @@ int ProductIdOf(ZoConnection& c, const QString& stockId)
         const qint64 id = tail.toLongLong(&ok);
         if (!ok || id > INT_MAX)
             continue;
-        if (!c.queryValue(QStringLiteral("SELECT ID FROM PRODUCT WHERE ID = ?"), { int(id) }).isValid())
+        // The product's codes in one read (what GET_STOCK_ID_INFO answers); no row: no product.
+        auto codes = c.query(QStringLiteral("SELECT C.CODE AS CATEGORY_CODE, B.CODE AS BRAND_CODE FROM PRODUCT P "
+                                            "LEFT JOIN CATEGORY C ON C.ID = P.CATEGORY_ID "
+                                            "LEFT JOIN BRAND B ON B.ID = P.BRAND_ID WHERE P.ID = ?"),
+                             { int(id) });
+        codes->first();
+        if (codes->eof())
             continue;
-        if (StockIdOf(c, int(id)) == stockId)
+        const ZoField cat = codes->field(QStringLiteral("CATEGORY_CODE"));
+        const ZoField brand = codes->field(QStringLiteral("BRAND_CODE"));
+        if (FormatStockId(int(id), cat.isNull() ? QStringLiteral("???") : cat.asString(),
+                          brand.isNull() ? QStringLiteral("???") : brand.asString())
+            == stockId)
             return int(id);
     }
     return -1;
