@@ -473,7 +473,7 @@ void FbConnection::close()
     st.dispose();
 }
 
-ITransaction* FbConnection::beginOwn(bool readOnly)
+ITransaction* FbConnection::beginOwn(bool readOnly, int lockTimeout)
 {
     ThrowStatusWrapper st(master()->getStatus());
     IXpbBuilder* tpb = util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
@@ -483,7 +483,7 @@ ITransaction* FbConnection::beginOwn(bool readOnly)
         tpb->insertTag(&st, isc_tpb_rec_version);
         tpb->insertTag(&st, readOnly ? isc_tpb_read : isc_tpb_write);
         tpb->insertTag(&st, isc_tpb_wait);
-        tpb->insertInt(&st, isc_tpb_lock_timeout, lockTimeoutSeconds());
+        tpb->insertInt(&st, isc_tpb_lock_timeout, lockTimeout > 0 ? lockTimeout : lockTimeoutSeconds());
         t = m_attachment->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
     } catch (...) {
         tpb->dispose();
@@ -509,7 +509,9 @@ void FbConnection::fail(const QString& sql, const QString& message)
         qWarning("SQL failed: %s\n  %s", qPrintable(message), qPrintable(sql));
 }
 
-bool FbConnection::startTransaction()
+bool FbConnection::startTransaction() { return startTransactionWaiting(0); }
+
+bool FbConnection::startTransactionWaiting(int lockTimeout)
 {
     if (!m_attachment) {
         m_error = QStringLiteral("Not connected to the database.");
@@ -520,7 +522,7 @@ bool FbConnection::startTransaction()
         return false;
     }
     try {
-        m_transaction = beginOwn(false);
+        m_transaction = beginOwn(false, lockTimeout);
     } catch (const FbException& e) {
         noteError(e.getStatus(), QStringLiteral("START TRANSACTION"));
         return false;

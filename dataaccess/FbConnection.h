@@ -27,6 +27,7 @@ public:
     QString userName() const override { return m_user; }
     bool inTransaction() const override { return m_transaction != nullptr; }
     bool startTransaction() override;
+    bool startTransactionWaiting(int lockTimeoutSeconds) override;
     bool commit() override;
     bool rollback() override;
     std::unique_ptr<ZoDataSet> query(const QString& sql, const QVariantList& params = {}) override;
@@ -48,7 +49,7 @@ private:
     struct Result;
     enum class Mode { Rows, Count, Execute };
     bool run(const QString& sql, const QVariantList& params, Mode mode, Result& result, bool textParams = false);
-    Firebird::ITransaction* beginOwn(bool readOnly);
+    Firebird::ITransaction* beginOwn(bool readOnly, int lockTimeoutSeconds = 0);
     void fail(const QString& sql, const QString& message);
     void noteError(Firebird::IStatus* status, const QString& sql);
 

@@ -352,6 +352,11 @@ void PosLookupPanel::search()
         SoundMessageDlg(QStringLiteral("Please select at least one criteria to search!"), MsgKind::Warning, mbOK);
         return;
     }
+    if (const QString problem = CriteriaProblem(k); !problem.isEmpty()) {
+        SoundMessageDlg(problem, MsgKind::Warning, mbOK);
+        edtVendorPartID->setFocus();
+        return;
+    }
     ++m_searchSeq;
     lvwResult->clear();
     m_results.clear();
