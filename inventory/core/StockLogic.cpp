@@ -4,7 +4,7 @@
 #include "foundation/General.h"
 #include "inventory/core/StockUnits.h"
 
-#include <algorithm>
+#include <functional>
 
 namespace zo::inv {
 
@@ -60,13 +60,13 @@ StockResult succeeded(int count)
 // Commits a removal of at least `expected` units; a delete the database refused, or fewer units
 // than expected because another workstation removed or sold them meanwhile, undoes all of it.
 StockResult finishRemoval(ZoConnection& c, DbTransaction& tx, const UnitsResult& removed, int expected,
-                          const QString& goneMessage)
+                          const std::function<QString(int removed)>& goneMessage)
 {
     if (!removed.ok)
         return failed(kRemoveFailed, removed.conflict ? kStockBusy : removed.error);
     if (removed.count < expected) {
         tx.rollback();
-        StockResult r = failed(kRemoveFailed, goneMessage.arg(removed.count).arg(expected));
+        StockResult r = failed(kRemoveFailed, goneMessage(removed.count));
         r.unitsGone = true;
         return r;
     }
@@ -217,12 +217,12 @@ StockResult RemoveByQuantity(ZoConnection& c, int productId, const StockBatch& b
     const UnitBatch units { batch.batchId.isEmpty() ? QVariant() : QVariant(batch.batchId), batch.purchasedDate,
                             batch.unitSupplierId };
     const MovementNote note { userId, remark, {} };
-    // A quantity above the batch's count (confirmed as "remove all of the batch") expects what the
-    // batch showed; a batch found emptier than that was changed elsewhere.
-    return finishRemoval(c, tx, DeleteOldestUnits(c, productId, qty, &note, &units), std::min(qty, batch.qty),
-                         QStringLiteral("Only %1 of the %2 stock items are still in the batch: the others were removed "
-                                        "or sold on another workstation meanwhile. Nothing was removed; please check "
-                                        "the batch and try again."));
+    // The batch count also holds units with serial numbers, which this removal leaves, so only a
+    // batch found without any unit to take tells that another workstation emptied it.
+    return finishRemoval(c, tx, DeleteOldestUnits(c, productId, qty, &note, &units), qty > 0 ? 1 : 0, [](int) {
+        return QStringLiteral("None of the stock items of the batch is in stock any more: they were removed or sold on "
+                              "another workstation meanwhile. Nothing was removed.");
+    });
 }
 
 StockResult RemoveBySerial(ZoConnection& c, int productId, const QVector<int>& unitIds, const QString& remark,
@@ -232,10 +232,13 @@ StockResult RemoveBySerial(ZoConnection& c, int productId, const QVector<int>& u
     if (!tx.begin())
         return failed(kRemoveFailed, beginFailure(c));
     const MovementNote note { userId, remark, {} };
-    return finishRemoval(c, tx, DeleteUnitsById(c, productId, unitIds, &note), int(unitIds.size()),
-                         QStringLiteral("Only %1 of the %2 chosen stock items are still in stock: the others were "
-                                        "removed or sold on another workstation meanwhile. Nothing was removed; "
-                                        "please check the list and try again."));
+    const int wanted = int(unitIds.size());
+    return finishRemoval(c, tx, DeleteUnitsById(c, productId, unitIds, &note), wanted, [wanted](int removed) {
+        return QStringLiteral("Only %1 of the %2 chosen stock items are still in stock: the others were removed or sold "
+                              "on another workstation meanwhile. Nothing was removed; please check the list and try again.")
+            .arg(removed)
+            .arg(wanted);
+    });
 }
 
 bool MovementsExist(ZoConnection& c)

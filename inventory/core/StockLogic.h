@@ -92,8 +92,8 @@ inline StockResult AddByQuantity(ZoConnection& c, int productId, int supplierId,
 }
 
 // Removes up to qty units without serial number of that batch, oldest first, with the removal
-// movement, in one transaction. When the batch holds fewer units than min(qty, batch.qty) (taken
-// on another workstation since the batch was read), nothing is removed and unitsGone is set.
+// movement, in one transaction. When the batch has no such unit left (taken on another
+// workstation since the batch was read), nothing is removed and unitsGone is set.
 StockResult RemoveByQuantity(ZoConnection& c, int productId, const StockBatch& batch, int qty, const QString& remark,
                              const QString& userId);
 // Removes the given units with the removal movement, in one transaction; when any of them is
