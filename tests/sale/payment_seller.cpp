@@ -3,8 +3,9 @@
 //
 //   payment_seller DBPATH USER PASSWORD WORK START_MSECS [once]
 //
-// WORK is either a sale, "ID[:QTY],ID[:QTY]..." (lines in that order, 10.00 a unit), or an
-// addition of units through the Stock window's logic, "add:ID:QTY". Connects, waits until
+// WORK is either a sale, "ID[:QTY],ID[:QTY]..." (lines in that order, 10.00 a unit; "credit:CUSTOMER_ID;"
+// before them makes it a sale to that customer's account), or an addition of units through the
+// Stock window's logic, "add:ID:QTY". Connects, waits until
 // START_MSECS (milliseconds since the epoch), does the work, and prints "RESULT <status> <sale id>"
 // (for an addition: "RESULT 0 <units>" or "RESULT 1 0"), its time, and one "MESSAGE <text>" line
 // per message the cashier would have been shown. With "once" a sale is not tried again after a
@@ -39,13 +40,19 @@ int main(int argc, char** argv)
         return 3;
     }
     ZoConnection* c = ZO_DA(GetConnection);
-    const QString work = a[4];
+    QString work = a[4];
     const bool once = a.size() == 7 && a[6] == QLatin1String("once");
 
     QVector<zo::sale::SaleLine> lines;
     zo::sale::SaleRecord sale;
     sale.userId = QStringLiteral("admin");
     sale.cashCustomerName = QStringLiteral("Workstation %1").arg(QCoreApplication::applicationPid());
+    if (work.startsWith(QLatin1String("credit:"))) {
+        sale.credit = true;
+        sale.customerId = work.section(QLatin1Char(';'), 0, 0).section(QLatin1Char(':'), 1, 1).toInt();
+        sale.cashCustomerName.clear();
+        work = work.section(QLatin1Char(';'), 1);
+    }
     if (!work.startsWith(QLatin1String("add:"))) {
         for (const QString& item : work.split(QLatin1Char(','))) {
             zo::sale::SaleLine line;
@@ -57,7 +64,7 @@ int main(int argc, char** argv)
             sale.totalAmount = sale.totalAmount + line.unitPrice * line.qty;
             lines << line;
         }
-        sale.totalPayment = sale.totalAmount;
+        sale.totalPayment = sale.credit ? zo::Money {} : sale.totalAmount;
     }
 
     const qint64 start = a[5].toLongLong();

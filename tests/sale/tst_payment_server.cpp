@@ -190,6 +190,28 @@ private Q_SLOTS:
         QCOMPARE(value("SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ID = ?", { a }), 0);
     }
 
+    // A sale to an account locks the customer row after its products, as an invoice run locks it:
+    // while the run holds the row the sale waits, and its receivable is committed after the run.
+    void creditSaleWaitsForTheCustomerRow()
+    {
+        const int a = newProduct("On account", 1);
+        const int customer = int(db()->insertReturningId("INSERT INTO CUSTOMER (COMPANY_NAME) VALUES ('Held Sdn') RETURNING ID"));
+        QVERIFY(customer > 0);
+        QVERIFY(db()->startTransaction());
+        QVERIFY(db()->query("SELECT ID FROM CUSTOMER WHERE ID = ? WITH LOCK", { customer })->lastError().isEmpty());
+        QProcess p;
+        p.start(QCoreApplication::applicationDirPath() + "/payment_seller",
+                { dbPath, user, password, QString("credit:%1;%2:1").arg(customer).arg(a), "0" });
+        QTest::qWait(2500);
+        QCOMPARE(value("SELECT COUNT(*) FROM ACCOUNT_RECEIVABLE WHERE CUSTOMER_ID = ?", { customer }), 0);
+        QCOMPARE(p.state(), QProcess::Running);
+        QVERIFY(db()->commit());
+        QVERIFY(p.waitForFinished(60000));
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(out.startsWith("RESULT 0 ") && !out.contains("MESSAGE"), qPrintable(out));
+        QCOMPARE(value("SELECT COUNT(*) FROM ACCOUNT_RECEIVABLE WHERE CUSTOMER_ID = ?", { customer }), 1);
+    }
+
     // Two additions of 500 units at once: the movements' balances are 500 and 1000, not 500 twice.
     void simultaneousAdditionsCountEachOther()
     {
