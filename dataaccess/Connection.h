@@ -31,6 +31,13 @@ public:
     // lost with it: every operation fails until rollback() (or commit(), which fails).
     virtual bool inTransaction() const = 0;
     virtual bool startTransaction() = 0;
+    // The same, waiting at most lockTimeoutSeconds (>= 1) for a row another transaction holds
+    // before a statement fails with a lock time-out: for saves that retry rather than freeze.
+    virtual bool startTransactionWaiting(int lockTimeoutSeconds)
+    {
+        (void)lockTimeoutSeconds;
+        return startTransaction();
+    }
     virtual bool commit() = 0;
     virtual bool rollback() = 0;
 
@@ -93,6 +100,13 @@ public:
     bool begin()
     {
         if (!m_c || m_c->inTransaction() || !m_c->startTransaction())
+            return false;
+        m_active = true;
+        return true;
+    }
+    bool begin(int lockTimeoutSeconds)
+    {
+        if (!m_c || m_c->inTransaction() || !m_c->startTransactionWaiting(lockTimeoutSeconds))
             return false;
         m_active = true;
         return true;

@@ -724,7 +724,7 @@ void FbConnection::onIdle()
         m_idleTimer->start(int(std::max<qint64>(100, kStatementIdleMs - idle)));
 }
 
-ITransaction* FbConnection::beginOwn(bool readOnly)
+ITransaction* FbConnection::beginOwn(bool readOnly, int lockTimeout)
 {
     ThrowStatusWrapper st(master()->getStatus());
     IXpbBuilder* tpb = util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
@@ -734,7 +734,7 @@ ITransaction* FbConnection::beginOwn(bool readOnly)
         tpb->insertTag(&st, isc_tpb_rec_version);
         tpb->insertTag(&st, readOnly ? isc_tpb_read : isc_tpb_write);
         tpb->insertTag(&st, isc_tpb_wait);
-        tpb->insertInt(&st, isc_tpb_lock_timeout, lockTimeoutSeconds());
+        tpb->insertInt(&st, isc_tpb_lock_timeout, lockTimeout > 0 ? lockTimeout : lockTimeoutSeconds());
         t = m_attachment->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
     } catch (...) {
         tpb->dispose();
@@ -765,7 +765,9 @@ void FbConnection::fail(const QString& sql, const QString& message)
         qWarning("SQL failed: %s\n  %s", qPrintable(message), qPrintable(sql));
 }
 
-bool FbConnection::startTransaction()
+bool FbConnection::startTransaction() { return startTransactionWaiting(0); }
+
+bool FbConnection::startTransactionWaiting(int lockTimeout)
 {
     if (inTransaction()) {
         m_error = m_transactionLost ? QString::fromLatin1(kTransactionLost) : QStringLiteral("A transaction is already open.");
@@ -779,7 +781,7 @@ bool FbConnection::startTransaction()
         if (m_lost)
             continue;
         try {
-            m_transaction = beginOwn(false);
+            m_transaction = beginOwn(false, lockTimeout);
             return true;
         } catch (const FbException& e) {
             noteError(e.getStatus(), QStringLiteral("START TRANSACTION"));

@@ -39,6 +39,7 @@ public:
     QString userName() const override { return m_user; }
     bool inTransaction() const override { return m_transaction != nullptr || m_transactionLost; }
     bool startTransaction() override;
+    bool startTransactionWaiting(int lockTimeoutSeconds) override;
     bool commit() override;
     bool rollback() override;
     std::unique_ptr<ZoDataSet> query(const QString& sql, const QVariantList& params = {}) override;
@@ -81,7 +82,7 @@ private:
     std::shared_ptr<Statement> statementFor(Firebird::ThrowStatusWrapper& st, Firebird::ITransaction* tra,
                                             const QString& sql, bool& reused);
     QStringList procedureInputs(const QString& name);
-    Firebird::ITransaction* beginOwn(bool readOnly);
+    Firebird::ITransaction* beginOwn(bool readOnly, int lockTimeoutSeconds = 0);
     void fail(const QString& sql, const QString& message);
     void noteError(Firebird::IStatus* status, const QString& sql);
 

@@ -5,6 +5,19 @@
 
 namespace zo::inv {
 
+int ProductTextSize(const char* column)
+{
+    static const struct {
+        const char* column;
+        int size;
+    } kSizes[] = { { "VENDOR_PART_ID", 255 }, { "DESCRIPTION", 255 }, { "UNIT_MEASURE", 100 }, { "REMARK", 1000 },
+                   { "DISPLAY_LOCATION", 10 }, { "SUPPLIER_CODE", 255 }, { "VC_REMARK", 50 } };
+    for (const auto& s : kSizes)
+        if (qstrcmp(s.column, column) == 0)
+            return s.size;
+    return 0;
+}
+
 namespace {
 
 QVariant numberOrNull(const QString& typed)

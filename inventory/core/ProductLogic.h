@@ -41,6 +41,14 @@ struct ProductInput {
     QByteArray photo;         // JPEG data, empty for none
 };
 
+// The size of a text column of PRODUCT (VENDOR_PART_ID, DESCRIPTION, UNIT_MEASURE, REMARK,
+// DISPLAY_LOCATION, SUPPLIER_CODE, VC_REMARK), 0 for any other column. The edits take it as their
+// maximum length.
+int ProductTextSize(const char* column);
+// The longest text of a NUMERIC(15,2) amount ("9999999999999.99") and of a quantity kept in an INTEGER.
+inline constexpr int kAmountTextSize = 16;
+inline constexpr int kQuantityTextSize = 9;
+
 struct ProductSaveResult {
     int id = -1;              // -1: nothing was written
     QString error;

@@ -4,6 +4,8 @@
 #include "foundation/General.h"
 #include "inventory/core/StockUnits.h"
 
+#include <functional>
+
 namespace zo::inv {
 
 namespace {
@@ -40,6 +42,8 @@ StockResult failed(const QString& what, const QString& reason)
 const QString kBusy = QStringLiteral("Another database update is still open; please try again.");
 const QString kAddFailed = QStringLiteral("The stock items could not be added.");
 const QString kRemoveFailed = QStringLiteral("The stock items could not be removed.");
+const QString kStockBusy = QStringLiteral("Another workstation is changing the stock of this product at the moment; "
+                                          "please try again.");
 const QString kBalanceFailed = QStringLiteral("The stock balances could not be updated.");
 
 // Why a unit of work could not begin: another one is still open, or the database's reason.
@@ -53,11 +57,19 @@ StockResult succeeded(int count)
     return r;
 }
 
-// Commits a removal; a delete the database refused undoes all of it.
-StockResult finishRemoval(ZoConnection& c, DbTransaction& tx, const UnitsResult& removed)
+// Commits a removal of at least `expected` units; a delete the database refused, or fewer units
+// than expected because another workstation removed or sold them meanwhile, undoes all of it.
+StockResult finishRemoval(ZoConnection& c, DbTransaction& tx, const UnitsResult& removed, int expected,
+                          const std::function<QString(int removed)>& goneMessage)
 {
-    if (!removed.ok || removed.failedDeletes > 0)
-        return failed(kRemoveFailed, removed.error);
+    if (!removed.ok)
+        return failed(kRemoveFailed, removed.conflict ? kStockBusy : removed.error);
+    if (removed.count < expected) {
+        tx.rollback();
+        StockResult r = failed(kRemoveFailed, goneMessage(removed.count));
+        r.unitsGone = true;
+        return r;
+    }
     if (!tx.commit())
         return failed(kRemoveFailed, c.lastError());
     return succeeded(removed.count);
@@ -205,7 +217,12 @@ StockResult RemoveByQuantity(ZoConnection& c, int productId, const StockBatch& b
     const UnitBatch units { batch.batchId.isEmpty() ? QVariant() : QVariant(batch.batchId), batch.purchasedDate,
                             batch.unitSupplierId };
     const MovementNote note { userId, remark, {} };
-    return finishRemoval(c, tx, DeleteOldestUnits(c, productId, qty, &note, &units));
+    // The batch count also holds units with serial numbers, which this removal leaves, so only a
+    // batch found without any unit to take tells that another workstation emptied it.
+    return finishRemoval(c, tx, DeleteOldestUnits(c, productId, qty, &note, &units), qty > 0 ? 1 : 0, [](int) {
+        return QStringLiteral("None of the stock items of the batch is in stock any more: they were removed or sold on "
+                              "another workstation meanwhile. Nothing was removed.");
+    });
 }
 
 StockResult RemoveBySerial(ZoConnection& c, int productId, const QVector<int>& unitIds, const QString& remark,
@@ -215,7 +232,13 @@ StockResult RemoveBySerial(ZoConnection& c, int productId, const QVector<int>& u
     if (!tx.begin())
         return failed(kRemoveFailed, beginFailure(c));
     const MovementNote note { userId, remark, {} };
-    return finishRemoval(c, tx, DeleteUnitsById(c, productId, unitIds, &note));
+    const int wanted = int(unitIds.size());
+    return finishRemoval(c, tx, DeleteUnitsById(c, productId, unitIds, &note), wanted, [wanted](int removed) {
+        return QStringLiteral("Only %1 of the %2 chosen stock items are still in stock: the others were removed or sold "
+                              "on another workstation meanwhile. Nothing was removed; please check the list and try again.")
+            .arg(removed)
+            .arg(wanted);
+    });
 }
 
 bool MovementsExist(ZoConnection& c)

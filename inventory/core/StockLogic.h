@@ -48,6 +48,7 @@ struct StockResult {
     bool ok = false;
     int count = 0;      // units written
     QString error;      // why nothing was written
+    bool unitsGone = false;  // a removal found fewer units than it was asked for: the lists are stale
 };
 
 QVector<StockBatch> LoadBatches(ZoConnection& c, int productId);
@@ -91,10 +92,12 @@ inline StockResult AddByQuantity(ZoConnection& c, int productId, int supplierId,
 }
 
 // Removes up to qty units without serial number of that batch, oldest first, with the removal
-// movement, in one transaction.
+// movement, in one transaction. When the batch has no such unit left (taken on another
+// workstation since the batch was read), nothing is removed and unitsGone is set.
 StockResult RemoveByQuantity(ZoConnection& c, int productId, const StockBatch& batch, int qty, const QString& remark,
                              const QString& userId);
-// Removes the given units with the removal movement, in one transaction.
+// Removes the given units with the removal movement, in one transaction; when any of them is
+// gone already, nothing is removed and unitsGone is set.
 StockResult RemoveBySerial(ZoConnection& c, int productId, const QVector<int>& unitIds, const QString& remark,
                            const QString& userId);
 

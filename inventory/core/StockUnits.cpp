@@ -2,15 +2,56 @@
 
 #include "dataaccess/Connection.h"
 
+#include <algorithm>
+
 namespace zo::inv {
 
+bool IsLockConflict(const QString& dbError)
+{
+    // The texts of isc_deadlock, isc_update_conflict, isc_lock_conflict, isc_lock_timeout and
+    // isc_concurrent_transaction as the client library words them.
+    static const char* const kConflicts[] = { "deadlock", "update conflicts with concurrent update",
+                                              "lock conflict on no wait transaction", "lock time-out on wait transaction",
+                                              "concurrent transaction number is" };
+    for (const char* text : kConflicts)
+        if (dbError.contains(QLatin1String(text), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 namespace {
+
+LockResult lockRow(ZoConnection& c, const QString& sql, int id)
+{
+    LockResult r;
+    const std::unique_ptr<ZoDataSet> row = c.query(sql, { id });
+    if (!row->lastError().isEmpty()) {
+        r.error = row->lastError();
+        r.conflict = IsLockConflict(r.error);
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
 
 UnitsResult fail(UnitsResult r, ZoConnection& c)
 {
     r.ok = false;
     r.error = c.lastError();
+    r.conflict = IsLockConflict(r.error);
     return r;
+}
+
+// Every unit writer starts here: the product row stays locked until the caller's transaction ends.
+bool lockProduct(ZoConnection& c, int productId, UnitsResult& r)
+{
+    const LockResult lock = LockProducts(c, { productId });
+    if (lock.ok)
+        return true;
+    r.ok = false;
+    r.error = lock.error;
+    r.conflict = lock.conflict;
+    return false;
 }
 
 // The product's unit count as this transaction sees it, written as the movement's balance.
@@ -35,18 +76,20 @@ struct Removal {
 };
 
 // Deletes the unit read into `unit` (with its BATCH_ID and SUPPLIER_ID). A delete that touches
-// no row (the unit is gone) is not counted; one the database refuses is counted as failed.
-void removeUnit(ZoConnection& c, int unitId, const ZoDataSet& unit, Removal& removal)
+// no row (the unit is gone) is not counted; false when the database refuses it.
+bool removeUnit(ZoConnection& c, int unitId, const ZoDataSet& unit, Removal& removal)
 {
     const int n = c.execute(QStringLiteral("DELETE FROM PRODUCT_ITEM WHERE ID = ?"), { unitId });
     if (n < 0) {
-        ++removal.result.failedDeletes;
-        removal.result.error = c.lastError();
-    } else if (n == 1) {
+        removal.result = fail(removal.result, c);
+        return false;
+    }
+    if (n == 1) {
         ++removal.result.count;
         removal.batchId = unit.field(QStringLiteral("BATCH_ID")).asString();
         removal.supplierId = unit.field(QStringLiteral("SUPPLIER_ID")).value();
     }
+    return true;
 }
 
 UnitsResult finishRemoval(ZoConnection& c, int productId, Removal& removal, const MovementNote* note)
@@ -60,10 +103,34 @@ UnitsResult finishRemoval(ZoConnection& c, int productId, Removal& removal, cons
 
 }  // namespace
 
+LockResult LockProducts(ZoConnection& c, QVector<int> productIds)
+{
+    std::sort(productIds.begin(), productIds.end());
+    productIds.erase(std::unique(productIds.begin(), productIds.end()), productIds.end());
+    for (int id : productIds) {
+        if (id < 1)
+            continue;
+        const LockResult r = lockRow(c, QStringLiteral("SELECT ID FROM PRODUCT WHERE ID = ? WITH LOCK"), id);
+        if (!r.ok)
+            return r;
+    }
+    LockResult r;
+    r.ok = true;
+    return r;
+}
+
+LockResult LockCustomer(ZoConnection& c, int customerId)
+{
+    return lockRow(c, QStringLiteral("SELECT ID FROM CUSTOMER WHERE ID = ? WITH LOCK"), customerId);
+}
+
 UnitsResult InsertUnits(ZoConnection& c, int productId, const QString& batchId, int supplierId,
                         const QStringList& barcodes, const MovementNote* note)
 {
     UnitsResult r;
+    // Locked before anything is counted, so that two additions at once write each its own balance.
+    if (!lockProduct(c, productId, r))
+        return r;
     for (const QString& barcode : barcodes) {
         // PURCHASED_DATE is left to the database: today.
         if (c.execute(QStringLiteral("INSERT INTO PRODUCT_ITEM (PRODUCT_ID, BATCH_ID, BARCODE, SUPPLIER_ID) "
@@ -87,6 +154,8 @@ QString ReturnedBatchId(int productId, const QDateTime& at)
 UnitsResult InsertReturnedUnits(ZoConnection& c, int productId, const QString& batchId, int qty, int saleReturnedId)
 {
     UnitsResult r;
+    if (!lockProduct(c, productId, r))
+        return r;
     const QVariant returnRow = saleReturnedId >= 0 ? QVariant(saleReturnedId) : QVariant();
     for (int i = 0; i < qty; ++i) {
         if (c.execute(QStringLiteral("INSERT INTO PRODUCT_ITEM (PRODUCT_ID, BATCH_ID, BARCODE, SUPPLIER_ID, "
@@ -104,6 +173,8 @@ UnitsResult DeleteOldestUnits(ZoConnection& c, int productId, int qty, const Mov
                               const UnitBatch* batch)
 {
     Removal removal;
+    if (!lockProduct(c, productId, removal.result))
+        return removal.result;
     std::unique_ptr<ZoDataSet> units;
     if (batch)
         units = c.query(QStringLiteral("SELECT ID, BATCH_ID, SUPPLIER_ID FROM PRODUCT_ITEM WHERE PRODUCT_ID = ? "
@@ -119,27 +190,33 @@ UnitsResult DeleteOldestUnits(ZoConnection& c, int productId, int qty, const Mov
                         { productId });
     if (!units->lastError().isEmpty()) {
         removal.result.error = units->lastError();
+        removal.result.conflict = IsLockConflict(removal.result.error);
         return removal.result;
     }
     for (units->first(); !units->eof() && removal.result.count < qty; units->next())
-        removeUnit(c, units->field(QStringLiteral("ID")).asInteger(), *units, removal);
+        if (!removeUnit(c, units->field(QStringLiteral("ID")).asInteger(), *units, removal))
+            return removal.result;
     return finishRemoval(c, productId, removal, note);
 }
 
 UnitsResult DeleteUnitsById(ZoConnection& c, int productId, const QVector<int>& unitIds, const MovementNote* note)
 {
     Removal removal;
+    if (!lockProduct(c, productId, removal.result))
+        return removal.result;
     for (int unitId : unitIds) {
         auto unit = c.query(QStringLiteral("SELECT BATCH_ID, SUPPLIER_ID FROM PRODUCT_ITEM "
                                            "WHERE ID = ? AND PRODUCT_ID = ?"),
                             { unitId, productId });
         if (!unit->lastError().isEmpty()) {
             removal.result.error = unit->lastError();
+            removal.result.conflict = IsLockConflict(removal.result.error);
             return removal.result;
         }
         if (unit->eof())
             continue;  // sold or removed meanwhile: it is not counted
-        removeUnit(c, unitId, *unit, removal);
+        if (!removeUnit(c, unitId, *unit, removal))
+            return removal.result;
     }
     return finishRemoval(c, productId, removal, note);
 }

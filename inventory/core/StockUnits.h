@@ -7,6 +7,13 @@
 // never begins, commits or rolls back. When a result is not ok, or fewer units were removed than
 // the caller needs, the caller rolls its transaction back.
 //
+// Lock order: whoever changes a product's units first locks the product's PRODUCT row (WITH LOCK)
+// and keeps it until its transaction ends, so two workstations never count or take the same
+// product's units at once. A transaction that changes units of several products locks them all
+// first, in ascending product id (LockProducts); a sale to an account then locks its customer row
+// (LockCustomer), which is all an invoice run locks. Every function below locks its product
+// itself, which costs nothing when the caller already holds it.
+//
 // Movement rows: arrivals and removals through the Stock window write one, with QUANTITY the
 // signed number of units and BALANCE_QTY the product's unit count right after the change. Sales,
 // returns to suppliers and units taken back from customers write none (the stock history
@@ -31,10 +38,27 @@ struct MovementNote {
 
 struct UnitsResult {
     bool ok = false;        // false: a statement that must succeed failed; error says why
+    bool conflict = false;  // not ok because another workstation held a lock (see IsLockConflict)
     int count = 0;          // units really added or removed
-    int failedDeletes = 0;  // removals: deletes the database refused (the unit was skipped)
     QString error;          // the database's text of the last failure
 };
+
+// True when the database's error text tells of a lock held by another transaction (a lock
+// time-out, a deadlock, an update conflict): trying again later may succeed, and nothing about
+// the stock follows from it.
+bool IsLockConflict(const QString& dbError);
+
+struct LockResult {
+    bool ok = false;
+    bool conflict = false;  // a lock held elsewhere did not come free in time
+    QString error;
+};
+
+// Locks the PRODUCT rows of the ids (duplicates and ids < 1 ignored) in ascending id order.
+// A product that does not exist is not an error: it has no units to protect.
+LockResult LockProducts(ZoConnection& c, QVector<int> productIds);
+// Locks the CUSTOMER row of the id; take it after the products.
+LockResult LockCustomer(ZoConnection& c, int customerId);
 
 // Adds one unit per barcode (an empty barcode: a unit without serial number) to the batch,
 // from the supplier, purchased today; then the arrival movement (QUANTITY = the units added,
@@ -57,16 +81,15 @@ struct UnitBatch {
 };
 
 // Deletes up to qty units of the product, oldest purchase first (then lowest id); only units of
-// the batch when one is given. A unit gone meanwhile (sold on another workstation) or whose
-// delete the database refuses is skipped and the next one is taken. With a note, the removal
-// movement follows (QUANTITY = minus the count, also when 0; its batch and supplier are those of
-// the last unit removed, "" and 0 when none was).
+// the batch when one is given. A delete the database refuses ends the removal (not ok). With a
+// note, the removal movement follows (QUANTITY = minus the count, also when 0; its batch and
+// supplier are those of the last unit removed, "" and 0 when none was).
 UnitsResult DeleteOldestUnits(ZoConnection& c, int productId, int qty, const MovementNote* note,
                               const UnitBatch* batch = nullptr);
 
-// Deletes the given units of the product, in list order; a unit that no longer exists is skipped.
-// With a note, the removal movement follows as for DeleteOldestUnits. Not ok when a unit cannot
-// be read.
+// Deletes the given units of the product, in list order; a unit that no longer exists is skipped
+// (not counted). With a note, the removal movement follows as for DeleteOldestUnits. Not ok when
+// a unit cannot be read or deleted.
 UnitsResult DeleteUnitsById(ZoConnection& c, int productId, const QVector<int>& unitIds, const MovementNote* note);
 
 }  // namespace zo::inv

@@ -121,6 +121,15 @@ TFrmInv::TFrmInv(ZoConnection& db, QWidget* parent) : QWidget(parent), m_db(db)
     edtSupplierCode = edit(QStringLiteral("Price Code"), "edtSupplierCode", false);
     ++row;
     g->addWidget(new QLabel(QStringLiteral("User Remark"), this), row, 0);
+    // Each edit takes no more than its column holds.
+    for (const auto& [e, column] : { std::pair { edtPartID, "VENDOR_PART_ID" }, std::pair { edtDescription, "DESCRIPTION" },
+                                     std::pair { edtUnitMeasure, "UNIT_MEASURE" },
+                                     std::pair { edtDisplayLocation, "DISPLAY_LOCATION" }, std::pair { edtVC, "VC_REMARK" },
+                                     std::pair { edtTagPriceRemark, "REMARK" }, std::pair { edtSupplierCode, "SUPPLIER_CODE" } })
+        e->setMaxLength(ProductTextSize(column));
+    for (QLineEdit* e : { edtWeight, edtCostPrice, edtUnitPrice, edtMinPrice, edtPerMinPrice, edtTagPrice })
+        e->setMaxLength(kAmountTextSize);
+    edtQtyMaintain->setMaxLength(kQuantityTextSize);
     memRemark = new QPlainTextEdit(this);
     memRemark->setObjectName(QStringLiteral("memRemark"));
     memRemark->setMaximumHeight(60);
@@ -313,8 +322,12 @@ void TFrmInv::btnAddClick()
     const ProductSaveResult r = InsertProduct(m_db, p);
     QApplication::restoreOverrideCursor();
     if (r.id < 0) {
+        // The entries stay in the form so that the cashier can put right what the database refused.
         LogEvent(QStringLiteral("Error while adding product details."), QStringLiteral("Inventory"), 3);
-        SoundMessageDlg(QStringLiteral("Error occurred while adding product details!"), MsgKind::Error, mbOK);
+        SoundMessageDlg(QStringLiteral("Error occurred while adding product details!")
+                            + (r.error.isEmpty() ? QString() : QStringLiteral("\n\n") + r.error),
+                        MsgKind::Error, mbOK);
+        return;
     } else {
         targetProduct = r.id;
         targetCategory = ComboValue(cbxCategory);

@@ -482,6 +482,12 @@ void TfrmStock::btnDeleteClick()
     }
     if (!r.ok) {
         SoundMessageDlg(r.error, MsgKind::Error, mbOK);
+        if (r.unitsGone) {
+            stockRow().refresh();
+            refreshProduct();
+            refreshDetails();
+            refreshSerial();
+        }
         return;
     }
     mmoRemoveRemark->clear();

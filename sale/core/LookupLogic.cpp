@@ -54,6 +54,16 @@ QString placeholders(int n)
 
 }  // namespace
 
+QString CriteriaProblem(const LookupCriteria& k)
+{
+    if (k.stockId.isEmpty() && k.vendorPartId.size() > kVendorPartIdSize)
+        return QStringLiteral("The Vendor Part ID has %1 characters: a vendor part id has at most %2. "
+                              "Please check the Vendor Part ID.")
+            .arg(k.vendorPartId.size())
+            .arg(kVendorPartIdSize);
+    return {};
+}
+
 int ResolveProductIdThroughInventory(const QString& stockId) { return ZO_IN(GetProductID, stockId); }
 
 SqlStatement BuildSearchStatement(const LookupCriteria& k, ConditionForm form, ZoConnection* c,

@@ -45,6 +45,12 @@ struct LookupCriteria {
     }
 };
 
+// PRODUCT.VENDOR_PART_ID's size: a longer vendor part id names no product.
+inline constexpr int kVendorPartIdSize = 255;
+
+// Why the criteria cannot be searched (a vendor part id longer than the column), or empty.
+QString CriteriaProblem(const LookupCriteria& k);
+
 enum class ConditionForm { Plain, Fast };
 
 struct SqlStatement {

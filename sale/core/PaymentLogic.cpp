@@ -5,6 +5,12 @@
 #include "foundation/binding/zoScHeader.h"
 #include "inventory/core/StockUnits.h"
 
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QThread>
+
+#include <algorithm>
+
 namespace zo::sale {
 
 BalanceState ComputeBalance(const QString& receivedText, zo::Money grandTotal, bool credit)
@@ -33,32 +39,41 @@ BalanceState ComputeBalance(const QString& receivedText, zo::Money grandTotal, b
 
 namespace {
 
-WriteResult failed(WriteStatus status, DbTransaction& tx, ZoConnection* c)
+WriteResult failed(WriteStatus status, DbTransaction& tx, const QString& dbError)
 {
     WriteResult r;
-    r.status = status;
-    r.dbError = c->lastError();
+    r.status = zo::inv::IsLockConflict(dbError) ? WriteStatus::Busy : status;
+    r.dbError = dbError;
     tx.rollback();
     return r;
 }
 
-}  // namespace
+WriteResult failed(WriteStatus status, DbTransaction& tx, ZoConnection* c) { return failed(status, tx, c->lastError()); }
 
-WriteResult WriteSale(ZoConnection* c, const SaleRecord& sale, const QVector<SaleLine>& lines)
+// One attempt: everything in one transaction, locks first.
+WriteResult writeOnce(ZoConnection* c, const SaleRecord& sale, const QVector<SaleLine>& lines)
 {
     WriteResult r;
-    if (!c || !c->isConnected())
-        return r;
-    if (c->inTransaction()) {
-        r.status = WriteStatus::TransactionOpen;
-        return r;
-    }
     DbTransaction tx(c);
-    if (!tx.begin()) {
+    if (!tx.begin(kSaleLockWaitSeconds)) {
         r.status = c->inTransaction() ? WriteStatus::TransactionOpen : WriteStatus::SaveFailed;
         r.dbError = c->lastError();
         return r;
     }
+    // Products in ascending id, then the customer whose receivable this sale adds: an invoice run
+    // that locks the customer row then sees every receivable of its range committed.
+    QVector<int> products;
+    for (const SaleLine& l : lines)
+        products << l.productId;
+    const zo::inv::LockResult productLock = zo::inv::LockProducts(*c, products);
+    if (!productLock.ok)
+        return failed(WriteStatus::SaveFailed, tx, productLock.error);
+    if (sale.credit && sale.customerId > 0) {
+        const zo::inv::LockResult customerLock = zo::inv::LockCustomer(*c, sale.customerId);
+        if (!customerLock.ok)
+            return failed(WriteStatus::SaveFailed, tx, customerLock.error);
+    }
+
     const qint64 saleId = c->insertReturningId(
         QStringLiteral("INSERT INTO SALE (CUSTOMER_ID, USER_ID, TOTAL_AMOUNT, DISCOUNT, PAYMENT_TYPE, TOTAL_PAYMENT, "
                        "CASH_CUSTOMER_NAME) VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING ID"),
@@ -73,13 +88,13 @@ WriteResult WriteSale(ZoConnection* c, const SaleRecord& sale, const QVector<Sal
                        { int(saleId), l.productId, l.qty, l.unitPrice.toText(), l.adjustment.toText() })
             != 1)
             return failed(WriteStatus::ItemInsertFailed, tx, c);
-        // The sold units go oldest purchase first; a sale writes no stock movement row. A unit sold
-        // meanwhile on another workstation is skipped and the next one taken.
+        // The sold units go oldest purchase first; a sale writes no stock movement row. The product
+        // is locked, so the units found are the units there are.
         const zo::inv::UnitsResult removed = zo::inv::DeleteOldestUnits(*c, l.productId, l.qty, nullptr);
         if (!removed.ok)
-            return failed(WriteStatus::SaveFailed, tx, c);
+            return failed(WriteStatus::SaveFailed, tx, removed.error);
         if (removed.count < l.qty) {
-            WriteResult s = failed(WriteStatus::StockShort, tx, c);
+            WriteResult s = failed(WriteStatus::StockShort, tx, QString());
             s.shortLine = l.stockId + QStringLiteral(" - ") + l.description;
             return s;
         }
@@ -90,13 +105,38 @@ WriteResult WriteSale(ZoConnection* c, const SaleRecord& sale, const QVector<Sal
             != 1)
         return failed(WriteStatus::ItemInsertFailed, tx, c);
     if (!tx.commit()) {
-        r.status = WriteStatus::SaveFailed;
+        r.status = zo::inv::IsLockConflict(c->lastError()) ? WriteStatus::Busy : WriteStatus::SaveFailed;
         r.dbError = c->lastError();
         return r;
     }
     r.status = WriteStatus::Written;
     r.saleId = int(saleId);
     return r;
+}
+
+}  // namespace
+
+WriteResult WriteSale(ZoConnection* c, const SaleRecord& sale, const QVector<SaleLine>& lines,
+                      const SaleRetryHook& beforeRetry)
+{
+    WriteResult r;
+    if (!c || !c->isConnected())
+        return r;
+    if (c->inTransaction()) {
+        r.status = WriteStatus::TransactionOpen;
+        return r;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    for (int attempts = 1;; ++attempts) {
+        r = writeOnce(c, sale, lines);
+        if (r.status != WriteStatus::Busy || clock.elapsed() >= kSaleRetryBudgetMs)
+            return r;
+        if (beforeRetry && !beforeRetry(attempts))
+            return r;
+        // A short pause that differs between workstations, so that two that met do not meet again.
+        QThread::msleep(std::min(200, 5 * attempts) + QRandomGenerator::global()->bounded(10 * std::min(attempts, 10)));
+    }
 }
 
 QString SaleNotWrittenMessage(const WriteResult& r)
@@ -113,6 +153,9 @@ QString SaleNotWrittenMessage(const WriteResult& r)
             + QStringLiteral("' is not enough now!\n\nThe sale has not been saved. Please return to POS window to rectify.");
     case WriteStatus::TransactionOpen:
         return QStringLiteral("The sale could not be saved: another save is still in progress. Please try again.");
+    case WriteStatus::Busy:
+        return QStringLiteral("The sale could not be saved: other workstations are busy with the same products or "
+                              "customer.\n\nNothing has been saved. Please try again.");
     case WriteStatus::NoConnection:
     case WriteStatus::SaveFailed:
         break;
@@ -131,6 +174,8 @@ void ReportSaleNotWritten(const WriteResult& r)
         event = QStringLiteral("Insert record into SALE_ITEM table failed!");
     else if (r.status == WriteStatus::SaveFailed)
         event = QStringLiteral("Saving the sale failed!");
+    else if (r.status == WriteStatus::Busy)
+        event = QStringLiteral("Saving the sale gave up waiting for other workstations.");
     if (!event.isEmpty())
         ZO_SC(NewEvent, event, QStringLiteral("SALE"), 3);
     zo::SoundMessageDlg(SaleNotWrittenMessage(r), zo::MsgKind::Error, zo::mbOK);

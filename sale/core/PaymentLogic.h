@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 class ZoConnection;
 
 namespace zo::sale {
@@ -43,6 +45,7 @@ enum class WriteStatus {
     ItemInsertFailed,  // a SALE_ITEM row or the receivable
     StockShort,        // fewer units could be removed than a line sells
     SaveFailed,        // the transaction could not start or commit, or a read failed
+    Busy,              // other workstations held the sale's products or customer through every attempt
 };
 
 struct WriteResult {
@@ -53,9 +56,25 @@ struct WriteResult {
     bool ok() const { return status == WriteStatus::Written; }
 };
 
+// How long one attempt of a sale waits for a row another workstation holds, and how long the
+// attempts go on before the sale is given up as busy.
+inline constexpr int kSaleLockWaitSeconds = 1;
+inline constexpr int kSaleRetryBudgetMs = 15000;
+
+// Called between two attempts of a sale, after the conflicted one was rolled back, with the
+// number of attempts made so far; false gives the sale up (Busy). The payment window uses it
+// to stay responsive and say that it is waiting.
+using SaleRetryHook = std::function<bool(int attempts)>;
+
 // Writes the sale in one transaction on c; on any failure everything is rolled back before it
-// returns. Lines are written from the first down.
-WriteResult WriteSale(ZoConnection* c, const SaleRecord& sale, const QVector<SaleLine>& lines);
+// returns. The transaction first locks the sale's products in ascending id order, then, for a
+// sale to an account, the customer row (the order every unit writer keeps: see StockUnits.h);
+// then it writes the sale row, the lines from the first down with their units, and the
+// receivable. A lock another workstation holds past kSaleLockWaitSeconds (or a conflict) rolls
+// the attempt back and the sale is tried again until kSaleRetryBudgetMs has passed; it is then
+// reported as Busy, never as short of stock. StockShort means the stock really did not cover a line.
+WriteResult WriteSale(ZoConnection* c, const SaleRecord& sale, const QVector<SaleLine>& lines,
+                      const SaleRetryHook& beforeRetry = {});
 
 // Tells the cashier why a sale was not written (error box) and writes the failure event
 // (module "SALE", type 3) where the failure was a statement. Call after WriteSale returned,

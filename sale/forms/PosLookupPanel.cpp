@@ -356,6 +356,11 @@ void PosLookupPanel::search()
         SoundMessageDlg(QStringLiteral("Please select at least one criteria to search!"), MsgKind::Warning, mbOK);
         return;
     }
+    if (const QString problem = CriteriaProblem(k); !problem.isEmpty()) {
+        SoundMessageDlg(problem, MsgKind::Warning, mbOK);
+        edtVendorPartID->setFocus();
+        return;
+    }
     ++m_searchSeq;
     // The previous hits leave the list at once; their items are freed once this search's rows
     // are shown.

@@ -9,6 +9,7 @@
 #include "sale/forms/SaleColours.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -226,7 +227,17 @@ void TfrmPayment::bbnDoneClick()
 
     // The sale, its lines, the removal of the sold units and a receivable are written in one
     // transaction; any failure leaves nothing stored and the sale on the POS.
-    const WriteResult r = WriteSale(m_db, rec, m_sale.lines());
+    // While other workstations hold the same products the sale is tried again; meanwhile the
+    // window repaints and says so, and Done cannot be pressed twice.
+    const QString title = windowTitle();
+    bbnDone->setEnabled(false);
+    const WriteResult r = WriteSale(m_db, rec, m_sale.lines(), [this, &title](int) {
+        setWindowTitle(title + QStringLiteral(" - waiting for another workstation..."));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return true;
+    });
+    setWindowTitle(title);
+    bbnDone->setEnabled(true);
     if (!r.ok()) {
         ReportSaleNotWritten(r);
         done(QDialog::Rejected);

@@ -204,6 +204,34 @@ private Q_SLOTS:
         QCOMPARE(lastMovement(p), (QVariantList { -3, 3, supplier, QString::number(p) + "-A", QString() }));
     }
 
+    // Units taken on another workstation after the lists were read: the removal rolls back and
+    // says so, with no movement row, instead of committing "0 stock items removed!".
+    void removalOfUnitsAlreadyGone()
+    {
+        const int p = newProduct();
+        QVERIFY(AddByQuantity(conn(), p, supplier, 2, QString::number(p) + "-G", "", "", "u").ok);
+        QVERIFY(AddUnits(conn(), p, supplier, { "71", "72" }, QString::number(p) + "-H", "", "", "u").ok);
+        const int movements = Count("SELECT COUNT(*) FROM PRODUCT_ITEM_INOUT WHERE PRODUCT_ID = ?", { p });
+        const QVector<StockBatch> batches = LoadBatches(conn(), p);
+        const StockBatch g = batches[0].batchId.endsWith("-G") ? batches[0] : batches[1];
+        QVERIFY(Shared()->execute("DELETE FROM PRODUCT_ITEM WHERE PRODUCT_ID = ? AND BATCH_ID = ?", { p, g.batchId }) == 2);
+        StockResult r = RemoveByQuantity(conn(), p, g, 2, "", "u");
+        QVERIFY(!r.ok && r.unitsGone);
+        QVERIFY2(r.error.contains("None of the stock items of the batch is in stock any more"), qPrintable(r.error));
+
+        QVector<int> ids;
+        for (const StockUnit& u : LoadUnits(conn(), p))
+            ids << u.id;
+        QCOMPARE(ids.size(), 2);
+        QVERIFY(Shared()->execute("DELETE FROM PRODUCT_ITEM WHERE ID = ?", { ids[0] }) == 1);
+        r = RemoveBySerial(conn(), p, ids, "", "u");
+        QVERIFY(!r.ok && r.unitsGone);
+        QVERIFY2(r.error.contains("Only 1 of the 2 chosen stock items are still in stock"), qPrintable(r.error));
+        QCOMPARE(StockQtyOf(conn(), p), 1);  // the one still there stays
+        QCOMPARE(Count("SELECT COUNT(*) FROM PRODUCT_ITEM_INOUT WHERE PRODUCT_ID = ?", { p }), movements);
+        QVERIFY(!conn().inTransaction());
+    }
+
     void removeBySerial()
     {
         const int p = newProduct();

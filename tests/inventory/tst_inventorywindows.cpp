@@ -290,6 +290,28 @@ private Q_SLOTS:
         type(w, "edtCostPrice", "12.5");
         type(w, "edtMinPrice", "1x4");  // the key filter drops the letter
         QCOMPARE(child<QLineEdit>(w, "edtMinPrice")->text(), QStringLiteral("14"));
+        // Each text edit holds no more than its column.
+        const QList<QPair<const char*, int>> sizes { { "edtPartID", 255 }, { "edtDescription", 255 }, { "edtUnitMeasure", 100 },
+                                                     { "edtDisplayLocation", 10 }, { "edtVC", 50 }, { "edtTagPriceRemark", 1000 },
+                                                     { "edtSupplierCode", 255 }, { "edtCostPrice", 16 }, { "edtQtyMaintain", 9 } };
+        for (const auto& [name, size] : sizes)
+            QVERIFY2(child<QLineEdit>(w, name)->maxLength() == size, name);
+        // A save the database refuses (here a rule added for the test): its reason is shown,
+        // nothing is written and the entries stay for the correction.
+        QVERIFY(Shared()->execute("ALTER TABLE PRODUCT ADD CONSTRAINT CHK_TEST_REFUSED CHECK (DESCRIPTION <> 'Refused')") >= 0);
+        const int products = Count("SELECT COUNT(*) FROM PRODUCT");
+        type(w, "edtDescription", "Refused");
+        messages->clear();
+        click(w, "btnAdd");
+        QCOMPARE(messages->messages.size(), 1);
+        const QString refusal = messages->messages[0].text;
+        QVERIFY2(refusal.startsWith("Error occurred while adding product details!\n\n") && refusal.contains("CHK_TEST_REFUSED"),
+                 qPrintable(refusal));
+        QCOMPARE(Count("SELECT COUNT(*) FROM PRODUCT"), products);
+        QCOMPARE(child<QLineEdit>(w, "edtCostPrice")->text(), QStringLiteral("12.5"));
+        QCOMPARE(child<QComboBox>(w, "cbxCategory")->currentData().toInt(), filters);
+        QVERIFY(Shared()->execute("ALTER TABLE PRODUCT DROP CONSTRAINT CHK_TEST_REFUSED") >= 0);
+        type(w, "edtDescription", "Oil filter 5W");
         auto* suppliers = child<QListWidget>(w, "lbxSupplier");
         for (int i = 0; i < suppliers->count(); ++i)
             suppliers->item(i)->setSelected(suppliers->item(i)->data(Qt::UserRole).toInt() == supplier);

@@ -146,6 +146,20 @@ private Q_SLOTS:
         QCOMPARE(w<QLabel>("pnlTotal")->text(), QStringLiteral("100.00"));
     }
 
+    // A vendor part id longer than its column is answered plainly, not with the database's
+    // truncation error, and adds nothing.
+    void overlongVendorPartIdIsRefusedClearly()
+    {
+        const int before = lines();
+        m_messages->clear();
+        scan(QString(10000, QLatin1Char('A')), "edtVendorPartID");
+        QCOMPARE(m_messages->texts(), QStringList { "The Vendor Part ID has 10000 characters: a vendor part id has at most "
+                                                    "255. Please check the Vendor Part ID." });
+        QCOMPARE(lines(), before);
+        w<QLineEdit>("edtVendorPartID")->clear();
+        m_messages->clear();
+    }
+
     void adjustmentIsPulledIntoItsBounds()
     {
         auto* grid = w<QTableWidget>("sgdSale");
