@@ -16,13 +16,13 @@ namespace {
 // attachment ends, however its program ended.
 constexpr const char* kSessionVariable = "ZO_SESSION_USER";
 
-// Other users counted as active: marked at login and still there. A user is there while an
-// attachment carries their id. A login that may not see other logins' attachments (neither
-// SYSDBA, the database's owner nor RDB$ADMIN) counts instead the marks that a heartbeat renewed
-// within the age limit.
+// Other users counted as active: those still there. A user is there while an attachment
+// carries their id (also when another workstation of the same user has logged out). A login
+// that may not see other logins' attachments (neither SYSDBA, the database's owner nor
+// RDB$ADMIN) counts instead the marks that a heartbeat renewed within the age limit.
 constexpr const char* kLiveSessionsSql =
     "SELECT COUNT(*) AS ACTIVE FROM USERS U"
-    " WHERE U.USER_ID <> ? AND U.LAST_ACTIVE IS NOT NULL"
+    " WHERE U.USER_ID <> ?"
     " AND (EXISTS (SELECT 1 FROM MON$CONTEXT_VARIABLES V"
     "              WHERE V.MON$VARIABLE_NAME = 'ZO_SESSION_USER' AND V.MON$VARIABLE_VALUE = U.USER_ID)"
     "      OR (NOT EXISTS (SELECT 1 FROM MON$DATABASE D"
