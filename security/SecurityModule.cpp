@@ -1,5 +1,6 @@
 #include "security/SecurityModule.h"
 
+#include "security/core/ScGeneral.h"
 #include "security/core/SessionLogic.h"
 #include "security/forms/TfrmEventLogPurge.h"
 
@@ -37,7 +38,7 @@ void StartHeartbeat(ZoConnection& db)
     // Owned by the application object, so it goes when the program ends.
     auto* timer = new QTimer(QCoreApplication::instance());
     timer->setInterval(kHeartbeatSeconds * 1000);
-    QObject::connect(timer, &QTimer::timeout, timer, [&db] { KeepSessionAlive(db); });
+    QObject::connect(timer, &QTimer::timeout, timer, [&db] { KeepSessionAlive(db, session().userId); });
     timer->start();
     heartbeat() = timer;
 }

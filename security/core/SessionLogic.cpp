@@ -98,14 +98,13 @@ void BeginSession(ZoConnection& db, const QString& userId, int userLevelId)
     db.execute(QStringLiteral("UPDATE USERS SET LAST_ACTIVE = CURRENT_TIMESTAMP(0) WHERE USER_ID = ?"), { userId });
 }
 
-void KeepSessionAlive(ZoConnection& db)
+void KeepSessionAlive(ZoConnection& db, const QString& userId)
 {
-    const Session& s = session();
     // A save in progress owns the connection's transaction: the next beat renews the mark.
-    if (s.userId.isEmpty() || !db.isConnected() || db.inTransaction())
+    if (userId.isEmpty() || !db.isConnected() || db.inTransaction())
         return;
-    MarkSessionAttachment(db, s.userId);
-    db.execute(QStringLiteral("UPDATE USERS SET LAST_ACTIVE = CURRENT_TIMESTAMP(0) WHERE USER_ID = ?"), { s.userId });
+    MarkSessionAttachment(db, userId);
+    db.execute(QStringLiteral("UPDATE USERS SET LAST_ACTIVE = CURRENT_TIMESTAMP(0) WHERE USER_ID = ?"), { userId });
 }
 
 void EndSession(ZoConnection& db)

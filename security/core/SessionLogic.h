@@ -40,8 +40,8 @@ constexpr int kHeartbeatAgeLimitSeconds = 180;
 // Marks this attachment as the session of userId (an empty id removes the mark). The login
 // count sees the mark for as long as the attachment lives.
 void MarkSessionAttachment(ZoConnection& db, const QString& userId);
-// Renews the session user's active mark (skipped while a transaction is open).
-void KeepSessionAlive(ZoConnection& db);
+// Renews the active mark of the session user userId (skipped while a transaction is open).
+void KeepSessionAlive(ZoConnection& db, const QString& userId);
 
 // Whether the session user's level is permitted the feature code (any FEATURE row of that code).
 // Nobody logged in: false, and the message 3402 once until the next login.

@@ -241,6 +241,23 @@ private Q_SLOTS:
         QVERIFY(tryLogin(recorder, QStringLiteral("clerk"), QStringLiteral("pass1")).result);
         test::LogOut();
     }
+
+    // The heartbeat renews the session user's mark, and leaves a save's open transaction alone.
+    void heartbeatRenewsTheMark()
+    {
+        QVERIFY(test::LogIn(QStringLiteral("clerk"), QStringLiteral("pass1")));
+        const QString aged = QStringLiteral("SELECT COUNT(*) FROM USERS WHERE USER_ID = 'clerk' "
+                                            "AND LAST_ACTIVE < DATEADD(MINUTE, -30, CURRENT_TIMESTAMP)");
+        db()->execute(QStringLiteral("UPDATE USERS SET LAST_ACTIVE = DATEADD(HOUR, -1, CURRENT_TIMESTAMP) WHERE USER_ID = 'clerk'"));
+        QVERIFY(db()->startTransaction());
+        zo::sc::KeepSessionAlive(*db(), QStringLiteral("clerk"));
+        QVERIFY(db()->rollback());
+        QCOMPARE(count(aged), 1);
+        zo::sc::KeepSessionAlive(*db(), QStringLiteral("clerk"));
+        QCOMPARE(count(aged), 0);
+        test::LogOut();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM USERS WHERE USER_ID = 'clerk' AND LAST_ACTIVE IS NOT NULL")), 0);
+    }
 };
 
 QTEST_MAIN(TestLogin)
