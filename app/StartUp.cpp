@@ -86,7 +86,12 @@ int RunProgram(QApplication& app, bool isFirstInstance)
     toolBar.setAboutBox(&about);
     QObject::connect(&toolBar, &TFrmToolBar::exitRequested, &app, &QCoreApplication::quit);
     toolBar.show();
-    return app.exec();
+    const int code = app.exec();
+    // However the loop ended (the Exit command, a closed session, SIGTERM), the user's active
+    // mark goes with the program.
+    if (!ZO_SC(GetSessionUserID).isEmpty())
+        ZO_SC(Logout);
+    return code;
 }
 
 }  // namespace zo::app

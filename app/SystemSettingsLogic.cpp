@@ -24,6 +24,19 @@ ConnectionSettings ReadConnectionSettings()
     return s;
 }
 
+QString ConnectionSettingsProblem(const ConnectionSettings& s)
+{
+    const std::pair<const char*, const QString*> fields[] = {
+        { "Server Name", &s.serverName }, { "Database Path", &s.dbPath },
+        { "User Name", &s.userName }, { "Password", &s.password },
+    };
+    for (const auto& [caption, value] : fields)
+        if (!IniTextAccepted(*value))
+            return QStringLiteral("%1 holds a line break or another control character that cannot be saved. "
+                                  "Please retype it on one line.").arg(QLatin1String(caption));
+    return {};
+}
+
 bool WriteConnectionSettings(const ConnectionSettings& s)
 {
     const std::pair<const char*, const QString*> keys[] = {

@@ -20,6 +20,8 @@ struct ConnectionSettings {
 };
 
 ConnectionSettings ReadConnectionSettings();
+// Why kv7.ini cannot hold these settings (a field with a line break or NUL), or empty text.
+QString ConnectionSettingsProblem(const ConnectionSettings& s);
 // Writes SERVERNAME, DBPATH, DBUSERNAME and DBPASSWORD of section GENERAL, reading each back;
 // false when any value read back differs from the one written (every key is still tried).
 bool WriteConnectionSettings(const ConnectionSettings& s);

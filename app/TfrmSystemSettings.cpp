@@ -428,9 +428,21 @@ void TfrmSystemSettings::bbCloseClick()
     s.dbPath = edtDBPath->text();
     s.userName = edtUserName->text();
     s.password = edtPassword->text();
-    if (!WriteConnectionSettings(s))
+    // Nothing is written while a field cannot be kept; a failed write keeps the window open with
+    // what was typed, and says so.
+    if (const QString problem = ConnectionSettingsProblem(s); !problem.isEmpty()) {
+        SoundMessageDlg(problem, MsgKind::Warning, mbOK);
+        return;
+    }
+    if (!WriteConnectionSettings(s)) {
+        SoundMessageDlg(QStringLiteral("The connection settings could not be saved in '%1' (is the disk full or the "
+                                       "folder read-only?). The window stays open; please try again.")
+                            .arg(IniFilePath()),
+                        MsgKind::Error, mbOK);
         close = false;
+    }
 
+    // The banner's own failure message comes from SetSetting.
     if (isTabShown(tbsPole) && m_bannerLoaded && !SetSetting(QStringLiteral("POLE_BANNER"), edtBanner->text()))
         close = false;
 

@@ -57,8 +57,18 @@ bool ReadIniBool(const QString& section, const QString& key)
     return ok && n != 0;
 }
 
+bool IniTextAccepted(const QString& text)
+{
+    for (const QChar c : text)
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(0))
+            return false;
+    return true;
+}
+
 bool WriteIniString(const QString& section, const QString& key, const QString& value)
 {
+    if (!IniTextAccepted(section) || !IniTextAccepted(key) || !IniTextAccepted(value))
+        return false;
     const QString folder = ConfigFolder();
     if (!QDir().mkpath(folder))
         return false;

@@ -12,8 +12,12 @@ QString IniFilePath();  // ConfigFolder() + "/kv7.ini"
 
 QString ReadIniString(const QString& section, const QString& key);
 bool ReadIniBool(const QString& section, const QString& key);
+// Whether the text may go into kv7.ini: a CR, LF or NUL would end its line there and start keys
+// of its own, so such text is refused.
+bool IniTextAccepted(const QString& text);
 // Write the value; the file is replaced whole and stays readable by its owner only.
-// Returns false when the file could not be written (the old values stay in place).
+// Returns false when the file could not be written or the section, key or value is refused
+// (IniTextAccepted); the old values then stay in place.
 bool WriteIniString(const QString& section, const QString& key, const QString& value);
 bool WriteIniBool(const QString& section, const QString& key, bool value);
 

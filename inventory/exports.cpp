@@ -22,11 +22,14 @@ using namespace zo::inv;
 
 namespace {
 
-// A window export's first step: nothing when the window is open or there is no connection;
-// otherwise the window is made on the shared connection, kept in its variable and placed.
+// A window export's first step: nothing when the window is open, the session may not use the
+// feature or there is no connection; otherwise the window is made on the shared connection, kept
+// in its variable and placed.
 template <typename Form>
-Form* openWindow(QPointer<Form>& variable)
+Form* openWindow(QPointer<Form>& variable, const char* featureCode)
 {
+    if (variable || !zo::ui::FeatureGranted(featureCode))
+        return nullptr;
     ZoConnection* db = zo::ui::Connection();
     return db ? zo::ui::OpenOnce(variable, *db) : nullptr;
 }
@@ -37,7 +40,7 @@ extern "C" {
 
 ZO_EXPORT void ShowAdd(QApplication* /*app*/)
 {
-    if (TFrmInv* form = openWindow(Windows().frmInv)) {
+    if (TFrmInv* form = openWindow(Windows().frmInv, "ADD_PROD")) {
         form->setWindowTitle(QStringLiteral("Add Product"));
         form->btnAdd->setText(QStringLiteral("&Add"));
         form->show();
@@ -46,33 +49,45 @@ ZO_EXPORT void ShowAdd(QApplication* /*app*/)
 
 ZO_EXPORT void ShowMaster(QApplication* /*app*/)
 {
-    if (TfrmMaster* form = openWindow(Windows().frmMaster))
+    if (TfrmMaster* form = openWindow(Windows().frmMaster, "MASTER"))
         form->show();
 }
 
 ZO_EXPORT void ShowVehicle(QApplication* /*app*/)
 {
-    if (TfrmVehicle* form = openWindow(Windows().frmVehicle))
+    if (TfrmVehicle* form = openWindow(Windows().frmVehicle, "VEHICLE"))
         form->show();
 }
 
 ZO_EXPORT void ShowSupplier(QApplication* /*app*/)
 {
-    if (TFrmSupplier* form = openWindow(Windows().frmSupplier))
+    if (TFrmSupplier* form = openWindow(Windows().frmSupplier, "SUPPLIER"))
         form->show();
 }
 
 ZO_EXPORT void ShowStock(QApplication* /*app*/)
 {
-    if (TfrmStock* form = openWindow(Windows().frmStock))
+    if (TfrmStock* form = openWindow(Windows().frmStock, "STOCK"))
         form->show();
 }
 
-ZO_EXPORT void ShowEdit(QApplication* /*app*/) { zo::ui::ShowNotAvailable(); }
+ZO_EXPORT void ShowEdit(QApplication* /*app*/)
+{
+    if (zo::ui::FeatureGranted("EDIT_PROD"))
+        zo::ui::ShowNotAvailable();
+}
 
-ZO_EXPORT void ShowReturn(QApplication* /*app*/) { zo::ui::ShowNotAvailable(); }
+ZO_EXPORT void ShowReturn(QApplication* /*app*/)
+{
+    if (zo::ui::FeatureGranted("RETURN"))
+        zo::ui::ShowNotAvailable();
+}
 
-ZO_EXPORT void ShowInvReports(QApplication* /*app*/) { zo::ui::ShowNotAvailable(); }
+ZO_EXPORT void ShowInvReports(QApplication* /*app*/)
+{
+    if (zo::ui::FeatureGranted("INV_REPORTS"))
+        zo::ui::ShowNotAvailable();
+}
 
 ZO_EXPORT void ShowInEditTree(int categoryId, int subCategoryId, int brandId, int productId)
 {

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTableWidget>
 
@@ -35,8 +36,27 @@ QString dialogChooser(QWidget* parent, const QString& startFolder, const QString
     return dialog.selectedFiles().first();
 }
 
+// A spreadsheet opening the file runs a cell that begins with '=', '@', '+', '-', a tab or a
+// carriage return as a formula. Such a cell gets an apostrophe in front so that it
+// stays text; a number such as -10.00 or +1,234.50 is left as it is.
+QString asText(const QString& field)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?(\\d+|\\d{1,3}(,\\d{3})+)?(\\.\\d+)?$"));
+    if (field.isEmpty())
+        return field;
+    const QChar first = field.front();
+    const bool formula = first == QLatin1Char('=') || first == QLatin1Char('@') || first == QLatin1Char('\t')
+        || first == QLatin1Char('\r');
+    const bool sign = first == QLatin1Char('+') || first == QLatin1Char('-');
+    if (formula || (sign && (field.size() == 1 || !number.match(field).hasMatch())))
+        return QLatin1Char('\'') + field;
+    return field;
+}
+
 QString quoted(QString field)
 {
+    field = asText(field);
     field.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + field + QLatin1Char('"');
 }

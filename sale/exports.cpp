@@ -17,6 +17,8 @@ extern "C" {
 // The library shares the host's application object, so its windows belong to the host.
 ZO_EXPORT void ShowPos(QApplication* /*app*/)
 {
+    if (Windows().frmPos || !zo::ui::FeatureGranted("POS"))
+        return;
     if (TSaleInvoiceFrm* pos = zo::ui::OpenOnce(Windows().frmPos))
         pos->show();
 }

@@ -29,4 +29,9 @@ ModuleWindows& Windows();
 // The purge dialog of the Event Log, over the window that asks for it.
 void RunEventLogPurge(ZoConnection& db, QWidget* parent);
 
+// The logged-in workstation's heartbeat: renews the session user's active mark on the connection
+// every kHeartbeatSeconds until it is stopped (at logout).
+void StartHeartbeat(ZoConnection& db);
+void StopHeartbeat();
+
 }  // namespace zo::sc

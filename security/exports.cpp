@@ -22,6 +22,21 @@
 using namespace zo;
 using namespace zo::sc;
 
+namespace {
+
+// A window export's check before its window is made: the session user's level must be permitted
+// the feature. Nobody logged in hears it from FeatureAllowed; a refused user is told here.
+bool Granted(ZoConnection& db, const char* featureCode)
+{
+    if (FeatureAllowed(db, QString::fromLatin1(featureCode)))
+        return true;
+    if (LoggedIn())
+        SoundMessageDlg(QStringLiteral("You are not permitted to use this function."), MsgKind::Warning, mbOK, 0);
+    return false;
+}
+
+}  // namespace
+
 extern "C" {
 
 ZO_EXPORT bool ShowLogin(QApplication* /*app*/)
@@ -40,11 +55,13 @@ ZO_EXPORT bool ShowLogin(QApplication* /*app*/)
         levelId = dlg.userLevelId();
     }
     BeginSession(*db, userId, levelId);
+    StartHeartbeat(*db);
     return true;
 }
 
 ZO_EXPORT void Logout()
 {
+    StopHeartbeat();
     if (ZoConnection* db = ZO_DA(GetConnection))
         EndSession(*db);
 }
@@ -66,7 +83,7 @@ ZO_EXPORT bool NewEvent(const QString& event, const QString& module, int eventTy
 ZO_EXPORT void EventLog(QApplication* /*app*/)
 {
     ZoConnection* db = ZO_DA(GetConnection);
-    if (!db)
+    if (!db || !Granted(*db, "EVENT_LOG"))
         return;
     {
         TfrmEventLog frm(*db);
@@ -83,7 +100,7 @@ ZO_EXPORT QString Decrypt(const QString& s) { return DecryptWithKey(s, kScramble
 ZO_EXPORT void Permission(QApplication* /*app*/)
 {
     ZoConnection* db = ZO_DA(GetConnection);
-    if (!db)
+    if (!db || !Granted(*db, "PERMISSION_MANAGER"))
         return;
     {
         TfrmPermission frm(*db);
@@ -114,7 +131,7 @@ ZO_EXPORT void ChangePassword(QApplication* /*app*/)
 ZO_EXPORT void UserLevel(QApplication* /*app*/)
 {
     ZoConnection* db = ZO_DA(GetConnection);
-    if (!db)
+    if (!db || !Granted(*db, "USER_LEVEL"))
         return;
     {
         TfrmUserLevel frm(*db);

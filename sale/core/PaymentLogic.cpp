@@ -122,6 +122,12 @@ WriteResult WriteSale(ZoConnection* c, const SaleRecord& sale, const QVector<Sal
     WriteResult r;
     if (!c || !c->isConnected())
         return r;
+    // Every sale names the user who made it: with nobody logged in nothing is written.
+    if (sale.userId.trimmed().isEmpty()) {
+        r.status = WriteStatus::SaveFailed;
+        r.dbError = QStringLiteral("Nobody is logged in.");
+        return r;
+    }
     if (c->inTransaction()) {
         r.status = WriteStatus::TransactionOpen;
         return r;

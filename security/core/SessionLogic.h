@@ -12,7 +12,7 @@ enum class LoginVerdict {
     NotAlphaNumeric,   // a field is empty or holds other characters than letters and digits
     WrongCredentials,  // no single user with that id and password
     AccountDisabled,
-    TooManyActive,     // MaxActiveUsers other users are marked active
+    TooManyActive,     // MaxActiveUsers other users are logged in on live attachments
 };
 
 struct LoginCheck {
@@ -32,6 +32,16 @@ bool StorePassword(ZoConnection& db, const QString& userId, const QString& passw
 void BeginSession(ZoConnection& db, const QString& userId, int userLevelId);
 // Clears the session user's active mark and ends the session.
 void EndSession(ZoConnection& db);
+
+// Seconds between two heartbeats of a logged-in workstation, and the age after which a mark no
+// heartbeat renewed stops counting where the login cannot see other attachments.
+constexpr int kHeartbeatSeconds = 60;
+constexpr int kHeartbeatAgeLimitSeconds = 180;
+// Marks this attachment as the session of userId (an empty id removes the mark). The login
+// count sees the mark for as long as the attachment lives.
+void MarkSessionAttachment(ZoConnection& db, const QString& userId);
+// Renews the active mark of the session user userId (skipped while a transaction is open).
+void KeepSessionAlive(ZoConnection& db, const QString& userId);
 
 // Whether the session user's level is permitted the feature code (any FEATURE row of that code).
 // Nobody logged in: false, and the message 3402 once until the next login.

@@ -3,6 +3,7 @@
 #include "dataaccess/Connection.h"
 #include "foundation/binding/zoDaHeader.h"
 #include "foundation/binding/zoScHeader.h"
+#include "foundation/ui/FormCommon.h"
 #include "security/user/UserModule.h"
 #include "security/user/forms/TfrmUserManager.h"
 #include "security/zoUserExports.h"
@@ -11,7 +12,7 @@ extern "C" ZO_EXPORT bool UserManager(QApplication* /*app*/)
 {
     // The shared connection of zoDataAccess; without it (its binding has said so) nothing opens.
     ZoConnection* db = ZO_DA(GetConnection);
-    if (!db)
+    if (!db || !zo::ui::FeatureGranted("USER_MANAGER"))
         return false;
     {
         TfrmUserManager frm(*db);

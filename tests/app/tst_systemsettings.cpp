@@ -6,6 +6,7 @@
 #include "app/TfrmSystemSettings.h"
 #include "foundation/IniFile.h"
 #include "foundation/SharedSettings.h"
+#include "tests/support/SmallDisk.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
@@ -78,6 +79,50 @@ private Q_SLOTS:
         QCOMPARE(rec.texts(), QStringList { "Database path cannot be blank!" });
         QVERIFY(frm.isVisible());
         QCOMPARE(ReadIniString("GENERAL", "DBPATH"), QStringLiteral("/keep.fdb"));
+    }
+
+    // A pasted value with a line break is not saved; Close says why and stays open.
+    void lineBreakInAFieldKeepsTheWindowOpen()
+    {
+        WriteIniString("GENERAL", "SERVERNAME", "old-server");
+        WriteIniString("GENERAL", "DBPATH", "/keep.fdb");
+        TfrmSystemSettings frm;
+        frm.hideMenuTabs();
+        frm.show();
+        frm.edtServerName->setText("shop-server\n[SALE]\nPOLE_DISPLAY_DEVICE=/dev/ttyS9");
+        frm.edtDBPath->setText("/data/new.fdb");
+        frm.bbClose->click();
+        QCOMPARE(rec.texts(), QStringList { "Server Name holds a line break or another control character that cannot be "
+                                            "saved. Please retype it on one line." });
+        QVERIFY(frm.isVisible());
+        QCOMPARE(ReadIniString("GENERAL", "SERVERNAME"), QStringLiteral("old-server"));
+        QCOMPARE(ReadIniString("GENERAL", "DBPATH"), QStringLiteral("/keep.fdb"));
+        QCOMPARE(ReadIniString("SALE", "POLE_DISPLAY_DEVICE"), QString());
+    }
+
+    // kv7.ini on a full disk: Close says the settings were not saved and stays open.
+    void fullDiskKeepsTheWindowOpen()
+    {
+        test::SmallDisk disk(64);
+        if (!disk.ok())
+            QSKIP(qPrintable("no small file system for the full-disk case: " + disk.reason()));
+        const QByteArray configDir = qgetenv("ZENTORO_CONFIG_DIR");
+        qputenv("ZENTORO_CONFIG_DIR", QFile::encodeName(disk.filePath("cfg")));
+        QVERIFY(WriteIniString("GENERAL", "DBPATH", "/keep.fdb"));
+        QVERIFY(disk.fill());
+        {
+            TfrmSystemSettings frm;
+            frm.hideMenuTabs();
+            frm.show();
+            frm.edtDBPath->setText("/data/new.fdb");
+            frm.bbClose->click();
+            QVERIFY(frm.isVisible());
+        }
+        const QString ini = IniFilePath();
+        qputenv("ZENTORO_CONFIG_DIR", configDir);
+        QCOMPARE(rec.texts().size(), 1);
+        QVERIFY2(rec.texts().first().startsWith("The connection settings could not be saved in '" + ini + "'"),
+                 qPrintable(rec.texts().first()));
     }
 
     void uncheckingRemoteEmptiesTheServer()

@@ -38,6 +38,33 @@ private Q_SLOTS:
         QVERIFY(!(p & (QFile::ReadGroup | QFile::ReadOther)));
     }
 
+    // A line break or NUL in a value would start keys of its own: the write is refused and the
+    // file stays as it was.
+    void lineBreaksAreRefused_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("LF") << QString("srv\n[SALE]\nPOLE_DISPLAY_DEVICE=/dev/x");
+        QTest::newRow("CR") << QString("srv\rPOLE=1");
+        QTest::newRow("CR LF") << QString("srv\r\n");
+        QTest::newRow("NUL") << QString("srv") + QChar(0) + QString("x");
+    }
+    void lineBreaksAreRefused()
+    {
+        QFETCH(QString, value);
+        test::TestWorkspace ws;
+        QVERIFY(WriteIniString("GENERAL", "SERVERNAME", "shopserver"));
+        QFile f(IniFilePath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray before = f.readAll();
+        f.close();
+        QVERIFY(!IniTextAccepted(value));
+        QVERIFY(!WriteIniString("GENERAL", "SERVERNAME", value));
+        QVERIFY(!WriteIniString("GENERAL", value, "x"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+        QCOMPARE(ReadIniString("SALE", "POLE_DISPLAY_DEVICE"), QString());
+    }
+
     void boolRule_data()
     {
         QTest::addColumn<QString>("stored");

@@ -218,6 +218,33 @@ private Q_SLOTS:
         QCOMPARE(GridToCsv(g), QString("\"A\",\"\",\"C\"\r\n"));
     }
 
+    // Cells a spreadsheet would run as formulas stay text; numbers stay numbers.
+    void csvFormulaCellsStayText_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("hyperlink") << "=HYPERLINK(\"http://x\",\"y\")" << "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"";
+        QTest::newRow("at") << "@SUM(A1)" << "\"'@SUM(A1)\"";
+        QTest::newRow("plus formula") << "+1+cmd" << "\"'+1+cmd\"";
+        QTest::newRow("minus formula") << "-2+3" << "\"'-2+3\"";
+        QTest::newRow("minus alone") << "-" << "\"'-\"";
+        QTest::newRow("tab first") << "\t=1" << "\"'\t=1\"";
+        QTest::newRow("negative amount") << "-10.00" << "\"-10.00\"";
+        QTest::newRow("signed thousands") << "+1,234.50" << "\"+1,234.50\"";
+        QTest::newRow("negative whole") << "-7" << "\"-7\"";
+        QTest::newRow("equals inside") << "a=b" << "\"a=b\"";
+        QTest::newRow("part number with dash") << "AB-10" << "\"AB-10\"";
+    }
+    void csvFormulaCellsStayText()
+    {
+        QFETCH(QString, cell);
+        QFETCH(QString, written);
+        StringGrid g;
+        g.cells = { { cell } };
+        g.colWidths = { 1 };
+        QCOMPARE(GridToCsv(g), written + "\r\n");
+    }
+
     void csvRoundTripWithQuotesAndCommas()
     {
         QTableWidget t(2, 3);

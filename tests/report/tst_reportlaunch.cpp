@@ -10,6 +10,7 @@
 #include "foundation/General.h"
 #include "foundation/SharedSettings.h"
 #include "tests/report/PdfText.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -296,6 +297,43 @@ private Q_SLOTS:
         core.refreshPreview();
         QVERIFY(core.previewHtml().contains("Hi &amp; bye"));
         QVERIFY(view.findChild<QLabel*>("lblPreviewError")->isHidden());
+    }
+
+    // On a full disk the export says so and an earlier file of the name stays whole; no part
+    // file is left behind.
+    void pdfOnAFullDiskKeepsTheOldFile()
+    {
+        test::SmallDisk disk;
+        if (!disk.ok())
+            QSKIP(qPrintable("no small file system for the full-disk case: " + disk.reason()));
+        writeTemplate("long.fr3", "{{#dataset Rows}}SELECT RDB$RELATION_NAME FROM RDB$RELATIONS{{/dataset}}"
+                                  "<h1>Long</h1>{{#each Rows}}<p>Row {{Rows.#}} with some text to fill the page</p>{{/each}}");
+        const QString file = disk.filePath("report.pdf");
+        ReportLaunch first("long.fr3");
+        QVERIFY2(first.exportPdf(file), qPrintable(first.lastError()));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray whole = f.readAll();
+        f.close();
+        QVERIFY(whole.size() > 8192);
+
+        QVERIFY(disk.fill(4096));
+        recorder->clear();
+        ReportLaunch second("long.fr3");
+        QVERIFY(!second.exportPdf(file));
+        QVERIFY2(second.lastError().contains("report.pdf") && second.lastError().contains("disk full"),
+                 qPrintable(second.lastError()));
+        QCOMPARE(recorder->messages.size(), 1);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), whole);
+        f.close();
+        QCOMPARE(QDir(disk.filePath(".")).entryList({ "*.part" }, QDir::Files | QDir::Hidden), QStringList());
+
+        // With room again the same export replaces the file.
+        disk.makeRoom();
+        ReportLaunch third("long.fr3");
+        QVERIFY2(third.exportPdf(file), qPrintable(third.lastError()));
+        QVERIFY(!test::PdfPages(file).join("").isEmpty());
     }
 };
 

@@ -46,6 +46,8 @@ protected:
         QVERIFY(m_pty->ok());
         QVERIFY(zo::WriteIniString("SALE", "POLE_DISPLAY_DEVICE", m_pty->slavePath()));
         QVERIFY(zo::SetSetting("POLE_BANNER", "Hello"));
+        // The POS opens for a logged-in user permitted it.
+        QVERIFY(zo::test::LogInAsAdmin());
     }
 
     QWidget* pos() { return openWindows("TSaleInvoiceFrm").value(0); }

@@ -121,6 +121,8 @@ private Q_SLOTS:
 
     void addAndRemoveLevels()
     {
+        // The permission manager opens for a level that is permitted it.
+        QVERIFY(test::LogInAsAdmin());
         QStringList shownAfterAdd, allLevels;
         QString afterFirstAdd, afterRepeatAdd, afterSecondAdd, afterRemove;
         bool addEnabledAfterClick = true;

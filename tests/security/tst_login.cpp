@@ -4,9 +4,13 @@
 
 #include "foundation/binding/zoLgHeader.h"
 #include "foundation/binding/zoScHeader.h"
+#include "security/core/SessionLogic.h"
 #include "tests/security/SecurityTestUtil.h"
 
 #include <QTest>
+
+#include <memory>
+#include <vector>
 
 using namespace zo;
 using namespace sectest;
@@ -40,12 +44,28 @@ LoginRun tryLogin(test::MessageRecorder& rec, const QString& user, const QString
     return run;
 }
 
-void setActive(const QStringList& users)
-{
-    db()->execute(QStringLiteral("UPDATE USERS SET LAST_ACTIVE = NULL"));
-    for (const QString& u : users)
-        db()->execute(QStringLiteral("UPDATE USERS SET LAST_ACTIVE = CURRENT_TIMESTAMP(0) WHERE USER_ID = ?"), { u });
-}
+// Other workstations: each user of the list marked active in USERS and, while the object lives,
+// logged in on an attachment of its own. Ending the object is a workstation killed with its
+// mark left behind.
+struct Workstations {
+    std::vector<std::unique_ptr<ZoConnection>> live;
+
+    explicit Workstations(const QStringList& users, bool attached = true)
+    {
+        db()->execute(QStringLiteral("UPDATE USERS SET LAST_ACTIVE = NULL"));
+        for (const QString& u : users) {
+            db()->execute(QStringLiteral("UPDATE USERS SET LAST_ACTIVE = CURRENT_TIMESTAMP(0) WHERE USER_ID = ?"), { u });
+            if (!attached)
+                continue;
+            QString error;
+            std::unique_ptr<ZoConnection> c(
+                ZO_DA(OpenConnection, db()->databasePath(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), &error));
+            QVERIFY2(c, qPrintable(error));
+            zo::sc::MarkSessionAttachment(*c, u);
+            live.push_back(std::move(c));
+        }
+    }
+};
 
 QStringList others(int n)
 {
@@ -151,7 +171,7 @@ private Q_SLOTS:
 
     void tenOtherActiveUsersRefuseTheLogin()
     {
-        setActive(others(10));
+        const Workstations active(others(10));
         const LoginRun r = tryLogin(recorder, QStringLiteral("clerk"), QStringLiteral("pass1"));
         QCOMPARE(r.messages, QStringList { text(3404) });
         QVERIFY(!r.stayedOpen);
@@ -164,7 +184,7 @@ private Q_SLOTS:
     {
         QStringList active = others(9);
         active << QStringLiteral("clerk");  // the user himself is not counted
-        setActive(active);
+        const Workstations live(active);
         const LoginRun r = tryLogin(recorder, QStringLiteral("clerk"), QStringLiteral("pass1"));
         QVERIFY(r.result);
         QVERIFY(r.messages.isEmpty());
@@ -203,6 +223,40 @@ private Q_SLOTS:
         QCOMPARE(eventTexts().mid(before), QStringList { text(3208) });
         test::LogOut();
         QCOMPARE(ZO_SC(GetSessionUserID), QString());
+    }
+
+    // Workstations killed while logged in leave their marks; only attachments that still exist
+    // count, so the next user gets in.
+    void marksOfEndedWorkstationsDoNotCount()
+    {
+        {
+            const Workstations killed(others(10));
+        }
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM USERS WHERE LAST_ACTIVE IS NOT NULL")), 10);
+        const LoginRun r = tryLogin(recorder, QStringLiteral("clerk"), QStringLiteral("pass1"));
+        QVERIFY(r.result);
+        QVERIFY(r.messages.isEmpty());
+        test::LogOut();
+        const Workstations marksOnly(others(10), false);
+        QVERIFY(tryLogin(recorder, QStringLiteral("clerk"), QStringLiteral("pass1")).result);
+        test::LogOut();
+    }
+
+    // The heartbeat renews the session user's mark, and leaves a save's open transaction alone.
+    void heartbeatRenewsTheMark()
+    {
+        QVERIFY(test::LogIn(QStringLiteral("clerk"), QStringLiteral("pass1")));
+        const QString aged = QStringLiteral("SELECT COUNT(*) FROM USERS WHERE USER_ID = 'clerk' "
+                                            "AND LAST_ACTIVE < DATEADD(MINUTE, -30, CURRENT_TIMESTAMP)");
+        db()->execute(QStringLiteral("UPDATE USERS SET LAST_ACTIVE = DATEADD(HOUR, -1, CURRENT_TIMESTAMP) WHERE USER_ID = 'clerk'"));
+        QVERIFY(db()->startTransaction());
+        zo::sc::KeepSessionAlive(*db(), QStringLiteral("clerk"));
+        QVERIFY(db()->rollback());
+        QCOMPARE(count(aged), 1);
+        zo::sc::KeepSessionAlive(*db(), QStringLiteral("clerk"));
+        QCOMPARE(count(aged), 0);
+        test::LogOut();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM USERS WHERE USER_ID = 'clerk' AND LAST_ACTIVE IS NOT NULL")), 0);
     }
 };
 

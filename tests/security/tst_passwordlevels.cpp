@@ -125,6 +125,8 @@ private Q_SLOTS:
 
     void userLevels()
     {
+        // The user level window opens for a level that is permitted it.
+        QVERIFY(test::LogInAsAdmin());
         QStringList afterDuplicateAdd, afterAdd, afterBadRename, afterRename, afterDelete;
         QStringList messages;
         QString total;

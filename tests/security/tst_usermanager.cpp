@@ -4,6 +4,7 @@
 
 #include "foundation/binding/zoScHeader.h"
 #include "foundation/binding/zoUsHeader.h"
+#include "security/user/core/UserData.h"
 #include "tests/security/SecurityTestUtil.h"
 
 #include <QCheckBox>
@@ -197,6 +198,53 @@ private Q_SLOTS:
                                        "User 'cashier1' has been deleted!" }));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM USERS WHERE USER_ID = 'cashier1'")), 0);
         QVERIFY(eventTexts().contains(QStringLiteral("User 'cashier1' deleted.")));
+    }
+
+    void ownAccountIsNotDeleted()
+    {
+        recorder.answers = { mrYes };
+        inUserManager([&](QWidget* frm) {
+            chooseUser(frm, test::kAdminUser);
+            click(frm, "bbDelete");
+        });
+        QCOMPARE(recorder.texts(), (QStringList { "Are you sure you want to delete this user 'admin'?",
+                                       "You cannot delete your own account!" }));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM USERS WHERE USER_ID = 'admin'")), 1);
+    }
+
+    // Someone must always be able to log in at the top level: the last enabled Administrator is
+    // neither deleted, disabled nor given another level, by anyone; nobody disables or deletes
+    // his own account.
+    void lastAdministratorStays()
+    {
+        using namespace zo::us;
+        QVERIFY(addUser(QStringLiteral("boss2"), QStringLiteral("pass9"), kTopUserLevel, true));
+        QVERIFY(addUser(QStringLiteral("mgr"), QStringLiteral("pass8"), 2));
+        ZoConnection& c = *db();
+        const UserRecord admin = *ReadUser(c, test::kAdminUser);
+        UserRecord disabled = admin;
+        disabled.accountDisabled = true;
+        UserRecord demoted = admin;
+        demoted.userLevelId = 2;
+        UserRecord renamedOnly = admin;
+        renamedOnly.fullName = QStringLiteral("Still in charge");
+
+        QCOMPARE(DeleteGuard(c, "admin", "admin"), AccountGuard::OwnAccount);
+        QCOMPARE(DeleteGuard(c, "admin", "mgr"), AccountGuard::LastTopLevelUser);
+        QCOMPARE(DeleteGuard(c, "mgr", "admin"), AccountGuard::Allowed);
+        QCOMPARE(DeleteGuard(c, "boss2", "admin"), AccountGuard::Allowed);  // disabled: not counted
+        QCOMPARE(UpdateGuard(c, disabled, "admin"), AccountGuard::OwnAccount);
+        QCOMPARE(UpdateGuard(c, disabled, "mgr"), AccountGuard::LastTopLevelUser);
+        QCOMPARE(UpdateGuard(c, demoted, "admin"), AccountGuard::LastTopLevelUser);
+        QCOMPARE(UpdateGuard(c, renamedOnly, "admin"), AccountGuard::Allowed);
+
+        // A second enabled Administrator frees the first.
+        QCOMPARE(c.execute(QStringLiteral("UPDATE USERS SET ACCOUNT_DISABLED = 0 WHERE USER_ID = 'boss2'")), 1);
+        QCOMPARE(DeleteGuard(c, "admin", "mgr"), AccountGuard::Allowed);
+        QCOMPARE(UpdateGuard(c, demoted, "admin"), AccountGuard::Allowed);
+        QCOMPARE(UpdateGuard(c, disabled, "mgr"), AccountGuard::Allowed);
+        QCOMPARE(UpdateGuard(c, disabled, "admin"), AccountGuard::OwnAccount);
+        QCOMPARE(c.execute(QStringLiteral("DELETE FROM USERS WHERE USER_ID IN ('boss2', 'mgr')")), 2);
     }
 };
 

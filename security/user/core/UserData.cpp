@@ -186,6 +186,75 @@ int DeleteUser(ZoConnection& db, const QString& userId)
     return db.execute(QStringLiteral("DELETE FROM USERS WHERE USER_ID = ?"), { userId });
 }
 
+namespace {
+
+// Enabled users of the top level other than those the condition excludes; -1 when unanswered.
+int otherTopLevelUsers(ZoConnection& db, const char* exclude, const QVariant& key)
+{
+    const QVariant n = db.queryValue(
+        QStringLiteral("SELECT COUNT(*) FROM USERS WHERE USER_LEVEL_ID = ? AND COALESCE(ACCOUNT_DISABLED, 0) = 0 AND ")
+            + QLatin1String(exclude),
+        { kTopUserLevel, key });
+    return n.isValid() && !n.isNull() ? n.toInt() : -1;
+}
+
+}  // namespace
+
+AccountGuard DeleteGuard(ZoConnection& db, const QString& userId, const QString& sessionUserId)
+{
+    if (userId == sessionUserId)
+        return AccountGuard::OwnAccount;
+    const QVariant targets = db.queryValue(
+        QStringLiteral("SELECT COUNT(*) FROM USERS WHERE USER_ID = ? AND USER_LEVEL_ID = ? "
+                       "AND COALESCE(ACCOUNT_DISABLED, 0) = 0"),
+        { userId, kTopUserLevel });
+    if (!targets.isValid() || targets.isNull())
+        return AccountGuard::Unanswered;
+    if (targets.toInt() == 0)
+        return AccountGuard::Allowed;
+    const int others = otherTopLevelUsers(db, "USER_ID <> ?", userId);
+    if (others < 0)
+        return AccountGuard::Unanswered;
+    return others == 0 ? AccountGuard::LastTopLevelUser : AccountGuard::Allowed;
+}
+
+AccountGuard UpdateGuard(ZoConnection& db, const UserRecord& u, const QString& sessionUserId)
+{
+    if (u.accountDisabled && u.userId == sessionUserId)
+        return AccountGuard::OwnAccount;
+    if (!u.accountDisabled && u.userLevelId == kTopUserLevel)
+        return AccountGuard::Allowed;
+    const QVariant stored = db.queryValue(
+        QStringLiteral("SELECT COUNT(*) FROM USERS WHERE ID = ? AND USER_LEVEL_ID = ? AND COALESCE(ACCOUNT_DISABLED, 0) = 0"),
+        { u.id, kTopUserLevel });
+    if (!stored.isValid() || stored.isNull())
+        return AccountGuard::Unanswered;
+    if (stored.toInt() == 0)
+        return AccountGuard::Allowed;
+    const int others = otherTopLevelUsers(db, "ID <> ?", u.id);
+    if (others < 0)
+        return AccountGuard::Unanswered;
+    return others == 0 ? AccountGuard::LastTopLevelUser : AccountGuard::Allowed;
+}
+
+QString AccountGuardMessage(AccountGuard g, const QString& userId, bool deleting)
+{
+    switch (g) {
+    case AccountGuard::Allowed:
+        return QString();
+    case AccountGuard::OwnAccount:
+        return deleting ? QStringLiteral("You cannot delete your own account!")
+                        : QStringLiteral("You cannot disable your own account!");
+    case AccountGuard::LastTopLevelUser:
+        return QStringLiteral("'%1' is the last enabled Administrator and cannot be %2!\n"
+                              "Give another user the Administrator level first.")
+            .arg(userId, deleting ? QStringLiteral("deleted") : QStringLiteral("disabled or given another level"));
+    case AccountGuard::Unanswered:
+        break;
+    }
+    return QStringLiteral("The user accounts could not be read; nothing was changed.");
+}
+
 bool EmailAccepted(const QString& email)
 {
     return email.isEmpty() || (email.contains(QLatin1Char('@')) && email.contains(QLatin1Char('.')));

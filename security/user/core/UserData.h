@@ -73,6 +73,22 @@ UserSave UpdateUserDetails(ZoConnection& db, const UserRecord& u, const QString&
 // Deletes the users with this id; the rows deleted or -1.
 int DeleteUser(ZoConnection& db, const QString& userId);
 
+// The top user level (Administrator): someone must always be able to log in at it.
+constexpr int kTopUserLevel = 1;
+enum class AccountGuard {
+    Allowed,
+    OwnAccount,        // the session user may not delete or disable his own account
+    LastTopLevelUser,  // the change would leave no enabled user of the top level
+    Unanswered,        // the database could not answer: nothing may be changed
+};
+// Whether the session user may delete the users with this id.
+AccountGuard DeleteGuard(ZoConnection& db, const QString& userId, const QString& sessionUserId);
+// Whether the session user may save u over the stored row u.id (disabling it or taking it off
+// the top level).
+AccountGuard UpdateGuard(ZoConnection& db, const UserRecord& u, const QString& sessionUserId);
+// The message for a refused delete (deleting true) or update.
+QString AccountGuardMessage(AccountGuard g, const QString& userId, bool deleting);
+
 // A non-empty e-mail needs at least one '@' and one '.'.
 bool EmailAccepted(const QString& email);
 // Salary and leave taken as stored: two decimals; empty text is 0.00; nothing for bad text.
