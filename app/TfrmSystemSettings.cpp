@@ -7,6 +7,7 @@
 #include "foundation/SharedSettings.h"
 #include "foundation/binding/zoDaHeader.h"
 #include "foundation/binding/zoScHeader.h"
+#include "foundation/ui/FormCommon.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -66,6 +67,7 @@ TfrmSystemSettings::TfrmSystemSettings(QWidget* parent)
     layout->addWidget(PageControl1);
     layout->addLayout(buttons);
     setFixedSize(538, 364);
+    zo::ui::CentreOnScreen(this);
 
     connect(PageControl1, &QTabWidget::currentChanged, this, &TfrmSystemSettings::tabChanged);
     connect(ckbRemote, &QCheckBox::clicked, this, &TfrmSystemSettings::ckbRemoteClick);
