@@ -119,9 +119,7 @@ void CentreOnScreen(QWidget* w)
 int ColumnWidthFor(const QHeaderView* header, const QString& text)
 {
     const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-    // Room for the sort mark too, so that a sorted column keeps its caption whole.
-    const int mark = header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
-    return header->fontMetrics().horizontalAdvance(text) + 3 * margin + mark;
+    return header->fontMetrics().horizontalAdvance(text) + 2 * margin + 4;
 }
 
 void WidenToCaptions(QHeaderView* header)

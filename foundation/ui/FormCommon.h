@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <type_traits>
 #include <utility>
 
 class QBoxLayout;
@@ -53,13 +54,15 @@ QLabel* CaptionLabel(const QString& caption, QWidget* parent, QWidget* buddy = n
 void PlainCaptions(QWidget* root);
 
 // A caption at (row, col) of the grid and, beside it, a new W named objectName (the caption's
-// buddy).
+// buddy). A label beside a caption shows a value: its text is plain, an "&" in it shown as it is.
 template <typename W>
 W* AddCaptioned(QGridLayout* grid, QWidget* parent, const QString& caption, const char* objectName, int row,
                 int col)
 {
     auto* w = new W(parent);
     w->setObjectName(QString::fromLatin1(objectName));
+    if constexpr (std::is_base_of_v<QLabel, W>)
+        w->setTextFormat(Qt::PlainText);
     grid->addWidget(CaptionLabel(caption, parent, w), row, col);
     grid->addWidget(w, row, col + 1);
     return w;

@@ -50,8 +50,12 @@ TFrmSupplier::TFrmSupplier(ZoConnection& db, QWidget* parent) : QWidget(parent),
     left->addLayout(totalRow);
     lbExploreList = new QListWidget(this);
     lbExploreList->setObjectName(QStringLiteral("lbExploreList"));
+    // A long company name wraps onto a second line instead of hiding behind a scroll bar.
+    lbExploreList->setWordWrap(true);
+    lbExploreList->setResizeMode(QListView::Adjust);
+    lbExploreList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     left->addWidget(lbExploreList);
-    root->addLayout(left, 1);
+    root->addLayout(left, 2);
 
     auto* form = new QGridLayout;
     int row = 0;
@@ -123,7 +127,7 @@ TFrmSupplier::TFrmSupplier(ZoConnection& db, QWidget* parent) : QWidget(parent),
     bbDelete->setEnabled(false);
     bbUpdate->setEnabled(false);
     form->addLayout(buttons, row, 0, 1, 4);
-    root->addLayout(form, 3);
+    root->addLayout(form, 5);
 
     for (QWidget* w : m_inputs) {
         if (auto* e = qobject_cast<QLineEdit*>(w)) {

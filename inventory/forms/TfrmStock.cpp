@@ -81,12 +81,14 @@ TfrmStock::TfrmStock(ZoConnection& db, QWidget* parent) : QWidget(parent), m_db(
     lblProductDesc = BoldLabel(QString(), panel, "lblProductDesc");
     for (QLabel* l : { lblProductTree, lblProductDesc }) {
         l->setWordWrap(true);
+        l->setTextFormat(Qt::PlainText);
         l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     }
     right->addWidget(lblProductTree);
     right->addWidget(lblProductDesc);
 
     auto* figures = new QGridLayout;
+    figures->setVerticalSpacing(2);
     auto figure = [&](const QString& caption, const char* name, int r, int c) {
         return AddCaptioned<QLabel>(figures, panel, caption, name, r, c);
     };
@@ -97,8 +99,13 @@ TfrmStock::TfrmStock(ZoConnection& db, QWidget* parent) : QWidget(parent), m_db(
     dbtUnitPrice = figure(QStringLiteral("Unit Price (RM):"), "dbtUnitPrice", 2, 0);
     dbtTagPrice = figure(QStringLiteral("Tag Price (RM):"), "dbtTagPrice", 2, 2);
     dbtMinPrice = figure(QStringLiteral("Min Price (RM) :"), "dbtMinPrice", 3, 0);
-    lblSupplier = figure(QStringLiteral("Supplier:"), "lblSupplier", 3, 2);
-    lblSupplier->setText(QStringLiteral("-"));
+    lblSupplier = new QLabel(QStringLiteral("-"), panel);
+    lblSupplier->setObjectName(QStringLiteral("lblSupplier"));
+    lblSupplier->setTextFormat(Qt::PlainText);
+    figures->addWidget(CaptionLabel(QStringLiteral("Supplier:"), panel, lblSupplier), 4, 0);
+    lblSupplier->setWordWrap(true);
+    lblSupplier->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    figures->addWidget(lblSupplier, 4, 1, 1, 3);
     right->addLayout(figures);
 
     lvwDetails = new QTreeWidget(panel);
@@ -118,7 +125,7 @@ TfrmStock::TfrmStock(ZoConnection& db, QWidget* parent) : QWidget(parent), m_db(
     mnuShowCreditNote->setObjectName(QStringLiteral("mnuShowCreditNote"));
     mnuShowCreditNote->setEnabled(false);
     lvwDetails->addAction(mnuShowCreditNote);
-    lvwDetails->setMinimumHeight(60);
+    lvwDetails->setMinimumHeight(44);
     right->addWidget(lvwDetails, 1);
 
     pgcStock = new QTabWidget(panel);
@@ -128,8 +135,11 @@ TfrmStock::TfrmStock(ZoConnection& db, QWidget* parent) : QWidget(parent), m_db(
     // "Add Stock"
     tshAdd = new QWidget(pgcStock);
     tshAdd->setObjectName(QStringLiteral("tshAdd"));
+    // The tabs are kept compact so that they fit under the details at the window's height.
     auto* addRow = new QHBoxLayout(tshAdd);
+    addRow->setContentsMargins(6, 6, 6, 6);
     auto* ag = new QGridLayout;
+    ag->setVerticalSpacing(4);
     addRow->addLayout(ag, 1);
     ag->addWidget(new QLabel(QStringLiteral("Supplier:"), tshAdd), 0, 0);
     cbxSupplier = new QComboBox(tshAdd);
@@ -142,7 +152,7 @@ TfrmStock::TfrmStock(ZoConnection& db, QWidget* parent) : QWidget(parent), m_db(
     ag->addWidget(new QLabel(QStringLiteral("Remark:"), tshAdd), 2, 0, Qt::AlignTop);
     mmoAddRemark = new QPlainTextEdit(tshAdd);
     mmoAddRemark->setObjectName(QStringLiteral("mmoAddRemark"));
-    SetMemoLines(mmoAddRemark, 3);
+    SetMemoLines(mmoAddRemark, 2);
     ag->addWidget(mmoAddRemark, 2, 1, 1, 3);
     rbnAddQty = new QRadioButton(QStringLiteral("By Quantity:"), tshAdd);
     rbnAddQty->setObjectName(QStringLiteral("rbnAddQty"));
@@ -181,12 +191,14 @@ TfrmStock::TfrmStock(ZoConnection& db, QWidget* parent) : QWidget(parent), m_db(
     tshRemove = new QWidget(pgcStock);
     tshRemove->setObjectName(QStringLiteral("tshRemove"));
     auto* rmRow = new QHBoxLayout(tshRemove);
+    rmRow->setContentsMargins(6, 6, 6, 6);
     auto* rg = new QGridLayout;
+    rg->setVerticalSpacing(4);
     rmRow->addLayout(rg, 1);
     rg->addWidget(new QLabel(QStringLiteral("Remark:"), tshRemove), 0, 0, Qt::AlignTop);
     mmoRemoveRemark = new QPlainTextEdit(tshRemove);
     mmoRemoveRemark->setObjectName(QStringLiteral("mmoRemoveRemark"));
-    SetMemoLines(mmoRemoveRemark, 3);
+    SetMemoLines(mmoRemoveRemark, 2);
     rg->addWidget(mmoRemoveRemark, 0, 1);
     rbnRmvQty = new QRadioButton(QStringLiteral("By Quantity:"), tshRemove);
     rbnRmvQty->setObjectName(QStringLiteral("rbnRmvQty"));

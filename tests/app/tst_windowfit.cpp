@@ -42,6 +42,7 @@
 #include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <functional>
 #include <memory>
@@ -51,12 +52,14 @@ using namespace zo;
 namespace {
 
 // One window: how it is opened, the object name of the window to look at (empty: the first new
-// window that shows) and the client size it is looked at (empty: as it opens).
+// window that shows), the client size it is looked at (empty: as it opens) and what is done in it
+// before it is looked at (nothing when empty).
 struct WindowCase {
     const char* name;
     std::function<void()> open;
     QString objectName;
     QSize client;
+    std::function<void(QWidget*)> prepare;
 };
 
 const QSize kModule(800, 470);
@@ -100,7 +103,9 @@ void checkLabel(const QLabel* l, QStringList& out)
     if (text.isEmpty() || l->textFormat() == Qt::RichText
         || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
         return;
-    if (!l->buddy() && text.contains(QLatin1Char('&')) && shownText(text) != text.split(QStringLiteral("&&")).join('&'))
+    // A plain-text label shows a value (a name, a path), whose "&" is meant; a caption's is not.
+    if (!l->buddy() && l->textFormat() != Qt::PlainText && text.contains(QLatin1Char('&'))
+        && shownText(text) != text.split(QStringLiteral("&&")).join('&'))
         out << QStringLiteral("%1 shows a literal \"&\": \"%2\"").arg(describe(l), text);
     const QString shown = l->buddy() ? shownText(text) : text;
     QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
@@ -330,6 +335,27 @@ void payForOneUnit()
         close->click();
 }
 
+// Chooses the product with the longest name in the window's product tree (every branch opened).
+void chooseLongestProduct(QWidget* window)
+{
+    auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("tvwList"));
+    if (!tree)
+        return;
+    QTreeWidgetItem* longest = nullptr;
+    std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) {
+        item->setExpanded(true);
+        if (item->childCount() == 0 && (!longest || item->text(0).size() > longest->text(0).size()))
+            longest = item;
+        for (int i = 0; i < item->childCount(); ++i)
+            walk(item->child(i));
+    };
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        walk(tree->topLevelItem(i));
+    if (longest)
+        tree->setCurrentItem(longest);
+    QApplication::processEvents();
+}
+
 TFrmToolBar* g_toolBar = nullptr;
 
 // The windows looked over, in the order they are opened. The login dialog comes last: answering
@@ -347,6 +373,7 @@ QList<WindowCase> windowTable()
         { "Sale history", [] { ZO_SL(ShowSaleHistory, qApp); }, {}, kModule },
         { "Sale reports", [] { ZO_SL(ShowSaleReport, qApp); }, {}, kModule },
         { "Stock", [] { ZO_IN(ShowStock, qApp); }, {}, QSize(800, 538) },
+        { "Stock with a product", [] { ZO_IN(ShowStock, qApp); }, {}, QSize(800, 538), chooseLongestProduct },
         { "Stock return", [] { ZO_IN(ShowReturn, qApp); }, {}, QSize(800, 493) },
         { "Add Product", [] { ZO_IN(ShowAdd, qApp); }, {}, kModule },
         { "Edit Product", [] { ZO_IN(ShowEdit, qApp); }, {}, QSize(800, 501) },
@@ -434,6 +461,8 @@ private Q_SLOTS:
                 seen = true;
                 if (c.client.isValid() && w->minimumSize() != w->maximumSize())
                     w->resize(c.client);
+                if (c.prepare)
+                    c.prepare(w);
                 problems = inspect(w, QString::fromLatin1(c.name));
                 if (w->isModal())
                     closes(w);
