@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +39,7 @@
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolBar>
@@ -304,9 +306,24 @@ bool closes(QWidget* window)
     return !w || !w->isVisible();
 }
 
-int productInStock()
+// The products of the demo shop that have units in stock.
+QList<int> productsInStock()
 {
-    return test::Shared()->queryValue(QStringLiteral("SELECT FIRST 1 PRODUCT_ID FROM PRODUCT_ITEM ORDER BY PRODUCT_ID")).toInt();
+    QList<int> out;
+    const std::unique_ptr<ZoDataSet> rows
+        = test::Shared()->query(QStringLiteral("SELECT DISTINCT PRODUCT_ID FROM PRODUCT_ITEM ORDER BY PRODUCT_ID"));
+    for (; rows && !rows->eof(); rows->next())
+        out << rows->field(0).asInteger();
+    return out;
+}
+
+// Scans one unit of the product into the POS screen's sale.
+void scan(QWidget* pos, int productId)
+{
+    if (auto* edit = pos ? pos->findChild<QLineEdit*>(QStringLiteral("edtStockID")) : nullptr) {
+        edit->setText(ZO_IN(GetStockID, productId, QString(), QString()));
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
 }
 
 QWidget* windowNamed(const QString& objectName)
@@ -322,17 +339,24 @@ void payForOneUnit()
 {
     ZO_SL(ShowPos, qApp);
     QWidget* pos = windowNamed(QStringLiteral("SaleInvoiceFrm"));
-    if (!pos)
-        pos = QApplication::activeWindow();
-    if (!pos)
-        return;
-    auto* edit = pos->findChild<QLineEdit*>(QStringLiteral("edtStockID"));
-    if (!edit)
-        return;
-    edit->setText(ZO_IN(GetStockID, productInStock(), QString(), QString()));
-    QTest::keyClick(edit, Qt::Key_Return);
-    if (auto* close = pos->findChild<QPushButton*>(QStringLiteral("bbnCloseSale")))
+    scan(pos, productsInStock().value(0));
+    if (auto* close = pos ? pos->findChild<QPushButton*>(QStringLiteral("bbnCloseSale")) : nullptr)
         close->click();
+}
+
+// A sale of three products on the POS screen.
+void sellThree(QWidget* pos)
+{
+    const QList<int> products = productsInStock();
+    for (int i = 0; i < std::min<qsizetype>(3, products.size()); ++i)
+        scan(pos, products[i]);
+}
+
+// The cashier types an amount (not yet Enter).
+void typeReceived(QWidget* payment)
+{
+    if (QWidget* focus = payment->focusWidget())
+        QTest::keyClicks(focus, QStringLiteral("1000"));
 }
 
 // Chooses the product with the longest name in the window's product tree (every branch opened).
@@ -366,8 +390,8 @@ QList<WindowCase> windowTable()
         { "Main window", [] { g_toolBar->show(); }, QStringLiteral("FrmToolBar"), QSize(1366, 52) },
         { "About", [] { g_toolBar->AboutClick(); }, {}, {} },
         { "System Settings", [] { g_toolBar->SystemSettingsClick(); }, {}, {} },
-        { "POS", [] { ZO_SL(ShowPos, qApp); }, {}, QSize(969, 617) },
-        { "Payment", payForOneUnit, QStringLiteral("frmPayment"), {} },
+        { "POS", [] { ZO_SL(ShowPos, qApp); }, {}, QSize(969, 617), sellThree },
+        { "Payment", payForOneUnit, QStringLiteral("frmPayment"), {}, typeReceived },
         { "Sale side bar", [] { ZO_SL(ShowSale, qApp); }, {}, {} },
         { "Product search", [] { ZO_SL(ShowSearch, qApp); }, {}, QSize(800, 475) },
         { "Sale history", [] { ZO_SL(ShowSaleHistory, qApp); }, {}, kModule },
@@ -406,6 +430,7 @@ class TestWindowFit : public QObject {
     std::unique_ptr<test::MessageRecorder> m_messages;
     test::TestWorkspace m_workspace;
     std::unique_ptr<TFrmToolBar> m_toolBar;
+    QTemporaryDir m_pdfDir;
 
 private Q_SLOTS:
     void initTestCase()
@@ -413,6 +438,9 @@ private Q_SLOTS:
         m_messages = std::make_unique<test::MessageRecorder>();
         // The application folder, where templates and pictures lie, is the current folder.
         QVERIFY(QDir::setCurrent(qEnvironmentVariable("ZENTORO_BIN_DIR")));
+        // Documents are written as PDF files (into the folder given, else a temporary one).
+        if (qEnvironmentVariableIsEmpty("ZENTORO_REPORT_PDF_DIR"))
+            qputenv("ZENTORO_REPORT_PDF_DIR", QFile::encodeName(m_pdfDir.path()));
         zoDa::binding().load();
         CreateOptions o;
         o.path = m_workspace.filePath(QStringLiteral("demo.fdb"));
@@ -495,6 +523,37 @@ private Q_SLOTS:
             QSKIP("not built yet");
         QVERIFY2(seen, "the window did not open");
         QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("\n  ") + problems.join(QStringLiteral("\n  "))));
+    }
+
+    // On the demo shop a cash sale is paid by typing the amount and Enter; its cash bill prints.
+    void cashSaleIsPaidByTypingTheAmount()
+    {
+        const QDir pdfs(qEnvironmentVariable("ZENTORO_REPORT_PDF_DIR"));
+        const QStringList billsBefore = pdfs.entryList({ "print-receipt-*.pdf" });
+        const int salesBefore = test::Shared()->queryValue(QStringLiteral("SELECT COUNT(*) FROM SALE")).toInt();
+        ZO_SL(ShowPos, qApp);
+        QWidget* pos = windowNamed(QStringLiteral("SaleInvoiceFrm"));
+        QVERIFY(pos);
+        sellThree(pos);
+        bool typed = false;
+        QTimer::singleShot(0, this, [&] {
+            QWidget* payment = QApplication::activeModalWidget();
+            if (!payment || payment->objectName() != QLatin1String("frmPayment"))
+                return;
+            QWidget* focus = payment->focusWidget();
+            if (!focus || focus->objectName() != QLatin1String("edtReceived"))
+                return;
+            typed = true;
+            QTest::keyClicks(focus, QStringLiteral("1000"));
+            QTest::keyClick(focus, Qt::Key_Return);
+        });
+        pos->findChild<QPushButton*>(QStringLiteral("bbnCloseSale"))->click();
+        QVERIFY2(typed, "the payment window did not take the amount at once");
+        QCOMPARE(test::Shared()->queryValue(QStringLiteral("SELECT COUNT(*) FROM SALE")).toInt(), salesBefore + 1);
+        QCOMPARE(test::Shared()->queryValue(QStringLiteral("SELECT TOTAL_PAYMENT FROM SALE ORDER BY ID DESC ROWS 1")).toString(),
+                 QStringLiteral("1000"));
+        QCOMPARE(pdfs.entryList({ "print-receipt-*.pdf" }).size(), billsBefore.size() + 1);
+        closes(pos);
     }
 
     void cleanupTestCase()
