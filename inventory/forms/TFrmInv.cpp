@@ -76,6 +76,7 @@ TFrmInv::TFrmInv(ZoConnection& db, QWidget* parent) : QWidget(parent), m_db(db)
     g->setColumnStretch(1, 1);
     g->setColumnStretch(4, 1);
     g->setColumnMinimumWidth(2, 12);
+    g->setColumnMinimumWidth(4, 100);
     auto place = [&](const QString& label, QWidget* field, bool required, int col) {
         g->addWidget(CaptionLabel(label, this, field), row, col);
         if (!required) {
@@ -155,6 +156,12 @@ TFrmInv::TFrmInv(ZoConnection& db, QWidget* parent) : QWidget(parent), m_db(db)
     lbxVehicle = new QListWidget(this);
     lbxVehicle->setObjectName(QStringLiteral("lbxVehicle"));
     lbxVehicle->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Long entries wrap onto a second line instead of hiding behind a scroll bar.
+    for (QListWidget* list : { lbxSupplier, lbxVehicle }) {
+        list->setWordWrap(true);
+        list->setResizeMode(QListView::Adjust);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
     side->addWidget(lbxVehicle);
     auto* hint = new QLabel(QStringLiteral("(Hold down Ctrl key to select multiple items)"), this);
     hint->setWordWrap(true);
