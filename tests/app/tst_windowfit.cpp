@@ -33,6 +33,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSet>
 #include <QSplitter>
 #include <QStyle>
@@ -523,6 +524,33 @@ private Q_SLOTS:
             QSKIP("not built yet");
         QVERIFY2(seen, "the window did not open");
         QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("\n  ") + problems.join(QStringLiteral("\n  "))));
+    }
+
+    // Dialogs the main window opens stand in the middle of the screen, not over the toolbar.
+    void dialogsOpenCentred_data()
+    {
+        QTest::addColumn<bool>("about");
+        QTest::newRow("About") << true;
+        QTest::newRow("System Settings") << false;
+    }
+    void dialogsOpenCentred()
+    {
+        QFETCH(bool, about);
+        QPoint centre;
+        QTimer::singleShot(0, this, [&] {
+            if (QWidget* d = QApplication::activeModalWidget()) {
+                centre = d->geometry().center();
+                closes(d);
+            }
+        });
+        if (about)
+            g_toolBar->AboutClick();
+        else
+            g_toolBar->SystemSettingsClick();
+        const QPoint screen = QGuiApplication::primaryScreen()->availableGeometry().center();
+        QVERIFY2((centre - screen).manhattanLength() <= 4,
+                 qPrintable(QStringLiteral("centred at %1,%2, the screen's middle is %3,%4")
+                                .arg(centre.x()).arg(centre.y()).arg(screen.x()).arg(screen.y())));
     }
 
     // On the demo shop a cash sale is paid by typing the amount and Enter; its cash bill prints.
