@@ -143,7 +143,6 @@ void checkButton(const QAbstractButton* b, QStringList& out)
     opt.icon = b->icon();
     opt.iconSize = b->iconSize();
     QStyle::SubElement contents = QStyle::SE_PushButtonContents;
-    int indicator = 0;
     if (qobject_cast<const QCheckBox*>(b))
         contents = QStyle::SE_CheckBoxContents;
     else if (qobject_cast<const QRadioButton*>(b))
@@ -151,7 +150,7 @@ void checkButton(const QAbstractButton* b, QStringList& out)
     else if (!qobject_cast<const QPushButton*>(b))
         return;
     const QRect room = b->style()->subElementRect(contents, &opt, b);
-    int needed = b->fontMetrics().horizontalAdvance(shown) + indicator;
+    int needed = b->fontMetrics().horizontalAdvance(shown);
     if (!b->icon().isNull())
         needed += b->iconSize().width() + 4;
     if (needed > room.width() + 1 || b->fontMetrics().height() > room.height() + 1)
