@@ -28,6 +28,8 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <algorithm>
+
 using namespace zo;
 using zo::app::ToolImage;
 
@@ -119,7 +121,8 @@ QToolButton* TFrmToolBar::addButton(const char* name, const QString& caption, co
     b->setIcon(zo::app::ToolIcon(ToolImage(image)));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);
-    b->setFixedSize(80, 52);
+    // 80 x 52, wider where the caption needs it.
+    b->setFixedSize(std::max(80, b->sizeHint().width()), 52);
     b->setFocusPolicy(Qt::NoFocus);
     MainToolBar->addWidget(b);
     m_buttons << b;
@@ -446,7 +449,10 @@ void TFrmToolBar::HelpClick()
     }
     QUrl url = QUrl::fromLocalFile(file);
     url.setFragment(QStringLiteral("Welcome"));
-    QDesktopServices::openUrl(url);
+    if (!QDesktopServices::openUrl(url))
+        SoundMessageDlg(QStringLiteral("No web browser was found to show the help file %1. Open it with a browser "
+                                       "of your choice.").arg(file),
+                        MsgKind::Warning, mbOK);
 }
 
 void TFrmToolBar::SystemSettingsClick()

@@ -1,6 +1,7 @@
 #include "app/TfrmAbout.h"
 
 #include "app/AppArt.h"
+#include "foundation/ui/FormCommon.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -47,4 +48,5 @@ TfrmAbout::TfrmAbout(QWidget* parent)
     layout->addLayout(top);
     layout->addLayout(buttons);
     setFixedSize(sizeHint().expandedTo(QSize(300, 150)));
+    zo::ui::CentreOnScreen(this);
 }

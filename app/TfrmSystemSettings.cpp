@@ -56,6 +56,7 @@ TfrmSystemSettings::TfrmSystemSettings(QWidget* parent)
     layout->addWidget(PageControl1);
     layout->addLayout(buttons);
     setFixedSize(538, 364);
+    zo::ui::CentreOnScreen(this);
 
     connect(PageControl1, &QTabWidget::currentChanged, this, &TfrmSystemSettings::tabChanged);
     connect(ckbRemote, &QCheckBox::clicked, this, &TfrmSystemSettings::ckbRemoteClick);

@@ -23,6 +23,9 @@ DataGrid::DataGrid(QTableWidget* grid, QVector<GridColumn> columns, QObject* par
             m_grid->setColumnWidth(i, m_columns[i].width);
     }
     m_grid->setHorizontalHeaderLabels(titles);
+    // A column is never narrower than its caption; a value stays on one line.
+    WidenToCaptions(m_grid->horizontalHeader());
+    m_grid->setWordWrap(false);
     m_grid->verticalHeader()->setVisible(false);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -5,12 +5,18 @@
 #include "foundation/binding/zoDaHeader.h"
 #include "foundation/binding/zoScHeader.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QTextDocument>
 #include <QWidget>
 
 namespace zo::ui {
@@ -70,6 +76,72 @@ void SetUpModuleWindow(QWidget* w, const QString& objectName, const QString& tit
     w->setWindowTitle(title);
     w->resize(800, height);
     w->setMinimumSize(800, 470);
+}
+
+QString PlainCaption(const QString& caption)
+{
+    QString out;
+    out.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) != QLatin1Char('&'))
+            out += caption.at(i);
+        else if (i + 1 < caption.size() && caption.at(i + 1) == QLatin1Char('&'))
+            out += caption.at(++i);
+    }
+    return out;
+}
+
+QLabel* CaptionLabel(const QString& caption, QWidget* parent, QWidget* buddy)
+{
+    auto* l = new QLabel(buddy ? caption : PlainCaption(caption), parent);
+    if (buddy)
+        l->setBuddy(buddy);
+    return l;
+}
+
+void PlainCaptions(QWidget* root)
+{
+    for (QLabel* l : root->findChildren<QLabel*>()) {
+        if (!l->buddy() && l->textFormat() != Qt::RichText && l->text().contains(QLatin1Char('&'))
+            && !Qt::mightBeRichText(l->text()))
+            l->setText(PlainCaption(l->text()));
+    }
+}
+
+void CentreOnScreen(QWidget* w)
+{
+    QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect free = screen->availableGeometry();
+    w->move(free.center() - QPoint(w->width() / 2, w->height() / 2));
+}
+
+int ColumnWidthFor(const QHeaderView* header, const QString& text)
+{
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    return header->fontMetrics().horizontalAdvance(text) + 2 * margin + 4;
+}
+
+void WidenToCaptions(QHeaderView* header)
+{
+    const QAbstractItemModel* model = header->model();
+    if (!model)
+        return;
+    for (int i = 0; i < header->count(); ++i) {
+        const QString caption = model->headerData(i, header->orientation(), Qt::DisplayRole).toString();
+        const int needed = ColumnWidthFor(header, caption);
+        if (!caption.isEmpty() && header->sectionSize(i) < needed)
+            header->resizeSection(i, needed);
+    }
+}
+
+void SetMemoLines(QPlainTextEdit* memo, int lines)
+{
+    const int frame = 2 * memo->frameWidth();
+    const int margins = int(2 * memo->document()->documentMargin()) + memo->contentsMargins().top()
+                        + memo->contentsMargins().bottom();
+    memo->setFixedHeight(lines * memo->fontMetrics().lineSpacing() + frame + margins);
 }
 
 QLabel* BoldLabel(const QString& text, QWidget* parent, const char* objectName)

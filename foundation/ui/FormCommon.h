@@ -11,10 +11,12 @@
 #include <QPointer>
 #include <QString>
 
+#include <type_traits>
 #include <utility>
 
 class QBoxLayout;
 class QComboBox;
+class QHeaderView;
 class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
@@ -36,14 +38,32 @@ void RemoveCloseCommand(QWidget* w);
 // 800 wide (at least 800 x 470) and the given height.
 void SetUpModuleWindow(QWidget* w, const QString& objectName, const QString& title, int height = 470);
 
-// A caption at (row, col) of the grid and, beside it, a new W named objectName.
+// Captions follow one rule: an "&" in a caption marks the key that moves the focus to the control
+// the caption names (Alt + that key), so a caption beside a control gets that control as its buddy;
+// a caption with nothing to focus shows its text without the "&" ("&&" shows one "&").
+
+// The caption's text as shown without a buddy: single "&" marks dropped, "&&" kept as one "&".
+QString PlainCaption(const QString& caption);
+
+// A caption for buddy (its "&" marks the key that focuses buddy), or, without a buddy, a caption
+// shown as PlainCaption.
+QLabel* CaptionLabel(const QString& caption, QWidget* parent, QWidget* buddy = nullptr);
+
+// Gives every label under root that has no buddy and shows an "&" its PlainCaption text. For
+// windows whose captions are set from texts (language texts, designer tables) after they are made.
+void PlainCaptions(QWidget* root);
+
+// A caption at (row, col) of the grid and, beside it, a new W named objectName (the caption's
+// buddy). A label beside a caption shows a value: its text is plain, an "&" in it shown as it is.
 template <typename W>
 W* AddCaptioned(QGridLayout* grid, QWidget* parent, const QString& caption, const char* objectName, int row,
                 int col)
 {
-    grid->addWidget(new QLabel(caption, parent), row, col);
     auto* w = new W(parent);
     w->setObjectName(QString::fromLatin1(objectName));
+    if constexpr (std::is_base_of_v<QLabel, W>)
+        w->setTextFormat(Qt::PlainText);
+    grid->addWidget(CaptionLabel(caption, parent, w), row, col);
     grid->addWidget(w, row, col + 1);
     return w;
 }
@@ -55,6 +75,19 @@ W* Named(W* w, const char* objectName)
     w->setObjectName(QString::fromLatin1(objectName));
     return w;
 }
+
+// Places the window in the middle of the screen's free area (not over its parent): for dialogs
+// that open centred on the desktop. Call once its size is set.
+void CentreOnScreen(QWidget* w);
+
+// The width a header section needs to show text (a caption or the widest value of the column)
+// with the header's margins.
+int ColumnWidthFor(const QHeaderView* header, const QString& text);
+// Widens every section of the header that is narrower than its caption.
+void WidenToCaptions(QHeaderView* header);
+
+// Makes a memo as high as the given number of text lines (and its frame).
+void SetMemoLines(QPlainTextEdit* memo, int lines);
 
 // A label in a bold font, named objectName when one is given.
 QLabel* BoldLabel(const QString& text, QWidget* parent, const char* objectName = nullptr);

@@ -5,6 +5,7 @@
 #include "inventory/core/ProductLogic.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QStyle>
 #include <QTreeWidget>
 
@@ -14,6 +15,9 @@ ProductTree::ProductTree(QTreeWidget* tree, ZoConnection& db, QObject* parent)
     : QObject(parent), m_tree(tree), m_db(db)
 {
     m_tree->setHeaderHidden(true);
+    // Names are shown whole: a name wider than the tree scrolls instead of being cut.
+    m_tree->header()->setStretchLastSection(false);
+    m_tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     connect(m_tree, &QTreeWidget::itemExpanded, this, &ProductTree::onExpanded);
     connect(m_tree, &QTreeWidget::itemCollapsed, this, &ProductTree::onCollapsed);
 }

@@ -68,24 +68,37 @@ TFrmInv::TFrmInv(ZoConnection& db, QWidget* parent) : QWidget(parent), m_db(db)
     auto* columns = new QHBoxLayout;
     root->addLayout(columns);
     auto* g = new QGridLayout;
-    columns->addLayout(g, 3);
+    columns->addLayout(g, 2);
     int row = 0;
+    // Columns: caption, field, a gap, caption, field, unit. A required field's red mark stands
+    // right after the field, in the field's own cell, so that it cannot be read as marking the
+    // next caption.
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(4, 1);
+    g->setColumnMinimumWidth(2, 12);
+    g->setColumnMinimumWidth(4, 100);
+    auto place = [&](const QString& label, QWidget* field, bool required, int col) {
+        g->addWidget(CaptionLabel(label, this, field), row, col);
+        if (!required) {
+            g->addWidget(field, row, col + 1);
+            return;
+        }
+        auto* cell = new QHBoxLayout;
+        cell->setSpacing(2);
+        cell->addWidget(field, 1);
+        cell->addWidget(redStar(this));
+        g->addLayout(cell, row, col + 1);
+    };
     auto edit = [&](const QString& label, const char* name, bool required, int col = 0) {
-        g->addWidget(new QLabel(label, this), row, col);
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));
-        g->addWidget(e, row, col + 1);
-        if (required)
-            g->addWidget(redStar(this), row, col + 2);
+        place(label, e, required, col);
         return e;
     };
     auto combo = [&](const QString& label, const char* name, bool required, int col = 0) {
-        g->addWidget(new QLabel(label, this), row, col);
         auto* c = new QComboBox(this);
         c->setObjectName(QString::fromLatin1(name));
-        g->addWidget(c, row, col + 1);
-        if (required)
-            g->addWidget(redStar(this), row, col + 2);
+        place(label, c, required, col);
         return c;
     };
     cbxCategory = combo(QStringLiteral("Category:"), "cbxCategory", true);
@@ -142,7 +155,7 @@ TFrmInv::TFrmInv(ZoConnection& db, QWidget* parent) : QWidget(parent), m_db(db)
     g->addLayout(note, row, 0, 1, 3);
 
     auto* side = new QVBoxLayout;
-    columns->addLayout(side, 2);
+    columns->addLayout(side, 1);
     side->addWidget(new QLabel(QStringLiteral("Suppliers:"), this));
     lbxSupplier = new QListWidget(this);
     lbxSupplier->setObjectName(QStringLiteral("lbxSupplier"));
@@ -152,8 +165,16 @@ TFrmInv::TFrmInv(ZoConnection& db, QWidget* parent) : QWidget(parent), m_db(db)
     lbxVehicle = new QListWidget(this);
     lbxVehicle->setObjectName(QStringLiteral("lbxVehicle"));
     lbxVehicle->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Long entries wrap onto a second line instead of hiding behind a scroll bar.
+    for (QListWidget* list : { lbxSupplier, lbxVehicle }) {
+        list->setWordWrap(true);
+        list->setResizeMode(QListView::Adjust);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
     side->addWidget(lbxVehicle);
-    side->addWidget(new QLabel(QStringLiteral("(Hold down Ctrl key to select multiple items)"), this));
+    auto* hint = new QLabel(QStringLiteral("(Hold down Ctrl key to select multiple items)"), this);
+    hint->setWordWrap(true);
+    side->addWidget(hint);
     auto* photoBox = new QGroupBox(QStringLiteral("Product Photo"), this);
     auto* pl = new QVBoxLayout(photoBox);
     imgPhoto = new QLabel(photoBox);
@@ -285,14 +306,15 @@ void TFrmInv::clearPhoto()
 void TFrmInv::btnAddClick()
 {
     targetCategory = targetSubCategory = targetBrand = targetProduct = -1;
-    for (QLineEdit* e : { edtWeight, edtUnitPrice, edtQtyMaintain, edtPerMinPrice })
-        if (e->text().isEmpty())
-            e->setText(QStringLiteral("0"));
     if (ComboValue(cbxCategory) < 0 || ComboValue(cbxBrand) < 0 || edtUnitMeasure->text().isEmpty()
         || edtCostPrice->text().isEmpty() || edtMinPrice->text().isEmpty()) {
         SoundMessageDlg(QStringLiteral("Please fill in the compulsory fields before proceeding!"), MsgKind::Warning, mbOK);
         return;
     }
+    // Optional figures left empty are saved as 0 (and shown so), once the form is complete.
+    for (QLineEdit* e : { edtWeight, edtUnitPrice, edtQtyMaintain, edtPerMinPrice })
+        if (e->text().isEmpty())
+            e->setText(QStringLiteral("0"));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QApplication::processEvents();
     ProductInput p;

@@ -40,39 +40,45 @@ TFrmSupplier::TFrmSupplier(ZoConnection& db, QWidget* parent) : QWidget(parent),
     left->addLayout(totalRow);
     lbExploreList = new QListWidget(this);
     lbExploreList->setObjectName(QStringLiteral("lbExploreList"));
+    // A long company name wraps onto a second line instead of hiding behind a scroll bar.
+    lbExploreList->setWordWrap(true);
+    lbExploreList->setResizeMode(QListView::Adjust);
+    lbExploreList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     left->addWidget(lbExploreList);
-    root->addLayout(left, 1);
+    root->addLayout(left, 2);
 
     auto* form = new QGridLayout;
     int row = 0;
-    auto edit = [&](const QString& label, const char* name, int maxLength, int col = 0) {
-        if (!label.isEmpty())
-            form->addWidget(new QLabel(label, this), row, col);
+    // An edit with its caption (the caption's buddy) at column col; a wide one spans the three
+    // columns right of its caption.
+    auto edit = [&](const QString& label, const char* name, int maxLength, int col = 0, bool wide = false) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));
+        if (!label.isEmpty())
+            form->addWidget(CaptionLabel(label, this, e), row, col);
         if (maxLength > 0)
             e->setMaxLength(maxLength);
-        form->addWidget(e, row, col + 1);
+        form->addWidget(e, row, col + 1, 1, wide ? 3 : 1);
         m_inputs << e;
         return e;
     };
-    edtCompanyName = edit(QStringLiteral("&Company Name:"), "edtCompanyName", 255);
+    edtCompanyName = edit(QStringLiteral("&Company Name:"), "edtCompanyName", 255, 0, true);
     ++row;
     edtCode = edit(QStringLiteral("Code:"), "edtCode", 0);
     ++row;
-    edtAddress1 = edit(QStringLiteral("A&ddress:"), "edtAddress1", 255);
+    edtAddress1 = edit(QStringLiteral("A&ddress:"), "edtAddress1", 255, 0, true);
     ++row;
-    edtAddress2 = edit(QString(), "edtAddress2", 255);
+    edtAddress2 = edit(QString(), "edtAddress2", 255, 0, true);
     ++row;
-    edtAddress3 = edit(QString(), "edtAddress3", 255);
+    edtAddress3 = edit(QString(), "edtAddress3", 255, 0, true);
     ++row;
     edtCity = edit(QStringLiteral("&City:"), "edtCity", 255);
     edtPostalZipCode = edit(QStringLiteral("&Postal / Zip Code:"), "edtPostalZipCode", 10, 2);
     ++row;
     edtStateProvince = edit(QStringLiteral("&State / Province:"), "edtStateProvince", 255);
-    form->addWidget(new QLabel(QStringLiteral("C&ountry:"), this), row, 2);
     cbCountry = new QComboBox(this);
     cbCountry->setObjectName(QStringLiteral("cbCountry"));
+    form->addWidget(CaptionLabel(QStringLiteral("C&ountry:"), this, cbCountry), row, 2);
     form->addWidget(cbCountry, row, 3);
     m_inputs << cbCountry;
     ++row;
@@ -88,9 +94,9 @@ TFrmSupplier::TFrmSupplier(ZoConnection& db, QWidget* parent) : QWidget(parent),
     edtDeliveryTerm = edit(QStringLiteral("&Delivery Term:"), "edtDeliveryTerm", 255);
     edtPaymentTerm = edit(QStringLiteral("&Payment Term:"), "edtPaymentTerm", 255, 2);
     ++row;
-    form->addWidget(new QLabel(QStringLiteral("&Remark:"), this), row, 0);
     mmoRemark = new QPlainTextEdit(this);
     mmoRemark->setObjectName(QStringLiteral("mmoRemark"));
+    form->addWidget(CaptionLabel(QStringLiteral("&Remark:"), this, mmoRemark), row, 0, Qt::AlignTop);
     form->addWidget(mmoRemark, row, 1, 1, 3);
     m_inputs << mmoRemark;
     ++row;
@@ -111,7 +117,7 @@ TFrmSupplier::TFrmSupplier(ZoConnection& db, QWidget* parent) : QWidget(parent),
     bbDelete->setEnabled(false);
     bbUpdate->setEnabled(false);
     form->addLayout(buttons, row, 0, 1, 4);
-    root->addLayout(form, 3);
+    root->addLayout(form, 5);
 
     for (QWidget* w : m_inputs) {
         if (auto* e = qobject_cast<QLineEdit*>(w)) {

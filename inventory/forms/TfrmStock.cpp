@@ -36,6 +36,9 @@ using namespace zo::ui;
 
 namespace {
 
+// What a product's photo place shows while the product has no photo.
+const QString kNoPhoto = QStringLiteral("No photo");
+
 ProductRow& stockRow() { return EnsureDataModule()->sdsListStock; }
 
 QLabel* photoLabel(QWidget* parent, const char* name)
@@ -44,6 +47,9 @@ QLabel* photoLabel(QWidget* parent, const char* name)
     l->setObjectName(QString::fromLatin1(name));
     l->setFixedSize(160, 120);
     l->setAlignment(Qt::AlignCenter);
+    l->setFrameShape(QFrame::StyledPanel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setText(kNoPhoto);
     return l;
 }
 
@@ -59,17 +65,30 @@ TfrmStock::TfrmStock(ZoConnection& db, QWidget* parent) : QWidget(parent), m_db(
     tvwList = new QTreeWidget(splitter);
     tvwList->setObjectName(QStringLiteral("tvwList"));
     tvwList->setMaximumWidth(450);
+    tvwList->setMinimumWidth(180);
     auto* panel = new QWidget(splitter);
     splitter->addWidget(tvwList);
     splitter->addWidget(panel);
+    splitter->setCollapsible(0, false);
+    splitter->setCollapsible(1, false);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({ 240, 560 });
     auto* right = new QVBoxLayout(panel);
 
+    // The product's path and name wrap within the panel instead of widening it (which would
+    // squeeze the tree).
     lblProductTree = BoldLabel(QString(), panel, "lblProductTree");
     lblProductDesc = BoldLabel(QString(), panel, "lblProductDesc");
+    for (QLabel* l : { lblProductTree, lblProductDesc }) {
+        l->setWordWrap(true);
+        l->setTextFormat(Qt::PlainText);
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
     right->addWidget(lblProductTree);
     right->addWidget(lblProductDesc);
 
     auto* figures = new QGridLayout;
+    figures->setVerticalSpacing(2);
     auto figure = [&](const QString& caption, const char* name, int r, int c) {
         return AddCaptioned<QLabel>(figures, panel, caption, name, r, c);
     };
@@ -80,8 +99,12 @@ TfrmStock::TfrmStock(ZoConnection& db, QWidget* parent) : QWidget(parent), m_db(
     dbtUnitPrice = figure(QStringLiteral("Unit Price (RM):"), "dbtUnitPrice", 2, 0);
     dbtTagPrice = figure(QStringLiteral("Tag Price (RM):"), "dbtTagPrice", 2, 2);
     dbtMinPrice = figure(QStringLiteral("Min Price (RM) :"), "dbtMinPrice", 3, 0);
-    lblSupplier = figure(QStringLiteral("Supplier:"), "lblSupplier", 4, 0);
-    lblSupplier->setText(QStringLiteral("-"));
+    lblSupplier = new QLabel(QStringLiteral("-"), panel);
+    lblSupplier->setObjectName(QStringLiteral("lblSupplier"));
+    lblSupplier->setTextFormat(Qt::PlainText);
+    figures->addWidget(CaptionLabel(QStringLiteral("Supplier:"), panel, lblSupplier), 4, 0);
+    lblSupplier->setWordWrap(true);
+    lblSupplier->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     figures->addWidget(lblSupplier, 4, 1, 1, 3);
     right->addLayout(figures);
 
@@ -92,15 +115,17 @@ TfrmStock::TfrmStock(ZoConnection& db, QWidget* parent) : QWidget(parent), m_db(
     lvwDetails->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvwDetails->setHeaderLabels({ "Date", "Invoice No", "Qty", "Supplier Code", "Remark" });
     lvwDetails->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
-    lvwDetails->setColumnWidth(0, 70);
+    lvwDetails->setColumnWidth(0, ColumnWidthFor(lvwDetails->header(), QStringLiteral("00.00.0000")));
     lvwDetails->setColumnWidth(1, 100);
-    lvwDetails->setColumnWidth(3, 80);
+    lvwDetails->setColumnWidth(2, 50);
+    WidenToCaptions(lvwDetails->header());
     lvwDetails->header()->setStretchLastSection(true);
     lvwDetails->setContextMenuPolicy(Qt::ActionsContextMenu);
     mnuShowCreditNote = new QAction(QStringLiteral("&Show Credit Note"), lvwDetails);
     mnuShowCreditNote->setObjectName(QStringLiteral("mnuShowCreditNote"));
     mnuShowCreditNote->setEnabled(false);
     lvwDetails->addAction(mnuShowCreditNote);
+    lvwDetails->setMinimumHeight(44);
     right->addWidget(lvwDetails, 1);
 
     pgcStock = new QTabWidget(panel);
@@ -110,8 +135,11 @@ TfrmStock::TfrmStock(ZoConnection& db, QWidget* parent) : QWidget(parent), m_db(
     // "Add Stock"
     tshAdd = new QWidget(pgcStock);
     tshAdd->setObjectName(QStringLiteral("tshAdd"));
+    // The tabs are kept compact so that they fit under the details at the window's height.
     auto* addRow = new QHBoxLayout(tshAdd);
+    addRow->setContentsMargins(6, 6, 6, 6);
     auto* ag = new QGridLayout;
+    ag->setVerticalSpacing(4);
     addRow->addLayout(ag, 1);
     ag->addWidget(new QLabel(QStringLiteral("Supplier:"), tshAdd), 0, 0);
     cbxSupplier = new QComboBox(tshAdd);
@@ -121,10 +149,10 @@ TfrmStock::TfrmStock(ZoConnection& db, QWidget* parent) : QWidget(parent), m_db(
     edtInvoiceNo = new QLineEdit(tshAdd);
     edtInvoiceNo->setObjectName(QStringLiteral("edtInvoiceNo"));
     ag->addWidget(edtInvoiceNo, 1, 1, 1, 3);
-    ag->addWidget(new QLabel(QStringLiteral("Remark:"), tshAdd), 2, 0);
+    ag->addWidget(new QLabel(QStringLiteral("Remark:"), tshAdd), 2, 0, Qt::AlignTop);
     mmoAddRemark = new QPlainTextEdit(tshAdd);
     mmoAddRemark->setObjectName(QStringLiteral("mmoAddRemark"));
-    mmoAddRemark->setMaximumHeight(50);
+    SetMemoLines(mmoAddRemark, 2);
     ag->addWidget(mmoAddRemark, 2, 1, 1, 3);
     rbnAddQty = new QRadioButton(QStringLiteral("By Quantity:"), tshAdd);
     rbnAddQty->setObjectName(QStringLiteral("rbnAddQty"));
@@ -135,7 +163,11 @@ TfrmStock::TfrmStock(ZoConnection& db, QWidget* parent) : QWidget(parent), m_db(
     ag->addWidget(edtQtyAdd, 3, 1);
     rbnAddSerial = new QRadioButton(QStringLiteral("Add By Serial Number:"), tshAdd);
     rbnAddSerial->setObjectName(QStringLiteral("rbnAddSerial"));
-    ag->addWidget(rbnAddSerial, 4, 0);
+    ag->addWidget(rbnAddSerial, 4, 0, 1, 2);
+    ag->addWidget(new QLabel(QStringLiteral("Count:"), tshAdd), 4, 2);
+    lblCount = new QLabel(tshAdd);
+    lblCount->setObjectName(QStringLiteral("lblCount"));
+    ag->addWidget(lblCount, 4, 3);
     ag->addWidget(new QLabel(QStringLiteral("From:"), tshAdd), 5, 0);
     edtSerialFrom = new QLineEdit(tshAdd);
     edtSerialFrom->setObjectName(QStringLiteral("edtSerialFrom"));
@@ -146,15 +178,11 @@ TfrmStock::TfrmStock(ZoConnection& db, QWidget* parent) : QWidget(parent), m_db(
     edtSerialTo->setObjectName(QStringLiteral("edtSerialTo"));
     edtSerialTo->setEnabled(false);
     ag->addWidget(edtSerialTo, 5, 3);
-    ag->addWidget(new QLabel(QStringLiteral("Count:"), tshAdd), 6, 0);
-    lblCount = new QLabel(tshAdd);
-    lblCount->setObjectName(QStringLiteral("lblCount"));
-    ag->addWidget(lblCount, 6, 1);
-    ag->addWidget(new QLabel(QStringLiteral("(Leave To: blank for single serial number entry)"), tshAdd), 7, 0, 1, 3);
+    ag->addWidget(new QLabel(QStringLiteral("(Leave To: blank for single serial number entry)"), tshAdd), 6, 0, 1, 3);
     btnAdd = new QPushButton(QStringLiteral("Add"), tshAdd);
     btnAdd->setObjectName(QStringLiteral("btnAdd"));
     btnAdd->setEnabled(false);
-    ag->addWidget(btnAdd, 7, 3);
+    ag->addWidget(btnAdd, 6, 3);
     imgAddPhoto = photoLabel(tshAdd, "imgAddPhoto");
     addRow->addWidget(imgAddPhoto);
     pgcStock->addTab(tshAdd, QStringLiteral("Add Stock"));
@@ -163,12 +191,14 @@ TfrmStock::TfrmStock(ZoConnection& db, QWidget* parent) : QWidget(parent), m_db(
     tshRemove = new QWidget(pgcStock);
     tshRemove->setObjectName(QStringLiteral("tshRemove"));
     auto* rmRow = new QHBoxLayout(tshRemove);
+    rmRow->setContentsMargins(6, 6, 6, 6);
     auto* rg = new QGridLayout;
+    rg->setVerticalSpacing(4);
     rmRow->addLayout(rg, 1);
-    rg->addWidget(new QLabel(QStringLiteral("Remark:"), tshRemove), 0, 0);
+    rg->addWidget(new QLabel(QStringLiteral("Remark:"), tshRemove), 0, 0, Qt::AlignTop);
     mmoRemoveRemark = new QPlainTextEdit(tshRemove);
     mmoRemoveRemark->setObjectName(QStringLiteral("mmoRemoveRemark"));
-    mmoRemoveRemark->setMaximumHeight(50);
+    SetMemoLines(mmoRemoveRemark, 2);
     rg->addWidget(mmoRemoveRemark, 0, 1);
     rbnRmvQty = new QRadioButton(QStringLiteral("By Quantity:"), tshRemove);
     rbnRmvQty->setObjectName(QStringLiteral("rbnRmvQty"));
@@ -327,8 +357,8 @@ void TfrmStock::showPhoto()
         for (QLabel* l : { imgAddPhoto, imgRemovePhoto })
             l->setPixmap(QPixmap::fromImage(image).scaled(l->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     } else {
-        imgAddPhoto->clear();
-        imgRemovePhoto->clear();
+        imgAddPhoto->setText(kNoPhoto);
+        imgRemovePhoto->setText(kNoPhoto);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -101,6 +102,10 @@ TfrmVehicle::TfrmVehicle(ZoConnection& db, QWidget* parent) : QWidget(parent), m
     m_models = new DataGrid(grid2, { { "NAME", "Model Name", 120 }, { "VC", "VC", 40 }, { "CODE", "Model Code", 70 },
                                      { "ENGINE_CODE", "Engine Code", 70 }, { "RELEASE_YEAR", "Year", 50 } },
                             this);
+    // The model name takes the room the other columns leave (never less than its caption).
+    m_models->grid()->horizontalHeader()->setMinimumSectionSize(
+        ColumnWidthFor(m_models->grid()->horizontalHeader(), QStringLiteral("Model Name")));
+    m_models->grid()->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
 
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
     connect(btnAdd, &QPushButton::clicked, this, &TfrmVehicle::addMaker);
@@ -123,7 +128,6 @@ TfrmVehicle::~TfrmVehicle() = default;
 void TfrmVehicle::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    m_models->grid()->setColumnWidth(0, std::max(60, m_models->grid()->width() - 240));
 }
 
 void TfrmVehicle::updateTotals()

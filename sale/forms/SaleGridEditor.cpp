@@ -44,6 +44,7 @@ SaleGridEditor::SaleGridEditor(ZoConnection* c, QWidget* parent)
     const int widths[kColumns] = { 26, 100, 300, 50, 70, 70, 141 };
     for (int i = 0; i < kColumns; ++i)
         sgdSale->setColumnWidth(i, widths[i]);
+    zo::ui::WidenToCaptions(sgdSale->horizontalHeader());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(sgdSale);

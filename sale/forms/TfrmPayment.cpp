@@ -165,6 +165,14 @@ void TfrmPayment::FormShow()
         rbnCredit->setChecked(true);
         rbnCreditClick();
     }
+    // A cash sale takes the amount typed at once (Enter then finishes it); a sale on account
+    // waits on Done.
+    if (edtReceived->isEnabled()) {
+        edtReceived->setFocus();
+        edtReceived->selectAll();
+    } else {
+        bbnDone->setFocus();
+    }
     cbxShowPreview->setChecked(ReadIniBool(QStringLiteral("SALE"), QStringLiteral("PAYMENT_DONE_SHOW_PREVIEW")));
 }
 

@@ -1,5 +1,5 @@
-// The shared widget kit: combos that hold ids, opening a module window once, and the message
-// boxes every program and library with windows installs.
+// The shared widget kit: captions and their "&" marks, combos that hold ids, opening a module
+// window once, and the message boxes every program and library with windows installs.
 
 #include "foundation/ui/FormCommon.h"
 #include "foundation/ui/MessageBoxes.h"
@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
@@ -18,6 +19,41 @@ using namespace zo::ui;
 class TestWidgetKit : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void plainCaption_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("mark") << "A&ddress:" << "Address:";
+        QTest::newRow("first letter") << "&Company Name:" << "Company Name:";
+        QTest::newRow("double is one") << "Tom && Jerry" << "Tom & Jerry";
+        QTest::newRow("two marks") << "&C&ancel" << "Cancel";
+        QTest::newRow("trailing") << "Parts &" << "Parts ";
+        QTest::newRow("none") << "Remark:" << "Remark:";
+    }
+    void plainCaption()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, shown);
+        QCOMPARE(PlainCaption(caption), shown);
+        QWidget w;
+        QCOMPARE(CaptionLabel(caption, &w)->text(), shown);
+    }
+
+    void captionWithBuddyKeepsItsMark()
+    {
+        QWidget w;
+        auto* grid = new QGridLayout(&w);
+        auto* edit = AddCaptioned<QLineEdit>(grid, &w, "C&ountry:", "edtCountry", 0, 0);
+        auto* caption = qobject_cast<QLabel*>(grid->itemAtPosition(0, 0)->widget());
+        QCOMPARE(caption->buddy(), edit);
+        QCOMPARE(caption->text(), QString("C&ountry:"));
+        // A label made elsewhere without a buddy is shown plain; one with a buddy stays.
+        auto* loose = new QLabel("&Remark:", &w);
+        PlainCaptions(&w);
+        QCOMPARE(loose->text(), QString("Remark:"));
+        QCOMPARE(caption->text(), QString("C&ountry:"));
+    }
+
     void fillCombo_data()
     {
         QTest::addColumn<int>("lead");

@@ -283,6 +283,9 @@ private Q_SLOTS:
         QCOMPARE(w->windowTitle(), QStringLiteral("Add Product"));
         click(w, "btnAdd");
         QVERIFY(hasMessage(*messages, "Please fill in the compulsory fields before proceeding!"));
+        // The refused form is left as it was typed: no 0 put into the optional figures.
+        for (const char* name : { "edtWeight", "edtUnitPrice", "edtQtyMaintain", "edtPerMinPrice" })
+            QVERIFY2(child<QLineEdit>(w, name)->text().isEmpty(), name);
         choose(child<QComboBox>(w, "cbxCategory"), filters);
         child<QComboBox>(w, "cbxSubcategory")->setCurrentIndex(child<QComboBox>(w, "cbxSubcategory")->findData(oil));
         choose(child<QComboBox>(w, "cbxBrand"), brand);

@@ -239,6 +239,7 @@ private Q_SLOTS:
             QVERIFY(p->findChild<QCheckBox*>("cbxShowPreview")->isChecked());
             auto* done = p->findChild<QPushButton*>("bbnDone");
             QVERIFY(done->isEnabled());
+            QCOMPARE(p->focusWidget(), done);  // a sale on account waits on Done
             done->click();
         }));
         QCOMPARE(m_messages->texts(), QStringList());
@@ -279,6 +280,27 @@ private Q_SLOTS:
     // A statement failing at the second line: nothing of the sale stays, the units stay, the POS
     // keeps its lines, the event is written (after the rollback, or it would be gone too), and
     // the sale can be paid again once the fault is gone.
+    void cashSaleIsPaidByTypingTheAmountAndEnter()
+    {
+        const int wiper = AddProduct({ "Wiper blade", m_cat, m_brand, "WB-1", {}, "18.00", "15.00", "20.00" });
+        AddUnits(wiper, 1);
+        reopenPos();
+        scan(wiper);
+        QVERIFY(closeSale([&](QWidget* p) {
+            // The keyboard is in Received with its text selected: the cashier types over it.
+            auto* received = p->findChild<QLineEdit*>("edtReceived");
+            QCOMPARE(p->focusWidget(), received);
+            QCOMPARE(received->selectedText(), QString("0.00"));
+            QTest::keyClicks(received, "50");
+            QTest::keyClick(received, Qt::Key_Return);
+        }));
+        QCOMPARE(m_messages->texts(), QStringList());
+        QCOMPARE(lines(), 0);
+        QCOMPARE(rows("SELECT TOTAL_AMOUNT, TOTAL_PAYMENT, CASH_CUSTOMER_NAME FROM SALE WHERE ID = (SELECT MAX(ID) FROM SALE)"),
+                 QStringList { "18|50|CASH CUSTOMER" });
+        QCOMPARE(ZO_IN(GetStockQty, wiper), 0);
+    }
+
     void failureAtTheSecondItemRollsEverythingBack()
     {
         QVERIFY(db()->execute("CREATE EXCEPTION E_TEST_FAULT 'injected fault'") >= 0);

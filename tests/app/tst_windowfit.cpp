@@ -1,0 +1,594 @@
+// Every window the program and its libraries open, opened as the administrator on the demo shop
+// at its designed client size, and looked over control by control: no text wider than its room,
+// no header narrower than its caption, no label showing a literal "&", no two sibling controls on
+// top of each other, no control running past its parent's edge. A new window joins the check with
+// one line in windowTable().
+//
+// ZENTORO_WINDOWFIT_PNG_DIR=<folder> also saves a picture of every window (and tab) looked at.
+
+#include "AppTestUtil.h"
+#include "app/TFrmToolBar.h"
+#include "app/TfrmAbout.h"
+#include "app/TfrmSystemSettings.h"
+#include "db/DatabaseCreator.h"
+#include "foundation/binding/zoCmHeader.h"
+#include "foundation/binding/zoFnHeader.h"
+#include "foundation/binding/zoInHeader.h"
+#include "foundation/binding/zoSlHeader.h"
+#include "foundation/binding/zoUsHeader.h"
+#include "foundation/ui/FormCommon.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSet>
+#include <QSplitter>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <functional>
+#include <memory>
+
+using namespace zo;
+
+namespace {
+
+// One window: how it is opened, the object name of the window to look at (empty: the first new
+// window that shows), the client size it is looked at (empty: as it opens) and what is done in it
+// before it is looked at (nothing when empty).
+struct WindowCase {
+    const char* name;
+    std::function<void()> open;
+    QString objectName;
+    QSize client;
+    std::function<void(QWidget*)> prepare;
+};
+
+const QSize kModule(800, 470);
+
+QString describe(const QWidget* w)
+{
+    QString name = w->objectName();
+    if (name.isEmpty())
+        name = QStringLiteral("(unnamed)");
+    return QStringLiteral("%1 [%2]").arg(name, QLatin1String(w->metaObject()->className()));
+}
+
+// The text a label or button shows: a buddy-less label shows its "&" marks as they are, everything
+// else takes them as key marks.
+QString shownText(const QString& text)
+{
+    return ui::PlainCaption(text);
+}
+
+bool isInternal(const QWidget* parent)
+{
+    // Controls made of parts (scroll areas, combos, spin boxes, tab widgets, ...) place their own
+    // parts; only the children of plain containers are laid out by a window.
+    if (qobject_cast<const QAbstractScrollArea*>(parent) || qobject_cast<const QComboBox*>(parent)
+        || qobject_cast<const QAbstractSpinBox*>(parent) || qobject_cast<const QTabBar*>(parent)
+        || qobject_cast<const QTabWidget*>(parent) || qobject_cast<const QAbstractButton*>(parent)
+        || qobject_cast<const QLineEdit*>(parent) || qobject_cast<const QCalendarWidget*>(parent)
+        || qobject_cast<const QToolBar*>(parent) || qobject_cast<const QSplitter*>(parent))
+        return true;
+    if (auto* area = qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()))
+        return area->viewport() == parent;
+    for (const QWidget* p = parent; p; p = p->parentWidget())
+        if (qobject_cast<const QCalendarWidget*>(p) || qobject_cast<const QAbstractSpinBox*>(p))
+            return true;
+    return false;
+}
+
+void checkLabel(const QLabel* l, QStringList& out)
+{
+    const QString text = l->text();
+    if (text.isEmpty() || l->textFormat() == Qt::RichText
+        || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
+        return;
+    // A plain-text label shows a value (a name, a path), whose "&" is meant; a caption's is not.
+    if (!l->buddy() && l->textFormat() != Qt::PlainText && text.contains(QLatin1Char('&'))
+        && shownText(text) != text.split(QStringLiteral("&&")).join('&'))
+        out << QStringLiteral("%1 shows a literal \"&\": \"%2\"").arg(describe(l), text);
+    const QString shown = l->buddy() ? shownText(text) : text;
+    QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+    if (l->indent() > 0)
+        room.adjust(l->indent(), 0, 0, 0);
+    int flags = int(l->alignment());
+    if (l->wordWrap())
+        flags |= Qt::TextWordWrap;
+    const QRect needed = l->fontMetrics().boundingRect(QRect(0, 0, room.width(), 100000), flags, shown);
+    if (needed.width() > room.width() || needed.height() > room.height() + 1)
+        out << QStringLiteral("%1 \"%2\" needs %3 x %4, has %5 x %6")
+                   .arg(describe(l), shown)
+                   .arg(needed.width()).arg(needed.height()).arg(room.width()).arg(room.height());
+    if (shown.contains(QChar(0x2026)))
+        out << QStringLiteral("%1 shows an elided text \"%2\"").arg(describe(l), shown);
+}
+
+void checkButton(const QAbstractButton* b, QStringList& out)
+{
+    if (b->text().isEmpty())
+        return;
+    const QString shown = shownText(b->text());
+    if (auto* tool = qobject_cast<const QToolButton*>(b)) {
+        const QSize hint = tool->sizeHint();
+        if (tool->toolButtonStyle() != Qt::ToolButtonIconOnly && hint.width() > tool->width() + 1)
+            out << QStringLiteral("%1 \"%2\" needs %3 wide, has %4").arg(describe(b), shown).arg(hint.width()).arg(tool->width());
+        return;
+    }
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    opt.text = b->text();
+    opt.icon = b->icon();
+    opt.iconSize = b->iconSize();
+    QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+    if (qobject_cast<const QCheckBox*>(b))
+        contents = QStyle::SE_CheckBoxContents;
+    else if (qobject_cast<const QRadioButton*>(b))
+        contents = QStyle::SE_RadioButtonContents;
+    else if (!qobject_cast<const QPushButton*>(b))
+        return;
+    const QRect room = b->style()->subElementRect(contents, &opt, b);
+    int needed = b->fontMetrics().horizontalAdvance(shown);
+    if (!b->icon().isNull())
+        needed += b->iconSize().width() + 4;
+    if (needed > room.width() + 1 || b->fontMetrics().height() > room.height() + 1)
+        out << QStringLiteral("%1 \"%2\" needs %3 x %4, has %5 x %6")
+                   .arg(describe(b), shown)
+                   .arg(needed).arg(b->fontMetrics().height()).arg(room.width()).arg(room.height());
+}
+
+void checkTabs(const QTabBar* bar, QStringList& out)
+{
+    for (int i = 0; i < bar->count(); ++i) {
+        if (!bar->isTabVisible(i))
+            continue;
+        const QString shown = shownText(bar->tabText(i));
+        const QRect r = bar->tabRect(i);
+        const int needed = bar->fontMetrics().horizontalAdvance(shown)
+                           + bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar) / 2;
+        if (r.width() < needed)
+            out << QStringLiteral("%1 tab \"%2\" needs %3 wide, has %4").arg(describe(bar), shown).arg(needed).arg(r.width());
+        if (r.right() >= bar->width() + 1 || r.bottom() >= bar->height() + 1)
+            out << QStringLiteral("%1 tab \"%2\" lies past the bar's edge").arg(describe(bar), shown);
+    }
+}
+
+void checkHeader(const QHeaderView* h, QStringList& out)
+{
+    if (h->orientation() != Qt::Horizontal || !h->model())
+        return;
+    const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    for (int i = 0; i < h->count(); ++i) {
+        if (h->isSectionHidden(i))
+            continue;
+        const QString text = h->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (text.isEmpty())
+            continue;
+        int needed = h->fontMetrics().boundingRect(QRect(0, 0, 10000, 10000), Qt::AlignLeft, text).width() + 2 * margin;
+        if (h->isSortIndicatorShown() && h->sortIndicatorSection() == i)
+            needed += h->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, h) + margin;
+        if (h->sectionSize(i) < needed)
+            out << QStringLiteral("%1 of %2: section \"%3\" needs %4 wide, has %5")
+                       .arg(describe(h), describe(h->parentWidget()), text)
+                       .arg(needed).arg(h->sectionSize(i));
+    }
+}
+
+void checkSiblings(const QWidget* parent, const QWidget* window, QStringList& out)
+{
+    if (isInternal(parent))
+        return;
+    QList<const QWidget*> shown;
+    for (QObject* o : parent->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->isWindow() || !w->isVisibleTo(window) || w->width() <= 0 || w->height() <= 0)
+            continue;
+        if (qobject_cast<QMenu*>(w))
+            continue;
+        shown << w;
+    }
+    const QRect room = parent->rect();
+    for (int i = 0; i < shown.size(); ++i) {
+        const QRect a = shown[i]->geometry();
+        // A control placed wholly outside (a key catcher out of sight) is not shown at all.
+        if (!room.contains(a) && room.intersects(a))
+            out << QStringLiteral("%1 runs past the edge of %2 (%3,%4 %5x%6 in %7x%8)")
+                       .arg(describe(shown[i]), describe(parent))
+                       .arg(a.x()).arg(a.y()).arg(a.width()).arg(a.height()).arg(room.width()).arg(room.height());
+        for (int j = i + 1; j < shown.size(); ++j)
+            if (a.intersects(shown[j]->geometry()))
+                out << QStringLiteral("%1 and %2 overlap").arg(describe(shown[i]), describe(shown[j]));
+    }
+}
+
+// Every fault of the controls the window shows now.
+QStringList problemsOf(QWidget* window)
+{
+    QStringList out;
+    QList<QWidget*> all = window->findChildren<QWidget*>();
+    all.prepend(window);
+    for (QWidget* w : std::as_const(all)) {
+        if (w != window && (w->isWindow() || !w->isVisibleTo(window)))
+            continue;
+        if (auto* l = qobject_cast<QLabel*>(w))
+            checkLabel(l, out);
+        else if (auto* b = qobject_cast<QAbstractButton*>(w))
+            checkButton(b, out);
+        else if (auto* t = qobject_cast<QTabBar*>(w))
+            checkTabs(t, out);
+        else if (auto* h = qobject_cast<QHeaderView*>(w))
+            checkHeader(h, out);
+        checkSiblings(w, window, out);
+    }
+    return out;
+}
+
+void savePicture(QWidget* window, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("ZENTORO_WINDOWFIT_PNG_DIR");
+    if (!dir.isEmpty())
+        window->grab().save(QDir(dir).filePath(QString(name).replace(QRegularExpression("[^A-Za-z0-9]+"), "-") + ".png"));
+}
+
+// The faults of the window on each page of its tab widgets (each page shown in turn).
+QStringList inspect(QWidget* window, const QString& name)
+{
+    QApplication::processEvents();
+    QStringList out = problemsOf(window);
+    savePicture(window, name);
+    for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+        if (!tabs->isVisibleTo(window))
+            continue;
+        const int first = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (i == first || !tabs->isTabVisible(i) || !tabs->isTabEnabled(i))
+                continue;
+            tabs->setCurrentIndex(i);
+            QApplication::processEvents();
+            out += problemsOf(window);
+            savePicture(window, name + "-" + ui::PlainCaption(tabs->tabText(i)));
+        }
+        tabs->setCurrentIndex(first);
+    }
+    out.removeDuplicates();
+    return out;
+}
+
+QSet<QWidget*> visibleWindows()
+{
+    QSet<QWidget*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            out.insert(w);
+    return out;
+}
+
+// Closes the window (a module window may insist on its own Close button); true when it is gone
+// or hidden. A window that deletes itself on closing may be gone on return.
+bool closes(QWidget* window)
+{
+    QPointer<QWidget> w = window;
+    if (auto* d = qobject_cast<QDialog*>(w))
+        d->reject();
+    else
+        w->close();
+    QApplication::processEvents();
+    if (!w || !w->isVisible())
+        return true;
+    for (const char* name : { "bbnClose", "btnClose", "bbClose", "bbnCancel", "bbCancel", "btnCancel" })
+        if (auto* b = w->findChild<QAbstractButton*>(QLatin1String(name)); b && b->isVisible() && b->isEnabled()) {
+            b->click();
+            QApplication::processEvents();
+            break;
+        }
+    return !w || !w->isVisible();
+}
+
+// The products of the demo shop that have units in stock.
+QList<int> productsInStock()
+{
+    QList<int> out;
+    const std::unique_ptr<ZoDataSet> rows
+        = test::Shared()->query(QStringLiteral("SELECT DISTINCT PRODUCT_ID FROM PRODUCT_ITEM ORDER BY PRODUCT_ID"));
+    for (; rows && !rows->eof(); rows->next())
+        out << rows->field(0).asInteger();
+    return out;
+}
+
+// Scans one unit of the product into the POS screen's sale.
+void scan(QWidget* pos, int productId)
+{
+    if (auto* edit = pos ? pos->findChild<QLineEdit*>(QStringLiteral("edtStockID")) : nullptr) {
+        edit->setText(ZO_IN(GetStockID, productId, QString(), QString()));
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+}
+
+QWidget* windowNamed(const QString& objectName)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == objectName)
+            return w;
+    return nullptr;
+}
+
+// Opens the POS screen with one unit of a product on its sale and presses Close Sale.
+void payForOneUnit()
+{
+    ZO_SL(ShowPos, qApp);
+    QWidget* pos = windowNamed(QStringLiteral("SaleInvoiceFrm"));
+    scan(pos, productsInStock().value(0));
+    if (auto* close = pos ? pos->findChild<QPushButton*>(QStringLiteral("bbnCloseSale")) : nullptr)
+        close->click();
+}
+
+// A sale of three products on the POS screen.
+void sellThree(QWidget* pos)
+{
+    const QList<int> products = productsInStock();
+    for (int i = 0; i < std::min<qsizetype>(3, products.size()); ++i)
+        scan(pos, products[i]);
+}
+
+// The cashier types an amount (not yet Enter).
+void typeReceived(QWidget* payment)
+{
+    if (QWidget* focus = payment->focusWidget())
+        QTest::keyClicks(focus, QStringLiteral("1000"));
+}
+
+// Chooses the product with the longest name in the window's product tree (every branch opened).
+void chooseLongestProduct(QWidget* window)
+{
+    auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("tvwList"));
+    if (!tree)
+        return;
+    QTreeWidgetItem* longest = nullptr;
+    std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) {
+        item->setExpanded(true);
+        if (item->childCount() == 0 && (!longest || item->text(0).size() > longest->text(0).size()))
+            longest = item;
+        for (int i = 0; i < item->childCount(); ++i)
+            walk(item->child(i));
+    };
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        walk(tree->topLevelItem(i));
+    if (longest)
+        tree->setCurrentItem(longest);
+    QApplication::processEvents();
+}
+
+TFrmToolBar* g_toolBar = nullptr;
+
+// The windows looked over, in the order they are opened. The login dialog comes last: answering
+// it ends the session.
+QList<WindowCase> windowTable()
+{
+    return {
+        { "Main window", [] { g_toolBar->show(); }, QStringLiteral("FrmToolBar"), QSize(1366, 52) },
+        { "About", [] { g_toolBar->AboutClick(); }, {}, {} },
+        { "System Settings", [] { g_toolBar->SystemSettingsClick(); }, {}, {} },
+        { "POS", [] { ZO_SL(ShowPos, qApp); }, {}, QSize(969, 617), sellThree },
+        { "Payment", payForOneUnit, QStringLiteral("frmPayment"), {}, typeReceived },
+        { "Sale side bar", [] { ZO_SL(ShowSale, qApp); }, {}, {} },
+        { "Product search", [] { ZO_SL(ShowSearch, qApp); }, {}, QSize(800, 475) },
+        { "Sale history", [] { ZO_SL(ShowSaleHistory, qApp); }, {}, kModule },
+        { "Sale reports", [] { ZO_SL(ShowSaleReport, qApp); }, {}, kModule },
+        { "Stock", [] { ZO_IN(ShowStock, qApp); }, {}, QSize(800, 538) },
+        { "Stock with a product", [] { ZO_IN(ShowStock, qApp); }, {}, QSize(800, 538), chooseLongestProduct },
+        { "Stock return", [] { ZO_IN(ShowReturn, qApp); }, {}, QSize(800, 493) },
+        { "Add Product", [] { ZO_IN(ShowAdd, qApp); }, {}, kModule },
+        { "Edit Product", [] { ZO_IN(ShowEdit, qApp); }, {}, QSize(800, 501) },
+        { "Vehicle", [] { ZO_IN(ShowVehicle, qApp); }, {}, kModule },
+        { "Supplier", [] { ZO_IN(ShowSupplier, qApp); }, {}, kModule },
+        { "Master Table", [] { ZO_IN(ShowMaster, qApp); }, {}, kModule },
+        { "Inventory reports", [] { ZO_IN(ShowInvReports, qApp); }, {}, kModule },
+        { "Please wait", [] { ZO_IN(ShowWait, qApp, QStringLiteral("Please wait..."), QStringLiteral("Processing, please wait..."), true); }, {}, {} },
+        { "Customer", [] { ZO_CM(ShowCustomer, qApp); }, {}, kModule },
+        { "Customer payment", [] { ZO_CM(ShowPayment, qApp); }, {}, kModule },
+        { "Customer history", [] { ZO_CM(ShowCusHistory, qApp); }, {}, QSize(800, 486) },
+        { "Customer reports", [] { ZO_CM(ShowCusReports, qApp); }, {}, kModule },
+        { "Invoice", [] { ZO_FN(ShowInvoice, qApp); }, {}, {} },
+        { "Statement", [] { ZO_FN(ShowStatement, qApp); }, {}, {} },
+        { "UBS", [] { ZO_FN(ShowUBS, qApp); }, {}, kModule },
+        { "EMAS", [] { ZO_FN(ShowEMAS, qApp); }, {}, {} },
+        { "User Manager", [] { ZO_US(UserManager, qApp); }, {}, {} },
+        { "Permission Manager", [] { ZO_SC(Permission, qApp); }, {}, {} },
+        { "User Level", [] { ZO_SC(UserLevel, qApp); }, {}, {} },
+        { "Event Log", [] { ZO_SC(EventLog, qApp); }, {}, {} },
+        { "Change Password", [] { ZO_SC(ChangePassword, qApp); }, {}, {} },
+        { "Login", [] { ZO_SC(ShowLogin, qApp); }, {}, {} },
+    };
+}
+
+}  // namespace
+
+class TestWindowFit : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::MessageRecorder> m_messages;
+    test::TestWorkspace m_workspace;
+    std::unique_ptr<TFrmToolBar> m_toolBar;
+    QTemporaryDir m_pdfDir;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_messages = std::make_unique<test::MessageRecorder>();
+        // The application folder, where templates and pictures lie, is the current folder.
+        QVERIFY(QDir::setCurrent(qEnvironmentVariable("ZENTORO_BIN_DIR")));
+        // Documents are written as PDF files (into the folder given, else a temporary one).
+        if (qEnvironmentVariableIsEmpty("ZENTORO_REPORT_PDF_DIR"))
+            qputenv("ZENTORO_REPORT_PDF_DIR", QFile::encodeName(m_pdfDir.path()));
+        zoDa::binding().load();
+        CreateOptions o;
+        o.path = m_workspace.filePath(QStringLiteral("demo.fdb"));
+        o.dbUser = QStringLiteral("SYSDBA");
+        o.dbPassword = QStringLiteral("masterkey");
+        o.schemaDir = qEnvironmentVariable("ZENTORO_SCHEMA_DIR");
+        o.demoDir = qEnvironmentVariable("ZENTORO_SOURCE_DIR") + "/db/demo";
+        o.adminUser = test::kAdminUser;
+        o.adminPassword = test::kAdminPassword;
+        const CreateResult r = CreateZentoroDatabase(o);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QVERIFY(test::ConnectShared(o.path));
+        QVERIFY(test::LogInAsAdmin());
+        for (LibraryBinding* b : { &zoIn::binding(), &zoFn::binding(), &zoCm::binding(), &zoSl::binding(), &zoUs::binding() })
+            QVERIFY((b->load(), b->isLoaded()));
+        m_toolBar = std::make_unique<TFrmToolBar>(qApp);
+        g_toolBar = m_toolBar.get();
+    }
+
+    void windowFits_data()
+    {
+        QTest::addColumn<int>("index");
+        const QList<WindowCase> table = windowTable();
+        for (int i = 0; i < table.size(); ++i)
+            QTest::newRow(table[i].name) << i;
+    }
+    void windowFits()
+    {
+        QFETCH(int, index);
+        const WindowCase c = windowTable().at(index);
+        const QSet<QWidget*> before = visibleWindows();
+        m_messages->clear();
+
+        // The window is looked at as soon as it shows, so that a modal one is seen while it runs.
+        bool seen = false;
+        QStringList problems;
+        QTimer watcher;
+        watcher.setInterval(10);
+        connect(&watcher, &QTimer::timeout, this, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (!w->isVisible() || before.contains(w) || qobject_cast<QMenu*>(w))
+                    continue;
+                if (!c.objectName.isEmpty() ? w->objectName() != c.objectName : w->inherits("QToolTip") || w->inherits("QTipLabel"))
+                    continue;
+                watcher.stop();
+                seen = true;
+                if (c.client.isValid() && w->minimumSize() != w->maximumSize())
+                    w->resize(c.client);
+                if (c.prepare)
+                    c.prepare(w);
+                problems = inspect(w, QString::fromLatin1(c.name));
+                if (w->isModal())
+                    closes(w);
+                return;
+            }
+        });
+        watcher.start();
+        c.open();
+        // A window not built yet answers with a message instead.
+        const auto notBuilt = [&] {
+            for (const QString& t : m_messages->texts())
+                if (t == QLatin1String("This function is not available yet.") || t.endsWith(QLatin1String(" is not available.")))
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(seen || notBuilt(), 5000);
+        watcher.stop();
+
+        // Everything the case opened closes again.
+        QList<QPointer<QWidget>> opened;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && !before.contains(w) && w != g_toolBar)
+                opened << w;
+        for (const QPointer<QWidget>& w : std::as_const(opened))
+            if (w && w->isVisible())
+                closes(w);
+        if (c.name == QByteArray("Please wait"))
+            ZO_IN(CloseWait);
+        if (!seen && notBuilt())
+            QSKIP("not built yet");
+        QVERIFY2(seen, "the window did not open");
+        QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("\n  ") + problems.join(QStringLiteral("\n  "))));
+    }
+
+    // Dialogs the main window opens stand in the middle of the screen, not over the toolbar.
+    void dialogsOpenCentred_data()
+    {
+        QTest::addColumn<bool>("about");
+        QTest::newRow("About") << true;
+        QTest::newRow("System Settings") << false;
+    }
+    void dialogsOpenCentred()
+    {
+        QFETCH(bool, about);
+        QPoint centre;
+        QTimer::singleShot(0, this, [&] {
+            if (QWidget* d = QApplication::activeModalWidget()) {
+                centre = d->geometry().center();
+                closes(d);
+            }
+        });
+        if (about)
+            g_toolBar->AboutClick();
+        else
+            g_toolBar->SystemSettingsClick();
+        const QPoint screen = QGuiApplication::primaryScreen()->availableGeometry().center();
+        QVERIFY2((centre - screen).manhattanLength() <= 4,
+                 qPrintable(QStringLiteral("centred at %1,%2, the screen's middle is %3,%4")
+                                .arg(centre.x()).arg(centre.y()).arg(screen.x()).arg(screen.y())));
+    }
+
+    // On the demo shop a cash sale is paid by typing the amount and Enter; its cash bill prints.
+    void cashSaleIsPaidByTypingTheAmount()
+    {
+        const QDir pdfs(qEnvironmentVariable("ZENTORO_REPORT_PDF_DIR"));
+        const QStringList billsBefore = pdfs.entryList({ "print-receipt-*.pdf" });
+        const int salesBefore = test::Shared()->queryValue(QStringLiteral("SELECT COUNT(*) FROM SALE")).toInt();
+        ZO_SL(ShowPos, qApp);
+        QWidget* pos = windowNamed(QStringLiteral("SaleInvoiceFrm"));
+        QVERIFY(pos);
+        sellThree(pos);
+        bool typed = false;
+        QTimer::singleShot(0, this, [&] {
+            QWidget* payment = QApplication::activeModalWidget();
+            if (!payment || payment->objectName() != QLatin1String("frmPayment"))
+                return;
+            QWidget* focus = payment->focusWidget();
+            if (!focus || focus->objectName() != QLatin1String("edtReceived"))
+                return;
+            typed = true;
+            QTest::keyClicks(focus, QStringLiteral("1000"));
+            QTest::keyClick(focus, Qt::Key_Return);
+        });
+        pos->findChild<QPushButton*>(QStringLiteral("bbnCloseSale"))->click();
+        QVERIFY2(typed, "the payment window did not take the amount at once");
+        QCOMPARE(test::Shared()->queryValue(QStringLiteral("SELECT COUNT(*) FROM SALE")).toInt(), salesBefore + 1);
+        QCOMPARE(test::Shared()->queryValue(QStringLiteral("SELECT TOTAL_PAYMENT FROM SALE ORDER BY ID DESC ROWS 1")).toString(),
+                 QStringLiteral("1000"));
+        QCOMPARE(pdfs.entryList({ "print-receipt-*.pdf" }).size(), billsBefore.size() + 1);
+        closes(pos);
+    }
+
+    void cleanupTestCase()
+    {
+        g_toolBar = nullptr;
+        m_toolBar.reset();
+    }
+};
+
+QTEST_MAIN(TestWindowFit)
+#include "tst_windowfit.moc"
