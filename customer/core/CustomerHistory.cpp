@@ -111,6 +111,23 @@ History BuildHistory(ZoConnection& c, int customerId, const fin::LedgerMonth& mo
     return h;
 }
 
+// The lines of a sale or credit note as read: product, description, quantity, discount and the
+// price sold; the amount is the price times the quantity.
+template <typename DataSet>
+void appendDetailLines(DataSet& ds, Details& d)
+{
+    for (; !ds.eof(); ds.next()) {
+        DetailLine l;
+        l.productId = ds.field("PRODUCT_ID").asInteger();
+        l.description = ds.field("DESCRIPTION").asString();
+        l.quantity = ds.field("QUANTITY").asInteger();
+        l.discount = ds.field("DISCOUNT").asMoney();
+        l.unitPrice = ds.field("PRICE_SOLD").asMoney();
+        l.amount = l.unitPrice * l.quantity;
+        d.lines.append(l);
+    }
+}
+
 Details SaleDetails(ZoConnection& c, int saleId)
 {
     Details d;
@@ -122,16 +139,7 @@ Details SaleDetails(ZoConnection& c, int saleId)
                         { saleId }, &d.error);
     if (!ds)
         return d;
-    for (; !ds->eof(); ds->next()) {
-        DetailLine l;
-        l.productId = ds->field("PRODUCT_ID").asInteger();
-        l.description = ds->field("DESCRIPTION").asString();
-        l.quantity = ds->field("QUANTITY").asInteger();
-        l.discount = ds->field("DISCOUNT").asMoney();
-        l.unitPrice = ds->field("PRICE_SOLD").asMoney();
-        l.amount = l.unitPrice * l.quantity;
-        d.lines.append(l);
-    }
+    appendDetailLines(*ds, d);
     return d;
 }
 
@@ -146,16 +154,7 @@ Details CreditNoteDetails(ZoConnection& c, int creditNoteId)
                         { creditNoteId }, &d.error);
     if (!ds)
         return d;
-    for (; !ds->eof(); ds->next()) {
-        DetailLine l;
-        l.productId = ds->field("PRODUCT_ID").asInteger();
-        l.description = ds->field("DESCRIPTION").asString();
-        l.quantity = ds->field("QUANTITY").asInteger();
-        l.discount = ds->field("DISCOUNT").asMoney();
-        l.unitPrice = ds->field("PRICE_SOLD").asMoney();
-        l.amount = l.unitPrice * l.quantity;
-        d.lines.append(l);
-    }
+    appendDetailLines(*ds, d);
     if (!d.lines.isEmpty())
         return d;
     // A discount: the credit note itself, as one line.

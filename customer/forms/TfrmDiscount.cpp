@@ -24,13 +24,10 @@ using namespace zo::cust;
 
 namespace {
 
+// A sunken panel showing a figure or a name.
 QLabel* panel(QWidget* parent, const char* name, Qt::Alignment align)
 {
-    auto* p = new QLabel(parent);
-    p->setObjectName(QLatin1String(name));
-    p->setFrameShape(QFrame::Panel);
-    p->setFrameShadow(QFrame::Sunken);
-    p->setAlignment(align | Qt::AlignVCenter);
+    QLabel* p = ui::SunkenPanel(parent, name, align);
     p->setMinimumHeight(24);
     return p;
 }

@@ -235,6 +235,16 @@ QString HashDot00(const QString& decimal)
     return t;
 }
 
+QLabel* SunkenPanel(QWidget* parent, const char* objectName, Qt::Alignment align, const QString& text)
+{
+    auto* p = new QLabel(text, parent);
+    p->setObjectName(QString::fromLatin1(objectName));
+    p->setFrameShape(QFrame::Panel);
+    p->setFrameShadow(QFrame::Sunken);
+    p->setAlignment(align | Qt::AlignVCenter);
+    return p;
+}
+
 BusyCursor::BusyCursor()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -89,6 +89,10 @@ void WidenToCaptions(QHeaderView* header);
 // Makes a memo as high as the given number of text lines (and its frame).
 void SetMemoLines(QPlainTextEdit* memo, int lines);
 
+// A sunken panel showing a figure or a name, named objectName, its text aligned as given and
+// centred vertically.
+QLabel* SunkenPanel(QWidget* parent, const char* objectName, Qt::Alignment align, const QString& text = QString());
+
 // A label in a bold font, named objectName when one is given.
 QLabel* BoldLabel(const QString& text, QWidget* parent, const char* objectName = nullptr);
 // Turns the widget's font bold.

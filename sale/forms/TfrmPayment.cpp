@@ -34,11 +34,7 @@ QFont arial(int points, bool bold = false)
 
 QLabel* panel(QWidget* parent, const char* name, const QString& caption, const QRect& r, Qt::Alignment align)
 {
-    auto* p = new QLabel(caption, parent);
-    p->setObjectName(QLatin1String(name));
-    p->setFrameShape(QFrame::Panel);
-    p->setFrameShadow(QFrame::Sunken);
-    p->setAlignment(align | Qt::AlignVCenter);
+    QLabel* p = zo::ui::SunkenPanel(parent, name, align, caption);
     p->setGeometry(r);
     p->setAutoFillBackground(true);
     return p;

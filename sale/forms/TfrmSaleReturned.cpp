@@ -26,11 +26,7 @@ enum Column { ColNo, ColItem, ColQty, ColDiscount, ColUnitPrice, ColAmount };
 
 QLabel* panel(QWidget* parent, const char* name)
 {
-    auto* l = new QLabel(QStringLiteral("0.00"), parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QLabel* l = ui::SunkenPanel(parent, name, Qt::AlignRight, QStringLiteral("0.00"));
     l->setMinimumWidth(110);
     ui::MakeBold(l);
     return l;
