@@ -10,19 +10,23 @@ class ZoConnection;
 class TSaleInvoiceFrm;
 class TfrmPayment;
 class TfrmSaleSideBar;
+class TfrmSearch;
+class TfrmToolTip;
 
 namespace zo::sale {
 
 class PoleDisplay;
 class SaleState;
 
-// The sale windows built so far. The search, sale history, sales reports, pick list, request
-// list and tool tip windows join this list when they are built; until then their commands
-// answer with zo::ui::ShowNotAvailable().
+// The sale windows built so far. The sale history and sales reports windows join this list
+// when they are built; until then their commands answer with zo::ui::ShowNotAvailable(). The
+// pick list is a modal window of the POS screen and its request list belongs to it.
 struct ModuleWindows {
     QPointer<TSaleInvoiceFrm> frmPos;
     QPointer<TfrmPayment> frmPayment;
     QPointer<TfrmSaleSideBar> frmSideBar;  // the side bar opened last
+    QPointer<TfrmSearch> frmSearch;
+    QPointer<TfrmToolTip> frmToolTip;  // the hover card, owned by the window that made it
 };
 ModuleWindows& Windows();
 

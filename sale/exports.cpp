@@ -5,6 +5,7 @@
 #include "sale/SaleModule.h"
 #include "sale/forms/TSaleInvoiceFrm.h"
 #include "sale/forms/TfrmSaleSideBar.h"
+#include "sale/forms/TfrmSearch.h"
 #include "sale/zoSaleExports.h"
 
 #include <QApplication>
@@ -20,6 +21,19 @@ ZO_EXPORT void ShowPos(QApplication* /*app*/)
         pos->show();
 }
 
+ZO_EXPORT void ShowSearch(QApplication* /*app*/)
+{
+    if (Windows().frmSearch) {
+        Windows().frmSearch->raise();
+        Windows().frmSearch->activateWindow();
+        return;
+    }
+    if (!zo::ui::FeatureGranted("SEARCH"))
+        return;
+    if (TfrmSearch* search = zo::ui::OpenOnce(Windows().frmSearch))
+        search->show();
+}
+
 ZO_EXPORT void ShowSale(QApplication* /*app*/)
 {
     auto* bar = new TfrmSaleSideBar();
@@ -30,7 +44,7 @@ ZO_EXPORT void ShowSale(QApplication* /*app*/)
 
 ZO_EXPORT bool CloseSale()
 {
-    if (Windows().frmPos) {
+    if (Windows().frmPos || Windows().frmSearch) {
         zo::SoundMessageDlg(QStringLiteral("Please close all Sale windows first to quit from Sale module!"),
                             zo::MsgKind::Information, zo::mbOK);
         return false;
