@@ -17,6 +17,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace zo;
 using namespace zo::sale;
 
@@ -54,8 +56,9 @@ TfPickList::TfPickList(QWidget* owner, ZoConnection* c)
     sgdPickData->setHorizontalHeaderLabels({ "No.", "Stock ID", "Description", "Qty", "Discount", "Unit Price", "Amount",
                                              "Qty Verified", "Verified" });
     const int widths[kColumns] = { 30, 90, 180, 30, 70, 70, 70, 50, 50 };
+    // A column is never narrower than its caption.
     for (int i = 0; i < kColumns; ++i)
-        sgdPickData->setColumnWidth(i, widths[i]);
+        sgdPickData->setColumnWidth(i, std::max(widths[i], sgdPickData->horizontalHeader()->sectionSizeHint(i)));
     sgdPickData->horizontalHeader()->setStretchLastSection(true);
     sgdPickData->verticalHeader()->hide();
     sgdPickData->setEditTriggers(QAbstractItemView::NoEditTriggers);

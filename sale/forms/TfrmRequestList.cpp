@@ -13,6 +13,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace zo;
 using namespace zo::sale;
 
@@ -32,7 +34,8 @@ TfrmRequestList::TfrmRequestList(QWidget* owner, ZoConnection* c)
     lvwRequestList->setRootIsDecorated(false);
     lvwRequestList->setHeaderLabels({ "Stock ID", "Vendor Part ID", "Brand", "Description" });
     lvwRequestList->setColumnWidth(0, 90);
-    lvwRequestList->setColumnWidth(1, 80);
+    lvwRequestList->setColumnWidth(1, std::max(80, lvwRequestList->header()->sectionSizeHint(1)));
+    lvwRequestList->setColumnWidth(2, 60);
     lvwRequestList->header()->setStretchLastSection(true);
 
     bbnPrint = ui::Named(new QPushButton(QStringLiteral("&Print"), this), "bbnPrint");

@@ -94,6 +94,7 @@ TfrmSearch::TfrmSearch(QWidget* parent)
     lvwSearchResult->setHeaderLabels({ "Stock ID", "Vendor Part ID", "Qty", "UOM", "Category", "Brand", "Description",
                                        "Location", "U.Price", "Supplier", "Vehicles" });
     lvwSearchResult->setColumnWidth(colStockId, 100);
+    lvwSearchResult->setColumnWidth(colVendor, lvwSearchResult->header()->sectionSizeHint(colVendor) + 8);
     lvwSearchResult->setColumnWidth(colQty, 40);
     lvwSearchResult->setColumnWidth(colUom, 45);
     lvwSearchResult->setColumnWidth(colLocation, 60);
@@ -118,15 +119,14 @@ TfrmSearch::TfrmSearch(QWidget* parent)
     bbnClose = ui::Named(new QPushButton(QStringLiteral("&Close"), this), "bbnClose");
     bbnAdd = ui::Named(new QPushButton(QStringLiteral("&Add"), this), "bbnAdd");
     bbnShowEdit = ui::Named(new QPushButton(QStringLiteral("S&how"), this), "bbnShowEdit");
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(bbnAdd);
-    bottom->addWidget(new QLabel(QStringLiteral("selected item to current sale"), this));
-    bottom->addSpacing(12);
-    bottom->addWidget(bbnShowEdit);
-    bottom->addWidget(new QLabel(QStringLiteral("selected item to Edit Product and Stock window"), this));
-    bottom->addStretch();
-    bottom->addWidget(bbnNew);
-    bottom->addWidget(bbnClose);
+    auto* bottom = new QGridLayout;
+    bottom->addWidget(bbnAdd, 0, 0);
+    bottom->addWidget(new QLabel(QStringLiteral("selected item to current sale"), this), 0, 1);
+    bottom->addWidget(bbnShowEdit, 1, 0);
+    bottom->addWidget(new QLabel(QStringLiteral("selected item to Edit Product and Stock window"), this), 1, 1);
+    bottom->setColumnStretch(2, 1);
+    bottom->addWidget(bbnNew, 0, 3);
+    bottom->addWidget(bbnClose, 1, 3);
     for (QPushButton* b : { bbnNew, bbnClose, bbnAdd, bbnShowEdit })
         b->setAutoDefault(false);
 
