@@ -59,12 +59,11 @@ Figures timeKeyword(const QString& keyword, int field)
     Figures f;
     QElapsedTimer t;
     t.start();
-    if (const std::optional<SqlStatement> st = BuildProductSearch(*db(), keyword, field))
-        RunProductSearch(*db(), *st, [&](const SearchHit&) {
-            if (f.rows++ == 0)
-                f.firstMs = double(t.nsecsElapsed()) / 1e6;
-            return true;
-        });
+    SearchProducts(*db(), keyword, field, [&](const SearchHit&) {
+        if (f.rows++ == 0)
+            f.firstMs = double(t.nsecsElapsed()) / 1e6;
+        return true;
+    });
     f.allMs = double(t.nsecsElapsed()) / 1e6;
     return f;
 }

@@ -3,6 +3,9 @@
 #include "dataaccess/Connection.h"
 #include "inventory/core/StockIds.h"
 
+#include <QSet>
+
+#include <algorithm>
 #include <cmath>
 
 namespace zo::sale {
@@ -10,20 +13,24 @@ namespace zo::sale {
 namespace {
 
 // The columns the list shows; the units in stock are counted in the same statement.
-constexpr const char* kBaseQuery =
+constexpr const char* kHitQuery =
     "SELECT PRODUCT.ID, PRODUCT.VENDOR_PART_ID, PRODUCT.UNIT_MEASURE, PRODUCT.DESCRIPTION, PRODUCT.DISPLAY_LOCATION, "
     "PRODUCT.UNIT_PRICE, CATEGORY.NAME AS CAT_NAME, CATEGORY.CODE AS CAT_CODE, CATEGORY.PARENT_HIERARCHY, "
     "BRAND.NAME AS BRAND_NAME, BRAND.CODE AS BRAND_CODE, "
     "(SELECT COUNT(*) FROM PRODUCT_ITEM I WHERE I.PRODUCT_ID = PRODUCT.ID) AS QTY_IN_STOCK "
     "FROM PRODUCT LEFT JOIN CATEGORY ON PRODUCT.CATEGORY_ID = CATEGORY.ID "
-    "LEFT JOIN BRAND ON PRODUCT.BRAND_ID = BRAND.ID";
+    "LEFT JOIN BRAND ON PRODUCT.BRAND_ID = BRAND.ID WHERE PRODUCT.ID IN (%1) ORDER BY PRODUCT.ID";
+
+// Products read per statement once their ids are known.
+constexpr int kHitBatch = 100;
 
 // Beyond this many matching suppliers the products are tested against the suppliers inside the
-// statement instead of against a list of their ids.
+// pass instead of against a list of their ids.
 constexpr int kSupplierIdList = 200;
 
 struct Condition {
-    QString sql;
+    bool onProduct = true;  // a test of PRODUCT's own columns (part of the one pass)
+    QString sql;            // the test, or the whole id statement
     QVariantList params;
 };
 
@@ -35,35 +42,43 @@ std::optional<Condition> fieldCondition(ZoConnection& c, const QString& k, int f
     bool isNumber = false;
     const double asNumber = k.toDouble(&isNumber);
     auto containing = [&u](std::initializer_list<const char*> columns) {
-        Condition cond;
         QStringList parts;
+        QVariantList params;
         for (const char* col : columns) {
             parts << QStringLiteral("UPPER(%1) CONTAINING ?").arg(QLatin1String(col));
-            cond.params << u;
+            params << u;
         }
-        cond.sql = parts.size() == 1 ? parts.first() : QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-        return cond;
+        const QString sql = QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+        return std::make_pair(sql, params);
+    };
+    auto onProduct = [&](std::initializer_list<const char*> columns) {
+        const auto [sql, params] = containing(columns);
+        return Condition { true, sql, params };
+    };
+    // Products reached through another table: its rows that match, then their products by index.
+    auto through = [&](const char* from, std::initializer_list<const char*> columns) {
+        const auto [sql, params] = containing(columns);
+        return Condition { false, QString::fromLatin1(from) + QStringLiteral(" WHERE ") + sql, params };
     };
     switch (field) {
     case sfStockId:
         if (!isInt)
             return std::nullopt;
-        return Condition { QStringLiteral("PRODUCT.ID = ?"), { asInt } };
-    case sfVendorPartId: return containing({ "PRODUCT.VENDOR_PART_ID" });
-    case sfCategory: return containing({ "CATEGORY.NAME", "CATEGORY.CODE", "CATEGORY.DESCRIPTION" });
-    case sfBrand: return containing({ "BRAND.NAME", "BRAND.CODE" });
-    case sfDescription: return containing({ "PRODUCT.DESCRIPTION" });
+        return Condition { true, QStringLiteral("PRODUCT.ID = ?"), { asInt } };
+    case sfVendorPartId: return onProduct({ "PRODUCT.VENDOR_PART_ID" });
+    case sfCategory:
+        return through("SELECT P.ID FROM CATEGORY C JOIN PRODUCT P ON P.CATEGORY_ID = C.ID",
+                       { "C.NAME", "C.CODE", "C.DESCRIPTION" });
+    case sfBrand: return through("SELECT P.ID FROM BRAND B JOIN PRODUCT P ON P.BRAND_ID = B.ID", { "B.NAME", "B.CODE" });
+    case sfDescription: return onProduct({ "PRODUCT.DESCRIPTION" });
     case sfVehicle:
-        return Condition { QStringLiteral("EXISTS (SELECT 1 FROM PRODUCT_VEHICLE_FIT F JOIN VEHICLE_MANUFACTURER M "
-                                          "ON M.ID = F.FIT_MAKER_ID WHERE F.PRODUCT_ID = PRODUCT.ID AND "
-                                          "(UPPER(M.NAME) CONTAINING ? OR UPPER(M.CODE) CONTAINING ?))"),
-                           { u, u } };
+        // The product-to-vehicle table holds exactly the maker-model pairs of FOR_VEHICLE_IDS.
+        return through("SELECT F.PRODUCT_ID FROM VEHICLE_MANUFACTURER M JOIN PRODUCT_VEHICLE_FIT F ON F.FIT_MAKER_ID = M.ID",
+                       { "M.NAME", "M.CODE" });
     case sfVehicleModel:
-        return Condition { QStringLiteral("EXISTS (SELECT 1 FROM PRODUCT_VEHICLE_FIT F JOIN VEHICLE_MODEL VM "
-                                          "ON VM.ID = F.FIT_MODEL_ID WHERE F.PRODUCT_ID = PRODUCT.ID AND "
-                                          "(UPPER(VM.NAME) CONTAINING ? OR UPPER(VM.CODE) CONTAINING ? OR "
-                                          "UPPER(VM.RELEASE_YEAR) CONTAINING ?))"),
-                           { u, u, u } };
+        return through("SELECT F.PRODUCT_ID FROM VEHICLE_MODEL VM JOIN PRODUCT_VEHICLE_FIT F "
+                       "ON F.FIT_MAKER_ID = VM.VEHICLE_MANUFACTURER_ID AND F.FIT_MODEL_ID = VM.ID",
+                       { "VM.NAME", "VM.CODE", "VM.RELEASE_YEAR" });
     case sfSupplier: {
         // The supplier code and remark are compared as they are written (case-sensitive).
         const QString supplierTest = QStringLiteral("(UPPER(S.COMPANY_NAME) CONTAINING ? OR POSITION(? IN S.SUPPLIER_CODE) > 0 "
@@ -71,7 +86,8 @@ std::optional<Condition> fieldCondition(ZoConnection& c, const QString& k, int f
         const QString listed = QStringLiteral("(TRIM(TRAILING FROM PRODUCT.SUPPLIER_IDS) || ';') LIKE ");
         auto ds = c.query(QStringLiteral("SELECT S.ID FROM SUPPLIER S WHERE ") + supplierTest, { u, u, u });
         if (ds->recordCount() > kSupplierIdList)
-            return Condition { QStringLiteral("EXISTS (SELECT 1 FROM SUPPLIER S WHERE %1 AND %2 ('%;' || S.ID || ';%'))")
+            return Condition { true,
+                               QStringLiteral("EXISTS (SELECT 1 FROM SUPPLIER S WHERE %1 AND %2 ('%;' || S.ID || ';%'))")
                                    .arg(supplierTest, listed),
                                { u, u, u } };
         Condition cond;
@@ -85,26 +101,26 @@ std::optional<Condition> fieldCondition(ZoConnection& c, const QString& k, int f
         cond.sql = QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
         return cond;
     }
-    case sfUnitMeasure: return containing({ "PRODUCT.UNIT_MEASURE" });
+    case sfUnitMeasure: return onProduct({ "PRODUCT.UNIT_MEASURE" });
     case sfVolume:
         if (!isNumber)
             return std::nullopt;
-        return Condition { QStringLiteral("PRODUCT.WEIGHT = ?"), { asNumber } };
+        return Condition { true, QStringLiteral("PRODUCT.WEIGHT = ?"), { asNumber } };
     case sfCostPrice:
         if (!isNumber)
             return std::nullopt;
-        return Condition { QStringLiteral("PRODUCT.COST_PRICE = ?"), { asNumber } };
+        return Condition { true, QStringLiteral("PRODUCT.COST_PRICE = ?"), { asNumber } };
     case sfUnitPrice:
         if (!isNumber)
             return std::nullopt;
-        return Condition { QStringLiteral("PRODUCT.UNIT_PRICE = ?"), { asNumber } };
+        return Condition { true, QStringLiteral("PRODUCT.UNIT_PRICE = ?"), { asNumber } };
     case sfQtyMaintain:
         if (!isInt)
             return std::nullopt;
-        return Condition { QStringLiteral("PRODUCT.QTY_MAINTAIN = ?"), { asInt } };
-    case sfDisplayLocation: return containing({ "PRODUCT.DISPLAY_LOCATION" });
-    case sfTagRemark: return containing({ "PRODUCT.REMARK" });
-    case sfUserRemark: return containing({ "PRODUCT.USER_REMARK" });
+        return Condition { true, QStringLiteral("PRODUCT.QTY_MAINTAIN = ?"), { asInt } };
+    case sfDisplayLocation: return onProduct({ "PRODUCT.DISPLAY_LOCATION" });
+    case sfTagRemark: return onProduct({ "PRODUCT.REMARK" });
+    case sfUserRemark: return onProduct({ "PRODUCT.USER_REMARK" });
     default: return std::nullopt;
     }
 }
@@ -121,28 +137,101 @@ QStringList SearchFieldCaptions()
              QStringLiteral("Tag Remark 2"), QStringLiteral("User Remark") };
 }
 
-std::optional<SqlStatement> BuildProductSearch(ZoConnection& c, const QString& keyword, int field)
+SearchPlan PlanProductSearch(ZoConnection& c, const QString& keyword, int field)
 {
+    SearchPlan plan;
     if (keyword.isEmpty() || field >= kSearchFields)
-        return std::nullopt;
+        return plan;
     QVector<int> fields;
     if (field < 1)
         for (int f = sfStockId; f <= sfQtyMaintain; ++f)
             fields << f;
     else
         fields << field;
-    QStringList parts;
-    SqlStatement st;
-    for (int f : fields)
-        if (const std::optional<Condition> cond = fieldCondition(c, keyword, f)) {
-            parts << cond->sql;
-            st.params += cond->params;
+    QStringList scanParts;
+    SqlStatement scan;
+    for (int f : fields) {
+        const std::optional<Condition> cond = fieldCondition(c, keyword, f);
+        if (!cond)
+            continue;
+        if (cond->onProduct) {
+            scanParts << cond->sql;
+            scan.params += cond->params;
+        } else {
+            plan.idQueries.append({ cond->sql, cond->params });
         }
-    if (parts.isEmpty())
-        return std::nullopt;
-    st.sql = QString::fromLatin1(kBaseQuery) + QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" OR "))
-        + QStringLiteral(" ORDER BY PRODUCT.ID");
-    return st;
+    }
+    if (!scanParts.isEmpty()) {
+        scan.sql = QStringLiteral("SELECT PRODUCT.ID FROM PRODUCT WHERE ") + scanParts.join(QStringLiteral(" OR "));
+        plan.productScan = scan;
+    }
+    return plan;
+}
+
+bool FindProductIds(ZoConnection& c, const SearchPlan& plan, QVector<int>* ids, QString* error)
+{
+    QSet<int> found;
+    QVector<SqlStatement> statements = plan.idQueries;
+    if (plan.productScan)
+        statements.prepend(*plan.productScan);
+    for (const SqlStatement& st : statements) {
+        auto ds = c.query(st.sql, st.params);
+        if (!ds->lastError().isEmpty()) {
+            if (error)
+                *error = ds->lastError();
+            return false;
+        }
+        for (ds->first(); !ds->eof(); ds->next())
+            found.insert(ds->field(0).asInteger());
+    }
+    *ids = QVector<int>(found.cbegin(), found.cend());
+    std::sort(ids->begin(), ids->end());
+    return true;
+}
+
+bool SearchProducts(ZoConnection& c, const QString& keyword, int field,
+                    const std::function<bool(const SearchHit&)>& onHit, QString* error)
+{
+    QVector<int> ids;
+    if (!FindProductIds(c, PlanProductSearch(c, keyword, field), &ids, error))
+        return false;
+    if (ids.isEmpty())
+        return true;
+    QHash<QString, QString> categoryNames;
+    auto cats = c.query(QStringLiteral("SELECT ID, NAME FROM CATEGORY"));
+    for (cats->first(); !cats->eof(); cats->next())
+        categoryNames.insert(cats->field("ID").asString(), cats->field("NAME").asString());
+    for (int from = 0; from < ids.size(); from += kHitBatch) {
+        const int n = std::min<int>(kHitBatch, int(ids.size()) - from);
+        QVariantList params;
+        QStringList marks;
+        for (int i = 0; i < n; ++i) {
+            params << ids[from + i];
+            marks << QStringLiteral("?");
+        }
+        auto ds = c.query(QString::fromLatin1(kHitQuery).arg(marks.join(QLatin1Char(','))), params);
+        if (!ds->lastError().isEmpty()) {
+            if (error)
+                *error = ds->lastError();
+            return false;
+        }
+        for (ds->first(); !ds->eof(); ds->next()) {
+            SearchHit h;
+            h.productId = ds->field("ID").asInteger();
+            h.stockId = zo::inv::StockIdOf(c, h.productId, ds->field("CAT_CODE").asString(), ds->field("BRAND_CODE").asString());
+            h.vendorPartId = ds->field("VENDOR_PART_ID").asString();
+            h.qty = ds->field("QTY_IN_STOCK").asInteger();
+            h.unitMeasure = ds->field("UNIT_MEASURE").asString();
+            h.category = CategoryCaption(categoryNames, ds->field("PARENT_HIERARCHY").asString(), ds->field("CAT_NAME").asString());
+            h.brand = ds->field("BRAND_NAME").asString();
+            h.description = ds->field("DESCRIPTION").asString();
+            h.location = ds->field("DISPLAY_LOCATION").asString();
+            h.unitPrice = ds->field("UNIT_PRICE").asMoney();
+            if (!onHit(h))
+                return true;
+        }
+    }
+    return true;
 }
 
 QString CategoryCaption(const QHash<QString, QString>& namesById, const QString& parentHierarchy, const QString& name)
@@ -151,37 +240,6 @@ QString CategoryCaption(const QHash<QString, QString>& namesById, const QString&
     if (parentHierarchy.trimmed().isEmpty())
         return name;
     return namesById.value(parentHierarchy.trimmed()) + QStringLiteral(" > ") + name;
-}
-
-bool RunProductSearch(ZoConnection& c, const SqlStatement& st, const std::function<bool(const SearchHit&)>& onHit,
-                      QString* error)
-{
-    auto ds = c.query(st.sql, st.params);
-    if (!c.lastError().isEmpty() && ds->isEmpty()) {
-        if (error)
-            *error = c.lastError();
-        return false;
-    }
-    QHash<QString, QString> categoryNames;
-    auto cats = c.query(QStringLiteral("SELECT ID, NAME FROM CATEGORY"));
-    for (cats->first(); !cats->eof(); cats->next())
-        categoryNames.insert(cats->field("ID").asString(), cats->field("NAME").asString());
-    for (ds->first(); !ds->eof(); ds->next()) {
-        SearchHit h;
-        h.productId = ds->field("ID").asInteger();
-        h.stockId = zo::inv::StockIdOf(c, h.productId, ds->field("CAT_CODE").asString(), ds->field("BRAND_CODE").asString());
-        h.vendorPartId = ds->field("VENDOR_PART_ID").asString();
-        h.qty = ds->field("QTY_IN_STOCK").asInteger();
-        h.unitMeasure = ds->field("UNIT_MEASURE").asString();
-        h.category = CategoryCaption(categoryNames, ds->field("PARENT_HIERARCHY").asString(), ds->field("CAT_NAME").asString());
-        h.brand = ds->field("BRAND_NAME").asString();
-        h.description = ds->field("DESCRIPTION").asString();
-        h.location = ds->field("DISPLAY_LOCATION").asString();
-        h.unitPrice = ds->field("UNIT_PRICE").asMoney();
-        if (!onHit(h))
-            break;
-    }
-    return true;
 }
 
 int CompareSearchTexts(const QString& a, const QString& b)

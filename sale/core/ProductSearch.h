@@ -25,11 +25,6 @@ enum SearchField {
 // The captions of the "Search in" list, by field.
 QStringList SearchFieldCaptions();
 
-// The search statement for the keyword in the field (below 1: "All"). Nothing (no statement)
-// when the keyword is empty or, in a numeric field, not a number; in "All" such fields are left
-// out. The supplier field reads the matching suppliers through c first.
-std::optional<SqlStatement> BuildProductSearch(ZoConnection& c, const QString& keyword, int field);
-
 // One product of the search result list.
 struct SearchHit {
     int productId = 0;
@@ -44,10 +39,27 @@ struct SearchHit {
     zo::Money unitPrice;
 };
 
-// Runs the statement; onHit is called per product and returns false to stop before the next.
-// False when the statement failed (error in *error).
-bool RunProductSearch(ZoConnection& c, const SqlStatement& st, const std::function<bool(const SearchHit&)>& onHit,
-                      QString* error = nullptr);
+// How a keyword search finds its products: the fields on PRODUCT itself in one pass over the
+// products (OR-ed), the fields on other tables (category, brand, vehicle maker and model)
+// through those tables and the indexes that lead to their products. Keywords reach SQL only as
+// bound parameters.
+struct SearchPlan {
+    std::optional<SqlStatement> productScan;  // SELECT PRODUCT.ID ... over PRODUCT alone
+    QVector<SqlStatement> idQueries;          // each gives product ids in its first column
+    bool isEmpty() const { return !productScan && idQueries.isEmpty(); }
+};
+// The plan for the keyword in the field (below 1: "All"). Empty when the keyword is empty or, in
+// a numeric field, not a number; in "All" such fields are left out. The supplier field reads the
+// matching suppliers through c first.
+SearchPlan PlanProductSearch(ZoConnection& c, const QString& keyword, int field);
+
+// The ids the plan finds, each once, ascending. False when a statement failed (error in *error).
+bool FindProductIds(ZoConnection& c, const SearchPlan& plan, QVector<int>* ids, QString* error = nullptr);
+
+// Runs the search: onHit is called per product (in id order) and returns false to stop before
+// the next. False when a statement failed (error in *error).
+bool SearchProducts(ZoConnection& c, const QString& keyword, int field,
+                    const std::function<bool(const SearchHit&)>& onHit, QString* error = nullptr);
 
 // The search list's order of two texts: by numeric value when both are numbers (a difference
 // below one still counts as one), else case-insensitively. Negative, 0 or positive.

@@ -170,19 +170,16 @@ void TfrmSearch::search()
     lvwSearchResult->clear();
     bbnSearch->setText(QStringLiteral("Stop"));
 
-    const std::optional<SqlStatement> st = BuildProductSearch(*m_db, edtKeyword->text(), cbxSearchIn->currentIndex());
-    if (st) {
-        int n = 0;
-        QString error;
-        const bool ok = RunProductSearch(*m_db, *st, [&](const SearchHit& h) {
-            addHit(h);
-            if (++n % kBatchRows == 0)
-                QCoreApplication::processEvents();
-            return !m_stopRequested && !m_quitting;
-        }, &error);
-        if (!ok)
-            SoundMessageDlg(QStringLiteral("The search failed!\n%1").arg(error), MsgKind::Error, mbOK);
-    }
+    int n = 0;
+    QString error;
+    const bool ok = SearchProducts(*m_db, edtKeyword->text(), cbxSearchIn->currentIndex(), [&](const SearchHit& h) {
+        addHit(h);
+        if (++n % kBatchRows == 0)
+            QCoreApplication::processEvents();
+        return !m_stopRequested && !m_quitting;
+    }, &error);
+    if (!ok)
+        SoundMessageDlg(QStringLiteral("The search failed!\n%1").arg(error), MsgKind::Error, mbOK);
     lvwSearchResult->sortItems(m_sortColumn, Qt::AscendingOrder);
 
     m_loader->start();

@@ -31,11 +31,8 @@ class TestSaleExtras : public QObject {
     QList<int> found(const QString& keyword, int field)
     {
         QList<int> ids;
-        const std::optional<SqlStatement> st = BuildProductSearch(*db(), keyword, field);
-        if (!st)
-            return ids;
         QString error;
-        if (!RunProductSearch(*db(), *st, [&](const SearchHit& h) { ids << h.productId; return true; }, &error))
+        if (!SearchProducts(*db(), keyword, field, [&](const SearchHit& h) { ids << h.productId; return true; }, &error))
             qWarning("search failed: %s", qPrintable(error));
         std::sort(ids.begin(), ids.end());
         return ids;
@@ -239,17 +236,26 @@ private Q_SLOTS:
 
     void searchHitColumns()
     {
-        const std::optional<SqlStatement> st = BuildProductSearch(*db(), "disc", sfDescription);
-        QVERIFY(st);
-        QVERIFY(!st->sql.contains("disc", Qt::CaseInsensitive));
+        // Keywords are bound, never part of the statements.
+        for (int field : { int(sfAll), int(sfCategory), int(sfSupplier) }) {
+            const SearchPlan plan = PlanProductSearch(*db(), "O'BRIEN", field);
+            QVERIFY(!plan.isEmpty());
+            QStringList sql;
+            for (const SqlStatement& st : plan.idQueries)
+                sql << st.sql;
+            if (plan.productScan)
+                sql << plan.productScan->sql;
+            QVERIFY(!sql.join(' ').contains("BRIEN"));
+        }
         QVector<SearchHit> hits;
-        QVERIFY(RunProductSearch(*db(), *st, [&](const SearchHit& h) { hits << h; return true; }));
+        QVERIFY(SearchProducts(*db(), "disc", sfDescription, [&](const SearchHit& h) { hits << h; return true; }));
         QCOMPARE(hits.size(), 1);
         QCOMPARE(hits[0].stockId, inv::StockIdOf(*db(), m_pad));
         QCOMPARE(hits[0].qty, 1);
         QCOMPARE(hits[0].category, QStringLiteral("Engine > Brakes"));
         QCOMPARE(hits[0].unitPrice, m("45.50"));
-        QVERIFY(!BuildProductSearch(*db(), QString(), sfAll));
+        QVERIFY(PlanProductSearch(*db(), QString(), sfAll).isEmpty());
+        QVERIFY(PlanProductSearch(*db(), "1.5", sfQtyMaintain).isEmpty());
 
         // A top-level category with an empty parent shows its own name.
         QCOMPARE(CategoryCaption({ { "1", "Engine" } }, QString(), "Engine"), QStringLiteral("Engine"));
