@@ -28,11 +28,44 @@ constexpr int kHitBatch = 100;
 // pass instead of against a list of their ids.
 constexpr int kSupplierIdList = 200;
 
+// Ids per IN list.
+constexpr int kInList = 500;
+
 struct Condition {
     bool onProduct = true;  // a test of PRODUCT's own columns (part of the one pass)
-    QString sql;            // the test, or the whole id statement
+    QString sql;
     QVariantList params;
+    QVector<SqlStatement> idQueries;  // otherwise: statements giving the product ids
 };
+
+// The rows of a small table that match, then their products through an index: one statement
+// per kInList keys. key(ds) gives a row's bound values; test is the product condition for one
+// row with a '?' per value.
+Condition through(ZoConnection& c, const QString& lookup, const QVariantList& params, const QString& select,
+                  const QString& test, int valuesPerRow)
+{
+    Condition cond;
+    cond.onProduct = false;
+    auto ds = c.query(lookup, params);
+    QStringList tests;
+    QVariantList values;
+    auto flush = [&] {
+        if (tests.isEmpty())
+            return;
+        cond.idQueries.append({ select + tests.join(QStringLiteral(" OR ")), values });
+        tests.clear();
+        values.clear();
+    };
+    for (ds->first(); !ds->eof(); ds->next()) {
+        tests << test;
+        for (int i = 0; i < valuesPerRow; ++i)
+            values << ds->field(i).asInteger();
+        if (tests.size() >= kInList)
+            flush();
+    }
+    flush();
+    return cond;
+}
 
 std::optional<Condition> fieldCondition(ZoConnection& c, const QString& k, int field)
 {
@@ -56,9 +89,11 @@ std::optional<Condition> fieldCondition(ZoConnection& c, const QString& k, int f
         return Condition { true, sql, params };
     };
     // Products reached through another table: its rows that match, then their products by index.
-    auto through = [&](const char* from, std::initializer_list<const char*> columns) {
+    auto viaTable = [&](const char* lookup, std::initializer_list<const char*> columns, const char* select,
+                        const char* test, int valuesPerRow) {
         const auto [sql, params] = containing(columns);
-        return Condition { false, QString::fromLatin1(from) + QStringLiteral(" WHERE ") + sql, params };
+        return through(c, QString::fromLatin1(lookup) + QStringLiteral(" WHERE ") + sql, params,
+                       QString::fromLatin1(select), QString::fromLatin1(test), valuesPerRow);
     };
     switch (field) {
     case sfStockId:
@@ -67,18 +102,20 @@ std::optional<Condition> fieldCondition(ZoConnection& c, const QString& k, int f
         return Condition { true, QStringLiteral("PRODUCT.ID = ?"), { asInt } };
     case sfVendorPartId: return onProduct({ "PRODUCT.VENDOR_PART_ID" });
     case sfCategory:
-        return through("SELECT P.ID FROM CATEGORY C JOIN PRODUCT P ON P.CATEGORY_ID = C.ID",
-                       { "C.NAME", "C.CODE", "C.DESCRIPTION" });
-    case sfBrand: return through("SELECT P.ID FROM BRAND B JOIN PRODUCT P ON P.BRAND_ID = B.ID", { "B.NAME", "B.CODE" });
+        return viaTable("SELECT C.ID FROM CATEGORY C", { "C.NAME", "C.CODE", "C.DESCRIPTION" },
+                        "SELECT ID FROM PRODUCT WHERE ", "CATEGORY_ID = ?", 1);
+    case sfBrand:
+        return viaTable("SELECT B.ID FROM BRAND B", { "B.NAME", "B.CODE" }, "SELECT ID FROM PRODUCT WHERE ",
+                        "BRAND_ID = ?", 1);
     case sfDescription: return onProduct({ "PRODUCT.DESCRIPTION" });
     case sfVehicle:
         // The product-to-vehicle table holds exactly the maker-model pairs of FOR_VEHICLE_IDS.
-        return through("SELECT F.PRODUCT_ID FROM VEHICLE_MANUFACTURER M JOIN PRODUCT_VEHICLE_FIT F ON F.FIT_MAKER_ID = M.ID",
-                       { "M.NAME", "M.CODE" });
+        return viaTable("SELECT M.ID FROM VEHICLE_MANUFACTURER M", { "M.NAME", "M.CODE" },
+                        "SELECT PRODUCT_ID FROM PRODUCT_VEHICLE_FIT WHERE ", "FIT_MAKER_ID = ?", 1);
     case sfVehicleModel:
-        return through("SELECT F.PRODUCT_ID FROM VEHICLE_MODEL VM JOIN PRODUCT_VEHICLE_FIT F "
-                       "ON F.FIT_MAKER_ID = VM.VEHICLE_MANUFACTURER_ID AND F.FIT_MODEL_ID = VM.ID",
-                       { "VM.NAME", "VM.CODE", "VM.RELEASE_YEAR" });
+        return viaTable("SELECT VM.VEHICLE_MANUFACTURER_ID, VM.ID FROM VEHICLE_MODEL VM",
+                        { "VM.NAME", "VM.CODE", "VM.RELEASE_YEAR" }, "SELECT PRODUCT_ID FROM PRODUCT_VEHICLE_FIT WHERE ",
+                        "(FIT_MAKER_ID = ? AND FIT_MODEL_ID = ?)", 2);
     case sfSupplier: {
         // The supplier code and remark are compared as they are written (case-sensitive).
         const QString supplierTest = QStringLiteral("(UPPER(S.COMPANY_NAME) CONTAINING ? OR POSITION(? IN S.SUPPLIER_CODE) > 0 "
@@ -158,7 +195,7 @@ SearchPlan PlanProductSearch(ZoConnection& c, const QString& keyword, int field)
             scanParts << cond->sql;
             scan.params += cond->params;
         } else {
-            plan.idQueries.append({ cond->sql, cond->params });
+            plan.idQueries += cond->idQueries;
         }
     }
     if (!scanParts.isEmpty()) {

@@ -3,6 +3,9 @@
 #include "foundation/ui/FormCommon.h"
 #include "sale/SaleModule.h"
 #include "sale/forms/TSaleInvoiceFrm.h"
+#include "sale/zoSaleExports.h"
+
+#include <QApplication>
 
 #include <QStyle>
 #include <QToolButton>
@@ -34,7 +37,8 @@ TfrmSaleSideBar::TfrmSaleSideBar(QWidget* parent)
     btnReports = button("btnReports", QStringLiteral("Reports"), QStyle::SP_FileDialogInfoView);
     adjustSize();
     connect(btnPos, &QToolButton::clicked, this, &TfrmSaleSideBar::openPosBeside);
-    for (QToolButton* b : { btnSearch, btnHistory, btnReports })
+    connect(btnSearch, &QToolButton::clicked, this, [] { ShowSearch(qApp); });
+    for (QToolButton* b : { btnHistory, btnReports })
         connect(b, &QToolButton::clicked, this, [] { zo::ui::ShowNotAvailable(); });
 }
 

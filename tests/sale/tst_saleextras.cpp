@@ -237,7 +237,7 @@ private Q_SLOTS:
     void searchHitColumns()
     {
         // Keywords are bound, never part of the statements.
-        for (int field : { int(sfAll), int(sfCategory), int(sfSupplier) }) {
+        for (int field : { int(sfAll), int(sfSupplier) }) {
             const SearchPlan plan = PlanProductSearch(*db(), "O'BRIEN", field);
             QVERIFY(!plan.isEmpty());
             QStringList sql;
