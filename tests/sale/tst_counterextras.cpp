@@ -160,6 +160,17 @@ private Q_SLOTS:
         QCOMPARE(req->findChild<QLabel*>("lblCustomer")->text(), QStringLiteral("Cash Sale"));
         m_messages->clear();
 
+        // Close answered No keeps the items for later; the next request shows the window again.
+        m_messages->answers << zo::mrNo;
+        req->findChild<QPushButton*>("bbnClose")->click();
+        QCOMPARE(m_messages->texts(), QStringList { "Do you want to save the Request List?" });
+        QVERIFY(!req->isVisible());
+        QCOMPARE(Count("SELECT COUNT(*) FROM PRODUCT_REQUEST"), 0);
+        scan(m_belt);
+        QVERIFY(req->isVisible());
+        QCOMPARE(list->topLevelItemCount(), 1);
+        m_messages->clear();
+
         req->findChild<QPushButton*>("bbnPrint")->click();
         QVERIFY(!req->isVisible());
         QCOMPARE(Count("SELECT COUNT(*) FROM PRODUCT_REQUEST WHERE PRODUCT_ID = ? AND CUSTOMER_ID = -1 AND "
@@ -262,6 +273,29 @@ private Q_SLOTS:
 
         s->findChild<QPushButton*>("bbnClose")->click();
         QTRY_VERIFY(!window("TfrmSearch"));
+    }
+
+    void posResultsGetInfoAndCard()
+    {
+        AddSupplier("Zenith Parts");
+        const int supplier = AddSupplier("Acme Trading");
+        Shared()->execute("UPDATE PRODUCT SET SUPPLIER_IDS = ? WHERE ID = ?", { QStringLiteral(";%1").arg(supplier), m_pad });
+        scan(m_pad);
+        auto* list = w<QTreeWidget>("lvwResult");
+        QCOMPARE(list->topLevelItemCount(), 1);
+        // The loader fills the hidden supplier column after the search.
+        QTRY_COMPARE(list->topLevelItem(0)->text(9), QStringLiteral("Acme Trading"));
+        auto* scanner = w<QLineEdit>("edtStockID");
+        scanner->setFocus();
+        const QPoint at = list->visualItemRect(list->topLevelItem(0)).center();
+        QMouseEvent move(QEvent::MouseMove, at, list->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &move);
+        QWidget* card = window("TfrmToolTip");
+        QVERIFY(card);
+        QCOMPARE(card->findChild<QLabel*>("lblSupplier")->text(), QStringLiteral("Acme Trading"));
+        QCOMPARE(card->findChild<QLabel*>("lblMinPrice")->text(), QStringLiteral("40.00"));
+        QVERIFY(QApplication::focusWidget() != card && !card->isAncestorOf(QApplication::focusWidget()));
+        w<QPushButton>("bbnVoid")->click();
     }
 };
 
