@@ -163,16 +163,18 @@ void TfrmSearch::bbnSearchClick()
 void TfrmSearch::search()
 {
     m_searching = true;
-    ui::BusyCursor busy;
+    bbnSearch->setText(QStringLiteral("Stop"));
     Animate1->show();
     enableControls(false);
     m_loader->stop();
     lvwSearchResult->clear();
-    bbnSearch->setText(QStringLiteral("Stop"));
+    ui::BusyCursor busy;
 
     int n = 0;
     QString error;
     const bool ok = SearchProducts(*m_db, edtKeyword->text(), cbxSearchIn->currentIndex(), [&](const SearchHit& h) {
+        if (m_stopRequested || m_quitting)
+            return false;
         addHit(h);
         if (++n % kBatchRows == 0)
             QCoreApplication::processEvents();

@@ -197,6 +197,7 @@ private Q_SLOTS:
         QCOMPARE(list->topLevelItemCount(), 3);
         // Sorted by stock id; the units in stock and the price as listed.
         QCOMPARE(list->topLevelItem(0)->text(0), stockId(m_oil));
+        QTRY_COMPARE(list->topLevelItem(1)->text(9), QStringLiteral("-"));
         QCOMPARE(list->topLevelItem(0)->text(2), QStringLiteral("3"));
         QCOMPARE(list->topLevelItem(1)->text(8), QStringLiteral("45.50"));
         // The info loader fills the suppliers and vehicles.
@@ -223,6 +224,42 @@ private Q_SLOTS:
         m_messages->clear();
     }
 
+    void stoppingASearchKeepsWhatWasFound()
+    {
+        QVERIFY(Shared()->execute(QStringLiteral("EXECUTE BLOCK AS DECLARE I INT = 1; BEGIN WHILE (I <= 60) DO BEGIN "
+                                                 "INSERT INTO PRODUCT (DESCRIPTION, CATEGORY_ID, BRAND_ID, UNIT_PRICE) "
+                                                 "VALUES ('Bulk ' || :I, %1, %2, 1); I = I + 1; END END")
+                                      .arg(m_cat).arg(m_brand))
+                >= 0);
+        auto* s = window("TfrmSearch");
+        QVERIFY(s);
+        auto* search = s->findChild<QPushButton*>("bbnSearch");
+        auto* result = s->findChild<QLabel*>("lblResult");
+        s->findChild<QLineEdit*>("edtKeyword")->setText("bulk");
+        s->findChild<QComboBox*>("cbxSearchIn")->setCurrentIndex(5);  // Description
+        // Stop is pressed once ten rows are listed.
+        auto* list = s->findChild<QTreeWidget*>("lvwSearchResult");
+        QString captionWhileRunning;
+        const auto stopAtTen = connect(list->model(), &QAbstractItemModel::rowsInserted, this, [&] {
+            if (list->topLevelItemCount() == 10) {
+                captionWhileRunning = search->text();
+                search->click();
+            }
+        });
+        search->click();
+        disconnect(stopAtTen);
+        QCOMPARE(captionWhileRunning, QStringLiteral("Stop"));
+        QCOMPARE(list->topLevelItemCount(), 10);
+        QCOMPARE(result->text(), QStringLiteral("%1 items found.").arg(list->topLevelItemCount()));
+        QCOMPARE(search->text(), QStringLiteral("&Search"));
+        QVERIFY(search->isEnabled());
+        // A search that ends by itself leaves the count as it was.
+        const QString before = result->text();
+        search->click();
+        QCOMPARE(list->topLevelItemCount(), 60);
+        QCOMPARE(result->text(), before);
+    }
+
     void hoverCardShowsDetails()
     {
         QImage img(40, 20, QImage::Format_RGB32);
@@ -237,8 +274,13 @@ private Q_SLOTS:
         QVERIFY(s);
         s->activateWindow();
         auto* keyword = s->findChild<QLineEdit*>("edtKeyword");
+        keyword->setText("zeta");
+        s->findChild<QComboBox*>("cbxSearchIn")->setCurrentIndex(4);  // Brand
+        s->findChild<QPushButton*>("bbnSearch")->click();
         keyword->setFocus();
         auto* list = s->findChild<QTreeWidget*>("lvwSearchResult");
+        QCOMPARE(list->topLevelItem(0)->text(0), stockId(m_oil));
+        QTRY_COMPARE(list->topLevelItem(1)->text(9), QStringLiteral("-"));
         auto hover = [&](int row) {
             const QPoint at = list->visualItemRect(list->topLevelItem(row)).center();
             QMouseEvent move(QEvent::MouseMove, at, list->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
