@@ -8,7 +8,8 @@
 //                                       line), vendor part id, category with sub-categories,
 //                                       brand, maker and model; time to the first row and to
 //                                       the full result, quantities included; the plain
-//                                       conditions for comparison
+//                                       conditions for comparison; the search window's
+//                                       keyword search over many fields
 
 #include "bench/BenchShop.h"
 #include "dataaccess/Connection.h"
@@ -16,6 +17,7 @@
 #include "foundation/binding/zoDaHeader.h"
 #include "foundation/binding/zoInHeader.h"
 #include "sale/core/LookupLogic.h"
+#include "sale/core/ProductSearch.h"
 #include "sale/core/SaleLogic.h"
 
 #include <QCoreApplication>
@@ -43,6 +45,21 @@ Figures time(const LookupCriteria& k, ConditionForm form)
     t.start();
     const SqlStatement st = BuildSearchStatement(k, form, db());
     RunSearch(db(), st, [&](const ResultRow&) {
+        if (f.rows++ == 0)
+            f.firstMs = double(t.nsecsElapsed()) / 1e6;
+        return true;
+    });
+    f.allMs = double(t.nsecsElapsed()) / 1e6;
+    return f;
+}
+
+// The search window's keyword search: the statement, every row with its units in stock.
+Figures timeKeyword(const QString& keyword, int field)
+{
+    Figures f;
+    QElapsedTimer t;
+    t.start();
+    SearchProducts(*db(), keyword, field, [&](const SearchHit&) {
         if (f.rows++ == 0)
             f.firstMs = double(t.nsecsElapsed()) / 1e6;
         return true;
@@ -139,6 +156,22 @@ int bench(const QString& path, int repeats)
     report("vehicle model (index table)", model, 100);
     report("vehicle model, plain LIKE condition", modelPlain);
     report("category and vehicle model", catModel);
+
+    // The search window: a vehicle model code lists about 200 products.
+    std::vector<Figures> allModel, modelOnly, category, description, allVendor;
+    for (int i = 0; i < std::min(repeats, 10); ++i) {
+        const QString code = QStringLiteral("MD%1").arg(990 + i);
+        allModel.push_back(timeKeyword(code, sfAll));
+        modelOnly.push_back(timeKeyword(code, sfVehicleModel));
+        category.push_back(timeKeyword(QStringLiteral("Category %1").arg(40 + i), sfCategory));
+        description.push_back(timeKeyword(QStringLiteral("Part %1").arg(4321 + i), sfDescription));
+        allVendor.push_back(timeKeyword(QStringLiteral("VP-99%1").arg(i), sfAll));
+    }
+    report("search window: All, model code (~200 rows)", allModel, 1000);
+    report("search window: Vehicle Model, model code", modelOnly, 1000);
+    report("search window: Category", category, 1000);
+    report("search window: Description", description, 1000);
+    report("search window: All, vendor part id", allVendor, 1000);
     return 0;
 }
 

@@ -11,6 +11,8 @@ class TSaleInvoiceFrm;
 class TfrmPayment;
 class TfrmSaleSideBar;
 class TfrmSaleHistory;
+class TfrmSearch;
+class TfrmToolTip;
 
 namespace zo::sale {
 
@@ -18,14 +20,16 @@ class PoleDisplay;
 class SaleState;
 struct ReturnResult;
 
-// The sale windows built so far. The search, sales reports, pick list, request
-// list and tool tip windows join this list when they are built; until then their commands
-// answer with zo::ui::ShowNotAvailable().
+// The sale windows built so far. The sales reports window joins this list when it is built;
+// until then its command answers with zo::ui::ShowNotAvailable(). The pick list is a modal
+// window of the POS screen and its request list belongs to it.
 struct ModuleWindows {
     QPointer<TSaleInvoiceFrm> frmPos;
     QPointer<TfrmPayment> frmPayment;
     QPointer<TfrmSaleSideBar> frmSideBar;  // the side bar opened last
     QPointer<TfrmSaleHistory> frmHistory;
+    QPointer<TfrmSearch> frmSearch;
+    QPointer<TfrmToolTip> frmToolTip;  // the hover card, owned by the window that made it
 };
 ModuleWindows& Windows();
 

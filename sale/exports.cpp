@@ -6,6 +6,7 @@
 #include "sale/forms/TSaleInvoiceFrm.h"
 #include "sale/forms/TfrmSaleHistory.h"
 #include "sale/forms/TfrmSaleSideBar.h"
+#include "sale/forms/TfrmSearch.h"
 #include "sale/zoSaleExports.h"
 
 #include <QApplication>
@@ -23,6 +24,19 @@ ZO_EXPORT void ShowPos(QApplication* /*app*/)
         pos->show();
 }
 
+ZO_EXPORT void ShowSearch(QApplication* /*app*/)
+{
+    if (Windows().frmSearch) {
+        Windows().frmSearch->raise();
+        Windows().frmSearch->activateWindow();
+        return;
+    }
+    if (!zo::ui::FeatureGranted("SEARCH"))
+        return;
+    if (TfrmSearch* search = zo::ui::OpenOnce(Windows().frmSearch))
+        search->show();
+}
+
 ZO_EXPORT void ShowSale(QApplication* /*app*/)
 {
     auto* bar = new TfrmSaleSideBar();
@@ -38,7 +52,7 @@ ZO_EXPORT void ShowSaleHistory(QApplication* /*app*/)
 
 ZO_EXPORT bool CloseSale()
 {
-    if (Windows().frmPos || Windows().frmHistory) {
+    if (Windows().frmPos || Windows().frmHistory || Windows().frmSearch) {
         zo::SoundMessageDlg(QStringLiteral("Please close all Sale windows first to quit from Sale module!"),
                             zo::MsgKind::Information, zo::mbOK);
         return false;

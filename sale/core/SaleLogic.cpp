@@ -54,6 +54,14 @@ AddResult SaleState::add(const ResultRow& r, bool scannerPath, ZoConnection* c, 
     return AddResult::Added;
 }
 
+bool SaleState::appendLine(const SaleLine& l)
+{
+    if (lineCount() >= kMaxLines)
+        return false;
+    m_lines.append(l);
+    return true;
+}
+
 void SaleState::setQuantity(int row, int qty)
 {
     if (row < 0 || row >= lineCount())

@@ -59,6 +59,8 @@ public:
     // stock id or vendor part id edit asked, so a product already in the sale takes one more
     // unit while the result's units in stock allow it. *row gets the row concerned.
     AddResult add(const ResultRow& r, bool scannerPath, ZoConnection* c, int* row = nullptr);
+    // Appends a line made elsewhere (a recalled pick list line); false when the sale is full.
+    bool appendLine(const SaleLine& l);
 
     // The quantity as typed (0 keeps the line until the editor is left; see BoundQuantity).
     void setQuantity(int row, int qty);

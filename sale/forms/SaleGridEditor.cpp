@@ -1,5 +1,7 @@
 #include "sale/forms/SaleGridEditor.h"
 
+#include "sale/core/PickList.h"
+
 #include "foundation/General.h"
 #include "foundation/binding/zoInHeader.h"
 #include "sale/forms/SaleColours.h"
@@ -327,6 +329,15 @@ void SaleGridEditor::useLastPrice(int row, Money price)
 {
     m_sale.useLastPrice(row, price);
     refreshAmount();
+}
+
+bool SaleGridEditor::recallLine(int productId, int qty, Money adjustment)
+{
+    if (!m_db || !RecallLine(m_sale, *m_db, productId, qty, adjustment))
+        return false;
+    refreshGrid();
+    refreshAmount();
+    return true;
 }
 
 void SaleGridEditor::clear()

@@ -36,6 +36,9 @@ public:
     // product already in the sale takes one unit more. The cashier is told when nothing could
     // be added; lineAdded is emitted for a new line.
     void addProduct(const zo::sale::ResultRow& row, bool scanned);
+    // Adds a line recalled from a pick list (quantity and adjustment as parked), without the
+    // stock check; false when the sale is full or the product is gone.
+    bool recallLine(int productId, int qty, zo::Money adjustment);
     void setCustomer(bool shown, int id, const QString& name);
     void useLastPrice(int row, zo::Money price);
     // Empties the sale and hides the editors.

@@ -6,6 +6,12 @@
 #include "foundation/ui/FormCommon.h"
 #include "inventory/core/ListReaders.h"
 #include "sale/SaleModule.h"
+#include "sale/core/PickList.h"
+#include "sale/forms/ProductInfoLoader.h"
+#include "sale/forms/TfPickList.h"
+#include "sale/forms/TfrmRequestList.h"
+#include "sale/forms/TfrmToolTip.h"
+#include "sale/zoSaleExports.h"
 #include "sale/forms/PosLookupPanel.h"
 #include "sale/forms/SaleColours.h"
 #include "sale/forms/SaleGridEditor.h"
@@ -21,6 +27,8 @@
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <memory>
 
 using namespace zo;
 using namespace zo::sale;
@@ -54,8 +62,12 @@ TSaleInvoiceFrm::TSaleInvoiceFrm(QWidget* parent)
 
     connect(m_lookup, &PosLookupPanel::productChosen, this, &TSaleInvoiceFrm::addProduct);
     connect(m_lookup, &PosLookupPanel::searchRunning, this, &TSaleInvoiceFrm::searchRunning);
-    // The advanced search window attaches here once it is built.
-    connect(m_lookup, &PosLookupPanel::advancedSearchRequested, this, [] { zo::ui::ShowNotAvailable(); });
+    connect(m_lookup, &PosLookupPanel::advancedSearchRequested, this, [] { ShowSearch(qApp); });
+    // The results' suppliers and vehicles are filled after each search; the hover card shows them.
+    m_loader = new ProductInfoLoader(m_lookup->lvwResult, m_db, PosLookupPanel::colQty, PosLookupPanel::colSupplier,
+                                     PosLookupPanel::colVehicles);
+    AttachHoverCard(m_lookup->lvwResult, m_db, PosLookupPanel::colQty, PosLookupPanel::colSupplier,
+                    PosLookupPanel::colVehicles);
     connect(m_editor, &SaleGridEditor::totalsChanged, this, &TSaleInvoiceFrm::showTotals);
     connect(m_editor, &SaleGridEditor::lineAdded, this, &TSaleInvoiceFrm::lineAdded);
     connect(m_editor, &SaleGridEditor::cellChosen, this, [this] {
@@ -150,12 +162,8 @@ QWidget* TSaleInvoiceFrm::buildCommandBand()
 
     connect(bbnReceipt, &QPushButton::clicked, this, &TSaleInvoiceFrm::receiptClicked);
     connect(bbnLastPrice, &QPushButton::clicked, this, &TSaleInvoiceFrm::lastPriceClicked);
-    // The sale history windows attach here once they are built.
-    connect(bbnHistory, &QPushButton::clicked, this, [this] {
-        if (!m_editor->sale().isEmpty())
-            zo::ui::ShowNotAvailable();
-    });
-    connect(btnReviewHistory, &QPushButton::clicked, this, [] { zo::ui::ShowNotAvailable(); });
+    connect(bbnHistory, &QPushButton::clicked, this, &TSaleInvoiceFrm::addHistoryClicked);
+    connect(btnReviewHistory, &QPushButton::clicked, this, &TSaleInvoiceFrm::recallHistoryClicked);
     connect(bbnVoid, &QPushButton::clicked, this, &TSaleInvoiceFrm::voidClicked);
     connect(bbnClose, &QPushButton::clicked, this, &TSaleInvoiceFrm::quitClicked);
     connect(bbnCloseSale, &QPushButton::clicked, this, &TSaleInvoiceFrm::closeSaleClicked);
@@ -186,6 +194,12 @@ void TSaleInvoiceFrm::syncCustomer()
 // While a search runs, the commands that would leave or change the sale wait for it.
 void TSaleInvoiceFrm::searchRunning(bool running)
 {
+    if (!m_loader) {
+    } else if (running) {
+        m_loader->stop();
+    } else {
+        m_loader->start();
+    }
     for (QWidget* w : std::initializer_list<QWidget*> { bbnClose, bbnReceipt, bbnVoid, bbnLastPrice, edtOverallDiscount })
         w->setEnabled(!running);
 }
@@ -202,19 +216,80 @@ void TSaleInvoiceFrm::showTotals(Money total)
 
 void TSaleInvoiceFrm::addProduct(const ResultRow& row, bool scanned)
 {
-    // A product out of stock is offered to the request list instead; that window attaches here
-    // once it is built.
+    // A product out of stock is offered to the request list instead.
     if (row.qty == 0) {
         if (SoundMessageDlg(QStringLiteral("The selected item is out of stock!\n\nDo you want to add to Request List?"),
                             MsgKind::Confirmation, mbYes | mbNo) == mrYes)
-            zo::ui::ShowNotAvailable();
+            requestProduct(row);
         return;
     }
     m_editor->addProduct(row, scanned);
 }
 
+void TSaleInvoiceFrm::addFromSearch(const ResultRow& row)
+{
+    m_quietAdd = true;
+    m_editor->addProduct(row, false);
+    m_quietAdd = false;
+}
+
+TfrmRequestList* TSaleInvoiceFrm::requestList() const
+{
+    return m_requestList;
+}
+
+void TSaleInvoiceFrm::requestProduct(const ResultRow& row)
+{
+    if (!m_requestList) {
+        m_requestList = new TfrmRequestList(this, m_db);
+        m_requestList->move(x() + width(), y());
+    }
+    m_requestList->show();
+    const int i = cbxCustomer->currentIndex();
+    m_requestList->addProduct({ row.productId, row.stockId, row.vendorPartId, row.brandName, row.description },
+                              i < 0 ? -1 : cbxCustomer->itemData(i).toInt(), cbxCustomer->currentText());
+}
+
+// ---- Pick lists ------------------------------------------------------------------------------
+
+void TSaleInvoiceFrm::addHistoryClicked()
+{
+    const SaleState& sale = m_editor->sale();
+    if (sale.isEmpty() || !m_db)
+        return;
+    if (SoundMessageDlg(QStringLiteral("Are you sure to add current sale to history (Pick List)?"), MsgKind::Confirmation,
+                        mbYes | mbNo)
+        != mrYes)
+        return;
+    syncCustomer();
+    QString error;
+    const int id = ParkSale(*m_db, ShownCustomerId(sale), ParkedLines(sale), &error);
+    if (id < 0) {
+        SoundMessageDlg(QStringLiteral("Failed to add the sale to history!\n%1").arg(error), MsgKind::Error, mbOK);
+        return;
+    }
+    SoundMessageDlg(ParkedMessage(id), MsgKind::Information, mbOK);
+}
+
+void TSaleInvoiceFrm::recallHistoryClicked()
+{
+    std::unique_ptr<TfPickList> pickList(new TfPickList(this, m_db));
+    if (pickList->exec() == QDialog::Accepted) {
+        const QVector<PickItem> items = pickList->verifiedItems();
+        pickList.reset();
+        m_editor->clear();
+        for (const PickItem& item : items)
+            m_editor->recallLine(item.productId, item.qtyVerified, item.discount);
+    }
+    bbnHistory->setEnabled(false);
+}
+
 void TSaleInvoiceFrm::lineAdded(int row, const ResultRow& from)
 {
+    if (m_quietAdd) {
+        bbnHistory->setEnabled(true);
+        return;
+    }
     const SaleLine& l = m_editor->sale().line(row);
     m_pole.displayItem(from.description + QLatin1Char(' ') + from.userRemark, QStringLiteral("Price: RM ") + l.tagPrice.toText());
     m_lookup->selectFirstResult();
@@ -291,6 +366,7 @@ void TSaleInvoiceFrm::closeSaleClicked()
 void TSaleInvoiceFrm::quitClicked()
 {
     m_quitting = true;
+    m_loader->stop();
     m_lookup->stopSearch();
     close();
 }

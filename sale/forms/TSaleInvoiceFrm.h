@@ -7,6 +7,7 @@
 #include "sale/core/LookupLogic.h"
 #include "sale/core/PoleDisplay.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class PosLookupPanel;
@@ -15,7 +16,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class SaleGridEditor;
+class TfrmRequestList;
 class ZoConnection;
+
+namespace zo::sale {
+class ProductInfoLoader;
+}
 
 class TSaleInvoiceFrm : public QWidget {
     Q_OBJECT
@@ -27,6 +33,12 @@ public:
     // a scanned code, so a product already in the sale takes one unit more. Windows that offer
     // products to the sale (the advanced search, the pick list) hand them over here.
     void addProduct(const zo::sale::ResultRow& row, bool scanned);
+    // A product chosen in the search window: added as from the result list, without the pole
+    // text or the last-price offer; the sale grid takes the focus.
+    void addFromSearch(const zo::sale::ResultRow& row);
+    // The request list beside the screen (null until a first out-of-stock request).
+    TfrmRequestList* requestList() const;
+    zo::sale::ProductInfoLoader* infoLoader() const { return m_loader; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -44,6 +56,9 @@ private:
     void lineAdded(int row, const zo::sale::ResultRow& from);
     void offerLastPrice(int row);
     void newSale();
+    void addHistoryClicked();
+    void recallHistoryClicked();
+    void requestProduct(const zo::sale::ResultRow& row);
     void voidClicked();
     void receiptClicked();
     void lastPriceClicked();
@@ -54,6 +69,9 @@ private:
     PosLookupPanel* m_lookup = nullptr;
     SaleGridEditor* m_editor = nullptr;
     zo::sale::PoleDisplay m_pole;
+    zo::sale::ProductInfoLoader* m_loader = nullptr;
+    QPointer<TfrmRequestList> m_requestList;
+    bool m_quietAdd = false;  // the line comes from the search window
 
     QComboBox* cbxCustomer = nullptr;
     QLabel* pnlTotal = nullptr;

@@ -3,6 +3,9 @@
 #include "foundation/ui/FormCommon.h"
 #include "sale/SaleModule.h"
 #include "sale/forms/TSaleInvoiceFrm.h"
+#include "sale/zoSaleExports.h"
+
+#include <QApplication>
 
 #include <QStyle>
 #include <QToolButton>
@@ -35,8 +38,8 @@ TfrmSaleSideBar::TfrmSaleSideBar(QWidget* parent)
     adjustSize();
     connect(btnPos, &QToolButton::clicked, this, &TfrmSaleSideBar::openPosBeside);
     connect(btnHistory, &QToolButton::clicked, this, [] { OpenSaleHistory(); });
-    for (QToolButton* b : { btnSearch, btnReports })
-        connect(b, &QToolButton::clicked, this, [] { zo::ui::ShowNotAvailable(); });
+    connect(btnSearch, &QToolButton::clicked, this, [] { ShowSearch(qApp); });
+    connect(btnReports, &QToolButton::clicked, this, [] { zo::ui::ShowNotAvailable(); });
 }
 
 // The POS screen opens beside the bar.

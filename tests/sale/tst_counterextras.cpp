@@ -1,0 +1,345 @@
+// The counter's extra windows through zoSale.so: Add History parks the sale and Recall History
+// brings the verified lines back; the pick list and request list documents as PDF; the search
+// window adds a product to the sale; the hover card over the search results, with and without
+// a photo, never takes the focus.
+
+#include "PosSuite.h"
+#include "foundation/binding/zoInHeader.h"
+#include "foundation/binding/zoSlHeader.h"
+#include "tests/report/PdfText.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace saletest;
+using namespace zo::test;
+
+class TestCounterExtras : public PosSuite {
+    Q_OBJECT
+
+    QTemporaryDir m_pdfDir;
+    int m_cat = 0, m_brand = 0, m_oil = 0, m_pad = 0, m_belt = 0;
+
+    QString stockId(int productId) { return ZO_IN(GetStockID, productId, "", ""); }
+    void scan(int productId, int times = 1)
+    {
+        auto* e = w<QLineEdit>("edtStockID");
+        for (int i = 0; i < times; ++i) {
+            e->setText(stockId(productId));
+            QTest::keyClick(e, Qt::Key_Return);
+        }
+    }
+    QString cell(int row, int col) { return w<QTableWidget>("sgdSale")->item(row, col)->text(); }
+    QStringList pdfs() const { return QDir(m_pdfDir.path()).entryList({ "*.pdf" }, QDir::Files, QDir::Time | QDir::Reversed); }
+    QString lastPdfText() const
+    {
+        const QStringList files = pdfs();
+        return files.isEmpty() ? QString() : PdfPages(QDir(m_pdfDir.path()).filePath(files.last())).join('\n');
+    }
+    QWidget* window(const char* className) { return openWindows(className).value(0); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_pdfDir.isValid());
+        qputenv("ZENTORO_REPORT_PDF_DIR", m_pdfDir.path().toLocal8Bit());
+        QVERIFY(QDir::setCurrent(qEnvironmentVariable("ZENTORO_BIN_DIR")));
+        openShopWithPole();
+        if (QTest::currentTestFailed())
+            return;
+        m_cat = AddCategory("Engine", "EN");
+        m_brand = AddBrand("Zeta", "ZE");
+        m_oil = AddProduct({ "Oil filter", m_cat, m_brand, "OF-1", {}, "100.00", "90.00", "120.00", "Keep dry" });
+        m_pad = AddProduct({ "Disc pad", m_cat, m_brand, "PAD-1", {}, "45.50", "40.00", "50.00" });
+        m_belt = AddProduct({ "Timing belt", m_cat, m_brand, "TB-1", {}, "125.00", "120.00", "130.00" });
+        AddUnits(m_oil, 3);
+        AddUnits(m_pad, 2);
+        QVERIFY(LogInAsAdmin());
+        zoIn::binding().load();
+        zoSl::binding().load();
+        reopenPos();
+        m_messages->clear();
+    }
+
+    void addHistoryThenRecallVerifiedLines()
+    {
+        scan(m_oil, 2);
+        scan(m_pad);
+        QCOMPARE(lines(), 2);
+        w<QPushButton>("bbnHistory")->click();
+        const int id = Count("SELECT MAX(ID) FROM PICKLIST");
+        QVERIFY(id > 0);
+        QCOMPARE(m_messages->texts(), (QStringList { "Are you sure to add current sale to history (Pick List)?",
+                                                     QStringLiteral("Your new pick list has been added successfully!\n"
+                                                                    "Your Pick List ID is '%1'.").arg(id) }));
+        QCOMPARE(Count("SELECT COUNT(*) FROM PICKLIST_ITEMS WHERE PICKLIST_ID = ?", { id }), 2);
+        QCOMPARE(lines(), 2);  // the sale stays on the screen
+        m_messages->clear();
+
+        // Find the pick list, verify both units of the oil filter only, print it, proceed.
+        bool driven = false;
+        QTimer::singleShot(0, [&] {
+            auto* dlg = QApplication::activeModalWidget();
+            QVERIFY(dlg && qstrcmp(dlg->metaObject()->className(), "TfPickList") == 0);
+            QCOMPARE(dlg->size(), QSize(930, 472));
+            auto* search = dlg->findChild<QLineEdit*>("edtSearch");
+            search->setText(QString::number(id));
+            QTest::keyClick(search, Qt::Key_Return);
+            auto* grid = dlg->findChild<QTableWidget*>("sgdPickData");
+            QCOMPARE(grid->rowCount(), 2);
+            QCOMPARE(grid->item(0, 1)->text(), stockId(m_oil));
+            QCOMPARE(grid->item(0, 6)->text(), QStringLiteral("200.00"));
+            auto* verify = dlg->findChild<QLineEdit*>("edtPickItem");
+            for (int i = 0; i < 3; ++i) {
+                verify->setText(stockId(m_oil));
+                QTest::keyClick(verify, Qt::Key_Return);
+            }
+            QCOMPARE(grid->item(0, 7)->text(), QStringLiteral("2"));
+            QCOMPARE(grid->item(0, 8)->text(), QStringLiteral("Yes"));
+            QCOMPARE(grid->item(1, 8)->text(), QStringLiteral("NO"));
+            dlg->findChild<QPushButton*>("bnPrintReport")->click();
+            auto* proceed = dlg->findChild<QPushButton*>("bnProceed");
+            QVERIFY(proceed->isEnabled());
+            proceed->click();
+            driven = true;
+        });
+        w<QPushButton>("btnReviewHistory")->click();
+        QVERIFY(driven);
+        QCOMPARE(m_messages->texts(), QStringList { "Some items are not verified yet, are you sure you want to proceed?" });
+        QCOMPARE(lines(), 1);
+        QCOMPARE(cell(0, 1), stockId(m_oil));
+        QCOMPARE(cell(0, 3), QStringLiteral("2"));
+        QCOMPARE(w<QLabel>("pnlTotal")->text(), QStringLiteral("200.00"));
+        QVERIFY(w<QPushButton>("bbnCloseSale")->isEnabled());
+        // The pad stays parked; the document listed both items.
+        QCOMPARE(Count("SELECT COUNT(*) FROM PICKLIST_ITEMS WHERE PICKLIST_ID = ?", { id }), 1);
+        QCOMPARE(Count("SELECT COUNT(*) FROM PICKLIST WHERE ID = ?", { id }), 1);
+        const QString doc = lastPdfText();
+        QVERIFY2(doc.contains(QStringLiteral("PICK LIST %1").arg(id)), qPrintable(doc));
+        QVERIFY2(doc.contains(stockId(m_oil)) && doc.contains("Disc pad") && doc.contains("200.00"), qPrintable(doc));
+        QVERIFY(doc.contains(stockId(m_pad)));
+        m_messages->clear();
+
+        // An unknown id is refused and the window refreshed; Quit changes nothing on the POS.
+        QTimer::singleShot(0, [&] {
+            auto* dlg = QApplication::activeModalWidget();
+            auto* search = dlg->findChild<QLineEdit*>("edtSearch");
+            search->setText("999999");
+            QTest::keyClick(search, Qt::Key_Return);
+            dlg->findChild<QPushButton*>("bnQuit")->click();
+        });
+        w<QPushButton>("btnReviewHistory")->click();
+        QCOMPARE(m_messages->texts(), QStringList { "PickList '999999' not found in the list" });
+        QCOMPARE(lines(), 1);
+        w<QPushButton>("bbnVoid")->click();
+        m_messages->clear();
+    }
+
+    void outOfStockGoesToTheRequestList()
+    {
+        scan(m_belt);
+        scan(m_belt);
+        QCOMPARE(lines(), 0);
+        auto* req = window("TfrmRequestList");
+        QVERIFY(req);
+        auto* list = req->findChild<QTreeWidget*>("lvwRequestList");
+        QCOMPARE(list->topLevelItemCount(), 1);
+        QCOMPARE(list->topLevelItem(0)->text(3), QStringLiteral("Timing belt"));
+        QCOMPARE(req->findChild<QLabel*>("lblCustomer")->text(), QStringLiteral("Cash Sale"));
+        m_messages->clear();
+
+        // Close answered No keeps the items for later; the next request shows the window again.
+        m_messages->answers << zo::mrNo;
+        req->findChild<QPushButton*>("bbnClose")->click();
+        QCOMPARE(m_messages->texts(), QStringList { "Do you want to save the Request List?" });
+        QVERIFY(!req->isVisible());
+        QCOMPARE(Count("SELECT COUNT(*) FROM PRODUCT_REQUEST"), 0);
+        scan(m_belt);
+        QVERIFY(req->isVisible());
+        QCOMPARE(list->topLevelItemCount(), 1);
+        m_messages->clear();
+
+        req->findChild<QPushButton*>("bbnPrint")->click();
+        QVERIFY(!req->isVisible());
+        QCOMPARE(Count("SELECT COUNT(*) FROM PRODUCT_REQUEST WHERE PRODUCT_ID = ? AND CUSTOMER_ID = -1 AND "
+                       "CASH_CUSTOMER_NAME = 'Cash Sale' AND REQUEST_ID LIKE '%*admin'",
+                       { m_belt }),
+                 1);
+        const QString doc = lastPdfText();
+        QVERIFY2(doc.contains("REQUEST LIST") && doc.contains("Timing belt") && doc.contains("TB-1"), qPrintable(doc));
+        QVERIFY(doc.contains(stockId(m_belt)));
+        QVERIFY(m_messages->texts().isEmpty());
+    }
+
+    void searchWindowAddsToTheSale()
+    {
+        ZO_SL(ShowSearch, qApp);
+        auto* s = window("TfrmSearch");
+        QVERIFY(s);
+        QCOMPARE(s->pos(), QPoint(1, 88));
+        QCOMPARE(s->findChild<QComboBox*>("cbxSearchIn")->currentIndex(), -1);
+        s->findChild<QLineEdit*>("edtKeyword")->setText("zeta");
+        s->findChild<QComboBox*>("cbxSearchIn")->setCurrentIndex(4);  // Brand
+        s->findChild<QPushButton*>("bbnSearch")->click();
+        auto* list = s->findChild<QTreeWidget*>("lvwSearchResult");
+        QCOMPARE(list->topLevelItemCount(), 3);
+        // Sorted by stock id; the units in stock and the price as listed.
+        QCOMPARE(list->topLevelItem(0)->text(0), stockId(m_oil));
+        QTRY_COMPARE(list->topLevelItem(1)->text(9), QStringLiteral("-"));
+        QCOMPARE(list->topLevelItem(0)->text(2), QStringLiteral("3"));
+        QCOMPARE(list->topLevelItem(1)->text(8), QStringLiteral("45.50"));
+        // The info loader fills the suppliers and vehicles.
+        QTRY_COMPARE(list->topLevelItem(2)->text(9), QStringLiteral("-"));
+
+        list->setCurrentItem(list->topLevelItem(2));  // the belt: none in stock
+        s->findChild<QPushButton*>("bbnAdd")->click();
+        QCOMPARE(m_messages->texts(), QStringList { "The selected item is out of stock!" });
+        QCOMPARE(lines(), 0);
+        m_messages->clear();
+        list->setCurrentItem(list->topLevelItem(1));
+        s->findChild<QPushButton*>("bbnAdd")->click();
+        QCOMPARE(lines(), 1);
+        QCOMPARE(cell(0, 1), stockId(m_pad));
+        QCOMPARE(w<QLabel>("pnlTotal")->text(), QStringLiteral("45.50"));
+        QVERIFY(m_messages->texts().isEmpty());
+        // Not a second time.
+        list->setCurrentItem(list->topLevelItem(1));
+        s->findChild<QPushButton*>("bbnAdd")->click();
+        QCOMPARE(m_messages->texts(), QStringList { "The selected item is already added!" });
+        QCOMPARE(lines(), 1);
+        m_messages->clear();
+        w<QPushButton>("bbnVoid")->click();
+        m_messages->clear();
+    }
+
+    void stoppingASearchKeepsWhatWasFound()
+    {
+        QVERIFY(Shared()->execute(QStringLiteral("EXECUTE BLOCK AS DECLARE I INT = 1; BEGIN WHILE (I <= 60) DO BEGIN "
+                                                 "INSERT INTO PRODUCT (DESCRIPTION, CATEGORY_ID, BRAND_ID, UNIT_PRICE) "
+                                                 "VALUES ('Bulk ' || :I, %1, %2, 1); I = I + 1; END END")
+                                      .arg(m_cat).arg(m_brand))
+                >= 0);
+        auto* s = window("TfrmSearch");
+        QVERIFY(s);
+        auto* search = s->findChild<QPushButton*>("bbnSearch");
+        auto* result = s->findChild<QLabel*>("lblResult");
+        s->findChild<QLineEdit*>("edtKeyword")->setText("bulk");
+        s->findChild<QComboBox*>("cbxSearchIn")->setCurrentIndex(5);  // Description
+        // Stop is pressed once ten rows are listed.
+        auto* list = s->findChild<QTreeWidget*>("lvwSearchResult");
+        QString captionWhileRunning;
+        const auto stopAtTen = connect(list->model(), &QAbstractItemModel::rowsInserted, this, [&] {
+            if (list->topLevelItemCount() == 10) {
+                captionWhileRunning = search->text();
+                search->click();
+            }
+        });
+        search->click();
+        disconnect(stopAtTen);
+        QCOMPARE(captionWhileRunning, QStringLiteral("Stop"));
+        QCOMPARE(list->topLevelItemCount(), 10);
+        QCOMPARE(result->text(), QStringLiteral("%1 items found.").arg(list->topLevelItemCount()));
+        QCOMPARE(search->text(), QStringLiteral("&Search"));
+        QVERIFY(search->isEnabled());
+        // A search that ends by itself leaves the count as it was.
+        const QString before = result->text();
+        search->click();
+        QCOMPARE(list->topLevelItemCount(), 60);
+        QCOMPARE(result->text(), before);
+    }
+
+    void hoverCardShowsDetails()
+    {
+        QImage img(40, 20, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        QByteArray jpeg;
+        QBuffer buf(&jpeg);
+        buf.open(QIODevice::WriteOnly);
+        QVERIFY(img.save(&buf, "JPG"));
+        Shared()->execute("UPDATE PRODUCT SET PRODUCT_PHOTO = ?, DISPLAY_LOCATION = 'B7' WHERE ID = ?", { jpeg, m_oil });
+
+        auto* s = window("TfrmSearch");
+        QVERIFY(s);
+        s->activateWindow();
+        auto* keyword = s->findChild<QLineEdit*>("edtKeyword");
+        keyword->setText("zeta");
+        s->findChild<QComboBox*>("cbxSearchIn")->setCurrentIndex(4);  // Brand
+        s->findChild<QPushButton*>("bbnSearch")->click();
+        keyword->setFocus();
+        auto* list = s->findChild<QTreeWidget*>("lvwSearchResult");
+        QCOMPARE(list->topLevelItem(0)->text(0), stockId(m_oil));
+        QTRY_COMPARE(list->topLevelItem(1)->text(9), QStringLiteral("-"));
+        auto hover = [&](int row) {
+            const QPoint at = list->visualItemRect(list->topLevelItem(row)).center();
+            QMouseEvent move(QEvent::MouseMove, at, list->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(list->viewport(), &move);
+        };
+        hover(0);
+        auto* card = window("TfrmToolTip");
+        QVERIFY(card);
+        QCOMPARE(card->size(), QSize(583, 264));
+        QCOMPARE(card->findChild<QLabel*>("lblMinPrice")->text(), QStringLiteral("90.00"));
+        QCOMPARE(card->findChild<QLabel*>("lblLocation")->text(), QStringLiteral("B7"));
+        QCOMPARE(card->findChild<QPlainTextEdit*>("memUserRemark")->toPlainText(), QStringLiteral("Keep dry"));
+        QCOMPARE(card->findChild<QLabel*>("lblSupplier")->text(), QStringLiteral("-"));
+        QCOMPARE(card->findChild<QLabel*>("imgPhoto")->pixmap().width(), 249);
+        QVERIFY(!card->hasFocus());
+        QVERIFY(keyword->hasFocus() || QApplication::focusWidget() != card);
+
+        // The same product again is not read again.
+        const int reads = card->property("readCount").toInt();
+        QVERIFY(reads >= 1);
+        hover(0);
+        QCOMPARE(card->property("readCount").toInt(), reads);
+        hover(1);  // the pad: no photo
+        QVERIFY(card->findChild<QLabel*>("imgPhoto")->pixmap().isNull());
+        QCOMPARE(card->findChild<QLabel*>("lblMinPrice")->text(), QStringLiteral("40.00"));
+        QCOMPARE(card->findChild<QLabel*>("lblLocation")->text(), QString());
+
+        // Leaving the items hides the card.
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(list->viewport(), &leave);
+        QVERIFY(!card->isVisible());
+
+        s->findChild<QPushButton*>("bbnClose")->click();
+        QTRY_VERIFY(!window("TfrmSearch"));
+    }
+
+    void posResultsGetInfoAndCard()
+    {
+        AddSupplier("Zenith Parts");
+        const int supplier = AddSupplier("Acme Trading");
+        Shared()->execute("UPDATE PRODUCT SET SUPPLIER_IDS = ? WHERE ID = ?", { QStringLiteral(";%1").arg(supplier), m_pad });
+        scan(m_pad);
+        auto* list = w<QTreeWidget>("lvwResult");
+        QCOMPARE(list->topLevelItemCount(), 1);
+        // The loader fills the hidden supplier column after the search.
+        QTRY_COMPARE(list->topLevelItem(0)->text(9), QStringLiteral("Acme Trading"));
+        auto* scanner = w<QLineEdit>("edtStockID");
+        scanner->setFocus();
+        const QPoint at = list->visualItemRect(list->topLevelItem(0)).center();
+        QMouseEvent move(QEvent::MouseMove, at, list->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &move);
+        QWidget* card = window("TfrmToolTip");
+        QVERIFY(card);
+        QCOMPARE(card->findChild<QLabel*>("lblSupplier")->text(), QStringLiteral("Acme Trading"));
+        QCOMPARE(card->findChild<QLabel*>("lblMinPrice")->text(), QStringLiteral("40.00"));
+        QVERIFY(QApplication::focusWidget() != card && !card->isAncestorOf(QApplication::focusWidget()));
+        w<QPushButton>("bbnVoid")->click();
+    }
+};
+
+QTEST_MAIN(TestCounterExtras)
+#include "tst_counterextras.moc"
