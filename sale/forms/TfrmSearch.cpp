@@ -107,6 +107,8 @@ TfrmSearch::TfrmSearch(QWidget* parent)
     pal.setColor(QPalette::Text, kResultText);
     lvwSearchResult->setPalette(pal);
     ui::MakeBold(lvwSearchResult);
+    // The bold font widens the captions: no column narrower than its caption.
+    ui::WidenToCaptions(lvwSearchResult->header());
     lvwSearchResult->header()->setSectionsClickable(true);
     lvwSearchResult->setSortingEnabled(false);
     lvwSearchResult->header()->setSortIndicatorShown(false);
