@@ -39,7 +39,7 @@ QPixmap canvas(int size)
     return pm;
 }
 
-}  // namespace
+} // namespace
 
 QPixmap ProductPicture(int size)
 {
@@ -50,9 +50,9 @@ QPixmap ProductPicture(int size)
     const qreal r = size * 0.47;
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(40, 40, 48));
-    p.drawEllipse(c, r, r);                       // tyre
+    p.drawEllipse(c, r, r); // tyre
     p.setBrush(QColor(190, 194, 200));
-    p.drawEllipse(c, r * 0.68, r * 0.68);         // rim
+    p.drawEllipse(c, r * 0.68, r * 0.68); // rim
     drawGear(p, c, r * 0.55, 10, QColor(200, 60, 30));
     return pm;
 }
@@ -66,24 +66,24 @@ QIcon ToolIcon(ToolImage image)
     QPen pen(QColor(30, 60, 120), 2.2);
     p.setPen(pen);
     switch (image) {
-    case ToolImage::Sale:  // a till: body and display
+    case ToolImage::Sale: // a till: body and display
         p.setBrush(QColor(120, 170, 230));
         p.drawRect(4, 14, 22, 12);
         p.drawRect(9, 5, 12, 7);
         break;
-    case ToolImage::Inventory:  // stacked boxes
+    case ToolImage::Inventory: // stacked boxes
         p.setBrush(QColor(215, 170, 100));
         p.drawRect(4, 15, 10, 10);
         p.drawRect(16, 15, 10, 10);
         p.drawRect(10, 4, 10, 10);
         break;
-    case ToolImage::Customer:  // a person
+    case ToolImage::Customer: // a person
     case ToolImage::User:
         p.setBrush(image == ToolImage::User ? QColor(150, 200, 150) : QColor(230, 190, 150));
         p.drawEllipse(QPointF(15, 9), 5, 5);
         p.drawRoundedRect(6, 16, 18, 11, 5, 5);
         break;
-    case ToolImage::Finance:  // coins
+    case ToolImage::Finance: // coins
         p.setBrush(QColor(235, 200, 60));
         p.drawEllipse(QPointF(11, 18), 7, 7);
         p.drawEllipse(QPointF(19, 12), 7, 7);
@@ -91,7 +91,7 @@ QIcon ToolIcon(ToolImage image)
     case ToolImage::Admin:
         drawGear(p, QPointF(15, 15), 12, 8, QColor(90, 90, 110));
         break;
-    case ToolImage::Exit:  // a door and an arrow
+    case ToolImage::Exit: // a door and an arrow
         p.setBrush(QColor(200, 80, 70));
         p.drawRect(5, 4, 12, 22);
         p.drawLine(14, 15, 27, 15);
@@ -107,11 +107,12 @@ QIcon ToolIcon(ToolImage image)
         f.setPixelSize(16);
         p.setFont(f);
         p.setPen(Qt::white);
-        p.drawText(QRect(0, 0, s, s), Qt::AlignCenter, image == ToolImage::Help ? QStringLiteral("?") : QStringLiteral("i"));
+        p.drawText(QRect(0, 0, s, s), Qt::AlignCenter,
+            image == ToolImage::Help ? QStringLiteral("?") : QStringLiteral("i"));
         break;
     }
     }
     return QIcon(pm);
 }
 
-}  // namespace zo::app
+} // namespace zo::app

@@ -13,4 +13,4 @@ QIcon ToolIcon(ToolImage image);
 // A wheel with a gear inside, the product's mark, on a transparent ground.
 QPixmap ProductPicture(int size);
 
-}  // namespace zo::app
+} // namespace zo::app

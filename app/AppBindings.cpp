@@ -14,8 +14,8 @@ namespace zo {
 void RunProgramLoadSteps()
 {
     static LoadSteps steps({ &zoDa::binding(), &zoUs::binding(), &zoSc::binding(), &zoFn::binding(),
-                             &zoIn::binding(), &zoCm::binding(), &zoSl::binding() });
+        &zoIn::binding(), &zoCm::binding(), &zoSl::binding() });
     steps.run();
 }
 
-}  // namespace zo
+} // namespace zo

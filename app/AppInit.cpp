@@ -38,4 +38,4 @@ SingleInstance::~SingleInstance()
         m_lock->unlock();
 }
 
-}  // namespace zo::app
+} // namespace zo::app

@@ -33,4 +33,4 @@ private:
     bool m_first = false;
 };
 
-}  // namespace zo::app
+} // namespace zo::app

@@ -39,4 +39,4 @@ bool PinToFirstProcessor(THTCPUID& cpu)
     return cpu.ReadAffinity() && cpu.SetAffinity(1);
 }
 
-}  // namespace zo::app
+} // namespace zo::app

@@ -30,4 +30,4 @@ namespace zo::app {
 // Pins the process to the first processor when the mask names any of the first sixteen.
 // True when it pinned.
 bool PinToFirstProcessor(THTCPUID& cpu);
-}  // namespace zo::app
+} // namespace zo::app

@@ -32,7 +32,8 @@ ConnectOutcome RunConnectionLoop(QApplication* app)
         if (showSettings)
             ShowStartupSettings();
         const QString server = ReadIniString(general, QStringLiteral("SERVERNAME"));
-        ReportDBPath = (server.isEmpty() ? QString() : server + QLatin1Char(':')) + ReadIniString(general, QStringLiteral("DBPATH"));
+        ReportDBPath = (server.isEmpty() ? QString() : server + QLatin1Char(':'))
+            + ReadIniString(general, QStringLiteral("DBPATH"));
         const QString user = ReadIniString(general, QStringLiteral("DBUSERNAME"));
         const QString password = ReadIniString(general, QStringLiteral("DBPASSWORD"));
         DatabaseUser = user.isEmpty() ? DefaultDatabaseUser() : user;
@@ -45,8 +46,9 @@ ConnectOutcome RunConnectionLoop(QApplication* app)
                     [](const QString& message) { SoundMessageDlg(message, MsgKind::Error, mbOK); });
             break;
         }
-        if (SoundMessageDlg(QStringLiteral("Do you want to try a new setting and re-connect?"), MsgKind::Confirmation,
-                            mbYes | mbNo) != mrYes)
+        if (SoundMessageDlg(QStringLiteral("Do you want to try a new setting and re-connect?"),
+                MsgKind::Confirmation, mbYes | mbNo)
+            != mrYes)
             return ConnectOutcome::Cancelled;
         showSettings = true;
     }
@@ -94,4 +96,4 @@ int RunProgram(QApplication& app, bool isFirstInstance)
     return code;
 }
 
-}  // namespace zo::app
+} // namespace zo::app

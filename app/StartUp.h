@@ -29,4 +29,4 @@ StartOutcome RunStartSequence(QApplication* app, const StartOptions& options);
 // about box until Exit. The process exit code.
 int RunProgram(QApplication& app, bool isFirstInstance);
 
-}  // namespace zo::app
+} // namespace zo::app

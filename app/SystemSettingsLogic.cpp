@@ -27,21 +27,26 @@ ConnectionSettings ReadConnectionSettings()
 QString ConnectionSettingsProblem(const ConnectionSettings& s)
 {
     const std::pair<const char*, const QString*> fields[] = {
-        { "Server Name", &s.serverName }, { "Database Path", &s.dbPath },
-        { "User Name", &s.userName }, { "Password", &s.password },
+        { "Server Name", &s.serverName },
+        { "Database Path", &s.dbPath },
+        { "User Name", &s.userName },
+        { "Password", &s.password },
     };
     for (const auto& [caption, value] : fields)
         if (!IniTextAccepted(*value))
             return QStringLiteral("%1 holds a line break or another control character that cannot be saved. "
-                                  "Please retype it on one line.").arg(QLatin1String(caption));
+                                  "Please retype it on one line.")
+                .arg(QLatin1String(caption));
     return {};
 }
 
 bool WriteConnectionSettings(const ConnectionSettings& s)
 {
     const std::pair<const char*, const QString*> keys[] = {
-        { "SERVERNAME", &s.serverName }, { "DBPATH", &s.dbPath },
-        { "DBUSERNAME", &s.userName }, { "DBPASSWORD", &s.password },
+        { "SERVERNAME", &s.serverName },
+        { "DBPATH", &s.dbPath },
+        { "DBUSERNAME", &s.userName },
+        { "DBPASSWORD", &s.password },
     };
     bool kept = true;
     for (const auto& [key, value] : keys) {
@@ -91,7 +96,9 @@ QStringList SaveCompany(ZoConnection* c, const CompanyRecord& record)
     for (const CompanyColumn& col : kCompanyColumns) {
         const QString name = QString::fromLatin1(col.column);
         // The record has exactly one row: the update needs no WHERE clause.
-        const int rows = c ? c->execute(QStringLiteral("UPDATE COMPANY SET %1 = ?").arg(name), { record.value(name) }) : -1;
+        const int rows = c
+            ? c->execute(QStringLiteral("UPDATE COMPANY SET %1 = ?").arg(name), { record.value(name) })
+            : -1;
         if (rows == -1)
             failures << QString::fromLatin1(col.failMessage);
     }
@@ -129,4 +136,4 @@ DbToolOutcome ExecuteDatabaseTool(ZoConnection* c, const QString& sql)
     return out;
 }
 
-}  // namespace zo::app
+} // namespace zo::app

@@ -34,7 +34,7 @@ struct CompanyColumn {
 // The thirteen columns in the order they are saved: the six company fields, then the prefixes.
 extern const CompanyColumn kCompanyColumns[13];
 
-using CompanyRecord = QHash<QString, QString>;  // column name -> text
+using CompanyRecord = QHash<QString, QString>; // column name -> text
 
 // The company row ("SELECT * FROM COMPANY"); false when there is none.
 bool ReadCompany(ZoConnection* c, CompanyRecord& record);
@@ -45,10 +45,10 @@ QStringList SaveCompany(ZoConnection* c, const CompanyRecord& record);
 enum class DbToolResult { Executed, Failed, Busy };
 struct DbToolOutcome {
     DbToolResult result = DbToolResult::Failed;
-    QString error;  // the database's reason when it failed
+    QString error; // the database's reason when it failed
 };
 // Runs one statement of the Database Tool in its own transaction: committed when it succeeds,
 // rolled back when it or the commit fails. Busy (nothing done) when a transaction is open.
 DbToolOutcome ExecuteDatabaseTool(ZoConnection* c, const QString& sql);
 
-}  // namespace zo::app
+} // namespace zo::app

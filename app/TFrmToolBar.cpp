@@ -36,18 +36,20 @@ using zo::app::ToolImage;
 namespace {
 
 // The feature codes of the eight top-level entries and of the buttons with index 0..7.
-const char* const kTopCodes[] = { "SALE", "INVENTORY", "CUSTOMER", "FINANCE", "USER", "ADMIN", "EXIT", "HELP" };
+const char* const kTopCodes[]
+    = { "SALE", "INVENTORY", "CUSTOMER", "FINANCE", "USER", "ADMIN", "EXIT", "HELP" };
 
 void playOk()
 {
     zo::ui::PlaySoundAsync(zo::SoundFile(QStringLiteral("OK.wav")));
 }
 
-}  // namespace
+} // namespace
 
 TFrmToolBar::TFrmToolBar(QApplication* app, QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                              | Qt::WindowMinimizeButtonHint)
+    : QMainWindow(parent,
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowMinimizeButtonHint)
     , m_app(app)
 {
     setObjectName(QStringLiteral("FrmToolBar"));
@@ -61,18 +63,26 @@ TFrmToolBar::TFrmToolBar(QApplication* app, QWidget* parent)
     MainToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     addToolBar(Qt::TopToolBarArea, MainToolBar);
 
-    tbSale = addButton("tbSale", QStringLiteral("F1-Sale"), QStringLiteral("Point of Sales"), int(ToolImage::Sale));
-    tbInventory = addButton("tbInventory", QStringLiteral("F2-Inventory"), QStringLiteral("Stock Inventory "), int(ToolImage::Inventory));
-    tbCustomer = addButton("tbCustomer", QStringLiteral("F3-Customer"), QStringLiteral("Customer Profile"), int(ToolImage::Customer));
-    tbFinance = addButton("tbFinance", QStringLiteral("F4-Finance"), QStringLiteral("Finance & Account "), int(ToolImage::Finance));
+    tbSale = addButton(
+        "tbSale", QStringLiteral("F1-Sale"), QStringLiteral("Point of Sales"), int(ToolImage::Sale));
+    tbInventory = addButton("tbInventory", QStringLiteral("F2-Inventory"), QStringLiteral("Stock Inventory "),
+        int(ToolImage::Inventory));
+    tbCustomer = addButton("tbCustomer", QStringLiteral("F3-Customer"), QStringLiteral("Customer Profile"),
+        int(ToolImage::Customer));
+    tbFinance = addButton("tbFinance", QStringLiteral("F4-Finance"), QStringLiteral("Finance & Account "),
+        int(ToolImage::Finance));
     MainToolBar->addSeparator();
     m_buttons << nullptr;
-    tbUser = addButton("tbUser", QStringLiteral("F5-User"), QStringLiteral("Log out / Log In "), int(ToolImage::User));
-    tbAdmin = addButton("tbAdmin", QStringLiteral("F6-Admin"), QStringLiteral("Administration "), int(ToolImage::Admin));
+    tbUser = addButton(
+        "tbUser", QStringLiteral("F5-User"), QStringLiteral("Log out / Log In "), int(ToolImage::User));
+    tbAdmin = addButton(
+        "tbAdmin", QStringLiteral("F6-Admin"), QStringLiteral("Administration "), int(ToolImage::Admin));
     MainToolBar->addSeparator();
     m_buttons << nullptr;
-    tbExit = addButton("tbExit", QStringLiteral("F10-Exit"), QStringLiteral("Leave the Application"), int(ToolImage::Exit));
-    tbAbout = addButton("tbAbout", QStringLiteral("F11-About"), QStringLiteral("About Zentoro"), int(ToolImage::About));
+    tbExit = addButton(
+        "tbExit", QStringLiteral("F10-Exit"), QStringLiteral("Leave the Application"), int(ToolImage::Exit));
+    tbAbout = addButton(
+        "tbAbout", QStringLiteral("F11-About"), QStringLiteral("About Zentoro"), int(ToolImage::About));
     ToolButton3 = addButton("ToolButton3", QStringLiteral("Help"), QString(), int(ToolImage::Help));
 
     // The logo panel on the right of the toolbar.
@@ -137,8 +147,8 @@ QMenu* TFrmToolBar::addMenu(const char* name, const QString& title)
     return m;
 }
 
-QAction* TFrmToolBar::addCommand(QMenu* menu, const char* name, const QString& caption, const char* feature,
-                                 std::function<void()> run)
+QAction* TFrmToolBar::addCommand(
+    QMenu* menu, const char* name, const QString& caption, const char* feature, std::function<void()> run)
 {
     QAction* a = menu->addAction(caption);
     a->setObjectName(QString::fromLatin1(name));
@@ -163,28 +173,43 @@ void TFrmToolBar::buildMenus()
     F1Sale1 = addMenu("F1Sale1", QStringLiteral("F1-Sale"));
     addCommand(F1Sale1, "POS", QStringLiteral("POS"), "POS", [this] { ZO_SL(ShowPos, m_app); });
     addCommand(F1Sale1, "Search", QStringLiteral("Search"), "SEARCH", [this] { ZO_SL(ShowSearch, m_app); });
-    addCommand(F1Sale1, "SaleHistory", QStringLiteral("History"), "SALE_HISTORY", [this] { ZO_SL(ShowSaleHistory, m_app); });
-    addCommand(F1Sale1, "SaleReports", QStringLiteral("Reports"), "SALE_REPORTS", [this] { ZO_SL(ShowSaleReport, m_app); });
+    addCommand(F1Sale1, "SaleHistory", QStringLiteral("History"), "SALE_HISTORY",
+        [this] { ZO_SL(ShowSaleHistory, m_app); });
+    addCommand(F1Sale1, "SaleReports", QStringLiteral("Reports"), "SALE_REPORTS",
+        [this] { ZO_SL(ShowSaleReport, m_app); });
 
     F2Inventory1 = addMenu("F2Inventory1", QStringLiteral("F2-Inventory"));
     addCommand(F2Inventory1, "Stock", QStringLiteral("Stock"), "STOCK", [this] { ZO_IN(ShowStock, m_app); });
-    addCommand(F2Inventory1, "Return", QStringLiteral("Return"), "RETURN", [this] { ZO_IN(ShowReturn, m_app); });
-    addCommand(F2Inventory1, "AddProd", QStringLiteral("Add Product"), "ADD_PROD", [this] { ZO_IN(ShowAdd, m_app); });
-    addCommand(F2Inventory1, "EditProd", QStringLiteral("Edit Product"), "EDIT_PROD", [this] { ZO_IN(ShowEdit, m_app); });
-    addCommand(F2Inventory1, "Vehicle", QStringLiteral("Vehicle"), "VEHICLE", [this] { ZO_IN(ShowVehicle, m_app); });
-    addCommand(F2Inventory1, "Supplier", QStringLiteral("Supplier"), "SUPPLIER", [this] { ZO_IN(ShowSupplier, m_app); });
-    addCommand(F2Inventory1, "Master", QStringLiteral("Master"), "MASTER", [this] { ZO_IN(ShowMaster, m_app); });
-    addCommand(F2Inventory1, "InvReports", QStringLiteral("Reports"), "INV_REPORTS", [this] { ZO_IN(ShowInvReports, m_app); });
+    addCommand(
+        F2Inventory1, "Return", QStringLiteral("Return"), "RETURN", [this] { ZO_IN(ShowReturn, m_app); });
+    addCommand(F2Inventory1, "AddProd", QStringLiteral("Add Product"), "ADD_PROD",
+        [this] { ZO_IN(ShowAdd, m_app); });
+    addCommand(F2Inventory1, "EditProd", QStringLiteral("Edit Product"), "EDIT_PROD",
+        [this] { ZO_IN(ShowEdit, m_app); });
+    addCommand(
+        F2Inventory1, "Vehicle", QStringLiteral("Vehicle"), "VEHICLE", [this] { ZO_IN(ShowVehicle, m_app); });
+    addCommand(F2Inventory1, "Supplier", QStringLiteral("Supplier"), "SUPPLIER",
+        [this] { ZO_IN(ShowSupplier, m_app); });
+    addCommand(
+        F2Inventory1, "Master", QStringLiteral("Master"), "MASTER", [this] { ZO_IN(ShowMaster, m_app); });
+    addCommand(F2Inventory1, "InvReports", QStringLiteral("Reports"), "INV_REPORTS",
+        [this] { ZO_IN(ShowInvReports, m_app); });
 
     F3Customer1 = addMenu("F3Customer1", QStringLiteral("F3-Customer"));
-    addCommand(F3Customer1, "Customers", QStringLiteral("Customer"), "CUSTOMERS", [this] { ZO_CM(ShowCustomer, m_app); });
-    addCommand(F3Customer1, "Payment", QStringLiteral("Payment"), "PAYMENT", [this] { ZO_CM(ShowPayment, m_app); });
-    addCommand(F3Customer1, "CusHistory", QStringLiteral("History"), "CUS_HISTORY", [this] { ZO_CM(ShowCusHistory, m_app); });
-    addCommand(F3Customer1, "CusReports", QStringLiteral("Reports"), "CUS_REPORTS", [this] { ZO_CM(ShowCusReports, m_app); });
+    addCommand(F3Customer1, "Customers", QStringLiteral("Customer"), "CUSTOMERS",
+        [this] { ZO_CM(ShowCustomer, m_app); });
+    addCommand(
+        F3Customer1, "Payment", QStringLiteral("Payment"), "PAYMENT", [this] { ZO_CM(ShowPayment, m_app); });
+    addCommand(F3Customer1, "CusHistory", QStringLiteral("History"), "CUS_HISTORY",
+        [this] { ZO_CM(ShowCusHistory, m_app); });
+    addCommand(F3Customer1, "CusReports", QStringLiteral("Reports"), "CUS_REPORTS",
+        [this] { ZO_CM(ShowCusReports, m_app); });
 
     F4Finance1 = addMenu("F4Finance1", QStringLiteral("F4-Finance"));
-    addCommand(F4Finance1, "Invoice", QStringLiteral("Invoice"), "INVOICE", [this] { ZO_FN(ShowInvoice, m_app); });
-    addCommand(F4Finance1, "Statement", QStringLiteral("Statement"), "STATEMENT", [this] { ZO_FN(ShowStatement, m_app); });
+    addCommand(
+        F4Finance1, "Invoice", QStringLiteral("Invoice"), "INVOICE", [this] { ZO_FN(ShowInvoice, m_app); });
+    addCommand(F4Finance1, "Statement", QStringLiteral("Statement"), "STATEMENT",
+        [this] { ZO_FN(ShowStatement, m_app); });
     QMenu* exportMenu = F4Finance1->addMenu(QStringLiteral("Export"));
     exportMenu->setObjectName(QStringLiteral("Export1"));
     exportMenu->menuAction()->setObjectName(QStringLiteral("Export1"));
@@ -195,33 +220,46 @@ void TFrmToolBar::buildMenus()
     F5User1 = addMenu("F5User1", QStringLiteral("F5-User"));
     addCommand(F5User1, "UserLogIn", QStringLiteral("User Log In"), nullptr, [this] { UserLogInClick(); });
     addCommand(F5User1, "UserLogOut", QStringLiteral("User Log Out"), nullptr, [this] { UserLogOutClick(); });
-    addCommand(F5User1, "ChangeUserPassword", QStringLiteral("Change Password"), "", [this] { ZO_SC(ChangePassword, m_app); });
+    addCommand(F5User1, "ChangeUserPassword", QStringLiteral("Change Password"), "",
+        [this] { ZO_SC(ChangePassword, m_app); });
 
     F6Admin1 = addMenu("F6Admin1", QStringLiteral("F6-Admin"));
-    addCommand(F6Admin1, "UserManager2", QStringLiteral("User Manager"), "USER_MANAGER", [this] { ZO_US(UserManager, m_app); });
-    addCommand(F6Admin1, "PermissionManager1", QStringLiteral("Permission Manager"), "PERMISSION_MANAGER", [this] { ZO_SC(Permission, m_app); });
-    addCommand(F6Admin1, "UserLevel1", QStringLiteral("User Level"), "USER_LEVEL", [this] { ZO_SC(UserLevel, m_app); });
-    addCommand(F6Admin1, "EventLog1", QStringLiteral("Event Log"), "EVENT_LOG", [this] { ZO_SC(EventLog, m_app); });
-    addCommand(F6Admin1, "SystemSettings1", QStringLiteral("System Settings"), "SYSTEM_SETTINGS", [this] { SystemSettingsClick(); });
-    addCommand(F6Admin1, "ReportEditor1", QStringLiteral("Report Editor"), "REPORT_EDITOR", [this] { ReportEditorClick(); });
+    addCommand(F6Admin1, "UserManager2", QStringLiteral("User Manager"), "USER_MANAGER",
+        [this] { ZO_US(UserManager, m_app); });
+    addCommand(F6Admin1, "PermissionManager1", QStringLiteral("Permission Manager"), "PERMISSION_MANAGER",
+        [this] { ZO_SC(Permission, m_app); });
+    addCommand(F6Admin1, "UserLevel1", QStringLiteral("User Level"), "USER_LEVEL",
+        [this] { ZO_SC(UserLevel, m_app); });
+    addCommand(
+        F6Admin1, "EventLog1", QStringLiteral("Event Log"), "EVENT_LOG", [this] { ZO_SC(EventLog, m_app); });
+    addCommand(F6Admin1, "SystemSettings1", QStringLiteral("System Settings"), "SYSTEM_SETTINGS",
+        [this] { SystemSettingsClick(); });
+    addCommand(F6Admin1, "ReportEditor1", QStringLiteral("Report Editor"), "REPORT_EDITOR",
+        [this] { ReportEditorClick(); });
 
     F10Exit1 = MainMenu->addAction(QStringLiteral("F10-Exit"));
     F10Exit1->setObjectName(QStringLiteral("F10Exit1"));
     F11About1 = MainMenu->addAction(QStringLiteral("F11-About"));
     F11About1->setObjectName(QStringLiteral("F11About1"));
 
-    connect(F10Exit1, &QAction::triggered, this, [this] { if (F10Exit1->isEnabled()) ExitClick(); });
-    connect(F11About1, &QAction::triggered, this, [this] { if (F11About1->isEnabled()) AboutClick(); });
+    connect(F10Exit1, &QAction::triggered, this, [this] {
+        if (F10Exit1->isEnabled())
+            ExitClick();
+    });
+    connect(F11About1, &QAction::triggered, this, [this] {
+        if (F11About1->isEnabled())
+            AboutClick();
+    });
 
     m_dropDowns = { { tbSale, F1Sale1 }, { tbInventory, F2Inventory1 }, { tbCustomer, F3Customer1 },
-                    { tbFinance, F4Finance1 }, { tbUser, F5User1 }, { tbAdmin, F6Admin1 } };
+        { tbFinance, F4Finance1 }, { tbUser, F5User1 }, { tbAdmin, F6Admin1 } };
 }
 
 static QList<QAction*> topEntries(const TFrmToolBar* w)
 {
     return { w->F1Sale1->menuAction(), w->F2Inventory1->menuAction(), w->F3Customer1->menuAction(),
-             w->F4Finance1->menuAction(), w->F5User1->menuAction(), w->F6Admin1->menuAction(),
-             w->F10Exit1, w->F11About1 };
+        w->F4Finance1->menuAction(), w->F5User1->menuAction(), w->F6Admin1->menuAction(), w->F10Exit1,
+        w->F11About1 };
 }
 
 bool TFrmToolBar::sessionActive() const
@@ -261,7 +299,8 @@ void TFrmToolBar::SelectAccessMenus()
 
 void TFrmToolBar::SelectAccessButtons()
 {
-    QToolButton* const buttons[] = { tbSale, tbInventory, tbCustomer, tbFinance, tbUser, tbAdmin, tbExit, tbAbout };
+    QToolButton* const buttons[]
+        = { tbSale, tbInventory, tbCustomer, tbFinance, tbUser, tbAdmin, tbExit, tbAbout };
     for (int i = 0; i < 8; ++i)
         buttons[i]->setEnabled(ZO_SC(CheckFeatureAccess, QString::fromLatin1(kTopCodes[i])));
     ToolButton3->setEnabled(true);
@@ -344,13 +383,20 @@ void TFrmToolBar::closeEvent(QCloseEvent* e)
 QToolButton* TFrmToolBar::buttonForKey(int key) const
 {
     switch (key) {
-    case Qt::Key_F1: return tbSale;
-    case Qt::Key_F2: return tbInventory;
-    case Qt::Key_F3: return tbCustomer;
-    case Qt::Key_F4: return tbFinance;
-    case Qt::Key_F5: return tbUser;
-    case Qt::Key_F6: return tbAdmin;
-    default: return nullptr;
+    case Qt::Key_F1:
+        return tbSale;
+    case Qt::Key_F2:
+        return tbInventory;
+    case Qt::Key_F3:
+        return tbCustomer;
+    case Qt::Key_F4:
+        return tbFinance;
+    case Qt::Key_F5:
+        return tbUser;
+    case Qt::Key_F6:
+        return tbAdmin;
+    default:
+        return nullptr;
     }
 }
 
@@ -413,7 +459,8 @@ void TFrmToolBar::UserLogInClick()
 
 void TFrmToolBar::UserLogOutClick()
 {
-    if (SoundMessageDlg(QStringLiteral("Do you want to log out ?"), MsgKind::Warning, mbYes | mbCancel) != mrYes)
+    if (SoundMessageDlg(QStringLiteral("Do you want to log out ?"), MsgKind::Warning, mbYes | mbCancel)
+        != mrYes)
         return;
     ZO_SC(Logout);
     applyLoggedOutState();
@@ -421,7 +468,9 @@ void TFrmToolBar::UserLogOutClick()
 
 void TFrmToolBar::ExitClick()
 {
-    if (SoundMessageDlg(QStringLiteral("Do you want to logout and quit ?"), MsgKind::Warning, mbYes | mbCancel) != mrYes)
+    if (SoundMessageDlg(
+            QStringLiteral("Do you want to logout and quit ?"), MsgKind::Warning, mbYes | mbCancel)
+        != mrYes)
         return;
     if (sessionActive())
         ZO_SC(Logout);
@@ -442,7 +491,8 @@ void TFrmToolBar::AboutClick()
 
 void TFrmToolBar::HelpClick()
 {
-    const QString file = QDir(AppFolder.isEmpty() ? QDir::currentPath() : AppFolder).filePath(QStringLiteral("help/index.html"));
+    const QString file = QDir(AppFolder.isEmpty() ? QDir::currentPath() : AppFolder)
+                             .filePath(QStringLiteral("help/index.html"));
     if (!QFileInfo::exists(file)) {
         SoundMessageDlg(QStringLiteral("The help file %1 cannot be found.").arg(file), MsgKind::Error, mbOK);
         return;
@@ -450,9 +500,11 @@ void TFrmToolBar::HelpClick()
     QUrl url = QUrl::fromLocalFile(file);
     url.setFragment(QStringLiteral("Welcome"));
     if (!QDesktopServices::openUrl(url))
-        SoundMessageDlg(QStringLiteral("No web browser was found to show the help file %1. Open it with a browser "
-                                       "of your choice.").arg(file),
-                        MsgKind::Warning, mbOK);
+        SoundMessageDlg(
+            QStringLiteral("No web browser was found to show the help file %1. Open it with a browser "
+                           "of your choice.")
+                .arg(file),
+            MsgKind::Warning, mbOK);
 }
 
 void TFrmToolBar::SystemSettingsClick()

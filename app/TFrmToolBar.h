@@ -80,7 +80,7 @@ private:
     QToolButton* addButton(const char* name, const QString& caption, const QString& hint, int image);
     QMenu* addMenu(const char* name, const QString& title);
     QAction* addCommand(QMenu* menu, const char* name, const QString& caption, const char* feature,
-                        std::function<void()> run);
+        std::function<void()> run);
     void buildMenus();
     void moduleButtonClick(QToolButton* button, bool refresh);
     void dropDown(QToolButton* button);
@@ -92,7 +92,7 @@ private:
 
     QApplication* m_app;
     TfrmAbout* m_about = nullptr;
-    QList<QToolButton*> m_buttons;  // index order; nullptr for the separators
+    QList<QToolButton*> m_buttons; // index order; nullptr for the separators
     QHash<QString, QAction*> m_commands;
     QHash<QAction*, QString> m_commandFeature;
     QHash<QToolButton*, QMenu*> m_dropDowns;

@@ -19,7 +19,7 @@ QString EmptyReportTemplate()
 {
     return QStringLiteral("{{page size=Letter orientation=portrait margin=10}}\n");
 }
-}  // namespace zo::app
+} // namespace zo::app
 
 namespace {
 QString templateFolder()
@@ -27,11 +27,12 @@ QString templateFolder()
     return AppFolder.isEmpty() ? QDir::currentPath() : AppFolder;
 }
 const QString kFilter = QStringLiteral("Report templates (*.fr3)");
-}  // namespace
+} // namespace
 
 TfrmReportDesigner::TfrmReportDesigner(QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+        Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
+            | Qt::WindowCloseButtonHint)
     , m_core(new report::ReportDesignerCore(this))
 {
     setObjectName(QStringLiteral("frmReportDesigner"));
@@ -98,9 +99,15 @@ bool TfrmReportDesigner::fileStepDone(bool ok)
     return true;
 }
 
-bool TfrmReportDesigner::openTemplate(const QString& file) { return fileStepDone(m_core->open(file)); }
+bool TfrmReportDesigner::openTemplate(const QString& file)
+{
+    return fileStepDone(m_core->open(file));
+}
 
-bool TfrmReportDesigner::saveTemplate() { return fileStepDone(m_core->save()); }
+bool TfrmReportDesigner::saveTemplate()
+{
+    return fileStepDone(m_core->save());
+}
 
 bool TfrmReportDesigner::saveTemplateAs(const QString& file)
 {
@@ -112,7 +119,8 @@ void TfrmReportDesigner::openClick()
 {
     if (!confirmDiscard())
         return;
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Open"), templateFolder(), kFilter);
+    const QString file
+        = QFileDialog::getOpenFileName(this, QStringLiteral("Open"), templateFolder(), kFilter);
     if (!file.isEmpty())
         openTemplate(file);
 }
@@ -130,14 +138,17 @@ void TfrmReportDesigner::previewClick()
     m_core->refreshPreview();
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog dlg(&printer, this);
-    connect(&dlg, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { m_core->paintPreview(p); });
+    connect(
+        &dlg, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { m_core->paintPreview(p); });
     dlg.exec();
 }
 
 void TfrmReportDesigner::updateTitle()
 {
-    const QString name = m_core->fileName().isEmpty() ? QStringLiteral("(new report)") : QFileInfo(m_core->fileName()).fileName();
-    setWindowTitle(QStringLiteral("Report Designer - %1%2").arg(name, m_core->isModified() ? QStringLiteral(" *") : QString()));
+    const QString name = m_core->fileName().isEmpty() ? QStringLiteral("(new report)")
+                                                      : QFileInfo(m_core->fileName()).fileName();
+    setWindowTitle(QStringLiteral("Report Designer - %1%2")
+                       .arg(name, m_core->isModified() ? QStringLiteral(" *") : QString()));
 }
 
 bool TfrmReportDesigner::confirmDiscard()
@@ -145,8 +156,8 @@ bool TfrmReportDesigner::confirmDiscard()
     const bool untouched = m_core->fileName().isEmpty() && m_core->text() == app::EmptyReportTemplate();
     if (!m_core->isModified() || untouched)
         return true;
-    const int answer = SoundMessageDlg(QStringLiteral("Save changes to the report?"), MsgKind::Confirmation,
-                                       mbYes | mbNo | mbCancel);
+    const int answer = SoundMessageDlg(
+        QStringLiteral("Save changes to the report?"), MsgKind::Confirmation, mbYes | mbNo | mbCancel);
     if (answer == mrCancel)
         return false;
     if (answer == mrYes) {

@@ -11,7 +11,7 @@ class QToolBar;
 namespace zo::report {
 class ReportDesignerCore;
 class ReportDesignerView;
-}  // namespace zo::report
+} // namespace zo::report
 
 class TfrmReportDesigner : public QDialog {
     Q_OBJECT
@@ -59,4 +59,4 @@ private:
 namespace zo::app {
 // The template the designer starts with: one US-letter page, margins of 10 mm.
 QString EmptyReportTemplate();
-}  // namespace zo::app
+} // namespace zo::app

@@ -61,7 +61,8 @@ TfrmSystemSettings::TfrmSystemSettings(QWidget* parent)
     connect(PageControl1, &QTabWidget::currentChanged, this, &TfrmSystemSettings::tabChanged);
     connect(ckbRemote, &QCheckBox::clicked, this, &TfrmSystemSettings::ckbRemoteClick);
     connect(btnBrowse, &QPushButton::clicked, this, &TfrmSystemSettings::btnBrowseClick);
-    connect(edtDBPath, &QLineEdit::textChanged, this, [this] { btnTest->setEnabled(!edtDBPath->text().isEmpty()); });
+    connect(edtDBPath, &QLineEdit::textChanged, this,
+        [this] { btnTest->setEnabled(!edtDBPath->text().isEmpty()); });
     connect(btnTest, &QPushButton::clicked, this, &TfrmSystemSettings::btnTestClick);
     connect(btnBrowseLogo, &QPushButton::clicked, this, &TfrmSystemSettings::btnBrowseLogoClick);
     connect(btnClearLogo, &QPushButton::clicked, this, &TfrmSystemSettings::btnClearLogoClick);
@@ -175,8 +176,12 @@ QWidget* TfrmSystemSettings::buildOthers()
     edtPrefixAS = ui::Named(new QLineEdit(prefixes), "edtPrefixAS");
     auto* grid = new QGridLayout(prefixes);
     const std::pair<const char*, QLineEdit*> rows[] = {
-        { "DO", edtPrefixDO }, { "Cash Bill", edtPrefixCB }, { "Credit Note", edtPrefixCN },
-        { "Debit Note", edtPrefixDN }, { "Official Receipt", edtPrefixOR }, { "Invoice ", edtPrefixInv },
+        { "DO", edtPrefixDO },
+        { "Cash Bill", edtPrefixCB },
+        { "Credit Note", edtPrefixCN },
+        { "Debit Note", edtPrefixDN },
+        { "Official Receipt", edtPrefixOR },
+        { "Invoice ", edtPrefixInv },
         { "Account Statement", edtPrefixAS },
     };
     int i = 0;
@@ -187,10 +192,14 @@ QWidget* TfrmSystemSettings::buildOthers()
     }
 
     auto* stock = ui::Named(new QGroupBox(QStringLiteral("Stock"), page), "grpStock");
-    cbxPrintTagPreview = ui::Named(new QCheckBox(QStringLiteral("Show Preview first when Print Tag in Stock"), stock), "cbxPrintTagPreview");
+    cbxPrintTagPreview
+        = ui::Named(new QCheckBox(QStringLiteral("Show Preview first when Print Tag in Stock"), stock),
+            "cbxPrintTagPreview");
     (new QVBoxLayout(stock))->addWidget(cbxPrintTagPreview);
     auto* sales = ui::Named(new QGroupBox(QStringLiteral("Sales"), page), "grpSales");
-    cbxAutoPromptLastPrice = ui::Named(new QCheckBox(QStringLiteral("Auto-prompt last price sold to selected customer"), sales), "cbxAutoPromptLastPrice");
+    cbxAutoPromptLastPrice
+        = ui::Named(new QCheckBox(QStringLiteral("Auto-prompt last price sold to selected customer"), sales),
+            "cbxAutoPromptLastPrice");
     cbxAutoPromptLastPrice->setChecked(true);
     (new QVBoxLayout(sales))->addWidget(cbxAutoPromptLastPrice);
 
@@ -206,10 +215,12 @@ QWidget* TfrmSystemSettings::buildDBTool()
 {
     auto* page = ui::Named(new QWidget, "tstDBTool");
     auto* caution = ui::Named(new QGroupBox(QStringLiteral("CAUTION!!!"), page), "grpCaution");
-    auto* text = new QLabel(QStringLiteral(
-        "This feature will make permanent changes to your database and might cause LOSS of DATA if "
-        "misused or used without care. You are not advisable to use this feature without the guides "
-        "or instructions from Vathrel's authorized and trained support personnels."), caution);
+    auto* text = new QLabel(
+        QStringLiteral(
+            "This feature will make permanent changes to your database and might cause LOSS of DATA if "
+            "misused or used without care. You are not advisable to use this feature without the guides "
+            "or instructions from Vathrel's authorized and trained support personnels."),
+        caution);
     text->setWordWrap(true);
     (new QVBoxLayout(caution))->addWidget(text);
     mmoQuery = ui::Named(new QPlainTextEdit(page), "mmoQuery");
@@ -241,7 +252,7 @@ bool TfrmSystemSettings::isMenuForm() const
 
 QLineEdit* TfrmSystemSettings::companyEdit(const char* column) const
 {
-    static const std::pair<const char*, QLineEdit* TfrmSystemSettings::*> map[] = {
+    static const std::pair<const char*, QLineEdit * TfrmSystemSettings::*> map[] = {
         { "LINE1", &TfrmSystemSettings::edtLine1 },
         { "LINE2", &TfrmSystemSettings::edtLine2 },
         { "LINE3", &TfrmSystemSettings::edtLine3 },
@@ -285,15 +296,18 @@ void TfrmSystemSettings::formShow()
 
     if (!isMenuForm())
         return;
-    PageControl1->setTabVisible(PageControl1->indexOf(tstDBTool), ZO_SC(CheckFeatureAccess, QStringLiteral("DATABASE_TOOL")));
+    PageControl1->setTabVisible(
+        PageControl1->indexOf(tstDBTool), ZO_SC(CheckFeatureAccess, QStringLiteral("DATABASE_TOOL")));
     CompanyRecord company;
     if (ReadCompany(ZO_DA(GetConnection), company)) {
         for (const CompanyColumn& col : kCompanyColumns)
             if (QLineEdit* edit = companyEdit(col.column))
                 edit->setText(company.value(QString::fromLatin1(col.column)));
     }
-    cbxPrintTagPreview->setChecked(ReadIniBool(QStringLiteral("STOCK"), QStringLiteral("PRINT_TAG_SHOW_PREVIEW")));
-    cbxAutoPromptLastPrice->setChecked(GetSetting(QStringLiteral("AUTO_PROMPT_CUSTOMER_LAST_PRICE")) != QLatin1String("0"));
+    cbxPrintTagPreview->setChecked(
+        ReadIniBool(QStringLiteral("STOCK"), QStringLiteral("PRINT_TAG_SHOW_PREVIEW")));
+    cbxAutoPromptLastPrice->setChecked(
+        GetSetting(QStringLiteral("AUTO_PROMPT_CUSTOMER_LAST_PRICE")) != QLatin1String("0"));
     const QString logo = GetSetting(QStringLiteral("COMPANY_LOGO"));
     edtCompanyLogo->setText(logo);
     if (!logo.isEmpty())
@@ -323,15 +337,15 @@ void TfrmSystemSettings::ckbRemoteClick()
 void TfrmSystemSettings::btnBrowseClick()
 {
     const QString file = QFileDialog::getOpenFileName(this, QString(), edtDBPath->text(),
-                                                      QStringLiteral("Zentoro database files (*.gdb *.GDB *.fdb *.FDB)"));
+        QStringLiteral("Zentoro database files (*.gdb *.GDB *.fdb *.FDB)"));
     if (!file.isEmpty())
         edtDBPath->setText(file);
 }
 
 void TfrmSystemSettings::btnBrowseLogoClick()
 {
-    const QString file = QFileDialog::getOpenFileName(this, QString(), edtCompanyLogo->text(),
-                                                      QStringLiteral("Graphic File (*.bmp *.BMP)"));
+    const QString file = QFileDialog::getOpenFileName(
+        this, QString(), edtCompanyLogo->text(), QStringLiteral("Graphic File (*.bmp *.BMP)"));
     if (file.isEmpty())
         return;
     edtCompanyLogo->setText(file);
@@ -351,7 +365,8 @@ void TfrmSystemSettings::loadLogoPreview(const QString& file)
         imgCompanyLogoPreview->clear();
         return;
     }
-    imgCompanyLogoPreview->setPixmap(pm.scaled(imgCompanyLogoPreview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    imgCompanyLogoPreview->setPixmap(
+        pm.scaled(imgCompanyLogoPreview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 void TfrmSystemSettings::startAnimation()
@@ -413,8 +428,9 @@ void TfrmSystemSettings::btnTestClick()
     DatabaseUser = runningUser;
     DatabasePassword = runningPassword;
     if (!runningPath.isEmpty() && !ZO_DA(ConnectDB, runningPath, runningUser, runningPassword, app))
-        SoundMessageDlg(QStringLiteral("The connection to the database '%1' could not be restored!").arg(runningPath),
-                        MsgKind::Error, mbOK);
+        SoundMessageDlg(
+            QStringLiteral("The connection to the database '%1' could not be restored!").arg(runningPath),
+            MsgKind::Error, mbOK);
 }
 
 void TfrmSystemSettings::bbCloseClick()
@@ -436,15 +452,17 @@ void TfrmSystemSettings::bbCloseClick()
         return;
     }
     if (!WriteConnectionSettings(s)) {
-        SoundMessageDlg(QStringLiteral("The connection settings could not be saved in '%1' (is the disk full or the "
-                                       "folder read-only?). The window stays open; please try again.")
-                            .arg(IniFilePath()),
-                        MsgKind::Error, mbOK);
+        SoundMessageDlg(
+            QStringLiteral("The connection settings could not be saved in '%1' (is the disk full or the "
+                           "folder read-only?). The window stays open; please try again.")
+                .arg(IniFilePath()),
+            MsgKind::Error, mbOK);
         close = false;
     }
 
     // The banner's own failure message comes from SetSetting.
-    if (isTabShown(tbsPole) && m_bannerLoaded && !SetSetting(QStringLiteral("POLE_BANNER"), edtBanner->text()))
+    if (isTabShown(tbsPole) && m_bannerLoaded
+        && !SetSetting(QStringLiteral("POLE_BANNER"), edtBanner->text()))
         close = false;
 
     if (isTabShown(tbsCompany)) {
@@ -455,9 +473,10 @@ void TfrmSystemSettings::bbCloseClick()
         for (const QString& failure : SaveCompany(ZO_DA(GetConnection), record))
             SoundMessageDlg(failure, MsgKind::Error, mbOK);
         SetSetting(QStringLiteral("COMPANY_LOGO"), edtCompanyLogo->text());
-        WriteIniBool(QStringLiteral("STOCK"), QStringLiteral("PRINT_TAG_SHOW_PREVIEW"), cbxPrintTagPreview->isChecked());
+        WriteIniBool(QStringLiteral("STOCK"), QStringLiteral("PRINT_TAG_SHOW_PREVIEW"),
+            cbxPrintTagPreview->isChecked());
         SetSetting(QStringLiteral("AUTO_PROMPT_CUSTOMER_LAST_PRICE"),
-                   cbxAutoPromptLastPrice->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+            cbxAutoPromptLastPrice->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     }
     if (close)
         accept();
@@ -478,11 +497,14 @@ void TfrmSystemSettings::btnExecuteClick()
     const DbToolOutcome out = ExecuteDatabaseTool(ZO_DA(GetConnection), sql);
     switch (out.result) {
     case DbToolResult::Executed:
-        SoundMessageDlg(QStringLiteral("The SQL Query has been executed successfully!"), MsgKind::Information, mbOK);
+        SoundMessageDlg(
+            QStringLiteral("The SQL Query has been executed successfully!"), MsgKind::Information, mbOK);
         break;
     case DbToolResult::Busy:
-        SoundMessageDlg(QStringLiteral("The SQL Query cannot be executed while another transaction is open on the database."),
-                        MsgKind::Warning, mbOK);
+        SoundMessageDlg(
+            QStringLiteral(
+                "The SQL Query cannot be executed while another transaction is open on the database."),
+            MsgKind::Warning, mbOK);
         break;
     case DbToolResult::Failed: {
         QString msg = QStringLiteral("Failed to execute the SQL Query!\n\nPlease verify the SQL query.");

@@ -19,9 +19,15 @@ namespace zo::bench {
 inline const QString kDbUser = QStringLiteral("SYSDBA");
 inline const QString kDbPassword = QStringLiteral("masterkey");
 
-inline ZoConnection* db() { return ZO_DA(GetConnection); }
+inline ZoConnection* db()
+{
+    return ZO_DA(GetConnection);
+}
 
-inline bool connectShop(const QString& path) { return ZO_DA(ConnectDB, path, kDbUser, kDbPassword, nullptr); }
+inline bool connectShop(const QString& path)
+{
+    return ZO_DA(ConnectDB, path, kDbUser, kDbPassword, nullptr);
+}
 
 inline bool run(const QString& sql)
 {
@@ -62,14 +68,21 @@ inline bool generate(const QString& path)
         return false;
     // Catalogue: 100 top-level categories (ids 1-100), each with two sub-categories.
     if (!run("EXECUTE BLOCK AS DECLARE I INT = 1; BEGIN "
-             "WHILE (I <= 100) DO BEGIN INSERT INTO CATEGORY (ID, NAME, CODE) VALUES (:I, 'Category ' || :I, 'C' || :I); I = I + 1; END "
+             "WHILE (I <= 100) DO BEGIN INSERT INTO CATEGORY (ID, NAME, CODE) VALUES (:I, 'Category ' || :I, "
+             "'C' || :I); I = I + 1; END "
              "I = 101; WHILE (I <= 300) DO BEGIN INSERT INTO CATEGORY (ID, NAME, CODE, PARENT_HIERARCHY) "
-             "VALUES (:I, 'Sub-category ' || :I, 'S' || :I, CAST(MOD(:I - 101, 100) + 1 AS VARCHAR(10))); I = I + 1; END "
-             "I = 1; WHILE (I <= 250) DO BEGIN INSERT INTO BRAND (ID, NAME, CODE) VALUES (:I, 'Brand ' || :I, 'B' || :I); I = I + 1; END "
-             "I = 1; WHILE (I <= 30) DO BEGIN INSERT INTO VEHICLE_MANUFACTURER (ID, NAME, CODE) VALUES (:I, 'Maker ' || :I, 'M' || :I); I = I + 1; END "
-             "I = 1; WHILE (I <= 1000) DO BEGIN INSERT INTO VEHICLE_MODEL (ID, VEHICLE_MANUFACTURER_ID, NAME, CODE, RELEASE_YEAR) "
-             "VALUES (:I, MOD(:I - 1, 30) + 1, 'Model ' || :I, 'MD' || :I, 1990 + MOD(:I, 30)); I = I + 1; END "
-             "I = 1; WHILE (I <= 5000) DO BEGIN INSERT INTO CUSTOMER (COMPANY_NAME, CREDIT_TERM) VALUES ('Customer ' || :I, 30); I = I + 1; END END"))
+             "VALUES (:I, 'Sub-category ' || :I, 'S' || :I, CAST(MOD(:I - 101, 100) + 1 AS VARCHAR(10))); I "
+             "= I + 1; END "
+             "I = 1; WHILE (I <= 250) DO BEGIN INSERT INTO BRAND (ID, NAME, CODE) VALUES (:I, 'Brand ' || "
+             ":I, 'B' || :I); I = I + 1; END "
+             "I = 1; WHILE (I <= 30) DO BEGIN INSERT INTO VEHICLE_MANUFACTURER (ID, NAME, CODE) VALUES (:I, "
+             "'Maker ' || :I, 'M' || :I); I = I + 1; END "
+             "I = 1; WHILE (I <= 1000) DO BEGIN INSERT INTO VEHICLE_MODEL (ID, VEHICLE_MANUFACTURER_ID, "
+             "NAME, CODE, RELEASE_YEAR) "
+             "VALUES (:I, MOD(:I - 1, 30) + 1, 'Model ' || :I, 'MD' || :I, 1990 + MOD(:I, 30)); I = I + 1; "
+             "END "
+             "I = 1; WHILE (I <= 5000) DO BEGIN INSERT INTO CUSTOMER (COMPANY_NAME, CREDIT_TERM) VALUES "
+             "('Customer ' || :I, 30); I = I + 1; END END"))
         return false;
     run("SET GENERATOR GEN_CATEGORY_ID TO 300");
     run("SET GENERATOR GEN_BRAND_ID TO 250");
@@ -79,18 +92,25 @@ inline bool generate(const QString& path)
     // Products, 10,000 per statement: fitments "maker-model" of 0-4 random models.
     if (!runChunks(10, [](int chunk) {
             return QStringLiteral(
-                "EXECUTE BLOCK AS DECLARE I INT = %1; DECLARE N INT; DECLARE M INT; DECLARE FITS VARCHAR(5000); BEGIN "
+                "EXECUTE BLOCK AS DECLARE I INT = %1; DECLARE N INT; DECLARE M INT; DECLARE FITS "
+                "VARCHAR(5000); BEGIN "
                 "WHILE (I < %2) DO BEGIN "
                 "  FITS = ''; N = CAST(FLOOR(RAND() * 5) AS INT); "
                 "  WHILE (N > 0) DO BEGIN M = CAST(FLOOR(RAND() * 1000) AS INT) + 1; "
                 "    FITS = FITS || ';' || (MOD(M - 1, 30) + 1) || '-' || M; N = N - 1; END "
-                "  INSERT INTO PRODUCT (ID, VENDOR_PART_ID, BRAND_ID, DESCRIPTION, CATEGORY_ID, UNIT_MEASURE, COST_PRICE, "
-                "    UNIT_PRICE, TAG_PRICE, MIN_PRICE, DISPLAY_LOCATION, FOR_VEHICLE_IDS, USER_REMARK, REMARK) VALUES (:I, "
+                "  INSERT INTO PRODUCT (ID, VENDOR_PART_ID, BRAND_ID, DESCRIPTION, CATEGORY_ID, "
+                "UNIT_MEASURE, COST_PRICE, "
+                "    UNIT_PRICE, TAG_PRICE, MIN_PRICE, DISPLAY_LOCATION, FOR_VEHICLE_IDS, USER_REMARK, "
+                "REMARK) VALUES (:I, "
                 "    'VP-' || (MOD(:I * 7919, 100000) + 1), CAST(FLOOR(RAND() * 250) AS INT) + 1, "
-                "    'Part ' || :I || ' ' || SUBSTRING('abcdefghijklmnopqrstuvwxyz' FROM MOD(:I, 26) + 1 FOR 1), "
-                "    CAST(FLOOR(RAND() * 300) AS INT) + 1, 'PC', 10 + MOD(:I, 90), 20 + MOD(:I, 180), 25 + MOD(:I, 200), "
+                "    'Part ' || :I || ' ' || SUBSTRING('abcdefghijklmnopqrstuvwxyz' FROM MOD(:I, 26) + 1 FOR "
+                "1), "
+                "    CAST(FLOOR(RAND() * 300) AS INT) + 1, 'PC', 10 + MOD(:I, 90), 20 + MOD(:I, 180), 25 + "
+                "MOD(:I, 200), "
                 "    18 + MOD(:I, 150), 'R' || MOD(:I, 99), NULLIF(:FITS, ''), 'remark ' || :I, 'note'); "
-                "  I = I + 1; END END").arg(chunk * 10000 + 1).arg(chunk * 10000 + 10001);
+                "  I = I + 1; END END")
+                .arg(chunk * 10000 + 1)
+                .arg(chunk * 10000 + 10001);
         }))
         return false;
     run("SET GENERATOR GEN_PRODUCT_ID TO 100000");
@@ -99,22 +119,28 @@ inline bool generate(const QString& path)
     if (!runChunks(10, [](int chunk) {
             return QStringLiteral(
                 "EXECUTE BLOCK AS DECLARE P INT = %1; DECLARE N INT; DECLARE LEFT_UNITS INT = 100000; BEGIN "
-                "WHILE (LEFT_UNITS > 0) DO BEGIN N = MINVALUE(CAST(FLOOR(RAND() * 21) AS INT), LEFT_UNITS); LEFT_UNITS = LEFT_UNITS - N; "
-                "  WHILE (N > 0) DO BEGIN INSERT INTO PRODUCT_ITEM (PRODUCT_ID, BATCH_ID, SUPPLIER_ID, PURCHASED_DATE) "
-                "    VALUES (:P, :P || '-20240101000000', 1, DATEADD(-MOD(:P, 700) DAY TO CURRENT_DATE)); N = N - 1; END "
-                "  P = P + 1; IF (P > %2) THEN P = %1; END END").arg(chunk * 10000 + 1).arg(chunk * 10000 + 10000);
+                "WHILE (LEFT_UNITS > 0) DO BEGIN N = MINVALUE(CAST(FLOOR(RAND() * 21) AS INT), LEFT_UNITS); "
+                "LEFT_UNITS = LEFT_UNITS - N; "
+                "  WHILE (N > 0) DO BEGIN INSERT INTO PRODUCT_ITEM (PRODUCT_ID, BATCH_ID, SUPPLIER_ID, "
+                "PURCHASED_DATE) "
+                "    VALUES (:P, :P || '-20240101000000', 1, DATEADD(-MOD(:P, 700) DAY TO CURRENT_DATE)); N "
+                "= N - 1; END "
+                "  P = P + 1; IF (P > %2) THEN P = %1; END END")
+                .arg(chunk * 10000 + 1)
+                .arg(chunk * 10000 + 10000);
         }))
         return false;
     std::printf("units: %d, fitments: %d, generated in %.1f s\n",
-                db()->queryValue("SELECT COUNT(*) FROM PRODUCT_ITEM").toInt(),
-                db()->queryValue("SELECT COUNT(*) FROM PRODUCT_VEHICLE_FIT").toInt(), double(t.elapsed()) / 1000.0);
+        db()->queryValue("SELECT COUNT(*) FROM PRODUCT_ITEM").toInt(),
+        db()->queryValue("SELECT COUNT(*) FROM PRODUCT_VEHICLE_FIT").toInt(), double(t.elapsed()) / 1000.0);
     return true;
 }
 
 // The command line of a bench: --generate PATH creates the shop with generateShop, --db PATH
 // times the bench on it over 30 runs.
-inline int benchMain(int argc, char** argv, const char* name, const std::function<bool(const QString& path)>& generateShop,
-                     const std::function<int(const QString& path, int repeats)>& bench)
+inline int benchMain(int argc, char** argv, const char* name,
+    const std::function<bool(const QString& path)>& generateShop,
+    const std::function<int(const QString& path, int repeats)>& bench)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
@@ -129,4 +155,4 @@ inline int benchMain(int argc, char** argv, const char* name, const std::functio
     return 2;
 }
 
-}  // namespace zo::bench
+} // namespace zo::bench

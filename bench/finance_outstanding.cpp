@@ -38,7 +38,7 @@ struct Timing {
 
 Timing measure(int calls, const std::function<void(int)>& call)
 {
-    call(0);  // warm the statement cache and the pages
+    call(0); // warm the statement cache and the pages
     std::vector<double> ms;
     ms.reserve(size_t(calls));
     QElapsedTimer t;
@@ -154,7 +154,7 @@ bool parseOptions(const QStringList& args, Options& o)
     return o.sales > 0 && o.customers > 0 && o.calls > 0;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -168,7 +168,7 @@ int main(int argc, char** argv)
     QTemporaryDir tmp;
     const QString dir = o.keepDir.isEmpty() ? tmp.path() : o.keepDir;
     QDir().mkpath(dir);
-    qputenv("ZENTORO_CONFIG_DIR", QFile::encodeName(dir));  // kv7.ini of this run only
+    qputenv("ZENTORO_CONFIG_DIR", QFile::encodeName(dir)); // kv7.ini of this run only
     const QString dbPath = QDir(dir).filePath("bench_finance.fdb");
     QFile::remove(dbPath);
 
@@ -177,8 +177,9 @@ int main(int argc, char** argv)
     co.path = dbPath;
     co.dbUser = QStringLiteral("SYSDBA");
     co.dbPassword = QStringLiteral("masterkey");
-    co.schemaDir = qEnvironmentVariable("ZENTORO_SCHEMA_DIR", QCoreApplication::applicationDirPath() + "/schema");
-    co.adminPassword = QStringLiteral("BenchAdmin1");  // letters and digits, as the login takes them
+    co.schemaDir
+        = qEnvironmentVariable("ZENTORO_SCHEMA_DIR", QCoreApplication::applicationDirPath() + "/schema");
+    co.adminPassword = QStringLiteral("BenchAdmin1"); // letters and digits, as the login takes them
     const zo::CreateResult created = zo::CreateZentoroDatabase(co);
     if (!created.ok) {
         std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(created.error));
@@ -193,10 +194,11 @@ int main(int argc, char** argv)
     QElapsedTimer fill;
     fill.start();
     const int measured = o.customers + 1;
-    if (!run(c, "EXECUTE BLOCK (N INTEGER = ?) AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= N) DO BEGIN "
-                "INSERT INTO CUSTOMER (COMPANY_NAME, COUNTRY_ID, CREDIT_TERM, CREDIT_LIMIT) "
-                "VALUES ('Customer ' || :I, -1, 30, 10000); I = I + 1; END END",
-             { measured }))
+    if (!run(c,
+            "EXECUTE BLOCK (N INTEGER = ?) AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= N) DO BEGIN "
+            "INSERT INTO CUSTOMER (COMPANY_NAME, COUNTRY_ID, CREDIT_TERM, CREDIT_LIMIT) "
+            "VALUES ('Customer ' || :I, -1, 30, 10000); I = I + 1; END END",
+            { measured }))
         return 1;
     const int chunk = 20000;
     for (int from = 0; from < o.sales; from += chunk) {
@@ -209,7 +211,7 @@ int main(int argc, char** argv)
     const int receipts = c->queryValue("SELECT COUNT(*) FROM RECEIVABLE_RECEIVED").toInt();
     const int sales = c->queryValue("SELECT COUNT(*) FROM SALE").toInt();
     std::printf("history: %d sales (%d on account), %d receipts, %d customers; filled in %.1f s\n", sales,
-                credits, receipts, o.customers + 1, double(fill.elapsed()) / 1000.0);
+        credits, receipts, o.customers + 1, double(fill.elapsed()) / 1000.0);
 
     zoFn::binding().load();
     if (!zoFn::binding().address("GetCustCurOutstanding")) {
@@ -224,19 +226,21 @@ int main(int argc, char** argv)
     const Timing current = measure(o.calls, [&](int) { ZO_FN(GetCustCurOutstanding, measured); });
     report("GetCustCurOutstanding", current);
     report("GetCustOutstandingBeforeDateTime (midway)",
-           measure(o.calls, [&](int) { ZO_FN(GetCustOutstandingBeforeDateTime, measured, midway); }));
+        measure(o.calls, [&](int) { ZO_FN(GetCustOutstandingBeforeDateTime, measured, midway); }));
     auto* rng = QRandomGenerator::global();
     report("GetCustCurOutstanding, random customers of the history",
-           measure(o.calls, [&](int) { ZO_FN(GetCustCurOutstanding, 1 + int(rng->bounded(o.customers))); }));
+        measure(o.calls, [&](int) { ZO_FN(GetCustCurOutstanding, 1 + int(rng->bounded(o.customers))); }));
 
     // For comparison: the receipts read whole, newest first, and the first row taken.
     report("reading every receipt newest first (no FIRST 1) + sum", measure(o.calls, [&](int) {
-               auto ds = c->query("SELECT AMOUNT, BALANCE_RECEIVABLE, DATE_RECEIVED FROM RECEIVABLE_RECEIVED "
-                                  "WHERE CUSTOMER_ID = ? ORDER BY ID DESC", { measured });
-               ds->first();
-               c->query("SELECT SUM(AMOUNT) FROM ACCOUNT_RECEIVABLE WHERE SALE_ID <> 0 AND CUSTOMER_ID = ? "
-                        "AND DATE_TIME_CREATED > ?", { measured, ds->field("DATE_RECEIVED").asDateTime() });
-           }));
+        auto ds = c->query("SELECT AMOUNT, BALANCE_RECEIVABLE, DATE_RECEIVED FROM RECEIVABLE_RECEIVED "
+                           "WHERE CUSTOMER_ID = ? ORDER BY ID DESC",
+            { measured });
+        ds->first();
+        c->query("SELECT SUM(AMOUNT) FROM ACCOUNT_RECEIVABLE WHERE SALE_ID <> 0 AND CUSTOMER_ID = ? "
+                 "AND DATE_TIME_CREATED > ?",
+            { measured, ds->field("DATE_RECEIVED").asDateTime() });
+    }));
     // And without the ledger indexes.
     const QStringList indexes { "IDX_ACCOUNT_RECEIVABLE_CUST", "IDX_RECEIVABLE_RECEIVED_CUST" };
     bool inactive = true;
@@ -244,13 +248,13 @@ int main(int argc, char** argv)
         inactive = run(c, QString("ALTER INDEX %1 INACTIVE").arg(ix)) && inactive;
     if (inactive)
         report("GetCustCurOutstanding without the ledger indexes",
-               measure(std::min(o.calls, 20), [&](int) { ZO_FN(GetCustCurOutstanding, measured); }));
+            measure(std::min(o.calls, 20), [&](int) { ZO_FN(GetCustCurOutstanding, measured); }));
     for (const QString& ix : indexes)
         run(c, QString("ALTER INDEX %1 ACTIVE").arg(ix));
 
     const bool met = current.mean < kTargetMs;
     std::printf("target: GetCustCurOutstanding under %.0f ms per call: %s (mean %.2f ms)\n", kTargetMs,
-                met ? "met" : "MISSED", current.mean);
+        met ? "met" : "MISSED", current.mean);
     ZO_DA(DisconnectDB);
     return met ? 0 : 1;
 }

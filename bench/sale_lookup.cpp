@@ -73,8 +73,9 @@ void report(const char* what, const std::vector<Figures>& runs, double targetMs 
     std::vector<Figures> s = runs;
     std::sort(s.begin(), s.end(), [](const Figures& a, const Figures& b) { return a.allMs < b.allMs; });
     const Figures& m = s[s.size() / 2];
-    std::printf("%-44s rows %6d  first row %8.1f ms  full %8.1f ms  (max %.1f)%s\n", what, m.rows, m.firstMs, m.allMs,
-                s.back().allMs, targetMs > 0 ? (m.allMs < targetMs ? "  target met" : "  TARGET MISSED") : "");
+    std::printf("%-44s rows %6d  first row %8.1f ms  full %8.1f ms  (max %.1f)%s\n", what, m.rows, m.firstMs,
+        m.allMs, s.back().allMs,
+        targetMs > 0 ? (m.allMs < targetMs ? "  target met" : "  TARGET MISSED") : "");
 }
 
 int bench(const QString& path, int repeats)
@@ -146,8 +147,9 @@ int bench(const QString& path, int repeats)
     std::sort(scanToLine.begin(), scanToLine.end());
     std::printf("medians over %d lookups (embedded Firebird, quantities included)\n", repeats);
     report("stock id scan (search)", scan);
-    std::printf("%-44s %.1f ms (max %.1f)%s\n", "stock id scan up to the sale line", scanToLine[scanToLine.size() / 2],
-                scanToLine.back(), scanToLine[scanToLine.size() / 2] < 50 ? "  target met" : "  TARGET MISSED");
+    std::printf("%-44s %.1f ms (max %.1f)%s\n", "stock id scan up to the sale line",
+        scanToLine[scanToLine.size() / 2], scanToLine.back(),
+        scanToLine[scanToLine.size() / 2] < 50 ? "  target met" : "  TARGET MISSED");
     report("vendor part id", vendor);
     report("category with sub-categories (IN list)", cat, 500);
     report("category, plain condition", catPlain);
@@ -175,7 +177,7 @@ int bench(const QString& path, int repeats)
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -20,10 +20,10 @@
 #include <firebird/Interface.h>
 
 #include <QAbstractItemModel>
-#include <QFile>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -32,8 +32,8 @@
 #include <QTreeWidget>
 
 #include <algorithm>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 using namespace Firebird;
@@ -42,7 +42,10 @@ using namespace zo::sale;
 
 namespace {
 
-double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+double ms(const QElapsedTimer& t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
 
 double median(std::vector<double> v)
 {
@@ -66,10 +69,11 @@ public:
             dpb->insertString(&st, isc_dpb_user_name, kDbUser.toUtf8().constData());
             dpb->insertString(&st, isc_dpb_password, kDbPassword.toUtf8().constData());
             dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
-            m_att = m_master->getDispatcher()->attachDatabase(&st, QFile::encodeName(path).constData(),
-                                                              dpb->getBufferLength(&st), dpb->getBuffer(&st));
+            m_att = m_master->getDispatcher()->attachDatabase(
+                &st, QFile::encodeName(path).constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
             dpb->dispose();
-            const unsigned char tpb[] = { isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version };
+            const unsigned char tpb[]
+                = { isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version };
             m_tra = m_att->startTransaction(&st, sizeof tpb, tpb);
         } catch (const FbException& e) {
             char text[512];
@@ -88,7 +92,8 @@ public:
         QElapsedTimer t;
         t.start();
         try {
-            IStatement* stmt = m_att->prepare(&st, m_tra, 0, s.sql.toUtf8().constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
+            IStatement* stmt = m_att->prepare(
+                &st, m_tra, 0, s.sql.toUtf8().constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
             IMetadataBuilder* b = m_master->getMetadataBuilder(&st, unsigned(s.params.size()));
             for (int i = 0; i < s.params.size(); ++i) {
                 b->setType(&st, unsigned(i), SQL_LONG);
@@ -140,8 +145,10 @@ struct Series {
 
 void print(const Series& s)
 {
-    std::printf("%-32s rows %6d  first row %7.1f ms  last row %8.1f ms  | limit %7.1f ms (first %5.1f)  ratio %5.2f\n",
-                s.name, s.rows, median(s.first), median(s.last), median(s.limitAll), median(s.limitFirst), median(s.ratio));
+    std::printf("%-32s rows %6d  first row %7.1f ms  last row %8.1f ms  | limit %7.1f ms (first %5.1f)  "
+                "ratio %5.2f\n",
+        s.name, s.rows, median(s.first), median(s.last), median(s.limitAll), median(s.limitFirst),
+        median(s.ratio));
 }
 
 class Screen {
@@ -193,7 +200,8 @@ void timeSearch(Screen& s, ClientLimit& limit, const LookupCriteria& k, Series& 
     out.rows = list->topLevelItemCount();
     const int limitRows = limit.run(statement, &lf, &la);
     if (limitRows != out.rows)
-        std::fprintf(stderr, "%s: the screen listed %d rows, the statement gives %d\n", out.name, out.rows, limitRows);
+        std::fprintf(
+            stderr, "%s: the screen listed %d rows, the statement gives %d\n", out.name, out.rows, limitRows);
     out.first.push_back(first);
     out.last.push_back(last);
     out.limitFirst.push_back(lf);
@@ -226,8 +234,9 @@ int bench(const QString& path, int runs)
     }
     QApplication::processEvents();
 
-    Series maker { "vehicle maker" }, model { "vehicle maker and model" }, category { "category with sub-categories" },
-        brand { "brand" }, scan { "stock id scan to the sale line" };
+    Series maker { "vehicle maker" }, model { "vehicle maker and model" },
+        category { "category with sub-categories" }, brand { "brand" },
+        scan { "stock id scan to the sale line" };
     for (int i = 0; i < runs; ++i) {
         LookupCriteria k;
         s.clearCombos();
@@ -297,13 +306,15 @@ int bench(const QString& path, int runs)
         QApplication::processEvents();
         s.pos->grab().save(QCoreApplication::arguments()[grabArg + 1]);
     }
-    std::printf("POS screen offscreen, medians of %d runs; limit = the same statement through the Firebird client\n", runs);
+    std::printf(
+        "POS screen offscreen, medians of %d runs; limit = the same statement through the Firebird client\n",
+        runs);
     for (const Series* x : { &scan, &category, &brand, &model, &maker })
         print(*x);
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

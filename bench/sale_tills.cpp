@@ -9,12 +9,12 @@
 // starts T processes of itself (--till) at the same moment; together they try N cash sales of two
 // lines (two different products, 1 unit each, in random order), so the stock runs out part way
 // (2 N units wanted against P U in stock). Each till writes through the payment window's
-// WriteSale. Printed per T: written sales per second (over the whole round, refusals included), p50 / p95 time per sale, written and refused sales,
-// wrongful refusals (a sale refused while the stock covered it: refused as busy or failed, or as
-// short while both products still had a unit after the refusal; stock only goes down during the
-// run, so that proves the stock covered the sale when it was refused) and the balance check
-// (units at start = units left + units sold, and the units sold = what the tills counted).
-// Every request goes to the given loopback address; each till stops after its share of sales.
+// WriteSale. Printed per T: written sales per second (over the whole round, refusals included), p50 / p95
+// time per sale, written and refused sales, wrongful refusals (a sale refused while the stock covered it:
+// refused as busy or failed, or as short while both products still had a unit after the refusal; stock only
+// goes down during the run, so that proves the stock covered the sale when it was refused) and the balance
+// check (units at start = units left + units sold, and the units sold = what the tills counted). Every
+// request goes to the given loopback address; each till stops after its share of sales.
 
 #include "dataaccess/Connection.h"
 #include "db/DatabaseCreator.h"
@@ -37,7 +37,10 @@
 
 namespace {
 
-ZoConnection* db() { return ZO_DA(GetConnection); }
+ZoConnection* db()
+{
+    return ZO_DA(GetConnection);
+}
 
 QString argValue(const QStringList& args, const QString& name, const QString& fallback = {})
 {
@@ -92,10 +95,11 @@ int till(const QStringList& a)
         if (!r.ok()) {
             // Stock only goes down while the tills run: both products still holding a unit now
             // means they held one when the sale was refused.
-            const int left = db()->queryValue(QStringLiteral("SELECT COUNT(DISTINCT PRODUCT_ID) FROM PRODUCT_ITEM "
-                                                             "WHERE PRODUCT_ID IN (?, ?)"),
-                                              { x, y })
-                                 .toInt();
+            const int left
+                = db()->queryValue(QStringLiteral("SELECT COUNT(DISTINCT PRODUCT_ID) FROM PRODUCT_ITEM "
+                                                  "WHERE PRODUCT_ID IN (?, ?)"),
+                          { x, y })
+                      .toInt();
             wrongful = left == 2 || r.status != zo::sale::WriteStatus::StockShort ? 1 : 0;
             if (wrongful)
                 std::fprintf(stderr, "refused: %s\n", qPrintable(zo::sale::SaleNotWrittenMessage(r)));
@@ -124,7 +128,7 @@ double percentile(std::vector<double> v, double p)
     return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -136,17 +140,21 @@ int main(int argc, char** argv)
 
     const QString server = argValue(args, QStringLiteral("--server"));
     const QString dir = argValue(args, QStringLiteral("--dir"));
-    const QString user = argValue(args, QStringLiteral("--user"), qEnvironmentVariable("ZENTORO_TEST_SERVER_USER", "SYSDBA"));
-    const QString password = argValue(args, QStringLiteral("--password"), qEnvironmentVariable("ZENTORO_TEST_SERVER_PASSWORD"));
+    const QString user = argValue(
+        args, QStringLiteral("--user"), qEnvironmentVariable("ZENTORO_TEST_SERVER_USER", "SYSDBA"));
+    const QString password
+        = argValue(args, QStringLiteral("--password"), qEnvironmentVariable("ZENTORO_TEST_SERVER_PASSWORD"));
     const int totalSales = argValue(args, QStringLiteral("--sales"), QStringLiteral("2000")).toInt();
     const int products = argValue(args, QStringLiteral("--products"), QStringLiteral("40")).toInt();
     const int units = argValue(args, QStringLiteral("--units"), QStringLiteral("80")).toInt();
     QVector<int> tillCounts;
-    for (const QString& t : argValue(args, QStringLiteral("--tills"), QStringLiteral("1,2,4,8")).split(QLatin1Char(',')))
+    for (const QString& t :
+        argValue(args, QStringLiteral("--tills"), QStringLiteral("1,2,4,8")).split(QLatin1Char(',')))
         tillCounts << t.toInt();
     if (server.isEmpty() || dir.isEmpty() || totalSales < 1 || products < 2 || units < 1) {
-        std::fprintf(stderr, "usage: bench_sale_tills --server HOST --dir FOLDER [--user U --password P] "
-                             "[--tills 1,2,4,8] [--sales N] [--products P] [--units U]\n");
+        std::fprintf(stderr,
+            "usage: bench_sale_tills --server HOST --dir FOLDER [--user U --password P] "
+            "[--tills 1,2,4,8] [--sales N] [--products P] [--units U]\n");
         return 2;
     }
     if (!server.startsWith(QLatin1String("127.")) && server != QLatin1String("localhost")) {
@@ -155,8 +163,8 @@ int main(int argc, char** argv)
     }
 
     zo::CreateOptions o;
-    o.path = server + QLatin1Char(':') + dir + QStringLiteral("/tills-") + QUuid::createUuid().toString(QUuid::Id128)
-        + QStringLiteral(".fdb");
+    o.path = server + QLatin1Char(':') + dir + QStringLiteral("/tills-")
+        + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".fdb");
     o.schemaDir = QCoreApplication::applicationDirPath() + QStringLiteral("/schema");
     o.dbUser = user;
     o.dbPassword = password;
@@ -169,26 +177,30 @@ int main(int argc, char** argv)
     }
     if (!ZO_DA(ConnectDB, o.path, user, password, nullptr))
         return 1;
-    if (!run("INSERT INTO CATEGORY (NAME, CODE) VALUES ('Bench', 'BN')") || !run("INSERT INTO BRAND (NAME, CODE) VALUES ('Bench', 'BN')"))
+    if (!run("INSERT INTO CATEGORY (NAME, CODE) VALUES ('Bench', 'BN')")
+        || !run("INSERT INTO BRAND (NAME, CODE) VALUES ('Bench', 'BN')"))
         return 1;
     const int category = db()->queryValue("SELECT MAX(ID) FROM CATEGORY").toInt();
     const int brand = db()->queryValue("SELECT MAX(ID) FROM BRAND").toInt();
 
-    std::printf("%d sales of 2 lines in random product order over %d products x %d units (%d units wanted), server %s\n",
-                totalSales, products, units, 2 * totalSales, qPrintable(server));
-    std::printf("%5s %9s %9s %9s %8s %8s %9s %s\n", "tills", "sales/s", "p50 ms", "p95 ms", "written", "refused",
-                "wrongful", "balance");
+    std::printf("%d sales of 2 lines in random product order over %d products x %d units (%d units wanted), "
+                "server %s\n",
+        totalSales, products, units, 2 * totalSales, qPrintable(server));
+    std::printf("%5s %9s %9s %9s %8s %8s %9s %s\n", "tills", "sales/s", "p50 ms", "p95 ms", "written",
+        "refused", "wrongful", "balance");
     bool allMet = true;
     for (int tills : tillCounts) {
         // A fresh set of products for this round, each with its units.
         const int first = db()->queryValue("SELECT COALESCE(MAX(ID), 0) + 1 FROM PRODUCT").toInt();
-        if (!run(QStringLiteral("EXECUTE BLOCK AS DECLARE I INT = 0; DECLARE P INT; DECLARE U INT; BEGIN "
-                                "WHILE (I < %1) DO BEGIN "
-                                "INSERT INTO PRODUCT (ID, DESCRIPTION, CATEGORY_ID, BRAND_ID, UNIT_PRICE, MIN_PRICE, TAG_PRICE, "
-                                "COST_PRICE, UNIT_MEASURE) VALUES (%2 + :I, 'Bench part', %3, %4, 12.5, 12.5, 12.5, 5, 'PC') "
-                                "RETURNING ID INTO :P; U = 0; "
-                                "WHILE (U < %5) DO BEGIN INSERT INTO PRODUCT_ITEM (PRODUCT_ID, SUPPLIER_ID) VALUES (:P, 1); "
-                                "U = U + 1; END I = I + 1; END END")
+        if (!run(QStringLiteral(
+                "EXECUTE BLOCK AS DECLARE I INT = 0; DECLARE P INT; DECLARE U INT; BEGIN "
+                "WHILE (I < %1) DO BEGIN "
+                "INSERT INTO PRODUCT (ID, DESCRIPTION, CATEGORY_ID, BRAND_ID, UNIT_PRICE, MIN_PRICE, "
+                "TAG_PRICE, "
+                "COST_PRICE, UNIT_MEASURE) VALUES (%2 + :I, 'Bench part', %3, %4, 12.5, 12.5, 12.5, 5, 'PC') "
+                "RETURNING ID INTO :P; U = 0; "
+                "WHILE (U < %5) DO BEGIN INSERT INTO PRODUCT_ITEM (PRODUCT_ID, SUPPLIER_ID) VALUES (:P, 1); "
+                "U = U + 1; END I = I + 1; END END")
                      .arg(products)
                      .arg(first)
                      .arg(category)
@@ -196,7 +208,9 @@ int main(int argc, char** argv)
                      .arg(units)))
             return 1;
         const QVariantList range { first, first + products - 1 };
-        const int unitsAtStart = db()->queryValue("SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ID BETWEEN ? AND ?", range).toInt();
+        const int unitsAtStart
+            = db()->queryValue("SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ID BETWEEN ? AND ?", range)
+                  .toInt();
 
         const QString start = QString::number(QDateTime::currentMSecsSinceEpoch() + 1500);
         std::vector<std::unique_ptr<QProcess>> procs;
@@ -204,8 +218,8 @@ int main(int argc, char** argv)
             const int share = totalSales / tills + (t < totalSales % tills ? 1 : 0);
             procs.push_back(std::make_unique<QProcess>());
             procs.back()->start(QCoreApplication::applicationFilePath(),
-                                { "--till", o.path, user, password, QString::number(first), QString::number(products),
-                                  QString::number(share), QString::number(1000 * tills + t + 1), start });
+                { "--till", o.path, user, password, QString::number(first), QString::number(products),
+                    QString::number(share), QString::number(1000 * tills + t + 1), start });
         }
         std::vector<double> times;
         int written = 0, refused = 0, wrongful = 0, soldCounted = 0;
@@ -231,20 +245,24 @@ int main(int argc, char** argv)
         }
         // The wall time of the round: from the common start to the last till's end.
         const double seconds = double(lastEnd - start.toLongLong()) / 1000.0;
-        const int left = db()->queryValue("SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ID BETWEEN ? AND ?", range).toInt();
-        const int sold = db()->queryValue("SELECT COALESCE(SUM(QUANTITY), 0) FROM SALE_ITEM WHERE PRODUCT_ID BETWEEN ? AND ?",
-                                          range)
-                             .toInt();
+        const int left
+            = db()->queryValue("SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ID BETWEEN ? AND ?", range)
+                  .toInt();
+        const int sold
+            = db()->queryValue(
+                      "SELECT COALESCE(SUM(QUANTITY), 0) FROM SALE_ITEM WHERE PRODUCT_ID BETWEEN ? AND ?",
+                      range)
+                  .toInt();
         const bool balanced = unitsAtStart == left + sold && sold == soldCounted;
         const double rate = double(written) / seconds;
         const double p50 = percentile(times, 0.5), p95 = percentile(times, 0.95);
-        std::printf("%5d %9.1f %9.1f %9.1f %8d %8d %9d %s (%d = %d left + %d sold)\n", tills, rate, p50, p95, written, refused,
-                    wrongful, balanced ? "exact" : "WRONG", unitsAtStart, left, sold);
+        std::printf("%5d %9.1f %9.1f %9.1f %8d %8d %9d %s (%d = %d left + %d sold)\n", tills, rate, p50, p95,
+            written, refused, wrongful, balanced ? "exact" : "WRONG", unitsAtStart, left, sold);
         std::fflush(stdout);
         allMet = allMet && wrongful == 0 && balanced && (tills != 8 || (rate >= 50 && p95 < 500));
     }
     std::printf("target (8 tills >= 50 sales/s, p95 < 500 ms, no wrongful refusal, exact balance): %s\n",
-                allMet ? "met" : "MISSED");
+        allMet ? "met" : "MISSED");
     ZO_DA(DisconnectDB);
     return allMet ? 0 : 1;
 }

@@ -30,32 +30,40 @@ bool addSalesHistory()
     QElapsedTimer t;
     t.start();
     if (!runChunks(kHistorySales / 20000, [](int chunk) {
-            return QStringLiteral(
-                "EXECUTE BLOCK AS DECLARE I INT = %1; DECLARE S INT; DECLARE N INT; DECLARE P INT; DECLARE C INT; "
-                "DECLARE Q INT; DECLARE PR NUMERIC(15,2); DECLARE TOTAL NUMERIC(15,2); DECLARE T TIMESTAMP; BEGIN "
-                "WHILE (I < %2) DO BEGIN "
-                "  T = DATEADD(-MOD(:I * 37, 1051200) MINUTE TO CAST('NOW' AS TIMESTAMP)); "
-                "  C = IIF(MOD(:I, 3) = 0, MOD(:I, 5000) + 1, -1); "
-                "  INSERT INTO SALE (CUSTOMER_ID, USER_ID, TOTAL_AMOUNT, DISCOUNT, PAYMENT_TYPE, TOTAL_PAYMENT, CASH_CUSTOMER_NAME, "
-                "    DATE_TIME_UPDATED) VALUES (:C, 'admin', 0, 0, IIF(:C > 0, 1, 0), 0, IIF(:C > 0, '', 'CASH CUSTOMER'), :T) "
-                "    RETURNING ID INTO :S; "
-                "  N = 1 + MOD(:I, 3); TOTAL = 0; "
-                "  WHILE (N > 0) DO BEGIN "
-                "    P = MOD(:I * 7919 + :N * 104729, 100000) + 1; Q = 1 + MOD(:I + :N, 2); PR = 20 + MOD(:P, 180); "
-                "    INSERT INTO SALE_ITEM (SALE_ID, PRODUCT_ID, QUANTITY, PRICE_SOLD, DISCOUNT, DATE_TIME_UPDATED) "
-                "      VALUES (:S, :P, :Q, :PR, 0, :T); "
-                "    TOTAL = TOTAL + :PR * :Q; N = N - 1; END "
-                "  UPDATE SALE SET TOTAL_AMOUNT = :TOTAL, TOTAL_PAYMENT = IIF(:C > 0, 0, :TOTAL) WHERE ID = :S; "
-                "  IF (C > 0) THEN INSERT INTO ACCOUNT_RECEIVABLE (SALE_ID, CUSTOMER_ID, AMOUNT, DATE_TIME_CREATED, DATE_TIME_UPDATED) "
-                "    VALUES (:S, :C, :TOTAL, :T, :T); "
-                "  I = I + 1; END END")
+            return QStringLiteral("EXECUTE BLOCK AS DECLARE I INT = %1; DECLARE S INT; DECLARE N INT; "
+                                  "DECLARE P INT; DECLARE C INT; "
+                                  "DECLARE Q INT; DECLARE PR NUMERIC(15,2); DECLARE TOTAL NUMERIC(15,2); "
+                                  "DECLARE T TIMESTAMP; BEGIN "
+                                  "WHILE (I < %2) DO BEGIN "
+                                  "  T = DATEADD(-MOD(:I * 37, 1051200) MINUTE TO CAST('NOW' AS TIMESTAMP)); "
+                                  "  C = IIF(MOD(:I, 3) = 0, MOD(:I, 5000) + 1, -1); "
+                                  "  INSERT INTO SALE (CUSTOMER_ID, USER_ID, TOTAL_AMOUNT, DISCOUNT, "
+                                  "PAYMENT_TYPE, TOTAL_PAYMENT, CASH_CUSTOMER_NAME, "
+                                  "    DATE_TIME_UPDATED) VALUES (:C, 'admin', 0, 0, IIF(:C > 0, 1, 0), 0, "
+                                  "IIF(:C > 0, '', 'CASH CUSTOMER'), :T) "
+                                  "    RETURNING ID INTO :S; "
+                                  "  N = 1 + MOD(:I, 3); TOTAL = 0; "
+                                  "  WHILE (N > 0) DO BEGIN "
+                                  "    P = MOD(:I * 7919 + :N * 104729, 100000) + 1; Q = 1 + MOD(:I + :N, "
+                                  "2); PR = 20 + MOD(:P, 180); "
+                                  "    INSERT INTO SALE_ITEM (SALE_ID, PRODUCT_ID, QUANTITY, PRICE_SOLD, "
+                                  "DISCOUNT, DATE_TIME_UPDATED) "
+                                  "      VALUES (:S, :P, :Q, :PR, 0, :T); "
+                                  "    TOTAL = TOTAL + :PR * :Q; N = N - 1; END "
+                                  "  UPDATE SALE SET TOTAL_AMOUNT = :TOTAL, TOTAL_PAYMENT = IIF(:C > 0, 0, "
+                                  ":TOTAL) WHERE ID = :S; "
+                                  "  IF (C > 0) THEN INSERT INTO ACCOUNT_RECEIVABLE (SALE_ID, CUSTOMER_ID, "
+                                  "AMOUNT, DATE_TIME_CREATED, DATE_TIME_UPDATED) "
+                                  "    VALUES (:S, :C, :TOTAL, :T, :T); "
+                                  "  I = I + 1; END END")
                 .arg(chunk * 20000)
                 .arg(chunk * 20000 + 20000);
         }))
         return false;
     std::printf("sales: %d, lines: %d, receivables: %d, history added in %.1f s\n",
-                db()->queryValue("SELECT COUNT(*) FROM SALE").toInt(), db()->queryValue("SELECT COUNT(*) FROM SALE_ITEM").toInt(),
-                db()->queryValue("SELECT COUNT(*) FROM ACCOUNT_RECEIVABLE").toInt(), double(t.elapsed()) / 1000.0);
+        db()->queryValue("SELECT COUNT(*) FROM SALE").toInt(),
+        db()->queryValue("SELECT COUNT(*) FROM SALE_ITEM").toInt(),
+        db()->queryValue("SELECT COUNT(*) FROM ACCOUNT_RECEIVABLE").toInt(), double(t.elapsed()) / 1000.0);
     return true;
 }
 
@@ -65,7 +73,8 @@ int bench(const QString& path, int repeats)
         return 1;
     // Products with enough units for every line of every sale (two units at most per line).
     std::vector<int> products;
-    auto ds = db()->query(QStringLiteral("SELECT FIRST %1 PRODUCT_ID FROM PRODUCT_ITEM GROUP BY PRODUCT_ID HAVING COUNT(*) >= 4")
+    auto ds = db()->query(QStringLiteral(
+        "SELECT FIRST %1 PRODUCT_ID FROM PRODUCT_ITEM GROUP BY PRODUCT_ID HAVING COUNT(*) >= 4")
                               .arg((repeats + 1) * kLinesPerSale));
     for (ds->first(); !ds->eof(); ds->next())
         products.push_back(ds->field(0).asInteger());
@@ -75,7 +84,7 @@ int bench(const QString& path, int repeats)
     }
     const int saleCount = db()->queryValue("SELECT COUNT(*) FROM SALE").toInt();
     std::vector<double> cash, credit;
-    for (int i = 0; i <= repeats; ++i) {  // the first run warms the pages and is not counted
+    for (int i = 0; i <= repeats; ++i) { // the first run warms the pages and is not counted
         QVector<zo::sale::SaleLine> lines;
         zo::Money total;
         for (int j = 0; j < kLinesPerSale; ++j) {
@@ -100,7 +109,8 @@ int bench(const QString& path, int repeats)
         const zo::sale::WriteResult r = zo::sale::WriteSale(db(), sale, lines);
         const double ms = double(t.nsecsElapsed()) / 1e6;
         if (!r.ok()) {
-            std::fprintf(stderr, "sale %d not written: %s\n", i, qPrintable(zo::sale::SaleNotWrittenMessage(r)));
+            std::fprintf(
+                stderr, "sale %d not written: %s\n", i, qPrintable(zo::sale::SaleNotWrittenMessage(r)));
             return 1;
         }
         if (i > 0)
@@ -110,18 +120,20 @@ int bench(const QString& path, int repeats)
         std::sort(v.begin(), v.end());
         const double median = v[v.size() / 2];
         std::printf("%-40s median %7.1f ms  max %7.1f ms%s\n", what, median, v.back(),
-                    median < 100 ? "  target met" : "  TARGET MISSED");
+            median < 100 ? "  target met" : "  TARGET MISSED");
     };
-    std::printf("writing a %d-line sale over %d sales of history, %d runs (embedded Firebird)\n", kLinesPerSale, saleCount,
-                repeats);
+    std::printf("writing a %d-line sale over %d sales of history, %d runs (embedded Firebird)\n",
+        kLinesPerSale, saleCount, repeats);
     report("cash sale", cash);
     report("credit sale (with the receivable)", credit);
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
-    return benchMain(argc, argv, "bench_sale_write", [](const QString& path) { return generate(path) && addSalesHistory(); }, bench);
+    return benchMain(
+        argc, argv, "bench_sale_write",
+        [](const QString& path) { return generate(path) && addSalesHistory(); }, bench);
 }

@@ -41,9 +41,10 @@ bool PreviewCreditNote(QWidget* parent, const CreditNoteView& note)
     r.setVariable(QStringLiteral("PreviousSaleID"), QString());
     r.setVariable(QStringLiteral("TotalRefund"), QStringLiteral("RM 0.00"));
     r.setVariable(QStringLiteral("Refundable"), QStringLiteral("Account has been credited"));
-    r.setVariable(QStringLiteral("DateTimeCreated"), note.created.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    r.setVariable(
+        QStringLiteral("DateTimeCreated"), note.created.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     r.setVariable(QStringLiteral("Remark"), note.remark);
     return r.preview(parent);
 }
 
-}  // namespace zo::cust
+} // namespace zo::cust

@@ -22,8 +22,8 @@ struct ModuleWindows {
     QPointer<TfrmCustomer> frmCustomer;
     QPointer<TfrmCustPayment> frmCustPayment;
     QPointer<TfrmCustomerHistory> frmCustomerHistory;
-    QPointer<TfrmReceivePayment> frmReceivePayment;  // set by the dialog; its opener releases it
-    QPointer<TfrmDiscount> frmDiscount;              // set by its opener, which releases it
+    QPointer<TfrmReceivePayment> frmReceivePayment; // set by the dialog; its opener releases it
+    QPointer<TfrmDiscount> frmDiscount; // set by its opener, which releases it
 };
 ModuleWindows& Windows();
 
@@ -43,4 +43,4 @@ struct CreditNoteView {
 };
 bool PreviewCreditNote(QWidget* parent, const CreditNoteView& note);
 
-}  // namespace zo::cust
+} // namespace zo::cust

@@ -23,7 +23,8 @@ ZO_EXPORT void ShowCustomer(QApplication* /*app*/)
     if (Windows().frmCustomer || !zo::ui::FeatureGranted("CUSTOMERS"))
         return;
     if (!zo::ui::Connection()) {
-        zo::SoundMessageDlg(QStringLiteral("There is no connection to the database."), zo::MsgKind::Error, zo::mbOK);
+        zo::SoundMessageDlg(
+            QStringLiteral("There is no connection to the database."), zo::MsgKind::Error, zo::mbOK);
         return;
     }
     if (TfrmCustomer* form = zo::ui::OpenOnce(Windows().frmCustomer))
@@ -35,7 +36,8 @@ ZO_EXPORT void ShowPayment(QApplication* /*app*/)
     if (Windows().frmCustPayment || !zo::ui::FeatureGranted("PAYMENT"))
         return;
     if (!zo::ui::Connection()) {
-        zo::SoundMessageDlg(QStringLiteral("There is no connection to the database."), zo::MsgKind::Error, zo::mbOK);
+        zo::SoundMessageDlg(
+            QStringLiteral("There is no connection to the database."), zo::MsgKind::Error, zo::mbOK);
         return;
     }
     if (TfrmCustPayment* form = zo::ui::OpenOnce(Windows().frmCustPayment))
@@ -53,11 +55,12 @@ ZO_EXPORT void ShowCusHistory(QApplication* /*app*/)
     if (Windows().frmCustomerHistory || !zo::ui::FeatureGranted("CUS_HISTORY"))
         return;
     if (!zo::ui::Connection()) {
-        zo::SoundMessageDlg(QStringLiteral("There is no connection to the database."), zo::MsgKind::Error, zo::mbOK);
+        zo::SoundMessageDlg(
+            QStringLiteral("There is no connection to the database."), zo::MsgKind::Error, zo::mbOK);
         return;
     }
     if (TfrmCustomerHistory* form = zo::ui::OpenOnce(Windows().frmCustomerHistory))
         form->show();
 }
 
-}  // extern "C"
+} // extern "C"

@@ -49,8 +49,9 @@ public:
     // kept: the first row is there long before the last one. onRow returns false to stop
     // reading; it may use this connection meanwhile. False on failure, with lastError() set
     // (rows already handed out stay handed out).
-    virtual bool forEachRow(const QString& sql, const QVariantList& params,
-                            const std::function<bool(const ZoRecord& row)>& onRow) = 0;
+    virtual bool forEachRow(
+        const QString& sql, const QVariantList& params, const std::function<bool(const ZoRecord& row)>& onRow)
+        = 0;
     // The first column of the first row, or an invalid QVariant.
     virtual QVariant queryValue(const QString& sql, const QVariantList& params = {}) = 0;
     // Any statement without a result set; the number of rows it touched, -1 on failure.
@@ -59,8 +60,9 @@ public:
     // as an integer, -1 on failure.
     virtual qint64 insertReturningId(const QString& sql, const QVariantList& params = {}) = 0;
     // Runs an executable stored procedure with named inputs; its outputs by name.
-    virtual bool executeProcedure(const QString& name, const QList<QPair<QString, QVariant>>& inputs,
-                                  QVariantMap& outputs) = 0;
+    virtual bool executeProcedure(
+        const QString& name, const QList<QPair<QString, QVariant>>& inputs, QVariantMap& outputs)
+        = 0;
     // Saves the edits of a dataset from QueryRecordsEx; the number of errors.
     virtual int applyDataSet(ZoDataSet& dataSet) = 0;
 
@@ -89,7 +91,9 @@ inline int ZoDataSet::applyUpdates(int /*maxErrors*/)
 // had a transaction open, begin() fails and nothing is done.
 class DbTransaction {
 public:
-    explicit DbTransaction(ZoConnection* c) : m_c(c) {}
+    explicit DbTransaction(ZoConnection* c)
+        : m_c(c)
+    { }
     ~DbTransaction()
     {
         if (m_active)
@@ -135,9 +139,16 @@ private:
 // inputs, run it, read the outputs by name. Never freed by a caller.
 class ZoStoredProc {
 public:
-    explicit ZoStoredProc(ZoConnection* c) : m_c(c) {}
+    explicit ZoStoredProc(ZoConnection* c)
+        : m_c(c)
+    { }
     void close() { m_outputs.clear(); }
-    void setProcName(const QString& name) { m_name = name; m_inputs.clear(); m_outputs.clear(); }
+    void setProcName(const QString& name)
+    {
+        m_name = name;
+        m_inputs.clear();
+        m_outputs.clear();
+    }
     const QString& procName() const { return m_name; }
     void clearParams() { m_inputs.clear(); }
     void setParam(const QString& name, const QVariant& value)
@@ -149,7 +160,7 @@ public:
             }
         m_inputs.append({ name, value });
     }
-    void prepare() {}
+    void prepare() { }
     bool execProc()
     {
         m_outputs.clear();

@@ -20,21 +20,36 @@
 
 class ZoConnection;
 
-enum class ZoFieldType { Text, Integer, Numeric, Float, Date, Time, Timestamp, Blob, TextBlob, Boolean, Null };
+enum class ZoFieldType {
+    Text,
+    Integer,
+    Numeric,
+    Float,
+    Date,
+    Time,
+    Timestamp,
+    Blob,
+    TextBlob,
+    Boolean,
+    Null
+};
 
 struct ZoColumn {
-    QString name;        // alias or field name, as the database gives it
-    QString relation;    // table the column comes from, when it is a plain column
-    QString sourceName;  // the column's own name in that table
+    QString name; // alias or field name, as the database gives it
+    QString relation; // table the column comes from, when it is a plain column
+    QString sourceName; // the column's own name in that table
     ZoFieldType type = ZoFieldType::Text;
-    int scale = 0;       // decimals of a NUMERIC or DECIMAL column
+    int scale = 0; // decimals of a NUMERIC or DECIMAL column
 };
 
 // One value of the current row. NUMERIC values are kept as exact decimal text.
 class ZoField {
 public:
     ZoField() = default;
-    ZoField(const QVariant& v, ZoFieldType t) : m_value(v), m_type(t) {}
+    ZoField(const QVariant& v, ZoFieldType t)
+        : m_value(v)
+        , m_type(t)
+    { }
     bool isNull() const { return m_value.isNull() || !m_value.isValid(); }
     const QVariant& value() const { return m_value; }
     ZoFieldType type() const { return m_type; }
@@ -43,11 +58,16 @@ public:
         if (isNull())
             return {};
         switch (m_type) {
-        case ZoFieldType::Date: return m_value.toDate().toString("yyyy-MM-dd");
-        case ZoFieldType::Timestamp: return m_value.toDateTime().toString("yyyy-MM-dd hh:mm:ss");
-        case ZoFieldType::Time: return m_value.toTime().toString("hh:mm:ss");
-        case ZoFieldType::Blob: return QString::fromUtf8(m_value.toByteArray());
-        default: return m_value.toString();
+        case ZoFieldType::Date:
+            return m_value.toDate().toString("yyyy-MM-dd");
+        case ZoFieldType::Timestamp:
+            return m_value.toDateTime().toString("yyyy-MM-dd hh:mm:ss");
+        case ZoFieldType::Time:
+            return m_value.toTime().toString("hh:mm:ss");
+        case ZoFieldType::Blob:
+            return QString::fromUtf8(m_value.toByteArray());
+        default:
+            return m_value.toString();
         }
     }
     qint64 asInt64() const
@@ -99,7 +119,10 @@ inline int zoColumnIndex(const QVector<ZoColumn>& columns, const QString& name)
 // while the callback that receives it runs.
 class ZoRecord {
 public:
-    ZoRecord(const QVector<ZoColumn>& columns, const QVector<QVariant>& values) : m_columns(columns), m_values(values) {}
+    ZoRecord(const QVector<ZoColumn>& columns, const QVector<QVariant>& values)
+        : m_columns(columns)
+        , m_values(values)
+    { }
     int fieldCount() const { return int(m_columns.size()); }
     const QVector<ZoColumn>& columns() const { return m_columns; }
     const QVector<QVariant>& values() const { return m_values; }
@@ -129,7 +152,9 @@ public:
 
     ZoDataSet() = default;
     ZoDataSet(QVector<ZoColumn> columns, QVector<Row> rows)
-        : m_columns(std::move(columns)), m_rows(std::move(rows)) {}
+        : m_columns(std::move(columns))
+        , m_rows(std::move(rows))
+    { }
     virtual ~ZoDataSet() = default;
 
     // ---- reading
@@ -143,8 +168,16 @@ public:
 
     void first() { m_pos = 0; }
     void last() { m_pos = std::max(0, recordCount() - 1); }
-    void next() { if (m_pos < recordCount()) ++m_pos; }
-    void prior() { if (m_pos > 0) --m_pos; }
+    void next()
+    {
+        if (m_pos < recordCount())
+            ++m_pos;
+    }
+    void prior()
+    {
+        if (m_pos > 0)
+            --m_pos;
+    }
     bool eof() const { return m_pos >= recordCount(); }
     bool bof() const { return m_pos == 0; }
     int recNo() const { return m_pos; }
@@ -212,7 +245,7 @@ public:
         }
         r.values[i] = value;
     }
-    void post() {}
+    void post() { }
     void deleteRecord()
     {
         if (eof())
@@ -235,7 +268,11 @@ public:
     QString lastError() const { return m_error; }
 
     // ---- for zoDataAccess
-    void attach(ZoConnection* connection, const QString& table) { m_connection = connection; m_table = table; }
+    void attach(ZoConnection* connection, const QString& table)
+    {
+        m_connection = connection;
+        m_table = table;
+    }
     QVector<Row>& rows() { return m_rows; }
     void setError(const QString& e) { m_error = e; }
     void clearChanges()

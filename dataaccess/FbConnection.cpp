@@ -1,8 +1,8 @@
 #include "dataaccess/FbConnection.h"
 
+#include <firebird/Interface.h>
 #include <ibase.h>
 #include <iberror.h>
-#include <firebird/Interface.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -31,7 +31,10 @@ IMaster* master()
     return m;
 }
 
-IUtil* util() { return master()->getUtilInterface(); }
+IUtil* util()
+{
+    return master()->getUtilInterface();
+}
 
 IProvider* provider()
 {
@@ -40,11 +43,12 @@ IProvider* provider()
 }
 
 // Releases a reference-counted interface when it goes out of scope.
-template <typename T>
-struct Ref {
+template <typename T> struct Ref {
     T* p = nullptr;
     Ref() = default;
-    explicit Ref(T* t) : p(t) {}
+    explicit Ref(T* t)
+        : p(t)
+    { }
     ~Ref() { reset(); }
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
@@ -54,7 +58,12 @@ struct Ref {
             p->release();
         p = t;
     }
-    T* take() { T* t = p; p = nullptr; return t; }
+    T* take()
+    {
+        T* t = p;
+        p = nullptr;
+        return t;
+    }
     T* operator->() const { return p; }
     explicit operator bool() const { return p != nullptr; }
 };
@@ -65,7 +74,8 @@ int onEngineShutdown(const int reason, const int /*mask*/, void* /*arg*/)
 {
     if (reason == fb_shutrsn_signal)
         if (QCoreApplication* app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     return 0;
 }
 
@@ -111,8 +121,7 @@ void endOnTerminateSignals()
     auto* notifier = new QSocketNotifier(terminatePipe[0], QSocketNotifier::Read, app);
     QObject::connect(notifier, &QSocketNotifier::activated, app, [notifier] {
         char buf[16];
-        while (::read(terminatePipe[0], buf, sizeof buf) > 0) {
-        }
+        while (::read(terminatePipe[0], buf, sizeof buf) > 0) { }
         ::alarm(0);
         notifier->setEnabled(false);
         auto* again = new QTimer(QCoreApplication::instance());
@@ -120,7 +129,7 @@ void endOnTerminateSignals()
         again->start(100);
         QCoreApplication::exit(0);
     });
-    struct sigaction sa {};
+    struct sigaction sa { };
     sa.sa_handler = onTerminateSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
@@ -151,12 +160,16 @@ bool isIdentifier(const QString& s)
 // database pre-commits those, which keeps one-off reads cheap.
 bool isPlainSelect(const QString& sql)
 {
-    static const QRegularExpression lock(QStringLiteral("\\bWITH\\s+LOCK\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression lock(
+        QStringLiteral("\\bWITH\\s+LOCK\\b"), QRegularExpression::CaseInsensitiveOption);
     const QString t = sql.trimmed();
     return t.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) && !lock.match(t).hasMatch();
 }
 
-bool isTextType(unsigned t) { return t == SQL_TEXT || t == SQL_VARYING; }
+bool isTextType(unsigned t)
+{
+    return t == SQL_TEXT || t == SQL_VARYING;
+}
 
 QString exactDecimal(qint64 v, int scale)
 {
@@ -178,19 +191,28 @@ ZoFieldType fieldTypeOf(unsigned type, int scale, int subType)
 {
     switch (type) {
     case SQL_TEXT:
-    case SQL_VARYING: return ZoFieldType::Text;
+    case SQL_VARYING:
+        return ZoFieldType::Text;
     case SQL_SHORT:
     case SQL_LONG:
-    case SQL_INT64: return scale < 0 ? ZoFieldType::Numeric : ZoFieldType::Integer;
+    case SQL_INT64:
+        return scale < 0 ? ZoFieldType::Numeric : ZoFieldType::Integer;
     case SQL_FLOAT:
     case SQL_DOUBLE:
-    case SQL_D_FLOAT: return ZoFieldType::Float;
-    case SQL_TYPE_DATE: return ZoFieldType::Date;
-    case SQL_TYPE_TIME: return ZoFieldType::Time;
-    case SQL_TIMESTAMP: return ZoFieldType::Timestamp;
-    case SQL_BLOB: return subType == 1 ? ZoFieldType::TextBlob : ZoFieldType::Blob;
-    case SQL_BOOLEAN: return ZoFieldType::Boolean;
-    default: return ZoFieldType::Null;
+    case SQL_D_FLOAT:
+        return ZoFieldType::Float;
+    case SQL_TYPE_DATE:
+        return ZoFieldType::Date;
+    case SQL_TYPE_TIME:
+        return ZoFieldType::Time;
+    case SQL_TIMESTAMP:
+        return ZoFieldType::Timestamp;
+    case SQL_BLOB:
+        return subType == 1 ? ZoFieldType::TextBlob : ZoFieldType::Blob;
+    case SQL_BOOLEAN:
+        return ZoFieldType::Boolean;
+    default:
+        return ZoFieldType::Null;
     }
 }
 
@@ -222,7 +244,8 @@ ISC_QUAD writeBlob(ThrowStatusWrapper& st, IAttachment* att, ITransaction* tra, 
     try {
         constexpr int kChunk = 32768;
         for (int pos = 0; pos < data.size(); pos += kChunk)
-            blob->putSegment(&st, unsigned(std::min<int>(kChunk, int(data.size()) - pos)), data.constData() + pos);
+            blob->putSegment(
+                &st, unsigned(std::min<int>(kChunk, int(data.size()) - pos)), data.constData() + pos);
         blob->close(&st);
     } catch (...) {
         blob->release();
@@ -243,7 +266,7 @@ struct ColumnLayout {
 };
 
 QVariant decodeValue(ThrowStatusWrapper& st, IAttachment* att, ITransaction* tra, const ColumnLayout& c,
-                     const unsigned char* buf)
+    const unsigned char* buf)
 {
     if (*reinterpret_cast<const short*>(buf + c.nullOffset))
         return {};
@@ -281,10 +304,13 @@ QVariant decodeValue(ThrowStatusWrapper& st, IAttachment* att, ITransaction* tra
             return exactDecimal(v, c.scale);
         return c.type == SQL_INT64 ? QVariant(qlonglong(v)) : QVariant(int(v));
     }
-    case SQL_FLOAT: return double(*reinterpret_cast<const float*>(p));
+    case SQL_FLOAT:
+        return double(*reinterpret_cast<const float*>(p));
     case SQL_DOUBLE:
-    case SQL_D_FLOAT: return *reinterpret_cast<const double*>(p);
-    case SQL_BOOLEAN: return *p != 0;
+    case SQL_D_FLOAT:
+        return *reinterpret_cast<const double*>(p);
+    case SQL_BOOLEAN:
+        return *p != 0;
     case SQL_TYPE_DATE: {
         unsigned y = 0, m = 0, d = 0;
         util()->decodeDate(*reinterpret_cast<const ISC_DATE*>(p), &y, &m, &d);
@@ -310,7 +336,8 @@ QVariant decodeValue(ThrowStatusWrapper& st, IAttachment* att, ITransaction* tra
             return QString::fromUtf8(data);
         return data;
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -326,7 +353,7 @@ struct InputMessage {
 enum class Enc { Null, Text, Int, Double, Date, Time, Timestamp, Blob };
 
 void buildInput(ThrowStatusWrapper& st, IAttachment* att, ITransaction* tra, IMessageMetadata* inMeta,
-                const QVariantList& params, bool emptyTextIsNullForNonText, InputMessage& out)
+    const QVariantList& params, bool emptyTextIsNullForNonText, InputMessage& out)
 {
     const unsigned n = inMeta->getCount(&st);
     if (n == 0)
@@ -350,13 +377,25 @@ void buildInput(ThrowStatusWrapper& st, IAttachment* att, ITransaction* tra, IMe
             case QMetaType::ULongLong:
             case QMetaType::Short:
             case QMetaType::Long:
-            case QMetaType::Bool: kind = Enc::Int; break;
+            case QMetaType::Bool:
+                kind = Enc::Int;
+                break;
             case QMetaType::Double:
-            case QMetaType::Float: kind = Enc::Double; break;
-            case QMetaType::QDate: kind = Enc::Date; break;
-            case QMetaType::QTime: kind = Enc::Time; break;
-            case QMetaType::QDateTime: kind = Enc::Timestamp; break;
-            default: kind = Enc::Text; break;
+            case QMetaType::Float:
+                kind = Enc::Double;
+                break;
+            case QMetaType::QDate:
+                kind = Enc::Date;
+                break;
+            case QMetaType::QTime:
+                kind = Enc::Time;
+                break;
+            case QMetaType::QDateTime:
+                kind = Enc::Timestamp;
+                break;
+            default:
+                kind = Enc::Text;
+                break;
             }
         }
         if (kind == Enc::Text && emptyTextIsNullForNonText && v.toString().isEmpty() && !isTextType(original))
@@ -368,7 +407,8 @@ void buildInput(ThrowStatusWrapper& st, IAttachment* att, ITransaction* tra, IMe
             builder->setLength(&st, i, length);
         };
         switch (kind) {
-        case Enc::Null: break;  // keeps the parameter's own type
+        case Enc::Null:
+            break; // keeps the parameter's own type
         case Enc::Text:
             bytes[i] = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
             builder->setType(&st, i, SQL_VARYING);
@@ -377,11 +417,21 @@ void buildInput(ThrowStatusWrapper& st, IAttachment* att, ITransaction* tra, IMe
             builder->setCharSet(&st, i, v.typeId() == QMetaType::QByteArray ? kCharsetOctets : kCharsetUtf8);
             builder->setLength(&st, i, unsigned(std::max<qsizetype>(1, bytes[i].size())));
             break;
-        case Enc::Int: setFixed(SQL_INT64, sizeof(qint64)); break;
-        case Enc::Double: setFixed(SQL_DOUBLE, sizeof(double)); break;
-        case Enc::Date: setFixed(SQL_TYPE_DATE, sizeof(ISC_DATE)); break;
-        case Enc::Time: setFixed(SQL_TYPE_TIME, sizeof(ISC_TIME)); break;
-        case Enc::Timestamp: setFixed(SQL_TIMESTAMP, sizeof(ISC_TIMESTAMP)); break;
+        case Enc::Int:
+            setFixed(SQL_INT64, sizeof(qint64));
+            break;
+        case Enc::Double:
+            setFixed(SQL_DOUBLE, sizeof(double));
+            break;
+        case Enc::Date:
+            setFixed(SQL_TYPE_DATE, sizeof(ISC_DATE));
+            break;
+        case Enc::Time:
+            setFixed(SQL_TYPE_TIME, sizeof(ISC_TIME));
+            break;
+        case Enc::Timestamp:
+            setFixed(SQL_TIMESTAMP, sizeof(ISC_TIMESTAMP));
+            break;
         case Enc::Blob:
             bytes[i] = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
             break;
@@ -395,7 +445,9 @@ void buildInput(ThrowStatusWrapper& st, IAttachment* att, ITransaction* tra, IMe
         const QVariant& v = params.at(int(i));
         *null = 0;
         switch (kinds[i]) {
-        case Enc::Null: *null = -1; break;
+        case Enc::Null:
+            *null = -1;
+            break;
         case Enc::Text: {
             const auto len = static_cast<unsigned short>(bytes[i].size());
             std::memcpy(p, &len, sizeof len);
@@ -420,16 +472,18 @@ void buildInput(ThrowStatusWrapper& st, IAttachment* att, ITransaction* tra, IMe
         }
         case Enc::Time: {
             const QTime t = v.toTime();
-            const ISC_TIME x = util()->encodeTime(unsigned(t.hour()), unsigned(t.minute()), unsigned(t.second()), unsigned(t.msec() * 10));
+            const ISC_TIME x = util()->encodeTime(
+                unsigned(t.hour()), unsigned(t.minute()), unsigned(t.second()), unsigned(t.msec() * 10));
             std::memcpy(p, &x, sizeof x);
             break;
         }
         case Enc::Timestamp: {
             const QDateTime dt = v.toDateTime();
             ISC_TIMESTAMP x;
-            x.timestamp_date = util()->encodeDate(unsigned(dt.date().year()), unsigned(dt.date().month()), unsigned(dt.date().day()));
+            x.timestamp_date = util()->encodeDate(
+                unsigned(dt.date().year()), unsigned(dt.date().month()), unsigned(dt.date().day()));
             x.timestamp_time = util()->encodeTime(unsigned(dt.time().hour()), unsigned(dt.time().minute()),
-                                                  unsigned(dt.time().second()), unsigned(dt.time().msec() * 10));
+                unsigned(dt.time().second()), unsigned(dt.time().msec() * 10));
             std::memcpy(p, &x, sizeof x);
             break;
         }
@@ -454,8 +508,9 @@ bool hasCode(const ISC_STATUS* s, std::initializer_list<ISC_STATUS> codes)
 
 bool isConnectionLoss(const ISC_STATUS* s)
 {
-    return hasCode(s, { isc_network_error, isc_net_read_err, isc_net_write_err, isc_lost_db_connection,
-                        isc_att_shutdown, isc_shutdown, isc_conn_lost });
+    return hasCode(s,
+        { isc_network_error, isc_net_read_err, isc_net_write_err, isc_lost_db_connection, isc_att_shutdown,
+            isc_shutdown, isc_conn_lost });
 }
 
 // A prepared statement the database no longer accepts: prepared again, it runs.
@@ -486,8 +541,10 @@ bool keepsPrepared(unsigned type)
     case isc_info_sql_stmt_start_trans:
     case isc_info_sql_stmt_commit:
     case isc_info_sql_stmt_rollback:
-    case isc_info_sql_stmt_savepoint: return false;
-    default: return true;
+    case isc_info_sql_stmt_savepoint:
+        return false;
+    default:
+        return true;
     }
 }
 
@@ -502,10 +559,11 @@ constexpr int kStatementIdleMs = 5 * 60 * 1000;
 // each waiting for the server again.
 constexpr int kReattachPauseMs = 2000;
 
-const char* const kTransactionLost =
-    "The connection to the database was lost during this transaction: none of its changes were saved.";
+const char* const kTransactionLost
+    = "The connection to the database was lost during this transaction: none of its changes were saved.";
 
-IAttachment* attach(const QString& path, const QString& user, const QString& password, bool create, QString& error)
+IAttachment* attach(
+    const QString& path, const QString& user, const QString& password, bool create, QString& error)
 {
     ThrowStatusWrapper st(master()->getStatus());
     IXpbBuilder* dpb = nullptr;
@@ -520,9 +578,11 @@ IAttachment* attach(const QString& path, const QString& user, const QString& pas
             dpb->insertString(&st, isc_dpb_set_db_charset, "UTF8");
             dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
             dpb->insertInt(&st, isc_dpb_page_size, 8192);
-            attachment = provider()->createDatabase(&st, file.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+            attachment = provider()->createDatabase(
+                &st, file.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
         } else {
-            attachment = provider()->attachDatabase(&st, file.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+            attachment = provider()->attachDatabase(
+                &st, file.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
         }
         dpb->dispose();
     } catch (const FbException& e) {
@@ -552,7 +612,7 @@ bool endQuietly(ITransaction* t, bool commit)
     return lost;
 }
 
-}  // namespace
+} // namespace
 
 // A statement prepared once, with what is needed to run it and read its rows.
 struct FbConnection::Statement {
@@ -565,8 +625,8 @@ struct FbConnection::Statement {
     std::vector<ColumnLayout> layout;
     std::vector<unsigned char> buffer;
     quint64 lastUse = 0;
-    bool busy = false;  // its cursor is open (a row callback may want the same statement)
-    bool abandoned = false;  // its connection is lost: let go of it without a word to the server
+    bool busy = false; // its cursor is open (a row callback may want the same statement)
+    bool abandoned = false; // its connection is lost: let go of it without a word to the server
 
     Statement() = default;
     Statement(const Statement&) = delete;
@@ -714,7 +774,8 @@ bool FbConnection::reattach()
     m_attachment = attach(m_path, m_user, m_password, false, why);
     if (!m_attachment) {
         m_lastReattachFailure.start();
-        m_lossReason = QStringLiteral("The connection to the database was lost and cannot be made again: %1").arg(why);
+        m_lossReason
+            = QStringLiteral("The connection to the database was lost and cannot be made again: %1").arg(why);
         fail(m_path, m_lossReason);
         if (!m_lossTold) {
             m_lossTold = true;
@@ -811,7 +872,9 @@ void FbConnection::noteError(IStatus* status, const QString& sql)
     }
     const bool hadTransaction = m_transaction != nullptr;
     markLost();
-    fail(sql, hadTransaction ? QStringLiteral("%1 (%2)").arg(QString::fromLatin1(kTransactionLost), message) : message);
+    fail(sql,
+        hadTransaction ? QStringLiteral("%1 (%2)").arg(QString::fromLatin1(kTransactionLost), message)
+                       : message);
 }
 
 void FbConnection::fail(const QString& sql, const QString& message)
@@ -821,12 +884,16 @@ void FbConnection::fail(const QString& sql, const QString& message)
         qWarning("SQL failed: %s\n  %s", qPrintable(message), qPrintable(sql));
 }
 
-bool FbConnection::startTransaction() { return startTransactionWaiting(0); }
+bool FbConnection::startTransaction()
+{
+    return startTransactionWaiting(0);
+}
 
 bool FbConnection::startTransactionWaiting(int lockTimeout)
 {
     if (inTransaction()) {
-        m_error = m_transactionLost ? QString::fromLatin1(kTransactionLost) : QStringLiteral("A transaction is already open.");
+        m_error = m_transactionLost ? QString::fromLatin1(kTransactionLost)
+                                    : QStringLiteral("A transaction is already open.");
         return false;
     }
     // Nothing has happened yet: a connection found lost here is made again and tried once more.
@@ -866,8 +933,9 @@ bool FbConnection::commit()
             fail(QStringLiteral("COMMIT"), formatStatus(&st));
             markLost();
             m_transactionLost = false;
-            m_error = QStringLiteral("The connection to the database was lost while the changes were being saved: "
-                                     "they may not have been saved.");
+            m_error = QStringLiteral(
+                "The connection to the database was lost while the changes were being saved: "
+                "they may not have been saved.");
         } else {
             noteError(&st, QStringLiteral("COMMIT"));
             const bool lost = endQuietly(m_transaction, false);
@@ -897,7 +965,7 @@ bool FbConnection::rollback()
         m_transaction->release();
         m_transaction = nullptr;
         if (isConnectionLoss(st.getErrors()))
-            markLost();  // the server rolls it back by itself
+            markLost(); // the server rolls it back by itself
     }
     m_transaction = nullptr;
     st.dispose();
@@ -905,8 +973,8 @@ bool FbConnection::rollback()
     return ok || m_lost;
 }
 
-std::shared_ptr<FbConnection::Statement> FbConnection::statementFor(ThrowStatusWrapper& st, ITransaction* tra,
-                                                                    const QString& sql, bool& reused)
+std::shared_ptr<FbConnection::Statement> FbConnection::statementFor(
+    ThrowStatusWrapper& st, ITransaction* tra, const QString& sql, bool& reused)
 {
     const auto found = m_statements.constFind(sql);
     if (found != m_statements.cend() && !(*found)->busy) {
@@ -917,8 +985,8 @@ std::shared_ptr<FbConnection::Statement> FbConnection::statementFor(ThrowStatusW
     reused = false;
     auto s = std::make_shared<Statement>();
     const QByteArray text = sql.toUtf8();
-    s->handle = m_attachment->prepare(&st, tra, unsigned(text.size()), text.constData(), 3,
-                                      IStatement::PREPARE_PREFETCH_METADATA);
+    s->handle = m_attachment->prepare(
+        &st, tra, unsigned(text.size()), text.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
     s->type = s->handle->getType(&st);
     s->input = s->handle->getInputMetadata(&st);
     s->inputCount = s->input->getCount(&st);
@@ -960,8 +1028,8 @@ std::shared_ptr<FbConnection::Statement> FbConnection::statementFor(ThrowStatusW
     return s;
 }
 
-FbConnection::Outcome FbConnection::attempt(const QString& sql, const QVariantList& params, Mode mode, Result& result,
-                                            const RowCallback* onRow, bool textParams, bool plainRead)
+FbConnection::Outcome FbConnection::attempt(const QString& sql, const QVariantList& params, Mode mode,
+    Result& result, const RowCallback* onRow, bool textParams, bool plainRead)
 {
     ThrowStatusWrapper st(master()->getStatus());
     // References of our own: a row callback may close, lose or reopen the connection meanwhile.
@@ -972,7 +1040,7 @@ FbConnection::Outcome FbConnection::attempt(const QString& sql, const QVariantLi
     std::shared_ptr<Statement> s;
     IResultSet* cursor = nullptr;
     bool reused = false;
-    bool sent = false;  // the statement went to the database: it may have had its effect
+    bool sent = false; // the statement went to the database: it may have had its effect
     bool onReadTransaction = false;
     const quint64 generation = m_generation;
     QElapsedTimer timer;
@@ -1042,7 +1110,9 @@ FbConnection::Outcome FbConnection::attempt(const QString& sql, const QVariantLi
         s = statementFor(st, tra, sql, reused);
         if (s->inputCount != unsigned(params.size()))
             throw UsageError(QStringLiteral("The statement takes %1 values, %2 were given.")
-                                 .arg(s->inputCount).arg(params.size()).toStdString());
+                                 .arg(s->inputCount)
+                                 .arg(params.size())
+                                 .toStdString());
         if (s->type == isc_info_sql_stmt_ddl) {
             // Statements kept prepared would keep this change from being made.
             dropStatements();
@@ -1137,11 +1207,15 @@ FbConnection::Outcome FbConnection::attempt(const QString& sql, const QVariantLi
 }
 
 bool FbConnection::run(const QString& sql, const QVariantList& params, Mode mode, Result& result,
-                       const RowCallback* onRow, bool textParams)
+    const RowCallback* onRow, bool textParams)
 {
     struct Depth {
         int& d;
-        explicit Depth(int& v) : d(v) { ++d; }
+        explicit Depth(int& v)
+            : d(v)
+        {
+            ++d;
+        }
         ~Depth() { --d; }
     } depth(m_depth);
     if (!ready(sql))
@@ -1159,7 +1233,8 @@ bool FbConnection::run(const QString& sql, const QVariantList& params, Mode mode
         const bool lost = outcome == Outcome::Lost || outcome == Outcome::LostUnsent;
         const bool retry = outcome == Outcome::Stale
             || (lost && !inTransaction()
-                && (outcome == Outcome::LostUnsent || (plainRead && (mode != Mode::Stream || result.count == 0))));
+                && (outcome == Outcome::LostUnsent
+                    || (plainRead && (mode != Mode::Stream || result.count == 0))));
         if (!retry || again)
             break;
         again = true;
@@ -1172,9 +1247,11 @@ bool FbConnection::run(const QString& sql, const QVariantList& params, Mode mode
     if (traceEnabled()) {
         if (mode == Mode::Stream && result.firstRowNs >= 0)
             qInfo("SQL %7.2f ms %s %s (%d rows, the first after %.2f ms)", double(timer.nsecsElapsed()) / 1e6,
-                  ok ? "  " : "!!", qPrintable(sql.simplified()), result.count, double(result.firstRowNs) / 1e6);
+                ok ? "  " : "!!", qPrintable(sql.simplified()), result.count,
+                double(result.firstRowNs) / 1e6);
         else
-            qInfo("SQL %7.2f ms %s %s", double(timer.nsecsElapsed()) / 1e6, ok ? "  " : "!!", qPrintable(sql.simplified()));
+            qInfo("SQL %7.2f ms %s %s", double(timer.nsecsElapsed()) / 1e6, ok ? "  " : "!!",
+                qPrintable(sql.simplified()));
     }
     noteUse();
     return ok;
@@ -1190,8 +1267,8 @@ std::unique_ptr<ZoDataSet> FbConnection::query(const QString& sql, const QVarian
     return ds;
 }
 
-bool FbConnection::forEachRow(const QString& sql, const QVariantList& params,
-                              const std::function<bool(const ZoRecord& row)>& onRow)
+bool FbConnection::forEachRow(
+    const QString& sql, const QVariantList& params, const std::function<bool(const ZoRecord& row)>& onRow)
 {
     Result r;
     return run(sql, params, Mode::Stream, r, &onRow);
@@ -1247,7 +1324,8 @@ int FbConnection::insertTexts(const QString& table, const QStringList& fields, c
         }
         marks << QStringLiteral("?");
     }
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, fields.join(", "), marks.join(", "));
+    const QString sql
+        = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, fields.join(", "), marks.join(", "));
     QVariantList params;
     for (const QString& v : values)
         params << v;
@@ -1264,7 +1342,7 @@ QStringList FbConnection::procedureInputs(const QString& name)
     auto ds = query(QStringLiteral("SELECT TRIM(RDB$PARAMETER_NAME) AS NAME FROM RDB$PROCEDURE_PARAMETERS "
                                    "WHERE RDB$PROCEDURE_NAME = ? AND RDB$PARAMETER_TYPE = 0 "
                                    "ORDER BY RDB$PARAMETER_NUMBER"),
-                    { name });
+        { name });
     if (!ds->lastError().isEmpty())
         return {};
     const QStringList names = ds->texts(QStringLiteral("NAME"));
@@ -1272,8 +1350,8 @@ QStringList FbConnection::procedureInputs(const QString& name)
     return names;
 }
 
-bool FbConnection::executeProcedure(const QString& name, const QList<QPair<QString, QVariant>>& inputs,
-                                    QVariantMap& outputs)
+bool FbConnection::executeProcedure(
+    const QString& name, const QList<QPair<QString, QVariant>>& inputs, QVariantMap& outputs)
 {
     m_error.clear();
     if (!isIdentifier(name)) {
@@ -1299,7 +1377,7 @@ bool FbConnection::executeProcedure(const QString& name, const QList<QPair<QStri
         sql += "(" + marks.join(", ") + ")";
     Result r;
     if (!run(sql, params, Mode::Rows, r)) {
-        m_procedureInputs.remove(procedure);  // read again next time, in case the procedure changed
+        m_procedureInputs.remove(procedure); // read again next time, in case the procedure changed
         return false;
     }
     outputs.clear();
@@ -1315,7 +1393,8 @@ int FbConnection::applyDataSet(ZoDataSet& ds)
     const QVector<ZoColumn>& cols = ds.columns();
     int keyIndex = -1;
     for (int i = 0; i < cols.size(); ++i)
-        if (cols[i].relation.compare(table, Qt::CaseInsensitive) == 0 && cols[i].sourceName == QLatin1String("ID"))
+        if (cols[i].relation.compare(table, Qt::CaseInsensitive) == 0
+            && cols[i].sourceName == QLatin1String("ID"))
             keyIndex = i;
     auto belongs = [&](int i) {
         return cols[i].relation.compare(table, Qt::CaseInsensitive) == 0 && !cols[i].sourceName.isEmpty();
@@ -1336,7 +1415,9 @@ int FbConnection::applyDataSet(ZoDataSet& ds)
         }
         bool ok = true;
         if (row.state == ZoDataSet::RowState::Deleted) {
-            ok = execute(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(table), { row.original.value(keyIndex) }) >= 0;
+            ok = execute(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(table),
+                     { row.original.value(keyIndex) })
+                >= 0;
         } else if (row.state == ZoDataSet::RowState::Modified) {
             QStringList sets;
             QVariantList params;
@@ -1347,7 +1428,9 @@ int FbConnection::applyDataSet(ZoDataSet& ds)
                 }
             if (!sets.isEmpty()) {
                 params << row.original.value(keyIndex);
-                ok = execute(QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?").arg(table, sets.join(", ")), params) >= 0;
+                ok = execute(
+                         QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?").arg(table, sets.join(", ")), params)
+                    >= 0;
             }
         } else {
             QStringList names, marks;
@@ -1360,7 +1443,8 @@ int FbConnection::applyDataSet(ZoDataSet& ds)
                 }
             const QString sql = names.isEmpty()
                 ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING ID").arg(table)
-                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING ID").arg(table, names.join(", "), marks.join(", "));
+                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING ID")
+                      .arg(table, names.join(", "), marks.join(", "));
             const qint64 id = insertReturningId(sql, params);
             ok = id >= 0;
             if (ok && keyIndex >= 0)

@@ -24,7 +24,7 @@ class IStatement;
 class IMessageMetadata;
 class IStatus;
 class ThrowStatusWrapper;
-}  // namespace Firebird
+} // namespace Firebird
 
 class FbConnection final : public ZoConnection {
 public:
@@ -44,12 +44,12 @@ public:
     bool rollback() override;
     std::unique_ptr<ZoDataSet> query(const QString& sql, const QVariantList& params = {}) override;
     bool forEachRow(const QString& sql, const QVariantList& params,
-                    const std::function<bool(const ZoRecord& row)>& onRow) override;
+        const std::function<bool(const ZoRecord& row)>& onRow) override;
     QVariant queryValue(const QString& sql, const QVariantList& params = {}) override;
     int execute(const QString& sql, const QVariantList& params = {}) override;
     qint64 insertReturningId(const QString& sql, const QVariantList& params = {}) override;
-    bool executeProcedure(const QString& name, const QList<QPair<QString, QVariant>>& inputs,
-                          QVariantMap& outputs) override;
+    bool executeProcedure(
+        const QString& name, const QList<QPair<QString, QVariant>>& inputs, QVariantMap& outputs) override;
     int applyDataSet(ZoDataSet& dataSet) override;
     QString lastError() const override { return m_error; }
     QString loginPassword() const override { return m_password; }
@@ -68,9 +68,9 @@ private:
     using RowCallback = std::function<bool(const ZoRecord&)>;
 
     bool run(const QString& sql, const QVariantList& params, Mode mode, Result& result,
-             const RowCallback* onRow = nullptr, bool textParams = false);
-    Outcome attempt(const QString& sql, const QVariantList& params, Mode mode, Result& result, const RowCallback* onRow,
-                    bool textParams, bool plainRead);
+        const RowCallback* onRow = nullptr, bool textParams = false);
+    Outcome attempt(const QString& sql, const QVariantList& params, Mode mode, Result& result,
+        const RowCallback* onRow, bool textParams, bool plainRead);
     bool ready(const QString& what);
     bool reattach();
     void markLost();
@@ -79,8 +79,8 @@ private:
     void releaseAll(bool reachable = true);
     void noteUse();
     void onIdle();
-    std::shared_ptr<Statement> statementFor(Firebird::ThrowStatusWrapper& st, Firebird::ITransaction* tra,
-                                            const QString& sql, bool& reused);
+    std::shared_ptr<Statement> statementFor(
+        Firebird::ThrowStatusWrapper& st, Firebird::ITransaction* tra, const QString& sql, bool& reused);
     QStringList procedureInputs(const QString& name);
     Firebird::ITransaction* beginOwn(bool readOnly, int lockTimeoutSeconds = 0);
     void fail(const QString& sql, const QString& message);
@@ -92,9 +92,9 @@ private:
     QHash<QString, std::shared_ptr<Statement>> m_statements;
     QHash<QString, QStringList> m_procedureInputs;
     quint64 m_useCount = 0;
-    int m_openCursors = 0;  // cursors on the read transaction still handing out rows
-    int m_depth = 0;        // operations in progress (a row callback may start another)
-    quint64 m_generation = 0;  // changes whenever the attachment is closed, lost or reopened
+    int m_openCursors = 0; // cursors on the read transaction still handing out rows
+    int m_depth = 0; // operations in progress (a row callback may start another)
+    quint64 m_generation = 0; // changes whenever the attachment is closed, lost or reopened
     QElapsedTimer m_lastUse;
     QPointer<QTimer> m_idleTimer;
     QString m_path;

@@ -22,15 +22,15 @@ ZoStoredProc& sharedProc()
 // The table an editable query saves to: the first name after FROM.
 QString tableOfSelect(const QString& sql)
 {
-    static const QRegularExpression re(QStringLiteral("\\bFROM\\s+([A-Za-z_][A-Za-z0-9_$]*)"),
-                                       QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(
+        QStringLiteral("\\bFROM\\s+([A-Za-z_][A-Za-z0-9_$]*)"), QRegularExpression::CaseInsensitiveOption);
     const auto m = re.match(sql);
     return m.hasMatch() ? m.captured(1).toUpper() : QString();
 }
 
 // A connection of its own, or null with the reason in *error.
-ZoConnection* newConnection(const QString& dbPath, const QString& userName, const QString& password, bool create,
-                            QString* error)
+ZoConnection* newConnection(
+    const QString& dbPath, const QString& userName, const QString& password, bool create, QString* error)
 {
     auto c = std::make_unique<FbConnection>();
     if (!c->open(dbPath, userName, password, create)) {
@@ -41,18 +41,25 @@ ZoConnection* newConnection(const QString& dbPath, const QString& userName, cons
     return c.release();
 }
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
-ZO_EXPORT bool ConnectDB(const QString& dbPath, const QString& userName, const QString& password, QCoreApplication*)
+ZO_EXPORT bool ConnectDB(
+    const QString& dbPath, const QString& userName, const QString& password, QCoreApplication*)
 {
     return shared().open(dbPath, userName, password, false);
 }
 
-ZO_EXPORT bool IsConnected() { return shared().isConnected(); }
+ZO_EXPORT bool IsConnected()
+{
+    return shared().isConnected();
+}
 
-ZO_EXPORT int QueryIfRecordExists(const QString& sql) { return shared().countRows(sql); }
+ZO_EXPORT int QueryIfRecordExists(const QString& sql)
+{
+    return shared().countRows(sql);
+}
 
 ZO_EXPORT void QueryRecords(const QString& sql, ZoDataSet*& dataSet)
 {
@@ -70,11 +77,20 @@ ZO_EXPORT int InsertRecord(const QString& table, const QStringList& fields, cons
     return shared().insertTexts(table, fields, values);
 }
 
-ZO_EXPORT int UpdateRecords(const QString& sql) { return shared().execute(sql); }
+ZO_EXPORT int UpdateRecords(const QString& sql)
+{
+    return shared().execute(sql);
+}
 
-ZO_EXPORT ZoConnection* GetConnection() { return &shared(); }
+ZO_EXPORT ZoConnection* GetConnection()
+{
+    return &shared();
+}
 
-ZO_EXPORT void DisconnectDB() { shared().close(); }
+ZO_EXPORT void DisconnectDB()
+{
+    shared().close();
+}
 
 ZO_EXPORT int DeleteRecords(const QString& table, const QString& condition)
 {
@@ -84,20 +100,26 @@ ZO_EXPORT int DeleteRecords(const QString& table, const QString& condition)
     return shared().execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, condition));
 }
 
-ZO_EXPORT ZoStoredProc* GetStoredProc() { return &sharedProc(); }
+ZO_EXPORT ZoStoredProc* GetStoredProc()
+{
+    return &sharedProc();
+}
 
-ZO_EXPORT QString GetDBPath() { return shared().databasePath(); }
+ZO_EXPORT QString GetDBPath()
+{
+    return shared().databasePath();
+}
 
-ZO_EXPORT ZoConnection* OpenConnection(const QString& dbPath, const QString& userName, const QString& password,
-                                       QString* error)
+ZO_EXPORT ZoConnection* OpenConnection(
+    const QString& dbPath, const QString& userName, const QString& password, QString* error)
 {
     return newConnection(dbPath, userName, password, false, error);
 }
 
-ZO_EXPORT ZoConnection* CreateDatabase(const QString& dbPath, const QString& userName, const QString& password,
-                                       QString* error)
+ZO_EXPORT ZoConnection* CreateDatabase(
+    const QString& dbPath, const QString& userName, const QString& password, QString* error)
 {
     return newConnection(dbPath, userName, password, true, error);
 }
 
-}  // extern "C"
+} // extern "C"

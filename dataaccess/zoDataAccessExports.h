@@ -12,8 +12,8 @@
 class QCoreApplication;
 
 extern "C" {
-ZO_EXPORT bool ConnectDB(const QString& dbPath, const QString& userName, const QString& password,
-                         QCoreApplication* app);
+ZO_EXPORT bool ConnectDB(
+    const QString& dbPath, const QString& userName, const QString& password, QCoreApplication* app);
 ZO_EXPORT bool IsConnected();
 ZO_EXPORT int QueryIfRecordExists(const QString& sql);
 ZO_EXPORT void QueryRecords(const QString& sql, ZoDataSet*& dataSet);
@@ -27,10 +27,10 @@ ZO_EXPORT ZoStoredProc* GetStoredProc();
 ZO_EXPORT QString GetDBPath();
 // A connection of the caller's own (report templates read their data through one). The caller
 // deletes it; nullptr when it cannot connect (the reason in *error when given).
-ZO_EXPORT ZoConnection* OpenConnection(const QString& dbPath, const QString& userName,
-                                       const QString& password, QString* error);
+ZO_EXPORT ZoConnection* OpenConnection(
+    const QString& dbPath, const QString& userName, const QString& password, QString* error);
 // Creates a new, empty database file (UTF8, dialect 3) and keeps it connected as a connection
 // of the caller's own; nullptr on failure.
-ZO_EXPORT ZoConnection* CreateDatabase(const QString& dbPath, const QString& userName,
-                                       const QString& password, QString* error);
+ZO_EXPORT ZoConnection* CreateDatabase(
+    const QString& dbPath, const QString& userName, const QString& password, QString* error);
 }

@@ -21,8 +21,8 @@ QStringList SplitSqlScript(const QString& script)
     QString current;
     bool inQuote = false;
     const qsizetype n = script.size();
-    static const QRegularExpression setTerm(QStringLiteral("^SET\\s+TERM\\s+(\\S+)\\s*$"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression setTerm(
+        QStringLiteral("^SET\\s+TERM\\s+(\\S+)\\s*$"), QRegularExpression::CaseInsensitiveOption);
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = script.at(i);
         if (inQuote) {
@@ -69,7 +69,8 @@ QStringList SplitSqlScript(const QString& script)
 bool ApplyScripts(ZoConnection* c, const QString& folder, bool recordVersions, QString* error)
 {
     const QDir dir(folder);
-    const QStringList files = dir.entryList({ QStringLiteral("[0-9][0-9][0-9]_*.sql") }, QDir::Files, QDir::Name);
+    const QStringList files
+        = dir.entryList({ QStringLiteral("[0-9][0-9][0-9]_*.sql") }, QDir::Files, QDir::Name);
     if (files.isEmpty()) {
         if (error)
             *error = QStringLiteral("No scripts in '%1'.").arg(folder);
@@ -92,7 +93,8 @@ bool ApplyScripts(ZoConnection* c, const QString& folder, bool recordVersions, Q
             }
         }
         if (recordVersions)
-            c->execute(QStringLiteral("INSERT INTO SCHEMA_VERSION (VERSION) VALUES (?)"), { name.left(3).toInt() });
+            c->execute(
+                QStringLiteral("INSERT INTO SCHEMA_VERSION (VERSION) VALUES (?)"), { name.left(3).toInt() });
     }
     return true;
 }
@@ -133,9 +135,10 @@ CreateResult CreateZentoroDatabase(const CreateOptions& o)
         return r;
     }
     const int inserted = c->execute(
-        QStringLiteral("INSERT INTO USERS (USER_ID, USER_PASSWORD, FULLNAME, USER_LEVEL_ID, COUNTRY_ID, SUPERIOR_ID, "
-                       "SHIFT_ID, JOB_POSITION_ID, CARD_NO, ACCOUNT_DISABLED, SEX, SALARY, LEAVE_TAKEN) "
-                       "VALUES (?, ?, ?, 1, -1, -1, -1, -1, -1, 0, 1, 0, 0)"),
+        QStringLiteral(
+            "INSERT INTO USERS (USER_ID, USER_PASSWORD, FULLNAME, USER_LEVEL_ID, COUNTRY_ID, SUPERIOR_ID, "
+            "SHIFT_ID, JOB_POSITION_ID, CARD_NO, ACCOUNT_DISABLED, SEX, SALARY, LEAVE_TAKEN) "
+            "VALUES (?, ?, ?, 1, -1, -1, -1, -1, -1, 0, 1, 0, 0)"),
         { o.adminUser, hash, QStringLiteral("Administrator") });
     if (inserted != 1) {
         r.error = QStringLiteral("The administrator could not be created: %1").arg(c->lastError());
@@ -149,4 +152,4 @@ CreateResult CreateZentoroDatabase(const CreateOptions& o)
     return r;
 }
 
-}  // namespace zo
+} // namespace zo

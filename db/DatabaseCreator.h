@@ -13,13 +13,13 @@ namespace zo {
 QStringList SplitSqlScript(const QString& script);
 
 struct CreateOptions {
-    QString path;             // bare path (embedded) or server:path
-    QString dbUser;           // database login used to create it
+    QString path; // bare path (embedded) or server:path
+    QString dbUser; // database login used to create it
     QString dbPassword;
-    QString schemaDir;        // folder of the NNN_*.sql scripts
-    QString demoDir;          // scripts of demo rows to load after the schema, or empty
+    QString schemaDir; // folder of the NNN_*.sql scripts
+    QString demoDir; // scripts of demo rows to load after the schema, or empty
     QString adminUser = QStringLiteral("admin");
-    QString adminPassword;    // empty: one is generated and returned in generatedPassword
+    QString adminPassword; // empty: one is generated and returned in generatedPassword
 };
 
 struct CreateResult {
@@ -39,4 +39,4 @@ CreateResult CreateZentoroDatabase(const CreateOptions& options);
 // A random password of letters and digits.
 QString GeneratePassword(int length = 12);
 
-}  // namespace zo
+} // namespace zo

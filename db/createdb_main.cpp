@@ -20,10 +20,11 @@ int main(int argc, char* argv[])
     parser.setApplicationDescription("Creates a new Zentoro database.");
     parser.addHelpOption();
     parser.addPositionalArgument("path", "Database file (embedded) or server:path.");
-    const QCommandLineOption schema("schema", "Folder of the schema scripts.", "dir",
-                                    QCoreApplication::applicationDirPath() + "/schema");
+    const QCommandLineOption schema(
+        "schema", "Folder of the schema scripts.", "dir", QCoreApplication::applicationDirPath() + "/schema");
     const QCommandLineOption admin("admin", "Login name of the first administrator.", "user", "admin");
-    const QCommandLineOption adminPassword("admin-password", "Password of the first administrator.", "password");
+    const QCommandLineOption adminPassword(
+        "admin-password", "Password of the first administrator.", "password");
     const QCommandLineOption dbUser("db-user", "Database login.", "user");
     const QCommandLineOption dbPassword("db-password", "Database password.", "password");
     const QCommandLineOption demo("demo", "Also load the demo shop's catalogue, stock and customers.");
@@ -53,6 +54,7 @@ int main(int argc, char* argv[])
     }
     std::printf("Created %s\n", qPrintable(o.path));
     if (!r.generatedPassword.isEmpty())
-        std::printf("Administrator '%s' password: %s\n", qPrintable(o.adminUser), qPrintable(r.generatedPassword));
+        std::printf(
+            "Administrator '%s' password: %s\n", qPrintable(o.adminUser), qPrintable(r.generatedPassword));
     return 0;
 }

@@ -19,7 +19,7 @@ ModuleWindows& Windows()
 void CloseAccounts(int customerId)
 {
     if (Windows().frmCloseAccount)
-        return;  // a closing is already running
+        return; // a closing is already running
     auto* w = new TfrmCloseAccount();
     Windows().frmCloseAccount = w;
     w->run(customerId);
@@ -47,4 +47,4 @@ void PrintInvoice(QWidget* owner, int invoiceId)
     r.preview(owner);
 }
 
-}  // namespace zo::fin
+} // namespace zo::fin

@@ -29,4 +29,4 @@ void CloseAccounts(int customerId);
 // Shows the invoice's document in the report preview.
 void PrintInvoice(QWidget* owner, int invoiceId);
 
-}  // namespace zo::fin
+} // namespace zo::fin

@@ -20,7 +20,7 @@ namespace {
 // The declared result has no room for a failure: a failed read gives 0 and leaves its reason in
 // the process log, so that a dead connection is traceable rather than silent.
 double resultOf(const char* exportName, int customerId, const std::optional<zo::Money>& balance,
-                const zo::CustomerLedger& ledger)
+    const zo::CustomerLedger& ledger)
 {
     if (balance)
         return balance->toDouble();
@@ -30,8 +30,7 @@ double resultOf(const char* exportName, int customerId, const std::optional<zo::
 
 // A window export: nothing while the window is open; otherwise the feature check, then the
 // window at left 1 / top 88.
-template <class Form>
-void openWindow(QPointer<Form>& variable, const char* featureCode)
+template <class Form> void openWindow(QPointer<Form>& variable, const char* featureCode)
 {
     if (variable || !zo::ui::FeatureGranted(featureCode))
         return;
@@ -39,14 +38,23 @@ void openWindow(QPointer<Form>& variable, const char* featureCode)
         form->show();
 }
 
-}  // namespace
+} // namespace
 
 // The library shares the host's application object, so its windows belong to the host.
-extern "C" ZO_EXPORT void ShowStatement(QApplication* /*app*/) { openWindow(Windows().frmStatement, "STATEMENT"); }
+extern "C" ZO_EXPORT void ShowStatement(QApplication* /*app*/)
+{
+    openWindow(Windows().frmStatement, "STATEMENT");
+}
 
-extern "C" ZO_EXPORT void ShowInvoice(QApplication* /*app*/) { openWindow(Windows().frmInvoice, "INVOICE"); }
+extern "C" ZO_EXPORT void ShowInvoice(QApplication* /*app*/)
+{
+    openWindow(Windows().frmInvoice, "INVOICE");
+}
 
-extern "C" ZO_EXPORT void CloseAccountStatement(int customerId) { CloseAccounts(customerId); }
+extern "C" ZO_EXPORT void CloseAccountStatement(int customerId)
+{
+    CloseAccounts(customerId);
+}
 
 extern "C" ZO_EXPORT double GetCustCurOutstanding(int customerId)
 {
@@ -58,5 +66,5 @@ extern "C" ZO_EXPORT double GetCustOutstandingBeforeDateTime(int customerId, con
 {
     zo::CustomerLedger ledger(ZO_DA(GetConnection));
     return resultOf("GetCustOutstandingBeforeDateTime", customerId,
-                    ledger.outstandingBefore(customerId, dateTime), ledger);
+        ledger.outstandingBefore(customerId, dateTime), ledger);
 }

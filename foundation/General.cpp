@@ -21,8 +21,8 @@ __attribute__((init_priority(200))) QString AppFolder;
 __attribute__((init_priority(200))) QString ReportDBPath;
 __attribute__((init_priority(200))) QString DatabaseUser = DefaultDatabaseUser();
 __attribute__((init_priority(200))) QString DatabasePassword = DefaultDatabasePassword();
-__attribute__((init_priority(200))) const QStringList MonthNames = { "January", "February", "March", "April", "May", "June", "July",
-                                 "August", "September", "October", "November", "December" };
+__attribute__((init_priority(200))) const QStringList MonthNames = { "January", "February", "March", "April",
+    "May", "June", "July", "August", "September", "October", "November", "December" };
 
 // ---------------------------------------------------------------- messages
 
@@ -33,8 +33,7 @@ namespace {
 const char* const kResponderProperty = "zentoro.messageResponder";
 const char* const kPresenterProperty = "zentoro.messagePresenter";
 
-template <typename Fn>
-Fn installedFunction(const char* property)
+template <typename Fn> Fn installedFunction(const char* property)
 {
     if (!qApp)
         return nullptr;
@@ -42,8 +41,7 @@ Fn installedFunction(const char* property)
     return v.isValid() ? reinterpret_cast<Fn>(v.value<quintptr>()) : nullptr;
 }
 
-template <typename Fn>
-void installFunction(const char* property, Fn fn)
+template <typename Fn> void installFunction(const char* property, Fn fn)
 {
     if (qApp)
         qApp->setProperty(property, fn ? QVariant::fromValue(reinterpret_cast<quintptr>(fn)) : QVariant());
@@ -60,7 +58,7 @@ int dispatch(const QString& msg, MsgKind kind, MsgButtons buttons, const QString
     return DefaultAnswer(buttons);
 }
 
-}  // namespace
+} // namespace
 
 void InstallMessageResponder(MessageResponder responder)
 {
@@ -83,9 +81,17 @@ int DefaultAnswer(MsgButtons buttons)
         MsgButton button;
         ModalResult result;
     } order[] = {
-        { mbYes, mrYes }, { mbNo, mrNo }, { mbOK, mrOk }, { mbCancel, mrCancel }, { mbAbort, mrAbort },
-        { mbRetry, mrRetry }, { mbIgnore, mrIgnore }, { mbAll, mrAll }, { mbNoToAll, mrNoToAll },
-        { mbYesToAll, mrYesToAll }, { mbHelp, mrNone },
+        { mbYes, mrYes },
+        { mbNo, mrNo },
+        { mbOK, mrOk },
+        { mbCancel, mrCancel },
+        { mbAbort, mrAbort },
+        { mbRetry, mrRetry },
+        { mbIgnore, mrIgnore },
+        { mbAll, mrAll },
+        { mbNoToAll, mrNoToAll },
+        { mbYesToAll, mrYesToAll },
+        { mbHelp, mrNone },
     };
     for (const auto& o : order)
         if (buttons & o.button)
@@ -101,11 +107,16 @@ QString SoundFile(const QString& fileName)
 QString SoundFileFor(MsgKind kind)
 {
     switch (kind) {
-    case MsgKind::Warning: return SoundFile(QStringLiteral("OK.wav"));
-    case MsgKind::Error: return SoundFile(QStringLiteral("Error.wav"));
-    case MsgKind::Information: return SoundFile(QStringLiteral("Success.wav"));
-    case MsgKind::Confirmation: return SoundFile(QStringLiteral("Context.wav"));
-    case MsgKind::Custom: break;
+    case MsgKind::Warning:
+        return SoundFile(QStringLiteral("OK.wav"));
+    case MsgKind::Error:
+        return SoundFile(QStringLiteral("Error.wav"));
+    case MsgKind::Information:
+        return SoundFile(QStringLiteral("Success.wav"));
+    case MsgKind::Confirmation:
+        return SoundFile(QStringLiteral("Context.wav"));
+    case MsgKind::Custom:
+        break;
     }
     return {};
 }
@@ -188,11 +199,11 @@ bool IsAlphaNumeric(const QString& s)
 
 static QString wordsBelowThousand(qint64 n)
 {
-    static const char* const ones[] = { "", "One", "Two", "Three", "Four", "Five", "Six", "Seven",
-        "Eight", "Nine", "Ten", "Eleven", "Twelve", "Thirteen", "Fourteen", "Fifteen", "Sixteen",
-        "Seventeen", "Eighteen", "Nineteen" };
-    static const char* const tens[] = { "", "", "Twenty", "Thirty", "Forty", "Fifty", "Sixty",
-        "Seventy", "Eighty", "Ninety" };
+    static const char* const ones[]
+        = { "", "One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine", "Ten", "Eleven",
+              "Twelve", "Thirteen", "Fourteen", "Fifteen", "Sixteen", "Seventeen", "Eighteen", "Nineteen" };
+    static const char* const tens[]
+        = { "", "", "Twenty", "Thirty", "Forty", "Fifty", "Sixty", "Seventy", "Eighty", "Ninety" };
     if (n < 20)
         return QString::fromLatin1(ones[n]);
     if (n < 100) {
@@ -213,8 +224,8 @@ QString NumberToWords(qint64 n)
         return {};
     if (n < 1000)
         return wordsBelowThousand(n);
-    static const char* const scales[] = { "", "Thousand", "Million", "Billion", "Trillion",
-        "Quadrillion", "Quintillion" };
+    static const char* const scales[]
+        = { "", "Thousand", "Million", "Billion", "Trillion", "Quadrillion", "Quintillion" };
     QStringList pieces;
     int group = 0;
     while (n > 0) {
@@ -264,4 +275,4 @@ void LoadLibraryGlobals()
     ReportDBPath = ReadReportDBPath();
 }
 
-}  // namespace zo
+} // namespace zo

@@ -10,25 +10,42 @@
 namespace zo {
 
 // ---- Globals: one set per deliverable (foundation units are compiled into each). ----
-extern QString AppFolder;         // current folder when the deliverable loaded, no trailing '/'
-extern QString ReportDBPath;      // [server:]path given to report templates
-extern QString DatabaseUser;      // login given to report templates
+extern QString AppFolder; // current folder when the deliverable loaded, no trailing '/'
+extern QString ReportDBPath; // [server:]path given to report templates
+extern QString DatabaseUser; // login given to report templates
 extern QString DatabasePassword;
-extern const QStringList MonthNames;  // "January" .. "December"
+extern const QStringList MonthNames; // "January" .. "December"
 
 // ---- Messages ----
 enum class MsgKind { Warning, Error, Information, Confirmation, Custom };
 
 enum MsgButton : unsigned {
-    mbYes = 1u << 0, mbNo = 1u << 1, mbOK = 1u << 2, mbCancel = 1u << 3, mbAbort = 1u << 4,
-    mbRetry = 1u << 5, mbIgnore = 1u << 6, mbAll = 1u << 7, mbNoToAll = 1u << 8,
-    mbYesToAll = 1u << 9, mbHelp = 1u << 10
+    mbYes = 1u << 0,
+    mbNo = 1u << 1,
+    mbOK = 1u << 2,
+    mbCancel = 1u << 3,
+    mbAbort = 1u << 4,
+    mbRetry = 1u << 5,
+    mbIgnore = 1u << 6,
+    mbAll = 1u << 7,
+    mbNoToAll = 1u << 8,
+    mbYesToAll = 1u << 9,
+    mbHelp = 1u << 10
 };
 using MsgButtons = unsigned;
 
 enum ModalResult {
-    mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6,
-    mrNo = 7, mrAll = 8, mrNoToAll = 9, mrYesToAll = 10
+    mrNone = 0,
+    mrOk = 1,
+    mrCancel = 2,
+    mrAbort = 3,
+    mrRetry = 4,
+    mrIgnore = 5,
+    mrYes = 6,
+    mrNo = 7,
+    mrAll = 8,
+    mrNoToAll = 9,
+    mrYesToAll = 10
 };
 
 // Shows a message with the kind's sound from AppFolder/Sounds and returns the modal result of
@@ -49,7 +66,8 @@ void InstallMessageResponder(MessageResponder responder);
 
 // Shows a message on screen: plays soundFile first unless it is empty. The widget part installs
 // one on the application object (see foundation/ui/MessageBoxes.h); nullptr removes it.
-using MessagePresenter = int (*)(const QString& msg, MsgKind kind, MsgButtons buttons, const QString& soundFile);
+using MessagePresenter
+    = int (*)(const QString& msg, MsgKind kind, MsgButtons buttons, const QString& soundFile);
 void InstallMessagePresenter(MessagePresenter presenter);
 MessagePresenter InstalledMessagePresenter();
 
@@ -86,4 +104,4 @@ void LoadLibraryGlobals();
 // [SERVERNAME + ":"] + DBPATH from kv7.ini.
 QString ReadReportDBPath();
 
-}  // namespace zo
+} // namespace zo

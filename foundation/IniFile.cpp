@@ -33,7 +33,7 @@ QString readValue(const QString& path, const QString& section, const QString& ke
     return QString::fromUtf8(v ? v : "");
 }
 
-}  // namespace
+} // namespace
 
 QString ConfigFolder()
 {
@@ -43,7 +43,10 @@ QString ConfigFolder()
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/zentoro";
 }
 
-QString IniFilePath() { return ConfigFolder() + "/kv7.ini"; }
+QString IniFilePath()
+{
+    return ConfigFolder() + "/kv7.ini";
+}
 
 QString ReadIniString(const QString& section, const QString& key)
 {
@@ -115,7 +118,13 @@ static QString defaultsValue(const char* key)
     return readValue(DeliverableFolder() + "/zentoro-defaults.ini", "DATABASE", QString::fromLatin1(key));
 }
 
-QString DefaultDatabaseUser() { return defaultsValue("DEFAULT_USER"); }
-QString DefaultDatabasePassword() { return defaultsValue("DEFAULT_PASSWORD"); }
+QString DefaultDatabaseUser()
+{
+    return defaultsValue("DEFAULT_USER");
+}
+QString DefaultDatabasePassword()
+{
+    return defaultsValue("DEFAULT_PASSWORD");
+}
 
-}  // namespace zo
+} // namespace zo

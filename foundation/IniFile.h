@@ -8,7 +8,7 @@ namespace zo {
 
 // $ZENTORO_CONFIG_DIR when set, otherwise ~/.config/zentoro.
 QString ConfigFolder();
-QString IniFilePath();  // ConfigFolder() + "/kv7.ini"
+QString IniFilePath(); // ConfigFolder() + "/kv7.ini"
 
 QString ReadIniString(const QString& section, const QString& key);
 bool ReadIniBool(const QString& section, const QString& key);
@@ -28,4 +28,4 @@ QString DefaultDatabasePassword();
 // The folder of the file this deliverable was loaded from.
 QString DeliverableFolder();
 
-}  // namespace zo
+} // namespace zo

@@ -14,7 +14,12 @@ namespace zo {
 class Money {
 public:
     constexpr Money() = default;
-    static constexpr Money fromCents(qint64 cents) { Money m; m.m_cents = cents; return m; }
+    static constexpr Money fromCents(qint64 cents)
+    {
+        Money m;
+        m.m_cents = cents;
+        return m;
+    }
     // Rounds to the nearest cent, halves away from zero.
     static Money fromDouble(double v) { return fromCents(qint64(std::llround(v * 100.0))); }
 
@@ -67,8 +72,16 @@ public:
     constexpr Money operator+(Money o) const { return fromCents(m_cents + o.m_cents); }
     constexpr Money operator-(Money o) const { return fromCents(m_cents - o.m_cents); }
     constexpr Money operator-() const { return fromCents(-m_cents); }
-    Money& operator+=(Money o) { m_cents += o.m_cents; return *this; }
-    Money& operator-=(Money o) { m_cents -= o.m_cents; return *this; }
+    Money& operator+=(Money o)
+    {
+        m_cents += o.m_cents;
+        return *this;
+    }
+    Money& operator-=(Money o)
+    {
+        m_cents -= o.m_cents;
+        return *this;
+    }
     // Price times quantity, exact.
     constexpr Money operator*(qint64 qty) const { return fromCents(m_cents * qty); }
     constexpr auto operator<=>(const Money&) const = default;
@@ -84,4 +97,4 @@ private:
     qint64 m_cents = 0;
 };
 
-}  // namespace zo
+} // namespace zo

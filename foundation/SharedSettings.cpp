@@ -42,4 +42,4 @@ bool SetSetting(const QString& item, const QString& value)
     return true;
 }
 
-}  // namespace zo
+} // namespace zo

@@ -9,4 +9,4 @@ namespace zo {
 QString GetSetting(const QString& item);
 bool SetSetting(const QString& item, const QString& value);
 
-}  // namespace zo
+} // namespace zo

@@ -21,9 +21,12 @@ std::unique_ptr<TdmInventory>& dm()
     static std::unique_ptr<TdmInventory> instance;
     return instance;
 }
-}  // namespace
+} // namespace
 
-TdmInventory* DataModule() { return dm().get(); }
+TdmInventory* DataModule()
+{
+    return dm().get();
+}
 
 TdmInventory* EnsureDataModule()
 {
@@ -38,4 +41,4 @@ void ReleaseDataModule(bool otherHolderOpen)
         dm().reset();
 }
 
-}  // namespace zo::inv
+} // namespace zo::inv

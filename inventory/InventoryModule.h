@@ -35,4 +35,4 @@ void ReleaseDataModule(bool otherHolderOpen);
 extern QChar DateSeparator;
 extern QString ShortDateFormat;
 
-}  // namespace zo::inv
+} // namespace zo::inv

@@ -25,8 +25,7 @@ namespace {
 // A window export's first step: nothing when the window is open, the session may not use the
 // feature or there is no connection; otherwise the window is made on the shared connection, kept
 // in its variable and placed.
-template <typename Form>
-Form* openWindow(QPointer<Form>& variable, const char* featureCode)
+template <typename Form> Form* openWindow(QPointer<Form>& variable, const char* featureCode)
 {
     if (variable || !zo::ui::FeatureGranted(featureCode))
         return nullptr;
@@ -34,7 +33,7 @@ Form* openWindow(QPointer<Form>& variable, const char* featureCode)
     return db ? zo::ui::OpenOnce(variable, *db) : nullptr;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
@@ -118,6 +117,9 @@ ZO_EXPORT void ShowWait(QApplication* app, const QString& caption, const QString
     zo::ShowWait(app, caption, msg, showProgress);
 }
 
-ZO_EXPORT void CloseWait() { zo::CloseWait(); }
+ZO_EXPORT void CloseWait()
+{
+    zo::CloseWait();
+}
 
-}  // extern "C"
+} // extern "C"

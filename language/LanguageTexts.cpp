@@ -48,8 +48,12 @@ const QHash<int, QString>& texts()
         { 3044, QStringLiteral("All User Levels:") },
         { 3045, QStringLiteral("&Apply to Subs") },
         { 3046, QStringLiteral("Apply to All Sub-features of the selected Feature") },
-        { 3047, QStringLiteral("Add the selected user levels into the list of Permitted User Levels for the selected Feature") },
-        { 3048, QStringLiteral("Remove the selected user levels from the list of Permitted User Levels for the selected Feature") },
+        { 3047,
+            QStringLiteral("Add the selected user levels into the list of Permitted User Levels for the "
+                           "selected Feature") },
+        { 3048,
+            QStringLiteral("Remove the selected user levels from the list of Permitted User Levels for the "
+                           "selected Feature") },
         { 3049, QStringLiteral("&Close") },
         { 3050, QStringLiteral("&Help") },
         { 3051, QStringLiteral("Close the Permission Manager") },
@@ -89,7 +93,7 @@ const QHash<int, QString>& texts()
     return t;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" ZO_EXPORT QString LoadLanguageText(int textId)
 {

@@ -41,8 +41,7 @@ QString dialogChooser(QWidget* parent, const QString& startFolder, const QString
 // stays text; a number such as -10.00 or +1,234.50 is left as it is.
 QString asText(const QString& field)
 {
-    static const QRegularExpression number(
-        QStringLiteral("^[+-]?(\\d+|\\d{1,3}(,\\d{3})+)?(\\.\\d+)?$"));
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+|\\d{1,3}(,\\d{3})+)?(\\.\\d+)?$"));
     if (field.isEmpty())
         return field;
     const QChar first = field.front();
@@ -61,9 +60,12 @@ QString quoted(QString field)
     return QLatin1Char('"') + field + QLatin1Char('"');
 }
 
-}  // namespace
+} // namespace
 
-void SetSaveFileChooser(SaveFileChooser c) { chooser() = std::move(c); }
+void SetSaveFileChooser(SaveFileChooser c)
+{
+    chooser() = std::move(c);
+}
 
 void PrintGrid(const QTableWidget& grid, const QString& title)
 {
@@ -83,7 +85,7 @@ void AutoSizeGridCols(QTableWidget& grid)
                 widest = std::max(widest, fm.horizontalAdvance(item->text()));
         const int width = std::max(widest, 10) + 5;
         if (grid.horizontalHeader()->minimumSectionSize() > width)
-            grid.horizontalHeader()->setMinimumSectionSize(width);  // or the header would widen it
+            grid.horizontalHeader()->setMinimumSectionSize(width); // or the header would widen it
         grid.setColumnWidth(c, width);
     }
 }
@@ -110,7 +112,8 @@ bool ExportGridToCSV(const QTableWidget& grid)
         return false;
     if (QFileInfo::exists(file)
         && SoundMessageDlg("Are you sure to replace the existing file '" + file + "'?", MsgKind::Confirmation,
-                           mbYes | mbCancel) != mrYes)
+               mbYes | mbCancel)
+            != mrYes)
         return false;
 
     QSaveFile out(file);
@@ -123,4 +126,4 @@ bool ExportGridToCSV(const QTableWidget& grid)
     return true;
 }
 
-}  // namespace zo
+} // namespace zo

@@ -32,7 +32,8 @@ bool ExportGridToCSV(const QTableWidget& grid);
 QString GridToCsv(const StringGrid& grid);
 
 // The save dialog; tests put their own chooser in place. Returns the chosen path or empty text.
-using SaveFileChooser = std::function<QString(QWidget* parent, const QString& startFolder, const QString& filter)>;
-void SetSaveFileChooser(SaveFileChooser chooser);  // an empty chooser restores the dialog
+using SaveFileChooser
+    = std::function<QString(QWidget* parent, const QString& startFolder, const QString& filter)>;
+void SetSaveFileChooser(SaveFileChooser chooser); // an empty chooser restores the dialog
 
-}  // namespace zo
+} // namespace zo

@@ -16,7 +16,8 @@
 
 namespace zo::report {
 
-ReportDesignerCore::ReportDesignerCore(QObject* parent) : QObject(parent)
+ReportDesignerCore::ReportDesignerCore(QObject* parent)
+    : QObject(parent)
 {
     m_refresh.setSingleShot(true);
     m_refresh.setInterval(400);
@@ -61,7 +62,10 @@ void ReportDesignerCore::setModified(bool modified)
     Q_EMIT modifiedChanged(modified);
 }
 
-bool ReportDesignerCore::save() { return saveAs(m_file); }
+bool ReportDesignerCore::save()
+{
+    return saveAs(m_file);
+}
 
 bool ReportDesignerCore::saveAs(const QString& fileName)
 {
@@ -110,7 +114,9 @@ int ReportDesignerCore::paintPreview(QPrinter* printer)
 // ---------------------------------------------------------------- view
 
 ReportDesignerView::ReportDesignerView(ReportDesignerCore* core, QWidget* parent)
-    : QWidget(parent), m_core(core), m_printer(new QPrinter(QPrinter::HighResolution))
+    : QWidget(parent)
+    , m_core(core)
+    , m_printer(new QPrinter(QPrinter::HighResolution))
 {
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     m_editor = new QPlainTextEdit(splitter);
@@ -133,15 +139,17 @@ ReportDesignerView::ReportDesignerView(ReportDesignerCore* core, QWidget* parent
     layout->addWidget(splitter);
 
     m_editor->setPlainText(core->text());
-    connect(m_editor, &QPlainTextEdit::textChanged, this, [this] { m_core->setText(m_editor->toPlainText()); });
-    connect(m_preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) { m_core->paintPreview(p); });
+    connect(
+        m_editor, &QPlainTextEdit::textChanged, this, [this] { m_core->setText(m_editor->toPlainText()); });
+    connect(m_preview, &QPrintPreviewWidget::paintRequested, this,
+        [this](QPrinter* p) { m_core->paintPreview(p); });
     connect(core, &ReportDesignerCore::previewChanged, this, &ReportDesignerView::showPreview);
     showPreview();
 }
 
 ReportDesignerView::~ReportDesignerView()
 {
-    delete m_preview;  // it paints on the printer: goes first
+    delete m_preview; // it paints on the printer: goes first
     delete m_printer;
 }
 
@@ -156,4 +164,4 @@ void ReportDesignerView::showPreview()
     m_preview->updatePreview();
 }
 
-}  // namespace zo::report
+} // namespace zo::report

@@ -88,4 +88,4 @@ private:
     QPrinter* m_printer;
 };
 
-}  // namespace zo::report
+} // namespace zo::report

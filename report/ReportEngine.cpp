@@ -36,7 +36,10 @@ void ReportEngine::setVariable(const QString& name, const QVariant& value)
     m_variables.set(name, value);
 }
 
-QVariant ReportEngine::variable(const QString& name) const { return m_variables.value(name); }
+QVariant ReportEngine::variable(const QString& name) const
+{
+    return m_variables.value(name);
+}
 
 bool ReportEngine::prepare()
 {
@@ -50,7 +53,7 @@ bool ReportEngine::prepare()
     auto renderer = std::make_unique<ReportRenderer>(m_template, m_variables, m_functions);
     // The template's own connection is opened only when a dataset reads the database.
     const bool readsDatabase = std::any_of(m_template.datasets().begin(), m_template.datasets().end(),
-                                           [](const DatasetDecl& d) { return !d.sql.isEmpty(); });
+        [](const DatasetDecl& d) { return !d.sql.isEmpty(); });
     if (readsDatabase) {
         const QString path = m_variables.value(QStringLiteral("DBPath")).toString();
         const QString user = m_variables.value(QStringLiteral("DBUserID")).toString();
@@ -78,7 +81,7 @@ void setupDocument(QTextDocument& doc, QPagedPaintDevice* device, const PageSetu
     doc.setTextWidth(width);
 }
 
-}  // namespace
+} // namespace
 
 int ReportEngine::paint(QPrinter* printer)
 {
@@ -92,7 +95,7 @@ int ReportEngine::paint(QPrinter* printer)
     }
     const QRectF content(QPointF(0, 0), printer->pageLayout().paintRectPixels(printer->resolution()).size());
     if (!m_renderer) {
-        m_pages = 1;  // an empty report: one blank page
+        m_pages = 1; // an empty report: one blank page
         return m_pages;
     }
 
@@ -165,7 +168,7 @@ bool CompletePdf(const QString& file)
     return tail.contains("%%EOF") && ::fsync(f.handle()) == 0;
 }
 
-}  // namespace
+} // namespace
 
 bool ReportEngine::writePdf(const QString& path)
 {
@@ -174,7 +177,8 @@ bool ReportEngine::writePdf(const QString& path)
     const QFileInfo target(path);
     QString temp;
     {
-        QTemporaryFile reserve(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.part").arg(target.fileName())));
+        QTemporaryFile reserve(
+            target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.part").arg(target.fileName())));
         reserve.setAutoRemove(false);
         if (!reserve.open()) {
             m_error = QStringLiteral("Cannot write the file '%1': %2").arg(path, reserve.errorString());
@@ -196,14 +200,17 @@ bool ReportEngine::writePdf(const QString& path)
     }
     if (!CompletePdf(temp)) {
         QFile::remove(temp);
-        m_error = QStringLiteral("Cannot write the file '%1': it could not be written whole (is the disk full?). "
-                                 "Any earlier file of that name is unchanged.").arg(path);
+        m_error
+            = QStringLiteral("Cannot write the file '%1': it could not be written whole (is the disk full?). "
+                             "Any earlier file of that name is unchanged.")
+                  .arg(path);
         return false;
     }
     // The new file gets the permissions of the one it replaces, or the usual ones of a document.
-    QFile::setPermissions(temp, target.exists() ? target.permissions()
-                                                : QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                      | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    QFile::setPermissions(temp,
+        target.exists() ? target.permissions()
+                        : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                | QFileDevice::ReadOther);
     if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0) {
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));
         QFile::remove(temp);
@@ -213,4 +220,4 @@ bool ReportEngine::writePdf(const QString& path)
     return true;
 }
 
-}  // namespace zo::report
+} // namespace zo::report

@@ -31,7 +31,10 @@ public:
     void setStockIdFunction(StockIdFunction f) { m_functions.stockId = std::move(f); }
     void enableVerboseAmount(bool on) { m_functions.verboseAmount = on; }
     // The rows of a dataset the template declares without SQL.
-    void setSuppliedRows(const QString& datasetName, SuppliedRows rows) { m_supplied[datasetName.toUpper()] = std::move(rows); }
+    void setSuppliedRows(const QString& datasetName, SuppliedRows rows)
+    {
+        m_supplied[datasetName.toUpper()] = std::move(rows);
+    }
 
     // Parses, opens the datasets and renders the body; false with error() set on a fault.
     bool prepare();
@@ -59,4 +62,4 @@ private:
     int m_pages = 0;
 };
 
-}  // namespace zo::report
+} // namespace zo::report

@@ -17,7 +17,8 @@
 
 namespace zo {
 
-ReportLaunch::ReportLaunch(const QString& templateName) : m_name(templateName)
+ReportLaunch::ReportLaunch(const QString& templateName)
+    : m_name(templateName)
 {
     const QString folder = AppFolder.isEmpty() ? QDir::currentPath() : AppFolder;
     m_file = QFileInfo(templateName).isAbsolute() ? templateName : QDir(folder).filePath(templateName);
@@ -40,8 +41,9 @@ ReportLaunch::ReportLaunch(const QString& templateName) : m_name(templateName)
 
 void ReportLaunch::reportFault(const QString& what)
 {
-    SoundMessageDlg(QStringLiteral("The document '%1' cannot be printed: %2").arg(QFileInfo(m_name).fileName(), what),
-                    MsgKind::Error, mbOK);
+    SoundMessageDlg(
+        QStringLiteral("The document '%1' cannot be printed: %2").arg(QFileInfo(m_name).fileName(), what),
+        MsgKind::Error, mbOK);
 }
 
 bool ReportLaunch::prepare()
@@ -68,7 +70,7 @@ bool ReportLaunch::print(QWidget* parent)
     if (!prepare())
         return false;
     if (!m_found)
-        return true;  // an empty report: nothing to print
+        return true; // an empty report: nothing to print
     if (!report::PdfOutputFolder().isEmpty())
         return writeSeamPdf(QStringLiteral("print"));
     QPrinter printer(QPrinter::HighResolution);
@@ -94,12 +96,14 @@ bool ReportLaunch::preview(QWidget* parent)
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(QFileInfo(m_name).completeBaseName());
     dialog.resize(900, 700);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [this](QPrinter* p) { m_engine.paint(p); });
+    QObject::connect(
+        &dialog, &QPrintPreviewDialog::paintRequested, &dialog, [this](QPrinter* p) { m_engine.paint(p); });
     if (auto* bar = dialog.findChild<QToolBar*>()) {
         bar->addSeparator();
         bar->addAction(QObject::tr("Export to PDF"), &dialog, [this, &dialog] {
             QString file = QFileDialog::getSaveFileName(&dialog, QObject::tr("Export to PDF"),
-                QDir(AppFolder).filePath(QFileInfo(m_name).completeBaseName() + ".pdf"), QStringLiteral("PDF (*.pdf)"));
+                QDir(AppFolder).filePath(QFileInfo(m_name).completeBaseName() + ".pdf"),
+                QStringLiteral("PDF (*.pdf)"));
             if (file.isEmpty())
                 return;
             if (!file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
@@ -123,4 +127,4 @@ bool ReportLaunch::exportPdf(const QString& path)
     return true;
 }
 
-}  // namespace zo
+} // namespace zo

@@ -6,7 +6,10 @@
 
 namespace zo::report {
 
-QString PdfOutputFolder() { return qEnvironmentVariable("ZENTORO_REPORT_PDF_DIR"); }
+QString PdfOutputFolder()
+{
+    return qEnvironmentVariable("ZENTORO_REPORT_PDF_DIR");
+}
 
 QString NextPdfOutputFile(const QString& kind, const QString& name)
 {
@@ -23,4 +26,4 @@ QString NextPdfOutputFile(const QString& kind, const QString& name)
     }
 }
 
-}  // namespace zo::report
+} // namespace zo::report

@@ -12,4 +12,4 @@ QString PdfOutputFolder();
 // A new file name in that folder: "<kind>-<name>-<n>.pdf" with the first n not yet taken.
 QString NextPdfOutputFile(const QString& kind, const QString& name);
 
-}  // namespace zo::report
+} // namespace zo::report

@@ -13,13 +13,18 @@ namespace zo::report {
 // ---------------------------------------------------------------- data source
 
 ConnectionDataSource::ConnectionDataSource(QString path, QString user, QString password)
-    : m_path(std::move(path)), m_user(std::move(user)), m_password(std::move(password))
+    : m_path(std::move(path))
+    , m_user(std::move(user))
+    , m_password(std::move(password))
+{ }
+
+ConnectionDataSource::~ConnectionDataSource()
 {
+    delete m_connection;
 }
 
-ConnectionDataSource::~ConnectionDataSource() { delete m_connection; }
-
-std::unique_ptr<ZoDataSet> ConnectionDataSource::query(const QString& sql, const QVariantList& params, QString* error)
+std::unique_ptr<ZoDataSet> ConnectionDataSource::query(
+    const QString& sql, const QVariantList& params, QString* error)
 {
     if (!m_connection) {
         QString why;
@@ -44,13 +49,19 @@ QString ValueText(const QVariant& v)
     if (v.isNull() || !v.isValid())
         return {};
     switch (v.metaType().id()) {
-    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    case QMetaType::QTime: return v.toTime().toString(QStringLiteral("hh:mm:ss"));
-    case QMetaType::QByteArray: return QString::fromUtf8(v.toByteArray());
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    case QMetaType::QTime:
+        return v.toTime().toString(QStringLiteral("hh:mm:ss"));
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(v.toByteArray());
     case QMetaType::Double:
-    case QMetaType::Float: return QString::number(v.toDouble(), 'g', 15);
-    default: return v.toString();
+    case QMetaType::Float:
+        return QString::number(v.toDouble(), 'g', 15);
+    default:
+        return v.toString();
     }
 }
 
@@ -66,9 +77,10 @@ QString EscapeHtml(const QString& text)
 // ---------------------------------------------------------------- renderer
 
 ReportRenderer::ReportRenderer(const ReportTemplate& t, const Variables& variables, Functions functions)
-    : m_template(t), m_variables(variables), m_functions(std::move(functions))
-{
-}
+    : m_template(t)
+    , m_variables(variables)
+    , m_functions(std::move(functions))
+{ }
 
 ZoDataSet* ReportRenderer::dataset(const QString& name) const
 {
@@ -96,7 +108,7 @@ std::unique_ptr<ZoDataSet> dataSetOf(const SuppliedRows& supplied)
     return std::make_unique<ZoDataSet>(columns, rows);
 }
 
-}  // namespace
+} // namespace
 
 bool ReportRenderer::openDatasets(DataSource* source, const SuppliedDatasets& supplied)
 {
@@ -114,7 +126,8 @@ bool ReportRenderer::openDatasets(DataSource* source, const SuppliedDatasets& su
                 ZoDataSet* master = dataset(p.left(dot));
                 master->first();
                 if (!master->hasField(p.mid(dot + 1))) {
-                    m_error = QStringLiteral("Dataset '%1': '%2' is not a field of dataset '%3'.").arg(d.name, p.mid(dot + 1), p.left(dot));
+                    m_error = QStringLiteral("Dataset '%1': '%2' is not a field of dataset '%3'.")
+                                  .arg(d.name, p.mid(dot + 1), p.left(dot));
                     return false;
                 }
                 params << master->field(p.mid(dot + 1)).value();
@@ -142,7 +155,8 @@ bool ReportRenderer::openDatasets(DataSource* source, const SuppliedDatasets& su
 QVariant ReportRenderer::evaluate(const Expr& e)
 {
     switch (e.kind) {
-    case Expr::Literal: return e.literal;
+    case Expr::Literal:
+        return e.literal;
     case Expr::Variable: {
         const QString upper = e.name.toUpper();
         if (upper == QLatin1String("PAGE") && m_page > 0)
@@ -161,7 +175,8 @@ QVariant ReportRenderer::evaluate(const Expr& e)
         ZoDataSet* ds = dataset(e.name);
         return ds && !ds->eof() ? ds->recNo() + 1 : 0;
     }
-    case Expr::Call: return call(e);
+    case Expr::Call:
+        return call(e);
     }
     return {};
 }
@@ -180,7 +195,7 @@ QVariant ReportRenderer::call(const Expr& e)
         if (!m_functions.stockId)
             return QString();
         return m_functions.stockId(ValueText(a[0]).toInt(), a.size() > 1 ? ValueText(a[1]) : QString(),
-                                   a.size() > 2 ? ValueText(a[2]) : QString());
+            a.size() > 2 ? ValueText(a[2]) : QString());
     }
     if (name == QLatin1String("VERBOSEAMOUNT")) {
         if (!m_functions.verboseAmount)
@@ -239,9 +254,15 @@ void ReportRenderer::render(const std::vector<Node>& nodes, QString& out)
 {
     for (const Node& n : nodes) {
         switch (n.kind) {
-        case Node::Text: out += n.text; break;
-        case Node::Value: out += EscapeHtml(ValueText(evaluate(n.expr))); break;
-        case Node::If: render(truth(evaluate(n.expr)) ? n.children : n.elseChildren, out); break;
+        case Node::Text:
+            out += n.text;
+            break;
+        case Node::Value:
+            out += EscapeHtml(ValueText(evaluate(n.expr)));
+            break;
+        case Node::If:
+            render(truth(evaluate(n.expr)) ? n.children : n.elseChildren, out);
+            break;
         case Node::Each: {
             ZoDataSet* ds = dataset(n.text);
             if (!ds)
@@ -274,4 +295,4 @@ QString ReportRenderer::renderBand(const std::vector<Node>& band, int page, int 
     return out;
 }
 
-}  // namespace zo::report
+} // namespace zo::report

@@ -18,14 +18,16 @@ class ZoConnection;
 namespace zo::report {
 
 // GetStockID(ProductID, CategoryCode = '', BrandCode = '') as the launching window answers it.
-using StockIdFunction = std::function<QString(int productId, const QString& categoryCode, const QString& brandCode)>;
+using StockIdFunction
+    = std::function<QString(int productId, const QString& categoryCode, const QString& brandCode)>;
 
 // Where the datasets come from.
 class DataSource {
 public:
     virtual ~DataSource() = default;
     // Runs the SELECT with its parameters bound; nullptr with *error set on failure.
-    virtual std::unique_ptr<ZoDataSet> query(const QString& sql, const QVariantList& params, QString* error) = 0;
+    virtual std::unique_ptr<ZoDataSet> query(const QString& sql, const QVariantList& params, QString* error)
+        = 0;
 };
 
 // The template's own connection, opened through zoDataAccess on first use from DBPath,
@@ -65,11 +67,11 @@ struct SuppliedRows {
     QStringList columns;
     QVector<QVariantList> rows;
 };
-using SuppliedDatasets = QHash<QString, SuppliedRows>;  // by upper-case dataset name
+using SuppliedDatasets = QHash<QString, SuppliedRows>; // by upper-case dataset name
 
 struct Functions {
-    StockIdFunction stockId;       // unset: GetStockID gives empty text
-    bool verboseAmount = false;    // unset: VerboseAmount gives empty text
+    StockIdFunction stockId; // unset: GetStockID gives empty text
+    bool verboseAmount = false; // unset: VerboseAmount gives empty text
 };
 
 // The text a value shows as: dates "yyyy-MM-dd", times of day "yyyy-MM-dd hh:mm:ss", NULL empty.
@@ -102,9 +104,9 @@ private:
     const ReportTemplate& m_template;
     const Variables& m_variables;
     Functions m_functions;
-    std::map<QString, std::unique_ptr<ZoDataSet>> m_datasets;  // by upper-case name
+    std::map<QString, std::unique_ptr<ZoDataSet>> m_datasets; // by upper-case name
     int m_page = 0, m_pages = 0;
     QString m_error;
 };
 
-}  // namespace zo::report
+} // namespace zo::report

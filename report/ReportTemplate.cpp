@@ -7,13 +7,21 @@ namespace zo::report {
 
 namespace {
 
-bool isIdentStart(QChar c) { return c.isLetter() || c == '_'; }
-bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == '_'; }
+bool isIdentStart(QChar c)
+{
+    return c.isLetter() || c == '_';
+}
+bool isIdentChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == '_';
+}
 
 // Recursive-descent reader of one expression.
 class ExprReader {
 public:
-    explicit ExprReader(const QString& s) : m_s(s) {}
+    explicit ExprReader(const QString& s)
+        : m_s(s)
+    { }
 
     bool read(Expr& out, QString& error)
     {
@@ -139,7 +147,8 @@ private:
     int m_pos = 0;
 };
 
-const QStringList kFunctions = { "GetStockID", "VerboseAmount", "Money", "GroupedMoney", "Date", "Count", "DocNo" };
+const QStringList kFunctions
+    = { "GetStockID", "VerboseAmount", "Money", "GroupedMoney", "Date", "Count", "DocNo" };
 
 void collectVariables(const Expr& e, QStringList& out)
 {
@@ -149,7 +158,7 @@ void collectVariables(const Expr& e, QStringList& out)
             out << e.name;
     }
     if (e.kind == Expr::Call && e.name.compare("Count", Qt::CaseInsensitive) == 0)
-        return;  // its argument names a dataset
+        return; // its argument names a dataset
     for (const Expr& a : e.args)
         collectVariables(a, out);
 }
@@ -164,11 +173,14 @@ void collectVariables(const std::vector<Node>& nodes, QStringList& out)
     }
 }
 
-}  // namespace
+} // namespace
 
 class TemplateParser {
 public:
-    TemplateParser(const QString& source, ReportTemplate& t) : m_s(source), m_t(t) {}
+    TemplateParser(const QString& source, ReportTemplate& t)
+        : m_s(source)
+        , m_t(t)
+    { }
 
     void run()
     {
@@ -207,7 +219,8 @@ public:
             if (tag.startsWith(QLatin1String("#dataset"))) {
                 if (top.kind != Frame::Root)
                     return fail(line, QStringLiteral("a dataset is declared inside another section"));
-                const int end = m_s.indexOf(QRegularExpression(QStringLiteral("\\{\\{\\s*/dataset\\s*\\}\\}")), pos);
+                const int end
+                    = m_s.indexOf(QRegularExpression(QStringLiteral("\\{\\{\\s*/dataset\\s*\\}\\}")), pos);
                 if (end < 0)
                     return fail(line, QStringLiteral("{{/dataset}} is missing"));
                 DatasetDecl d;
@@ -225,8 +238,11 @@ public:
                 d.line = line;
                 const int marks = CountSqlPlaceholders(d.sql);
                 if (marks != d.params.size())
-                    return fail(line, QStringLiteral("dataset '%1' has %2 '?' but %3 parameters")
-                                          .arg(d.name).arg(marks).arg(d.params.size()));
+                    return fail(line,
+                        QStringLiteral("dataset '%1' has %2 '?' but %3 parameters")
+                            .arg(d.name)
+                            .arg(marks)
+                            .arg(d.params.size()));
                 m_t.m_datasets.append(d);
                 pos = m_s.indexOf("}}", end) + 2;
                 continue;
@@ -264,7 +280,8 @@ public:
             if (tag == QLatin1String("#pageheader") || tag == QLatin1String("#pagefooter")) {
                 if (top.kind != Frame::Root)
                     return fail(line, QStringLiteral("a page band is declared inside another section"));
-                std::vector<Node>* band = tag == QLatin1String("#pageheader") ? &m_t.m_pageHeader : &m_t.m_pageFooter;
+                std::vector<Node>* band
+                    = tag == QLatin1String("#pageheader") ? &m_t.m_pageHeader : &m_t.m_pageFooter;
                 band->clear();
                 stack.push_back({ Frame::Band, band, nullptr, tag.mid(1), line });
                 continue;
@@ -335,9 +352,8 @@ private:
             return false;
         }
         if (e.kind == Expr::Call) {
-            const auto known = std::find_if(kFunctions.begin(), kFunctions.end(), [&](const QString& f) {
-                return f.compare(e.name, Qt::CaseInsensitive) == 0;
-            });
+            const auto known = std::find_if(kFunctions.begin(), kFunctions.end(),
+                [&](const QString& f) { return f.compare(e.name, Qt::CaseInsensitive) == 0; });
             if (known == kFunctions.end()) {
                 fail(line, QStringLiteral("unknown function '%1'").arg(e.name));
                 return false;
@@ -381,10 +397,12 @@ private:
             const QString value = m.captured(2).isNull() ? m.captured(3) : m.captured(2);
             bool ok = true;
             if (key == "size") {
-                static const QRegularExpression custom(QStringLiteral("^(\\d+(?:\\.\\d+)?)x(\\d+(?:\\.\\d+)?)$"));
+                static const QRegularExpression custom(
+                    QStringLiteral("^(\\d+(?:\\.\\d+)?)x(\\d+(?:\\.\\d+)?)$"));
                 const auto c = custom.match(value);
                 if (c.hasMatch())
-                    p.size = QPageSize(QSizeF(c.captured(1).toDouble(), c.captured(2).toDouble()), QPageSize::Millimeter);
+                    p.size = QPageSize(
+                        QSizeF(c.captured(1).toDouble(), c.captured(2).toDouble()), QPageSize::Millimeter);
                 else if (value.compare("A4", Qt::CaseInsensitive) == 0)
                     p.size = QPageSize(QPageSize::A4);
                 else if (value.compare("A5", Qt::CaseInsensitive) == 0)
@@ -410,7 +428,7 @@ private:
                 }
                 if (ok && mm.size() == 1)
                     p.marginsMm = QMarginsF(mm[0], mm[0], mm[0], mm[0]);
-                else if (ok && mm.size() == 4)  // left, top, right, bottom
+                else if (ok && mm.size() == 4) // left, top, right, bottom
                     p.marginsMm = QMarginsF(mm[0], mm[1], mm[2], mm[3]);
                 else
                     ok = false;
@@ -467,7 +485,7 @@ int CountSqlPlaceholders(const QString& sql)
         const QChar c = sql.at(i);
         if (c == '\'' || c == '"') {
             const int end = sql.indexOf(c, i + 1);
-            i = end < 0 ? int(sql.size()) : end;  // a doubled quote reopens at once: same count
+            i = end < 0 ? int(sql.size()) : end; // a doubled quote reopens at once: same count
         } else if (c == '-' && i + 1 < sql.size() && sql.at(i + 1) == '-') {
             const int end = sql.indexOf('\n', i);
             i = end < 0 ? int(sql.size()) : end;
@@ -481,4 +499,4 @@ int CountSqlPlaceholders(const QString& sql)
     return count;
 }
 
-}  // namespace zo::report
+} // namespace zo::report

@@ -18,8 +18,8 @@ namespace zo::report {
 struct Expr {
     enum Kind { Literal, Variable, Field, RowNo, Call };
     Kind kind = Literal;
-    QString name;    // variable, dataset or function name
-    QString field;   // field name (Field)
+    QString name; // variable, dataset or function name
+    QString field; // field name (Field)
     QString literal; // literal text (Literal)
     QVector<Expr> args;
 };
@@ -27,8 +27,8 @@ struct Expr {
 struct Node {
     enum Kind { Text, Value, Each, If };
     Kind kind = Text;
-    QString text;    // Text: the HTML as written; Each: the dataset name
-    Expr expr;       // Value and If
+    QString text; // Text: the HTML as written; Each: the dataset name
+    Expr expr; // Value and If
     std::vector<Node> children;
     std::vector<Node> elseChildren;
     int line = 0;
@@ -47,7 +47,7 @@ struct PageSetup {
     QPageSize size = QPageSize(QPageSize::A4);
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF marginsMm { 10, 10, 10, 10 };
-    QString fontFamily;   // empty: the application's font
+    QString fontFamily; // empty: the application's font
     qreal fontPointSize = 10;
 };
 
@@ -81,4 +81,4 @@ private:
 // Counts the '?' placeholders of an SQL text outside quoted literals and comments.
 int CountSqlPlaceholders(const QString& sql);
 
-}  // namespace zo::report
+} // namespace zo::report

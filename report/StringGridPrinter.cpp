@@ -108,8 +108,8 @@ QStringList WrapText(const QString& text, qreal width, const QString& breakChars
 
 // ---------------------------------------------------------------- pagination
 
-GridPagination ComputeGridPages(const QVector<qreal>& colWidths, const QVector<qreal>& rowHeights,
-                                qreal printableWidth, qreal bodyHeight)
+GridPagination ComputeGridPages(
+    const QVector<qreal>& colWidths, const QVector<qreal>& rowHeights, qreal printableWidth, qreal bodyHeight)
 {
     GridPagination out;
     const int cols = int(colWidths.size());
@@ -272,7 +272,8 @@ bool TStringGridPrinter::PrintTo(QPrinter* printer)
                 continue;
             const int lines = int(WrapText(text, inner, f.curBreakChars, fm).size());
             if (lines > 1) {
-                const int needed = int(std::lround((lines * bodyFm.height() + 2 * m_inset * m_vScale) / m_vScale)) + 1;
+                const int needed
+                    = int(std::lround((lines * bodyFm.height() + 2 * m_inset * m_vScale) / m_vScale)) + 1;
                 m_print.rowHeights[r] = std::max(m_print.rowHeights[r], needed);
             }
         }
@@ -387,4 +388,4 @@ void TStringGridPrinter::drawGridLines(QPainter& p, const GridPage& page)
     p.restore();
 }
 
-}  // namespace zo
+} // namespace zo

@@ -25,7 +25,7 @@ namespace zo {
 // "fixedCols" (integers) make that many leading table rows or columns fixed as well. Hidden rows
 // and columns are left out.
 struct StringGrid {
-    QVector<QStringList> cells;  // cells[row][col]
+    QVector<QStringList> cells; // cells[row][col]
     int fixedRows = 0;
     int fixedCols = 0;
     QVector<int> colWidths;
@@ -71,7 +71,7 @@ QStringList WrapText(const QString& text, qreal width, const QString& breakChars
 // One printed page: which column band and row band, and the columns and rows it holds
 // ([first, last), grid indexes).
 struct GridPage {
-    int colBand = 0;  // counters from 1
+    int colBand = 0; // counters from 1
     int rowBand = 0;
     int firstCol = 0, endCol = 0;
     int firstRow = 0, endRow = 0;
@@ -80,8 +80,8 @@ struct GridPage {
 
 struct GridPagination {
     QVector<GridPage> pages;
-    bool bothCounters = false;  // the first column band does not hold every column
-    bool complete = true;       // false: a column or row too large ended printing early
+    bool bothCounters = false; // the first column band does not hold every column
+    bool complete = true; // false: a column or row too large ended printing early
 };
 
 // Pages for column widths and row heights already in printer units: each column band holds the
@@ -89,7 +89,7 @@ struct GridPagination {
 // height. A column wider than the page ends printing; a row higher than the body ends its
 // column band.
 GridPagination ComputeGridPages(const QVector<qreal>& colWidths, const QVector<qreal>& rowHeights,
-                                qreal printableWidth, qreal bodyHeight);
+    qreal printableWidth, qreal bodyHeight);
 
 class TStringGridPrinter {
 public:
@@ -102,10 +102,10 @@ public:
 
     // Settings, as initialised.
     QString title;
-    int titlePosition = 2;        // 1..3 top left/centre/right, 4..6 bottom, 0 none
+    int titlePosition = 2; // 1..3 top left/centre/right, 4..6 bottom, 0 none
     int pageNumberPosition = 3;
     QString pageLabel = QStringLiteral("page ");
-    qreal leftMargin = 1.0, rightMargin = 1.0, topMargin = 1.0, bottomMargin = 1.0;  // inches
+    qreal leftMargin = 1.0, rightMargin = 1.0, topMargin = 1.0, bottomMargin = 1.0; // inches
     bool gridLines = true;
     int bodyMode = kCutText;
     int fixedMode = kWrapText;
@@ -133,7 +133,7 @@ private:
     StringGrid m_source;
     StringGrid m_print;
     bool m_hasGrid = false;
-    int m_inset = 1;  // screen pixels
+    int m_inset = 1; // screen pixels
     qreal m_hScale = 1.0, m_vScale = 1.0;
     qreal m_left = 0, m_top = 0, m_printableWidth = 0, m_printableHeight = 0;
     qreal m_bodyTop = 0, m_bodyHeight = 0;
@@ -141,4 +141,4 @@ private:
     QString m_lastOutput;
 };
 
-}  // namespace zo
+} // namespace zo

@@ -2,8 +2,8 @@
 
 #include "foundation/General.h"
 #include "foundation/binding/zoInHeader.h"
-#include "report/ReportLaunch.h"
 #include "foundation/ui/FormCommon.h"
+#include "report/ReportLaunch.h"
 #include "sale/core/SaleLogic.h"
 #include "sale/core/SaleReturns.h"
 #include "sale/forms/TfrmPayment.h"
@@ -18,7 +18,6 @@ ModuleWindows& Windows()
     static ModuleWindows w;
     return w;
 }
-
 
 int ShowPaymentForSale(QWidget* owner, ZoConnection* c, const SaleState& sale, PoleDisplay* pole)
 {
@@ -44,14 +43,14 @@ void PrintSaleReceipt(QWidget* owner, ZoConnection* c, int saleId, bool printDir
 }
 
 void ShowCreditNote(QWidget* owner, const ReturnResult& r, const QString& customerName, const QString& userId,
-                    int saleId, const QString& remark)
+    int saleId, const QString& remark)
 {
     ReportLaunch launch(QStringLiteral("creditnote.fr3"));
     launch.setStockIdFunction([](int productId, const QString&, const QString&) {
         return ZO_IN(GetStockID, productId, QString(), QString());
     });
     for (const auto& [name, value] :
-         CreditNoteVariables(r, customerName, userId, saleId, remark, QDateTime::currentDateTime()))
+        CreditNoteVariables(r, customerName, userId, saleId, remark, QDateTime::currentDateTime()))
         launch.setVariable(name, value);
     launch.preview(owner);
 }
@@ -61,11 +60,12 @@ void OpenSaleHistory()
     if (Windows().frmHistory || !zo::ui::FeatureGranted("SALE_HISTORY"))
         return;
     if (!zo::ui::Connection()) {
-        zo::SoundMessageDlg(QStringLiteral("There is no connection to the database."), zo::MsgKind::Error, zo::mbOK);
+        zo::SoundMessageDlg(
+            QStringLiteral("There is no connection to the database."), zo::MsgKind::Error, zo::mbOK);
         return;
     }
     if (TfrmSaleHistory* form = zo::ui::OpenOnce(Windows().frmHistory))
         form->show();
 }
 
-}  // namespace zo::sale
+} // namespace zo::sale

@@ -26,10 +26,10 @@ struct ReturnResult;
 struct ModuleWindows {
     QPointer<TSaleInvoiceFrm> frmPos;
     QPointer<TfrmPayment> frmPayment;
-    QPointer<TfrmSaleSideBar> frmSideBar;  // the side bar opened last
+    QPointer<TfrmSaleSideBar> frmSideBar; // the side bar opened last
     QPointer<TfrmSaleHistory> frmHistory;
     QPointer<TfrmSearch> frmSearch;
-    QPointer<TfrmToolTip> frmToolTip;  // the hover card, owned by the window that made it
+    QPointer<TfrmToolTip> frmToolTip; // the hover card, owned by the window that made it
 };
 ModuleWindows& Windows();
 
@@ -41,8 +41,8 @@ int ShowPaymentForSale(QWidget* owner, ZoConnection* c, const SaleState& sale, P
 void PrintSaleReceipt(QWidget* owner, ZoConnection* c, int saleId, bool printDirectly);
 // Shows the credit note of a recorded return in the report preview (creditnote.fr3).
 void ShowCreditNote(QWidget* owner, const ReturnResult& r, const QString& customerName, const QString& userId,
-                    int saleId, const QString& remark);
+    int saleId, const QString& remark);
 // Opens the Sale History window once (its feature is checked first); a no-op while it is open.
 void OpenSaleHistory();
 
-}  // namespace zo::sale
+} // namespace zo::sale

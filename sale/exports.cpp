@@ -1,7 +1,7 @@
 // zoSale.so exports: the sale windows ZOApp opens from its Sale menu, and the side bar pair.
 
-#include "foundation/ui/FormCommon.h"
 #include "foundation/General.h"
+#include "foundation/ui/FormCommon.h"
 #include "sale/SaleModule.h"
 #include "sale/forms/TSaleInvoiceFrm.h"
 #include "sale/forms/TfrmSaleHistory.h"
@@ -54,11 +54,11 @@ ZO_EXPORT bool CloseSale()
 {
     if (Windows().frmPos || Windows().frmHistory || Windows().frmSearch) {
         zo::SoundMessageDlg(QStringLiteral("Please close all Sale windows first to quit from Sale module!"),
-                            zo::MsgKind::Information, zo::mbOK);
+            zo::MsgKind::Information, zo::mbOK);
         return false;
     }
     delete Windows().frmSideBar.data();
     return true;
 }
 
-}  // extern "C"
+} // extern "C"

@@ -5,6 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
+# Every source and header keeps the one format (.clang-format).
+scripts/format.sh --check
 state=$(mktemp -d /tmp/zentoro-fb.XXXXXX)
 chmod 755 "$state"
 trap 'scripts/firebird-server.sh stop "$state"; rm -rf "$state"' EXIT

@@ -30,7 +30,7 @@ QPointer<QTimer>& heartbeat()
     return timer;
 }
 
-}  // namespace
+} // namespace
 
 void StartHeartbeat(ZoConnection& db)
 {
@@ -48,4 +48,4 @@ void StopHeartbeat()
     delete heartbeat().data();
 }
 
-}  // namespace zo::sc
+} // namespace zo::sc

@@ -34,4 +34,4 @@ void RunEventLogPurge(ZoConnection& db, QWidget* parent);
 void StartHeartbeat(ZoConnection& db);
 void StopHeartbeat();
 
-}  // namespace zo::sc
+} // namespace zo::sc

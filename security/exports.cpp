@@ -31,11 +31,12 @@ bool Granted(ZoConnection& db, const char* featureCode)
     if (FeatureAllowed(db, QString::fromLatin1(featureCode)))
         return true;
     if (LoggedIn())
-        SoundMessageDlg(QStringLiteral("You are not permitted to use this function."), MsgKind::Warning, mbOK, 0);
+        SoundMessageDlg(
+            QStringLiteral("You are not permitted to use this function."), MsgKind::Warning, mbOK, 0);
     return false;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
@@ -66,7 +67,10 @@ ZO_EXPORT void Logout()
         EndSession(*db);
 }
 
-ZO_EXPORT QString GetSessionUserID() { return session().userId; }
+ZO_EXPORT QString GetSessionUserID()
+{
+    return session().userId;
+}
 
 ZO_EXPORT bool CheckFeatureAccess(const QString& featureCode)
 {
@@ -93,9 +97,15 @@ ZO_EXPORT void EventLog(QApplication* /*app*/)
     WriteEvent(*db, 3203);
 }
 
-ZO_EXPORT QString Encrypt(const QString& s) { return EncryptWithKey(s, kScramblerKey); }
+ZO_EXPORT QString Encrypt(const QString& s)
+{
+    return EncryptWithKey(s, kScramblerKey);
+}
 
-ZO_EXPORT QString Decrypt(const QString& s) { return DecryptWithKey(s, kScramblerKey); }
+ZO_EXPORT QString Decrypt(const QString& s)
+{
+    return DecryptWithKey(s, kScramblerKey);
+}
 
 ZO_EXPORT void Permission(QApplication* /*app*/)
 {
@@ -141,4 +151,4 @@ ZO_EXPORT void UserLevel(QApplication* /*app*/)
     WriteEventText(*db, QStringLiteral("Close User Level"));
 }
 
-}  // extern "C"
+} // extern "C"

@@ -15,7 +15,7 @@ DiscountResult refused(DiscountStatus status)
     return r;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<Money> ParseDiscount(const QString& text)
 {
@@ -78,13 +78,15 @@ DiscountResult GiveDiscount(ZoConnection& c, const DiscountRequest& req)
         return fail(fin::IsLockConflict(error) ? DiscountStatus::Busy : DiscountStatus::SaveFailed, error);
 
     const qint64 creditNoteId = c.insertReturningId(
-        QStringLiteral("INSERT INTO CREDIT_NOTE (TOTAL, REFUNDED, USER_ID, REMARK) VALUES (?, 0, ?, ?) RETURNING ID"),
+        QStringLiteral(
+            "INSERT INTO CREDIT_NOTE (TOTAL, REFUNDED, USER_ID, REMARK) VALUES (?, 0, ?, ?) RETURNING ID"),
         { r.discount.toText(), req.userId, req.remark });
     if (creditNoteId <= 0)
         return fail(DiscountStatus::CreditNoteInsertFailed, c.lastError());
-    if (c.insertReturningId(QStringLiteral("INSERT INTO SALE_RETURNED (SALE_ITEM_ID, CREDIT_NOTE_ID, QUANTITY) "
-                                           "VALUES (-1, ?, 0) RETURNING ID"),
-                            { creditNoteId })
+    if (c.insertReturningId(
+            QStringLiteral("INSERT INTO SALE_RETURNED (SALE_ITEM_ID, CREDIT_NOTE_ID, QUANTITY) "
+                           "VALUES (-1, ?, 0) RETURNING ID"),
+            { creditNoteId })
         <= 0)
         return fail(DiscountStatus::MarkerInsertFailed, c.lastError());
 
@@ -95,8 +97,9 @@ DiscountResult GiveDiscount(ZoConnection& c, const DiscountRequest& req)
     r.outstanding = *outstanding;
     r.balance = r.outstanding - r.discount;
     const qint64 receiptId = c.insertReturningId(
-        QStringLiteral("INSERT INTO RECEIVABLE_RECEIVED (AMOUNT, CREDIT_NOTE_ID, CUSTOMER_ID, BALANCE_RECEIVABLE) "
-                       "VALUES (?, ?, ?, ?) RETURNING ID"),
+        QStringLiteral(
+            "INSERT INTO RECEIVABLE_RECEIVED (AMOUNT, CREDIT_NOTE_ID, CUSTOMER_ID, BALANCE_RECEIVABLE) "
+            "VALUES (?, ?, ?, ?) RETURNING ID"),
         { r.discount.toText(), creditNoteId, req.customerId, r.balance.toText() });
     if (receiptId <= 0)
         return fail(DiscountStatus::ReceiptInsertFailed, c.lastError());
@@ -116,7 +119,8 @@ QString DiscountNotGivenMessage(const DiscountResult& r)
 {
     const QString reason = r.dbError.isEmpty() ? QString() : QStringLiteral("\n\n") + r.dbError;
     switch (r.status) {
-    case DiscountStatus::Given: return {};
+    case DiscountStatus::Given:
+        return {};
     case DiscountStatus::NoConnection:
         return QStringLiteral("The discount could not be given: there is no connection to the database.");
     case DiscountStatus::TransactionOpen:
@@ -124,16 +128,24 @@ QString DiscountNotGivenMessage(const DiscountResult& r)
                               "workstation. Please try again.");
     case DiscountStatus::InvalidAmount:
         return QStringLiteral("The discount must be an amount in whole cents, such as 10.50!");
-    case DiscountStatus::NotAboveZero: return QStringLiteral("The discount must be above 0.00!");
+    case DiscountStatus::NotAboveZero:
+        return QStringLiteral("The discount must be above 0.00!");
     case DiscountStatus::Busy:
-        return QStringLiteral("This customer's account is being updated on another workstation. Please try again.");
+        return QStringLiteral(
+            "This customer's account is being updated on another workstation. Please try again.");
     case DiscountStatus::OutstandingUnreadable:
-        return QStringLiteral("The discount could not be given: the customer's outstanding balance could not be "
-                              "read.") + reason;
-    case DiscountStatus::CreditNoteInsertFailed: return QStringLiteral("Failed to insert credit note record!") + reason;
-    case DiscountStatus::MarkerInsertFailed: return QStringLiteral("Failed to insert returned sale record!") + reason;
-    case DiscountStatus::ReceiptInsertFailed: return QStringLiteral("Failed to credit customer account!") + reason;
-    case DiscountStatus::SaveFailed: return QStringLiteral("The discount could not be given!") + reason;
+        return QStringLiteral(
+                   "The discount could not be given: the customer's outstanding balance could not be "
+                   "read.")
+            + reason;
+    case DiscountStatus::CreditNoteInsertFailed:
+        return QStringLiteral("Failed to insert credit note record!") + reason;
+    case DiscountStatus::MarkerInsertFailed:
+        return QStringLiteral("Failed to insert returned sale record!") + reason;
+    case DiscountStatus::ReceiptInsertFailed:
+        return QStringLiteral("Failed to credit customer account!") + reason;
+    case DiscountStatus::SaveFailed:
+        return QStringLiteral("The discount could not be given!") + reason;
     }
     return {};
 }
@@ -148,11 +160,13 @@ DiscountEvent DiscountFailureEvent(const DiscountResult& r)
     case DiscountStatus::ReceiptInsertFailed:
         return { QStringLiteral("Insert RECEIVABLE_RECEIVED table failed!"), QStringLiteral("CUSTOMER") };
     case DiscountStatus::OutstandingUnreadable:
-        return { QStringLiteral("Reading the outstanding balance for a discount failed!"), QStringLiteral("CUSTOMER") };
+        return { QStringLiteral("Reading the outstanding balance for a discount failed!"),
+            QStringLiteral("CUSTOMER") };
     case DiscountStatus::SaveFailed:
         return { QStringLiteral("Saving the discount failed!"), QStringLiteral("CUSTOMER") };
-    default: return {};
+    default:
+        return {};
     }
 }
 
-}  // namespace zo::cust
+} // namespace zo::cust

@@ -20,41 +20,41 @@ std::optional<Money> ParseDiscount(const QString& text);
 
 // What the Discount dialog shows: the balance after the discount, and whether Done may be used.
 struct DiscountFigures {
-    bool valid = false;       // the text is an amount in whole cents
+    bool valid = false; // the text is an amount in whole cents
     Money discount;
-    Money balance;            // outstanding - discount; negative when more than owed is credited
+    Money balance; // outstanding - discount; negative when more than owed is credited
     bool doneEnabled = false; // a valid discount above 0
 };
 DiscountFigures ComputeDiscountFigures(Money outstanding, const QString& discountText);
 
 struct DiscountRequest {
     int customerId = -1;
-    QString userId;        // the session user, written on the credit note
-    QString discountText;  // the discount box as typed
-    QString remark;        // the credit note's remark
+    QString userId; // the session user, written on the credit note
+    QString discountText; // the discount box as typed
+    QString remark; // the credit note's remark
 };
 
 enum class DiscountStatus {
     Given,
     NoConnection,
-    TransactionOpen,        // another save holds the connection's transaction: nothing written
-    InvalidAmount,          // not an amount in whole cents
+    TransactionOpen, // another save holds the connection's transaction: nothing written
+    InvalidAmount, // not an amount in whole cents
     NotAboveZero,
-    Busy,                   // another workstation holds the customer's row
+    Busy, // another workstation holds the customer's row
     OutstandingUnreadable,
     CreditNoteInsertFailed,
     MarkerInsertFailed,
     ReceiptInsertFailed,
-    SaveFailed,             // the transaction could not start or commit
+    SaveFailed, // the transaction could not start or commit
 };
 
 struct DiscountResult {
     DiscountStatus status = DiscountStatus::NoConnection;
-    int creditNoteId = 0;  // from INSERT ... RETURNING, 0 unless given
+    int creditNoteId = 0; // from INSERT ... RETURNING, 0 unless given
     int receiptId = 0;
     Money discount;
-    Money outstanding;     // before the discount, read inside the transaction
-    Money balance;         // BALANCE_RECEIVABLE written
+    Money outstanding; // before the discount, read inside the transaction
+    Money balance; // BALANCE_RECEIVABLE written
     QString dbError;
     bool ok() const { return status == DiscountStatus::Given; }
 };
@@ -72,4 +72,4 @@ struct DiscountEvent {
 };
 DiscountEvent DiscountFailureEvent(const DiscountResult& r);
 
-}  // namespace zo::cust
+} // namespace zo::cust

@@ -10,20 +10,26 @@ namespace zo::cust {
 
 namespace {
 
-QString stamp(const QDateTime& t) { return t.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
+QString stamp(const QDateTime& t)
+{
+    return t.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
 
 // Order of rows sharing one second: a credit sale of that second counts before a receipt of it,
 // as the outstanding balance before a receipt includes it.
 int kindOrder(HistoryKind k)
 {
     switch (k) {
-    case HistoryKind::BroughtForward: return 0;
-    case HistoryKind::Sale: return 1;
-    default: return 2;
+    case HistoryKind::BroughtForward:
+        return 0;
+    case HistoryKind::Sale:
+        return 1;
+    default:
+        return 2;
     }
 }
 
-}  // namespace
+} // namespace
 
 History BuildHistory(ZoConnection& c, int customerId, const fin::LedgerMonth& month)
 {
@@ -36,18 +42,19 @@ History BuildHistory(ZoConnection& c, int customerId, const fin::LedgerMonth& mo
     }
     HistoryRow bf;
     bf.moment = month.start();
-    bf.dateText = QStringLiteral("%1-%2-01 00:00:00").arg(month.year).arg(month.month, 2, 10, QLatin1Char(' '));
+    bf.dateText
+        = QStringLiteral("%1-%2-01 00:00:00").arg(month.year).arg(month.month, 2, 10, QLatin1Char(' '));
     bf.description = QStringLiteral("Balance B/F");
     bf.balance = *forward;
 
     QVector<HistoryRow> rows;
-    auto sales = fin::Read(
-        c, QStringLiteral("Reading the credit sales"),
-        QStringLiteral("SELECT A.ID, A.SALE_ID, A.AMOUNT, A.DATE_TIME_CREATED, "
-                       "(SELECT COUNT(*) FROM INVOICE I WHERE I.CUSTOMER_ID = A.CUSTOMER_ID "
-                       "AND I.ACCOUNT_RECEIVABLE_ID_START <= A.ID AND I.ACCOUNT_RECEIVABLE_ID_END >= A.ID) AS COVERING "
-                       "FROM ACCOUNT_RECEIVABLE A WHERE A.SALE_ID <> 0 AND A.CUSTOMER_ID = ? "
-                       "AND A.DATE_TIME_CREATED >= ? AND A.DATE_TIME_CREATED < ?"),
+    auto sales = fin::Read(c, QStringLiteral("Reading the credit sales"),
+        QStringLiteral(
+            "SELECT A.ID, A.SALE_ID, A.AMOUNT, A.DATE_TIME_CREATED, "
+            "(SELECT COUNT(*) FROM INVOICE I WHERE I.CUSTOMER_ID = A.CUSTOMER_ID "
+            "AND I.ACCOUNT_RECEIVABLE_ID_START <= A.ID AND I.ACCOUNT_RECEIVABLE_ID_END >= A.ID) AS COVERING "
+            "FROM ACCOUNT_RECEIVABLE A WHERE A.SALE_ID <> 0 AND A.CUSTOMER_ID = ? "
+            "AND A.DATE_TIME_CREATED >= ? AND A.DATE_TIME_CREATED < ?"),
         { customerId, month.start(), month.end() }, &h.error);
     if (!sales)
         return h;
@@ -62,10 +69,10 @@ History BuildHistory(ZoConnection& c, int customerId, const fin::LedgerMonth& mo
         rows.append(r);
     }
 
-    auto receipts = fin::Read(
-        c, QStringLiteral("Reading the receipts"),
-        QStringLiteral("SELECT ID, AMOUNT, BALANCE_RECEIVABLE, DATE_RECEIVED, CREDIT_NOTE_ID FROM RECEIVABLE_RECEIVED "
-                       "WHERE CUSTOMER_ID = ? AND DATE_RECEIVED >= ? AND DATE_RECEIVED < ?"),
+    auto receipts = fin::Read(c, QStringLiteral("Reading the receipts"),
+        QStringLiteral(
+            "SELECT ID, AMOUNT, BALANCE_RECEIVABLE, DATE_RECEIVED, CREDIT_NOTE_ID FROM RECEIVABLE_RECEIVED "
+            "WHERE CUSTOMER_ID = ? AND DATE_RECEIVED >= ? AND DATE_RECEIVED < ?"),
         { customerId, month.start(), month.end() }, &h.error);
     if (!receipts)
         return h;
@@ -83,7 +90,7 @@ History BuildHistory(ZoConnection& c, int customerId, const fin::LedgerMonth& mo
             r.description = QStringLiteral("Payment: Receipt #%1").arg(r.key);
         }
         r.credit = receipts->field("AMOUNT").asMoney();
-        r.balance = receipts->field("BALANCE_RECEIVABLE").asMoney();  // NULL reads 0.00
+        r.balance = receipts->field("BALANCE_RECEIVABLE").asMoney(); // NULL reads 0.00
         rows.append(r);
     }
 
@@ -113,8 +120,7 @@ History BuildHistory(ZoConnection& c, int customerId, const fin::LedgerMonth& mo
 
 // The lines of a sale or credit note as read: product, description, quantity, discount and the
 // price sold; the amount is the price times the quantity.
-template <typename DataSet>
-void appendDetailLines(DataSet& ds, Details& d)
+template <typename DataSet> void appendDetailLines(DataSet& ds, Details& d)
 {
     for (; !ds.eof(); ds.next()) {
         DetailLine l;
@@ -132,11 +138,11 @@ Details SaleDetails(ZoConnection& c, int saleId)
 {
     Details d;
     auto ds = fin::Read(c, QStringLiteral("Reading the sale's items"),
-                        QStringLiteral("SELECT SALE_ITEM.PRODUCT_ID, SALE_ITEM.QUANTITY, SALE_ITEM.DISCOUNT, "
-                                       "SALE_ITEM.PRICE_SOLD, PRODUCT.DESCRIPTION FROM SALE_ITEM, PRODUCT "
-                                       "WHERE SALE_ITEM.SALE_ID = ? AND SALE_ITEM.PRODUCT_ID = PRODUCT.ID "
-                                       "ORDER BY SALE_ITEM.ID"),
-                        { saleId }, &d.error);
+        QStringLiteral("SELECT SALE_ITEM.PRODUCT_ID, SALE_ITEM.QUANTITY, SALE_ITEM.DISCOUNT, "
+                       "SALE_ITEM.PRICE_SOLD, PRODUCT.DESCRIPTION FROM SALE_ITEM, PRODUCT "
+                       "WHERE SALE_ITEM.SALE_ID = ? AND SALE_ITEM.PRODUCT_ID = PRODUCT.ID "
+                       "ORDER BY SALE_ITEM.ID"),
+        { saleId }, &d.error);
     if (!ds)
         return d;
     appendDetailLines(*ds, d);
@@ -147,11 +153,11 @@ Details CreditNoteDetails(ZoConnection& c, int creditNoteId)
 {
     Details d;
     auto ds = fin::Read(c, QStringLiteral("Reading the credit note's items"),
-                        QStringLiteral("SELECT SALE_ITEM.PRODUCT_ID, SALE_ITEM.DISCOUNT, SALE_ITEM.PRICE_SOLD, "
-                                       "SALE_RETURNED.QUANTITY, PRODUCT.DESCRIPTION FROM SALE_RETURNED, SALE_ITEM, PRODUCT "
-                                       "WHERE SALE_RETURNED.CREDIT_NOTE_ID = ? AND SALE_ITEM.ID = SALE_RETURNED.SALE_ITEM_ID "
-                                       "AND SALE_ITEM.PRODUCT_ID = PRODUCT.ID ORDER BY SALE_RETURNED.ID"),
-                        { creditNoteId }, &d.error);
+        QStringLiteral("SELECT SALE_ITEM.PRODUCT_ID, SALE_ITEM.DISCOUNT, SALE_ITEM.PRICE_SOLD, "
+                       "SALE_RETURNED.QUANTITY, PRODUCT.DESCRIPTION FROM SALE_RETURNED, SALE_ITEM, PRODUCT "
+                       "WHERE SALE_RETURNED.CREDIT_NOTE_ID = ? AND SALE_ITEM.ID = SALE_RETURNED.SALE_ITEM_ID "
+                       "AND SALE_ITEM.PRODUCT_ID = PRODUCT.ID ORDER BY SALE_RETURNED.ID"),
+        { creditNoteId }, &d.error);
     if (!ds)
         return d;
     appendDetailLines(*ds, d);
@@ -159,7 +165,7 @@ Details CreditNoteDetails(ZoConnection& c, int creditNoteId)
         return d;
     // A discount: the credit note itself, as one line.
     auto note = fin::Read(c, QStringLiteral("Reading the credit note"),
-                          QStringLiteral("SELECT TOTAL, REMARK FROM CREDIT_NOTE WHERE ID = ?"), { creditNoteId }, &d.error);
+        QStringLiteral("SELECT TOTAL, REMARK FROM CREDIT_NOTE WHERE ID = ?"), { creditNoteId }, &d.error);
     if (!note)
         return d;
     for (; !note->eof(); note->next()) {
@@ -177,9 +183,9 @@ RectifyResult RectifyInTransaction(ZoConnection& c, int customerId, const AskCor
 {
     RectifyResult result;
     auto receipts = fin::Read(c, QStringLiteral("Reading the receipts"),
-                              QStringLiteral("SELECT ID, AMOUNT, BALANCE_RECEIVABLE, DATE_RECEIVED FROM RECEIVABLE_RECEIVED "
-                                             "WHERE CUSTOMER_ID = ? ORDER BY DATE_RECEIVED, ID"),
-                              { customerId }, &result.error);
+        QStringLiteral("SELECT ID, AMOUNT, BALANCE_RECEIVABLE, DATE_RECEIVED FROM RECEIVABLE_RECEIVED "
+                       "WHERE CUSTOMER_ID = ? ORDER BY DATE_RECEIVED, ID"),
+        { customerId }, &result.error);
     if (!receipts)
         return result;
     struct Receipt {
@@ -191,7 +197,7 @@ RectifyResult RectifyInTransaction(ZoConnection& c, int customerId, const AskCor
     QVector<Receipt> list;
     for (; !receipts->eof(); receipts->next())
         list.append({ receipts->field("ID").asInteger(), receipts->field("AMOUNT").asMoney(),
-                      receipts->field("BALANCE_RECEIVABLE").asMoney(), receipts->field("DATE_RECEIVED").asDateTime() });
+            receipts->field("BALANCE_RECEIVABLE").asMoney(), receipts->field("DATE_RECEIVED").asDateTime() });
 
     CustomerLedger ledger(&c);
     Money last;
@@ -210,8 +216,9 @@ RectifyResult RectifyInTransaction(ZoConnection& c, int customerId, const AskCor
         if (ask && diff != last && !ask(diff, r.received))
             continue;
         last = diff;
-        const int changed = c.execute(QStringLiteral("UPDATE RECEIVABLE_RECEIVED SET BALANCE_RECEIVABLE = ? WHERE ID = ?"),
-                                      { expected.toText(), r.id });
+        const int changed
+            = c.execute(QStringLiteral("UPDATE RECEIVABLE_RECEIVED SET BALANCE_RECEIVABLE = ? WHERE ID = ?"),
+                { expected.toText(), r.id });
         if (changed != 1) {
             result.error = changed < 0 ? fin::Failure(c, QStringLiteral("Correcting receipt #%1").arg(r.id))
                                        : QStringLiteral("Receipt #%1 no longer exists.").arg(r.id);
@@ -241,7 +248,7 @@ RectifyResult RectifyCustomerBalance(ZoConnection& c, int customerId, const AskC
         return result;
     result = RectifyInTransaction(c, customerId, ask);
     if (!result.ok)
-        return result;  // rolled back as tx goes
+        return result; // rolled back as tx goes
     if (!tx.commit()) {
         result.ok = false;
         result.error = fin::Failure(c, QStringLiteral("Saving the rectified balances"));
@@ -250,4 +257,4 @@ RectifyResult RectifyCustomerBalance(ZoConnection& c, int customerId, const AskC
     return result;
 }
 
-}  // namespace zo::cust
+} // namespace zo::cust

@@ -27,18 +27,18 @@ enum class HistoryKind { BroughtForward, Sale, Payment, CreditNote };
 struct HistoryRow {
     HistoryKind kind = HistoryKind::BroughtForward;
     QDateTime moment;
-    QString dateText;     // "yyyy-MM-dd hh:mm:ss"; the brought-forward row writes its month "%2d"
-    QString description;  // "Balance B/F", "Sale ID: 12", "Payment: Receipt #7", "Credit Note #3"
-    int key = 0;          // the sale id, the receipt id or the credit note id; 0 for brought forward
-    std::optional<Money> debit;   // a credit sale's amount
-    std::optional<Money> credit;  // a receipt's amount
-    Money balance;                // after the row
-    bool pending = false;         // a credit sale that no single invoice covers
+    QString dateText; // "yyyy-MM-dd hh:mm:ss"; the brought-forward row writes its month "%2d"
+    QString description; // "Balance B/F", "Sale ID: 12", "Payment: Receipt #7", "Credit Note #3"
+    int key = 0; // the sale id, the receipt id or the credit note id; 0 for brought forward
+    std::optional<Money> debit; // a credit sale's amount
+    std::optional<Money> credit; // a receipt's amount
+    Money balance; // after the row
+    bool pending = false; // a credit sale that no single invoice covers
 };
 
 struct History {
-    QVector<HistoryRow> rows;  // brought forward first, then in order of their moment
-    QString error;             // set when a statement failed (rows then incomplete)
+    QVector<HistoryRow> rows; // brought forward first, then in order of their moment
+    QString error; // set when a statement failed (rows then incomplete)
     bool ok() const { return error.isEmpty(); }
 };
 
@@ -47,12 +47,12 @@ History BuildHistory(ZoConnection& c, int customerId, const fin::LedgerMonth& mo
 // One line behind a sale or a credit note. A discount's credit note has no returned items and
 // gives one line: its remark, quantity 1, discount 0.00, its total.
 struct DetailLine {
-    int productId = 0;   // 0 for a discount line
+    int productId = 0; // 0 for a discount line
     QString description; // PRODUCT.DESCRIPTION, or the discount's remark
     int quantity = 0;
     Money discount;
     Money unitPrice;
-    Money amount;        // quantity x unit price
+    Money amount; // quantity x unit price
 };
 struct Details {
     QVector<DetailLine> lines;
@@ -83,4 +83,4 @@ RectifyResult RectifyInTransaction(ZoConnection& c, int customerId, const AskCor
 // In a transaction of its own; a transaction already open on c is refused.
 RectifyResult RectifyCustomerBalance(ZoConnection& c, int customerId, const AskCorrection& ask = {});
 
-}  // namespace zo::cust
+} // namespace zo::cust

@@ -46,7 +46,10 @@ const HistoryTable kHistory[] = {
     { "INVOICE", "invoices" },
 };
 
-QString creditTermText(const QString& typed) { return typed.trimmed().isEmpty() ? QStringLiteral("0") : typed.trimmed(); }
+QString creditTermText(const QString& typed)
+{
+    return typed.trimmed().isEmpty() ? QStringLiteral("0") : typed.trimmed();
+}
 
 std::optional<int> creditTerm(const QString& typed)
 {
@@ -77,8 +80,8 @@ std::optional<Money> creditLimit(const QString& typed)
 QVariantList values(const CustomerRecord& r)
 {
     return { r.companyName, r.address1, r.address2, r.address3, r.city, r.postalZipCode, r.stateProvince,
-             r.countryId, r.email, r.website, r.phone1, r.phone2, r.fax, r.mobilePhone, r.contactPerson,
-             *creditTerm(r.creditTerm), creditLimit(r.creditLimit)->toText(), r.remark };
+        r.countryId, r.email, r.website, r.phone1, r.phone2, r.fax, r.mobilePhone, r.contactPerson,
+        *creditTerm(r.creditTerm), creditLimit(r.creditLimit)->toText(), r.remark };
 }
 
 SaveOutcome failed(SaveProblem p, const QString& dbError)
@@ -100,7 +103,7 @@ SaveOutcome checkTaken(ZoConnection& c, const CustomerRecord& r, int exceptId)
     return o;
 }
 
-}  // namespace
+} // namespace
 
 bool IsValidCustomerEmail(const QString& email)
 {
@@ -140,33 +143,44 @@ SaveOutcome CheckCustomer(const CustomerRecord& r)
 QString RefusalMessage(const SaveOutcome& o)
 {
     switch (o.problem) {
-    case SaveProblem::NameBlank: return QStringLiteral("Company Name cannot be blank!");
-    case SaveProblem::EmailInvalid: return QStringLiteral("Invalid Email format!");
-    case SaveProblem::CreditTermInvalid: return QStringLiteral("Credit Term must be a whole number of days!");
-    case SaveProblem::CreditLimitInvalid: return QStringLiteral("Credit Limit must be an amount such as 5000.00!");
+    case SaveProblem::NameBlank:
+        return QStringLiteral("Company Name cannot be blank!");
+    case SaveProblem::EmailInvalid:
+        return QStringLiteral("Invalid Email format!");
+    case SaveProblem::CreditTermInvalid:
+        return QStringLiteral("Credit Term must be a whole number of days!");
+    case SaveProblem::CreditLimitInvalid:
+        return QStringLiteral("Credit Limit must be an amount such as 5000.00!");
     case SaveProblem::TooLong:
         return QStringLiteral("%1 cannot be longer than %2 characters!").arg(o.field).arg(o.size);
-    case SaveProblem::NameTaken: return QStringLiteral("Company Name already exists!");
-    case SaveProblem::CodeTaken: return QStringLiteral("Company Code already exists!");
+    case SaveProblem::NameTaken:
+        return QStringLiteral("Company Name already exists!");
+    case SaveProblem::CodeTaken:
+        return QStringLiteral("Company Code already exists!");
     case SaveProblem::None:
     case SaveProblem::NotFound:
-    case SaveProblem::WriteFailed: break;
+    case SaveProblem::WriteFailed:
+        break;
     }
     return {};
 }
 
 bool CompanyNameTaken(ZoConnection& c, const QString& name, int exceptId)
 {
-    return c.queryValue(QStringLiteral("SELECT FIRST 1 ID FROM CUSTOMER WHERE COMPANY_NAME = ? AND ID <> ?"),
-                        { name, exceptId }).isValid();
+    return c
+        .queryValue(QStringLiteral("SELECT FIRST 1 ID FROM CUSTOMER WHERE COMPANY_NAME = ? AND ID <> ?"),
+            { name, exceptId })
+        .isValid();
 }
 
 bool CustomerCodeTaken(ZoConnection& c, const QString& code, int exceptId)
 {
     if (code.trimmed().isEmpty())
         return false;
-    return c.queryValue(QStringLiteral("SELECT FIRST 1 ID FROM CUSTOMER WHERE CUSTOMER_CODE = ? AND ID <> ?"),
-                        { code, exceptId }).isValid();
+    return c
+        .queryValue(QStringLiteral("SELECT FIRST 1 ID FROM CUSTOMER WHERE CUSTOMER_CODE = ? AND ID <> ?"),
+            { code, exceptId })
+        .isValid();
 }
 
 SaveOutcome AddCustomer(ZoConnection& c, const CustomerRecord& r, const QDate& created)
@@ -180,11 +194,12 @@ SaveOutcome AddCustomer(ZoConnection& c, const CustomerRecord& r, const QDate& c
     QVariantList params = values(r);
     params << created << r.code;
     const qint64 id = c.insertReturningId(
-        QStringLiteral("INSERT INTO CUSTOMER (COMPANY_NAME, ADDRESS_LINE1, ADDRESS_LINE2, ADDRESS_LINE3, CITY, "
-                       "POSTAL_ZIP_CODE, STATE_PROVINCE, COUNTRY_ID, EMAIL1, WEBSITE, PHONE1, PHONE2, FAX1, "
-                       "MOBILE_PHONE, CONTACT_PERSON, CREDIT_TERM, CREDIT_LIMIT, REMARK, DATE_TIME_CREATED, "
-                       "CUSTOMER_CODE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
-                       "RETURNING ID"),
+        QStringLiteral(
+            "INSERT INTO CUSTOMER (COMPANY_NAME, ADDRESS_LINE1, ADDRESS_LINE2, ADDRESS_LINE3, CITY, "
+            "POSTAL_ZIP_CODE, STATE_PROVINCE, COUNTRY_ID, EMAIL1, WEBSITE, PHONE1, PHONE2, FAX1, "
+            "MOBILE_PHONE, CONTACT_PERSON, CREDIT_TERM, CREDIT_LIMIT, REMARK, DATE_TIME_CREATED, "
+            "CUSTOMER_CODE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+            "RETURNING ID"),
         params);
     if (id <= 0)
         return failed(SaveProblem::WriteFailed, c.lastError());
@@ -203,10 +218,11 @@ SaveOutcome UpdateCustomer(ZoConnection& c, int id, const CustomerRecord& r)
     QVariantList params = values(r);
     params << r.code << id;
     const int n = c.execute(
-        QStringLiteral("UPDATE CUSTOMER SET COMPANY_NAME = ?, ADDRESS_LINE1 = ?, ADDRESS_LINE2 = ?, ADDRESS_LINE3 = ?, "
-                       "CITY = ?, POSTAL_ZIP_CODE = ?, STATE_PROVINCE = ?, COUNTRY_ID = ?, EMAIL1 = ?, WEBSITE = ?, "
-                       "PHONE1 = ?, PHONE2 = ?, FAX1 = ?, MOBILE_PHONE = ?, CONTACT_PERSON = ?, CREDIT_TERM = ?, "
-                       "CREDIT_LIMIT = ?, REMARK = ?, CUSTOMER_CODE = ? WHERE ID = ?"),
+        QStringLiteral(
+            "UPDATE CUSTOMER SET COMPANY_NAME = ?, ADDRESS_LINE1 = ?, ADDRESS_LINE2 = ?, ADDRESS_LINE3 = ?, "
+            "CITY = ?, POSTAL_ZIP_CODE = ?, STATE_PROVINCE = ?, COUNTRY_ID = ?, EMAIL1 = ?, WEBSITE = ?, "
+            "PHONE1 = ?, PHONE2 = ?, FAX1 = ?, MOBILE_PHONE = ?, CONTACT_PERSON = ?, CREDIT_TERM = ?, "
+            "CREDIT_LIMIT = ?, REMARK = ?, CUSTOMER_CODE = ? WHERE ID = ?"),
         params);
     if (n < 0)
         return failed(SaveProblem::WriteFailed, c.lastError());
@@ -250,8 +266,10 @@ QStringList AccountHistory(ZoConnection& c, int id)
 {
     QStringList out;
     for (const HistoryTable& h : kHistory)
-        if (c.queryValue(QStringLiteral("SELECT FIRST 1 ID FROM %1 WHERE CUSTOMER_ID = ?").arg(QLatin1String(h.table)),
-                         { id }).isValid())
+        if (c.queryValue(QStringLiteral("SELECT FIRST 1 ID FROM %1 WHERE CUSTOMER_ID = ?")
+                             .arg(QLatin1String(h.table)),
+                 { id })
+                .isValid())
             out << QString::fromLatin1(h.words);
     return out;
 }
@@ -262,7 +280,8 @@ DeleteOutcome DeleteCustomer(ZoConnection& c, int id)
     QString guard;
     QVariantList params { id };
     for (const HistoryTable& h : kHistory) {
-        guard += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM %1 WHERE CUSTOMER_ID = ?)").arg(QLatin1String(h.table));
+        guard += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM %1 WHERE CUSTOMER_ID = ?)")
+                     .arg(QLatin1String(h.table));
         params << id;
     }
     const int n = c.execute(QStringLiteral("DELETE FROM CUSTOMER WHERE ID = ?") + guard, params);
@@ -289,4 +308,4 @@ QString DeleteRefusalMessage(const QString& companyName, const QStringList& hist
         .arg(companyName, what);
 }
 
-}  // namespace zo::cust
+} // namespace zo::cust

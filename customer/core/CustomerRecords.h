@@ -21,12 +21,12 @@ struct CustomerRecord {
     QString companyName;
     QString address1, address2, address3;
     QString city, postalZipCode, stateProvince;
-    int countryId = -1;  // -1: no country chosen
+    int countryId = -1; // -1: no country chosen
     QString email, website, phone1, phone2, fax, mobilePhone, contactPerson;
-    QString creditTerm;   // days, as typed; empty counts as "0"
-    QString creditLimit;  // RM, as typed; empty counts as "0.00"
+    QString creditTerm; // days, as typed; empty counts as "0"
+    QString creditLimit; // RM, as typed; empty counts as "0.00"
     QString remark;
-    QString code;         // CUSTOMER_CODE as typed
+    QString code; // CUSTOMER_CODE as typed
 };
 
 // Empty, or holding at least one "@" and at least one ".".
@@ -42,18 +42,18 @@ enum class SaveProblem {
     EmailInvalid,
     CreditTermInvalid,
     CreditLimitInvalid,
-    TooLong,        // a text is longer than its column; field names it
+    TooLong, // a text is longer than its column; field names it
     NameTaken,
     CodeTaken,
-    NotFound,       // the customer being updated no longer exists
-    WriteFailed,    // the statement failed; dbError says why
+    NotFound, // the customer being updated no longer exists
+    WriteFailed, // the statement failed; dbError says why
 };
 
 struct SaveOutcome {
     SaveProblem problem = SaveProblem::None;
-    int id = -1;      // the customer saved (the new id after an add)
-    QString field;    // TooLong: the caption of the field
-    int size = 0;     // TooLong: the column's size
+    int id = -1; // the customer saved (the new id after an add)
+    QString field; // TooLong: the caption of the field
+    int size = 0; // TooLong: the column's size
     QString dbError;
     bool ok() const { return problem == SaveProblem::None; }
 };
@@ -87,7 +87,7 @@ QStringList AccountHistory(ZoConnection& c, int id);
 struct DeleteOutcome {
     enum class Status { Deleted, HasHistory, NotFound, Failed };
     Status status = Status::Failed;
-    QStringList history;  // HasHistory: what the account holds
+    QStringList history; // HasHistory: what the account holds
     QString dbError;
     bool ok() const { return status == Status::Deleted; }
 };
@@ -97,4 +97,4 @@ DeleteOutcome DeleteCustomer(ZoConnection& c, int id);
 // "Customer 'X' cannot be deleted: ..." for a HasHistory outcome.
 QString DeleteRefusalMessage(const QString& companyName, const QStringList& history);
 
-}  // namespace zo::cust
+} // namespace zo::cust

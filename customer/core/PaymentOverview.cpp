@@ -9,23 +9,25 @@ namespace zo::cust {
 
 namespace {
 
-const char* const kLastPayment =
-    "SELECT FIRST 1 ID, AMOUNT, DATE_RECEIVED, CREDIT_NOTE_ID FROM RECEIVABLE_RECEIVED "
-    "WHERE CUSTOMER_ID = ? AND CREDIT_NOTE_ID IS NULL ORDER BY ID DESC";
+const char* const kLastPayment
+    = "SELECT FIRST 1 ID, AMOUNT, DATE_RECEIVED, CREDIT_NOTE_ID FROM RECEIVABLE_RECEIVED "
+      "WHERE CUSTOMER_ID = ? AND CREDIT_NOTE_ID IS NULL ORDER BY ID DESC";
 // The newest receipt whose credit note carries the discount marker.
-const char* const kLastDiscount =
-    "SELECT FIRST 1 R.ID, R.AMOUNT, R.DATE_RECEIVED, R.CREDIT_NOTE_ID FROM RECEIVABLE_RECEIVED R "
-    "WHERE R.CUSTOMER_ID = ? AND R.CREDIT_NOTE_ID IS NOT NULL AND EXISTS (SELECT 1 FROM SALE_RETURNED S "
-    "WHERE S.CREDIT_NOTE_ID = R.CREDIT_NOTE_ID AND S.SALE_ITEM_ID = -1) ORDER BY R.ID DESC";
+const char* const kLastDiscount
+    = "SELECT FIRST 1 R.ID, R.AMOUNT, R.DATE_RECEIVED, R.CREDIT_NOTE_ID FROM RECEIVABLE_RECEIVED R "
+      "WHERE R.CUSTOMER_ID = ? AND R.CREDIT_NOTE_ID IS NOT NULL AND EXISTS (SELECT 1 FROM SALE_RETURNED S "
+      "WHERE S.CREDIT_NOTE_ID = R.CREDIT_NOTE_ID AND S.SALE_ITEM_ID = -1) ORDER BY R.ID DESC";
 
 // The last receipt of the kind, nothing inside the optional when there is none; an empty outer
 // optional when a statement failed.
-std::optional<std::optional<LastReceipt>> lastReceipt(ZoConnection& c, int customerId, CancelKind kind, QString* error)
+std::optional<std::optional<LastReceipt>> lastReceipt(
+    ZoConnection& c, int customerId, CancelKind kind, QString* error)
 {
-    auto ds = fin::Read(c, kind == CancelKind::Payment ? QStringLiteral("Reading the last payment")
-                                                       : QStringLiteral("Reading the last discount"),
-                        QString::fromLatin1(kind == CancelKind::Payment ? kLastPayment : kLastDiscount), { customerId },
-                        error);
+    auto ds = fin::Read(c,
+        kind == CancelKind::Payment ? QStringLiteral("Reading the last payment")
+                                    : QStringLiteral("Reading the last discount"),
+        QString::fromLatin1(kind == CancelKind::Payment ? kLastPayment : kLastDiscount), { customerId },
+        error);
     if (!ds)
         return std::nullopt;
     if (ds->isEmpty())
@@ -36,9 +38,9 @@ std::optional<std::optional<LastReceipt>> lastReceipt(ZoConnection& c, int custo
     r.received = ds->field("DATE_RECEIVED").asDateTime();
     r.creditNoteId = ds->field("CREDIT_NOTE_ID").asInteger();
     auto closing = fin::Read(c, QStringLiteral("Reading the month closings"),
-                             QStringLiteral("SELECT COUNT(*) FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START = 0 AND "
-                                            "ACCOUNT_RECEIVABLE_ID_END = 0 AND CUSTOMER_ID = ? AND CLOSE_DATE >= ?"),
-                             { customerId, r.received.date() }, error);
+        QStringLiteral("SELECT COUNT(*) FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START = 0 AND "
+                       "ACCOUNT_RECEIVABLE_ID_END = 0 AND CUSTOMER_ID = ? AND CLOSE_DATE >= ?"),
+        { customerId, r.received.date() }, error);
     if (!closing)
         return std::nullopt;
     r.covered = closing->field(0).asInteger() > 0;
@@ -53,7 +55,7 @@ CancelResult cancelStatus(CancelStatus s, const QString& error = {})
     return r;
 }
 
-}  // namespace
+} // namespace
 
 PaymentOverview ReadPaymentOverview(ZoConnection& c, int customerId)
 {
@@ -68,9 +70,9 @@ PaymentOverview ReadPaymentOverview(ZoConnection& c, int customerId)
     o.lastDiscount = *discount;
 
     auto newest = fin::Read(c, QStringLiteral("Reading the newest receipt"),
-                            QStringLiteral("SELECT FIRST 1 DATE_RECEIVED FROM RECEIVABLE_RECEIVED WHERE CUSTOMER_ID = ? "
-                                           "ORDER BY ID DESC"),
-                            { customerId }, &o.error);
+        QStringLiteral("SELECT FIRST 1 DATE_RECEIVED FROM RECEIVABLE_RECEIVED WHERE CUSTOMER_ID = ? "
+                       "ORDER BY ID DESC"),
+        { customerId }, &o.error);
     if (!newest)
         return o;
     QString sql = QStringLiteral("SELECT ID, SALE_ID, DATE_TIME_UPDATED, AMOUNT FROM ACCOUNT_RECEIVABLE "
@@ -86,7 +88,7 @@ PaymentOverview ReadPaymentOverview(ZoConnection& c, int customerId)
         return o;
     for (; !sales->eof(); sales->next())
         o.salesSince.append({ sales->field("ID").asInteger(), sales->field("SALE_ID").asInteger(),
-                              sales->field("DATE_TIME_UPDATED").asDateTime(), sales->field("AMOUNT").asMoney() });
+            sales->field("DATE_TIME_UPDATED").asDateTime(), sales->field("AMOUNT").asMoney() });
 
     CustomerLedger ledger(&c);
     const std::optional<Money> outstanding = ledger.currentOutstanding(customerId);
@@ -107,7 +109,7 @@ CancelResult CancelLastReceipt(ZoConnection& c, int customerId, CancelKind kind,
     DbTransaction tx(&c);
     if (!tx.begin())
         return cancelStatus(c.inTransaction() ? CancelStatus::TransactionOpen : CancelStatus::Failed,
-                            fin::Failure(c, QStringLiteral("Starting the cancel")));
+            fin::Failure(c, QStringLiteral("Starting the cancel")));
     QString error;
     if (!fin::LockCustomer(c, customerId, &error))
         return cancelStatus(fin::IsLockConflict(error) ? CancelStatus::Busy : CancelStatus::Failed, error);
@@ -127,19 +129,21 @@ CancelResult CancelLastReceipt(ZoConnection& c, int customerId, CancelKind kind,
     // Receipts after it hold balances that counted it. After the last payment only credits can
     // follow; after the last discount, receipts of any kind.
     auto later = fin::Read(c, QStringLiteral("Reading the later receipts"),
-                           kind == CancelKind::Payment
-                               ? QStringLiteral("SELECT COUNT(*) FROM RECEIVABLE_RECEIVED WHERE CUSTOMER_ID = ? AND "
-                                                "CREDIT_NOTE_ID IS NOT NULL AND ID > ?")
-                               : QStringLiteral("SELECT COUNT(*) FROM RECEIVABLE_RECEIVED WHERE CUSTOMER_ID = ? AND ID > ?"),
-                           { customerId, receipt.id }, &error);
+        kind == CancelKind::Payment
+            ? QStringLiteral("SELECT COUNT(*) FROM RECEIVABLE_RECEIVED WHERE CUSTOMER_ID = ? AND "
+                             "CREDIT_NOTE_ID IS NOT NULL AND ID > ?")
+            : QStringLiteral("SELECT COUNT(*) FROM RECEIVABLE_RECEIVED WHERE CUSTOMER_ID = ? AND ID > ?"),
+        { customerId, receipt.id }, &error);
     if (!later)
         return cancelStatus(CancelStatus::Failed, error);
     const bool laterExist = later->field(0).asInteger() > 0;
 
-    const int deleted = c.execute(QStringLiteral("DELETE FROM RECEIVABLE_RECEIVED WHERE ID = ?"), { receipt.id });
+    const int deleted
+        = c.execute(QStringLiteral("DELETE FROM RECEIVABLE_RECEIVED WHERE ID = ?"), { receipt.id });
     if (deleted != 1)
-        return cancelStatus(CancelStatus::Failed, deleted < 0 ? fin::Failure(c, QStringLiteral("Deleting the receipt"))
-                                                              : QStringLiteral("The receipt no longer exists."));
+        return cancelStatus(CancelStatus::Failed,
+            deleted < 0 ? fin::Failure(c, QStringLiteral("Deleting the receipt"))
+                        : QStringLiteral("The receipt no longer exists."));
     CancelResult r;
     if (laterExist) {
         const RectifyResult fixed = RectifyInTransaction(c, customerId, {});
@@ -163,31 +167,42 @@ QString CancelFailedMessage(CancelKind kind, const CancelResult& r)
     const QString what = payment ? QStringLiteral("payment") : QStringLiteral("discount");
     const QString reason = r.dbError.isEmpty() ? QString() : QStringLiteral("\n\n") + r.dbError;
     switch (r.status) {
-    case CancelStatus::Cancelled: return {};
+    case CancelStatus::Cancelled:
+        return {};
     case CancelStatus::NoConnection:
-        return QStringLiteral("The %1 could not be cancelled: there is no connection to the database.").arg(what);
+        return QStringLiteral("The %1 could not be cancelled: there is no connection to the database.")
+            .arg(what);
     case CancelStatus::TransactionOpen:
-        return QStringLiteral("The %1 could not be cancelled: another save is still in progress on this workstation. "
-                              "Please try again.").arg(what);
-    case CancelStatus::NothingToCancel: return QStringLiteral("This customer has no %1 to cancel.").arg(what);
+        return QStringLiteral(
+            "The %1 could not be cancelled: another save is still in progress on this workstation. "
+            "Please try again.")
+            .arg(what);
+    case CancelStatus::NothingToCancel:
+        return QStringLiteral("This customer has no %1 to cancel.").arg(what);
     case CancelStatus::Changed:
-        return QStringLiteral("The last %1 of this customer has changed on another workstation. Please check it "
-                              "again before cancelling.").arg(what);
+        return QStringLiteral(
+            "The last %1 of this customer has changed on another workstation. Please check it "
+            "again before cancelling.")
+            .arg(what);
     case CancelStatus::Covered:
         return QStringLiteral("The %1 cannot be cancelled: its month has been closed.").arg(what);
     case CancelStatus::Busy:
-        return QStringLiteral("This customer's account is being updated on another workstation. Please try again.");
+        return QStringLiteral(
+            "This customer's account is being updated on another workstation. Please try again.");
     case CancelStatus::Failed:
-        return (payment ? QStringLiteral("Fail to cancel payment!") : QStringLiteral("Fail to cancel discount!")) + reason;
+        return (payment ? QStringLiteral("Fail to cancel payment!")
+                        : QStringLiteral("Fail to cancel discount!"))
+            + reason;
     }
     return {};
 }
 
 QString CancelRectifiedMessage(CancelKind kind)
 {
-    return QStringLiteral("The balance of this customer has been rectified due to the cancelled %1. Please verify "
-                          "again in Customer History!")
+    return QStringLiteral(
+        "The balance of this customer has been rectified due to the cancelled %1. Please verify "
+        "again in Customer History!")
         .arg(kind == CancelKind::Payment ? QStringLiteral("payment") : QStringLiteral("discount"));
 }
 
-}  // namespace zo::cust
+} // namespace zo::cust

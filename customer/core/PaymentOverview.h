@@ -21,11 +21,11 @@ class ZoConnection;
 namespace zo::cust {
 
 struct LastReceipt {
-    int id = 0;            // RECEIVABLE_RECEIVED.ID
-    int creditNoteId = 0;  // a discount's credit note
+    int id = 0; // RECEIVABLE_RECEIVED.ID
+    int creditNoteId = 0; // a discount's credit note
     Money amount;
     QDateTime received;
-    bool covered = false;  // by a month closing
+    bool covered = false; // by a month closing
 };
 
 struct SaleSince {
@@ -38,9 +38,9 @@ struct SaleSince {
 struct PaymentOverview {
     std::optional<LastReceipt> lastPayment;
     std::optional<LastReceipt> lastDiscount;
-    QVector<SaleSince> salesSince;  // credit sales after the newest receipt of any kind, oldest first
+    QVector<SaleSince> salesSince; // credit sales after the newest receipt of any kind, oldest first
     Money outstanding;
-    QString error;                  // set when a statement failed
+    QString error; // set when a statement failed
     bool ok() const { return error.isEmpty(); }
 };
 
@@ -51,18 +51,18 @@ enum class CancelKind { Payment, Discount };
 enum class CancelStatus {
     Cancelled,
     NoConnection,
-    TransactionOpen,  // another save holds the connection's transaction: nothing changed
+    TransactionOpen, // another save holds the connection's transaction: nothing changed
     NothingToCancel,
-    Changed,          // the last receipt is no longer the one shown (another workstation)
-    Covered,          // a month closing covers the receipt
-    Busy,             // another workstation holds the customer's row
-    Failed,           // a statement failed; nothing changed
+    Changed, // the last receipt is no longer the one shown (another workstation)
+    Covered, // a month closing covers the receipt
+    Busy, // another workstation holds the customer's row
+    Failed, // a statement failed; nothing changed
 };
 
 struct CancelResult {
     CancelStatus status = CancelStatus::NoConnection;
-    int receiptId = 0;       // the receipt deleted
-    bool rectified = false;  // later receipts' balances were rectified
+    int receiptId = 0; // the receipt deleted
+    bool rectified = false; // later receipts' balances were rectified
     QString dbError;
     bool ok() const { return status == CancelStatus::Cancelled; }
 };
@@ -77,4 +77,4 @@ QString CancelFailedMessage(CancelKind kind, const CancelResult& r);
 // The information shown after a cancel that rectified later balances.
 QString CancelRectifiedMessage(CancelKind kind);
 
-}  // namespace zo::cust
+} // namespace zo::cust

@@ -10,9 +10,9 @@ namespace {
 constexpr int kBankSize = 100;
 constexpr int kChequeNoSize = 50;
 
-const char* const kPostDatedRule =
-    "Post-dated Cheques can only be added in a separate receipt with all the cheque dates having the same month "
-    "and cannot mixed with cash payment!";
+const char* const kPostDatedRule = "Post-dated Cheques can only be added in a separate receipt with all the "
+                                   "cheque dates having the same month "
+                                   "and cannot mixed with cash payment!";
 
 Money sumOf(const ChequeList& cheques)
 {
@@ -45,11 +45,17 @@ PaymentResult refused(PaymentStatus status)
     return r;
 }
 
-}  // namespace
+} // namespace
 
-QDate MonthOf(const QDate& d) { return d.isValid() ? QDate(d.year(), d.month(), 1) : QDate(); }
+QDate MonthOf(const QDate& d)
+{
+    return d.isValid() ? QDate(d.year(), d.month(), 1) : QDate();
+}
 
-bool IsPostDated(const QDate& chequeDate, const QDate& today) { return MonthOf(chequeDate) > MonthOf(today); }
+bool IsPostDated(const QDate& chequeDate, const QDate& today)
+{
+    return MonthOf(chequeDate) > MonthOf(today);
+}
 
 bool IsPostDatedExists(const ChequeList& cheques, const QDate& today)
 {
@@ -78,21 +84,24 @@ bool CheckValidPostDatedCheque(const QDate& entered, Money cash, const ChequeLis
 QString ChequeEntry::message() const
 {
     switch (problem) {
-    case ChequeProblem::None: break;
-    case ChequeProblem::MissingFields: return QStringLiteral("Please filled in all fields first before adding!");
+    case ChequeProblem::None:
+        break;
+    case ChequeProblem::MissingFields:
+        return QStringLiteral("Please filled in all fields first before adding!");
     case ChequeProblem::BadAmount:
         return QStringLiteral("The cheque amount must be a number above 0, such as 150.00!");
     case ChequeProblem::TooLong:
         return QStringLiteral("The bank can be at most %1 characters and the cheque number at most %2!")
             .arg(kBankSize)
             .arg(kChequeNoSize);
-    case ChequeProblem::PostDatedRule: return QString::fromLatin1(kPostDatedRule);
+    case ChequeProblem::PostDatedRule:
+        return QString::fromLatin1(kPostDatedRule);
     }
     return {};
 }
 
 ChequeEntry CheckChequeEntry(const QString& bank, const QString& chequeNo, const QString& amountText,
-                             const QDate& date, Money cash, const ChequeList& listed, const QDate& today)
+    const QDate& date, Money cash, const ChequeList& listed, const QDate& today)
 {
     ChequeEntry e;
     if (bank.isEmpty() || chequeNo.isEmpty() || amountText.isEmpty()) {
@@ -129,8 +138,8 @@ std::optional<Money> ParseCash(const QString& text)
     return Money::parse(t);
 }
 
-PaymentFigures ComputeFigures(Money outstanding, const QString& cashText, const ChequeList& cheques,
-                              const QDate& today)
+PaymentFigures ComputeFigures(
+    Money outstanding, const QString& cashText, const ChequeList& cheques, const QDate& today)
 {
     PaymentFigures f;
     f.outstanding = outstanding;
@@ -187,7 +196,8 @@ PaymentResult RecordPayment(ZoConnection& c, const PaymentRequest& p, const QDat
     QDate latest;
     for (const Cheque& q : p.cheques) {
         const qint64 id = c.insertReturningId(
-            QStringLiteral("INSERT INTO CHEQUE (CHEQUE_NO, BANK, CHEQUE_DATE, AMOUNT) VALUES (?, ?, ?, ?) RETURNING ID"),
+            QStringLiteral(
+                "INSERT INTO CHEQUE (CHEQUE_NO, BANK, CHEQUE_DATE, AMOUNT) VALUES (?, ?, ?, ?) RETURNING ID"),
             { q.chequeNo, q.bank, q.date, q.amount.toText() });
         if (id <= 0)
             return fail(PaymentStatus::ChequeInsertFailed, c.lastError());
@@ -200,10 +210,11 @@ PaymentResult RecordPayment(ZoConnection& c, const PaymentRequest& p, const QDat
         r.postDate = latest;
 
     const qint64 receiptId = c.insertReturningId(
-        QStringLiteral("INSERT INTO RECEIVABLE_RECEIVED (AMOUNT, CHEQUE_IDS, CUSTOMER_ID, BALANCE_RECEIVABLE, REMARK, "
-                       "CASH, POST_DATE) VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING ID"),
+        QStringLiteral(
+            "INSERT INTO RECEIVABLE_RECEIVED (AMOUNT, CHEQUE_IDS, CUSTOMER_ID, BALANCE_RECEIVABLE, REMARK, "
+            "CASH, POST_DATE) VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING ID"),
         { r.total.toText(), r.chequeIds, p.customerId, r.balance.toText(), p.remark, cash->toText(),
-          r.postDate.isValid() ? QVariant(r.postDate) : QVariant(QMetaType::fromType<QDate>()) });
+            r.postDate.isValid() ? QVariant(r.postDate) : QVariant(QMetaType::fromType<QDate>()) });
     if (receiptId <= 0)
         return fail(PaymentStatus::ReceiptInsertFailed, c.lastError());
     if (!tx.commit()) {
@@ -221,22 +232,30 @@ QString PaymentNotRecordedMessage(const PaymentResult& r)
 {
     const QString reason = r.dbError.isEmpty() ? QString() : QStringLiteral("\n\n") + r.dbError;
     switch (r.status) {
-    case PaymentStatus::Recorded: return {};
+    case PaymentStatus::Recorded:
+        return {};
     case PaymentStatus::NoConnection:
         return QStringLiteral("The payment could not be recorded: there is no connection to the database.");
     case PaymentStatus::TransactionOpen:
         return QStringLiteral("The payment could not be recorded: another save is still in progress on this "
                               "workstation. Please try again.");
-    case PaymentStatus::NothingReceived: return QStringLiteral("There is no amount received to record!");
-    case PaymentStatus::CashInvalid: return QStringLiteral("The cash received is not a valid amount!");
-    case PaymentStatus::ChequesInvalid: return QString::fromLatin1(kPostDatedRule);
+    case PaymentStatus::NothingReceived:
+        return QStringLiteral("There is no amount received to record!");
+    case PaymentStatus::CashInvalid:
+        return QStringLiteral("The cash received is not a valid amount!");
+    case PaymentStatus::ChequesInvalid:
+        return QString::fromLatin1(kPostDatedRule);
     case PaymentStatus::OutstandingUnreadable:
-        return QStringLiteral("The payment could not be recorded: the customer's outstanding balance could not be "
-                              "read.") + reason;
-    case PaymentStatus::ChequeInsertFailed: return QStringLiteral("Failed to insert cheque payment record!") + reason;
+        return QStringLiteral(
+                   "The payment could not be recorded: the customer's outstanding balance could not be "
+                   "read.")
+            + reason;
+    case PaymentStatus::ChequeInsertFailed:
+        return QStringLiteral("Failed to insert cheque payment record!") + reason;
     case PaymentStatus::ReceiptInsertFailed:
         return QStringLiteral("Failed to insert customer receivable payment record!") + reason;
-    case PaymentStatus::SaveFailed: return QStringLiteral("The payment could not be recorded!") + reason;
+    case PaymentStatus::SaveFailed:
+        return QStringLiteral("The payment could not be recorded!") + reason;
     }
     return {};
 }
@@ -244,19 +263,26 @@ QString PaymentNotRecordedMessage(const PaymentResult& r)
 QString PaymentFailureEvent(const PaymentResult& r)
 {
     switch (r.status) {
-    case PaymentStatus::ChequeInsertFailed: return QStringLiteral("Insert CHEQUE table failed!");
-    case PaymentStatus::ReceiptInsertFailed: return QStringLiteral("Insert RECEIVABLE_RECEIVED table failed!");
-    case PaymentStatus::OutstandingUnreadable: return QStringLiteral("Reading the outstanding balance for a payment failed!");
-    case PaymentStatus::SaveFailed: return QStringLiteral("Saving the payment failed!");
-    default: return {};
+    case PaymentStatus::ChequeInsertFailed:
+        return QStringLiteral("Insert CHEQUE table failed!");
+    case PaymentStatus::ReceiptInsertFailed:
+        return QStringLiteral("Insert RECEIVABLE_RECEIVED table failed!");
+    case PaymentStatus::OutstandingUnreadable:
+        return QStringLiteral("Reading the outstanding balance for a payment failed!");
+    case PaymentStatus::SaveFailed:
+        return QStringLiteral("Saving the payment failed!");
+    default:
+        return {};
     }
 }
 
 int LatestPaymentId(ZoConnection& c, int customerId)
 {
-    return c.queryValue(QStringLiteral("SELECT MAX(ID) FROM RECEIVABLE_RECEIVED WHERE CUSTOMER_ID = ? AND "
-                                       "CREDIT_NOTE_ID IS NULL"),
-                        { customerId }).toInt();
+    return c
+        .queryValue(QStringLiteral("SELECT MAX(ID) FROM RECEIVABLE_RECEIVED WHERE CUSTOMER_ID = ? AND "
+                                   "CREDIT_NOTE_ID IS NULL"),
+            { customerId })
+        .toInt();
 }
 
-}  // namespace zo::cust
+} // namespace zo::cust

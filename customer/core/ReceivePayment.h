@@ -35,7 +35,8 @@ bool IsPostDatedExists(const ChequeList& cheques, const QDate& today);
 // Whether a cheque of this date may join the list: a post-dated cheque only while there is no
 // cash and every listed cheque lies in its own month; a current cheque only while no listed
 // cheque is post-dated. Current cheques of different months may share a receipt.
-bool CheckValidPostDatedCheque(const QDate& entered, Money cash, const ChequeList& listed, const QDate& today);
+bool CheckValidPostDatedCheque(
+    const QDate& entered, Money cash, const ChequeList& listed, const QDate& today);
 
 // A cheque being entered, checked before it joins the list.
 enum class ChequeProblem { None, MissingFields, BadAmount, TooLong, PostDatedRule };
@@ -45,28 +46,28 @@ struct ChequeEntry {
     QString message() const;
 };
 ChequeEntry CheckChequeEntry(const QString& bank, const QString& chequeNo, const QString& amountText,
-                             const QDate& date, Money cash, const ChequeList& listed, const QDate& today);
+    const QDate& date, Money cash, const ChequeList& listed, const QDate& today);
 
 // The cash box as typed: empty counts 0.00; digits and at most one point, else nothing.
 std::optional<Money> ParseCash(const QString& text);
 
 // What the dialog shows.
 struct PaymentFigures {
-    bool cashValid = true;    // the cash text is an amount
-    bool cashEnabled = true;  // false while a post-dated cheque is listed (the cash is then 0.00)
-    Money outstanding;        // the customer's outstanding balance
+    bool cashValid = true; // the cash text is an amount
+    bool cashEnabled = true; // false while a post-dated cheque is listed (the cash is then 0.00)
+    Money outstanding; // the customer's outstanding balance
     Money cash;
-    Money cheques;            // sum of the listed cheques
-    Money total;              // cash + cheques
-    Money balance;            // outstanding - total; negative when more than owed was paid
+    Money cheques; // sum of the listed cheques
+    Money total; // cash + cheques
+    Money balance; // outstanding - total; negative when more than owed was paid
     bool doneEnabled = false; // total received above 0
 };
-PaymentFigures ComputeFigures(Money outstanding, const QString& cashText, const ChequeList& cheques,
-                              const QDate& today);
+PaymentFigures ComputeFigures(
+    Money outstanding, const QString& cashText, const ChequeList& cheques, const QDate& today);
 
 struct PaymentRequest {
     int customerId = -1;
-    QString cashText;  // the cash box as typed
+    QString cashText; // the cash box as typed
     ChequeList cheques;
     QString remark;
 };
@@ -74,25 +75,25 @@ struct PaymentRequest {
 enum class PaymentStatus {
     Recorded,
     NoConnection,
-    TransactionOpen,       // another save holds the connection's transaction: nothing written
-    NothingReceived,       // total received not above 0
-    CashInvalid,           // the cash text is not an amount
-    ChequesInvalid,        // a cheque without bank, number or amount above 0, or post-dated cheques
-                           // mixed with cash, current cheques or other months
+    TransactionOpen, // another save holds the connection's transaction: nothing written
+    NothingReceived, // total received not above 0
+    CashInvalid, // the cash text is not an amount
+    ChequesInvalid, // a cheque without bank, number or amount above 0, or post-dated cheques
+                    // mixed with cash, current cheques or other months
     OutstandingUnreadable, // the balance before the payment could not be read
     ChequeInsertFailed,
     ReceiptInsertFailed,
-    SaveFailed,            // the transaction could not start or commit
+    SaveFailed, // the transaction could not start or commit
 };
 
 struct PaymentResult {
     PaymentStatus status = PaymentStatus::NoConnection;
-    int receiptId = 0;     // RECEIVABLE_RECEIVED.ID of the new receipt
-    QString chequeIds;     // ";12;13", empty without cheques
-    Money outstanding;     // before the payment
+    int receiptId = 0; // RECEIVABLE_RECEIVED.ID of the new receipt
+    QString chequeIds; // ";12;13", empty without cheques
+    Money outstanding; // before the payment
     Money total;
-    Money balance;         // BALANCE_RECEIVABLE written
-    QDate postDate;        // POST_DATE written, null when none
+    Money balance; // BALANCE_RECEIVABLE written
+    QDate postDate; // POST_DATE written, null when none
     QString dbError;
     bool ok() const { return status == PaymentStatus::Recorded; }
 };
@@ -111,4 +112,4 @@ QString PaymentFailureEvent(const PaymentResult& r);
 // The customer's latest payment (highest id, CREDIT_NOTE_ID NULL); 0 when there is none.
 int LatestPaymentId(ZoConnection& c, int customerId);
 
-}  // namespace zo::cust
+} // namespace zo::cust

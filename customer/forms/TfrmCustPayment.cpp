@@ -44,9 +44,11 @@ QLabel* amount(const char* name, QWidget* parent)
     return l;
 }
 
-}  // namespace
+} // namespace
 
-TfrmCustPayment::TfrmCustPayment(QWidget* parent) : QWidget(parent), m_db(*ui::Connection())
+TfrmCustPayment::TfrmCustPayment(QWidget* parent)
+    : QWidget(parent)
+    , m_db(*ui::Connection())
 {
     ui::SetUpModuleWindow(this, QStringLiteral("frmCustPayment"), QStringLiteral("Customer Payment"), 470);
 
@@ -91,7 +93,8 @@ TfrmCustPayment::TfrmCustPayment(QWidget* parent) : QWidget(parent), m_db(*ui::C
     right->addWidget(since);
     lvwDetails = new QTreeWidget(this);
     lvwDetails->setObjectName(QStringLiteral("lvwDetails"));
-    lvwDetails->setHeaderLabels({ QStringLiteral("Date / Time"), QStringLiteral("Sale ID"), QStringLiteral("Amount (RM)") });
+    lvwDetails->setHeaderLabels(
+        { QStringLiteral("Date / Time"), QStringLiteral("Sale ID"), QStringLiteral("Amount (RM)") });
     lvwDetails->setRootIsDecorated(false);
     lvwDetails->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     lvwDetails->header()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -176,7 +179,7 @@ void TfrmCustPayment::LoadCustomers()
     if (!current && !items.isEmpty())
         current = items.first();
     if (current)
-        dbgList->setCurrentItem(current);  // loads its details
+        dbgList->setCurrentItem(current); // loads its details
     else
         LoadDetails();
 }
@@ -189,15 +192,16 @@ void TfrmCustPayment::LoadDetails()
     DBText1->setText(customerName());
     m_overview = id > 0 ? ReadPaymentOverview(m_db, id) : PaymentOverview();
     if (!m_overview.ok())
-        SoundMessageDlg(QStringLiteral("The customer's account could not be read:\n\n") + m_overview.error, MsgKind::Error,
-                        mbOK);
+        SoundMessageDlg(QStringLiteral("The customer's account could not be read:\n\n") + m_overview.error,
+            MsgKind::Error, mbOK);
     const auto& payment = m_overview.lastPayment;
     lblLastPayment->setText(payment ? payment->amount.toGroupedText() : QStringLiteral("0.00"));
     btnCancelPayment->setEnabled(payment && !payment->covered);
 
     for (const SaleSince& s : m_overview.salesSince) {
-        auto* item = new QTreeWidgetItem(lvwDetails, { s.updated.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
-                                                       QString::number(s.saleId), s.amount.toGroupedText() });
+        auto* item = new QTreeWidgetItem(lvwDetails,
+            { s.updated.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), QString::number(s.saleId),
+                s.amount.toGroupedText() });
         item->setData(0, Qt::UserRole, s.receivableId);
         item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     }
@@ -231,8 +235,8 @@ void TfrmCustPayment::btnDiscountClick()
 {
     if (customerId() <= 0)
         return;
-    std::unique_ptr<TfrmDiscount> dialog(
-        new TfrmDiscount(this, m_db, customerId(), customerName(), lblTotalOutstanding->text().remove(QLatin1Char(','))));
+    std::unique_ptr<TfrmDiscount> dialog(new TfrmDiscount(
+        this, m_db, customerId(), customerName(), lblTotalOutstanding->text().remove(QLatin1Char(','))));
     Windows().frmDiscount = dialog.get();
     if (dialog->exec() != QDialog::Rejected) {
         btnPay->setEnabled(false);
@@ -245,7 +249,8 @@ void TfrmCustPayment::btnLastReceiptClick()
 {
     if (customerId() <= 0)
         return;
-    std::unique_ptr<TfrmReceivePayment> dialog(new TfrmReceivePayment(this, m_db, customerId(), customerName()));
+    std::unique_ptr<TfrmReceivePayment> dialog(
+        new TfrmReceivePayment(this, m_db, customerId(), customerName()));
     dialog->PrintReceipt(false);
 }
 
@@ -254,11 +259,12 @@ void TfrmCustPayment::btnLastDiscountCNClick()
     if (m_lastDiscountCreditNoteId <= 0)
         return;
     auto ds = m_db.query(QStringLiteral("SELECT DATE_TIME_CREATED, REMARK FROM CREDIT_NOTE WHERE ID = ?"),
-                         { m_lastDiscountCreditNoteId });
+        { m_lastDiscountCreditNoteId });
     ds->first();
-    PreviewCreditNote(this, { m_lastDiscountCreditNoteId, customerName(), QString(),
-                              ds->isEmpty() ? QDateTime() : ds->field("DATE_TIME_CREATED").asDateTime(),
-                              ds->isEmpty() ? QString() : ds->field("REMARK").asString() });
+    PreviewCreditNote(this,
+        { m_lastDiscountCreditNoteId, customerName(), QString(),
+            ds->isEmpty() ? QDateTime() : ds->field("DATE_TIME_CREATED").asDateTime(),
+            ds->isEmpty() ? QString() : ds->field("REMARK").asString() });
 }
 
 void TfrmCustPayment::cancel(CancelKind kind)
@@ -269,8 +275,9 @@ void TfrmCustPayment::cancel(CancelKind kind)
         return;
     }
     const auto& shown = kind == CancelKind::Payment ? m_overview.lastPayment : m_overview.lastDiscount;
-    const QString question = kind == CancelKind::Payment ? QStringLiteral("Are you sure to cancel this payment?")
-                                                         : QStringLiteral("Are you sure to cancel this discount?");
+    const QString question = kind == CancelKind::Payment
+        ? QStringLiteral("Are you sure to cancel this payment?")
+        : QStringLiteral("Are you sure to cancel this discount?");
     if (SoundMessageDlg(question, MsgKind::Confirmation, mbYes | mbCancel) != mrYes)
         return;
     const CancelResult r = CancelLastReceipt(m_db, customerId(), kind, shown ? shown->id : 0);
@@ -281,5 +288,11 @@ void TfrmCustPayment::cancel(CancelKind kind)
     LoadDetails();
 }
 
-void TfrmCustPayment::btnCancelPaymentClick() { cancel(CancelKind::Payment); }
-void TfrmCustPayment::btnCancelDiscountClick() { cancel(CancelKind::Discount); }
+void TfrmCustPayment::btnCancelPaymentClick()
+{
+    cancel(CancelKind::Payment);
+}
+void TfrmCustPayment::btnCancelDiscountClick()
+{
+    cancel(CancelKind::Discount);
+}

@@ -21,19 +21,24 @@ using namespace zo::cust;
 
 namespace {
 
-void logEvent(const QString& text, int type) { ui::LogEvent(text, QStringLiteral("Security"), type); }
+void logEvent(const QString& text, int type)
+{
+    ui::LogEvent(text, QStringLiteral("Security"), type);
+}
 
-}  // namespace
+} // namespace
 
-TfrmCustomer::TfrmCustomer(QWidget* parent) : QWidget(parent), m_db(*ui::Connection())
+TfrmCustomer::TfrmCustomer(QWidget* parent)
+    : QWidget(parent)
+    , m_db(*ui::Connection())
 {
     ui::SetUpModuleWindow(this, QStringLiteral("frmCustomer"), QStringLiteral("Customer"), 470);
 
     auto* root = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     auto* totalRow = new QHBoxLayout;
-    lblTotalCustomer = ui::AddTotalCount(totalRow, this, QStringLiteral("Total Customers:"),
-                                         QStringLiteral("lblTotalCustomer"));
+    lblTotalCustomer = ui::AddTotalCount(
+        totalRow, this, QStringLiteral("Total Customers:"), QStringLiteral("lblTotalCustomer"));
     left->addLayout(totalRow);
     lbExploreList = new QListWidget(this);
     lbExploreList->setObjectName(QStringLiteral("lbExploreList"));
@@ -161,7 +166,7 @@ void TfrmCustomer::showEvent(QShowEvent* e)
     QWidget::showEvent(e);
     if (!m_shown) {
         m_shown = true;
-        lbExploreList->setFocus();  // the boxes stay disabled until a customer is chosen or New
+        lbExploreList->setFocus(); // the boxes stay disabled until a customer is chosen or New
     }
 }
 
@@ -255,9 +260,10 @@ bool TfrmCustomer::askToSavePending()
 {
     if (!m_customerModified)
         return true;
-    const int answer = SoundMessageDlg(QStringLiteral("You did not save the changes to the previous customer's "
-                                                      "details.\nDo you want to save the changes?"),
-                                       MsgKind::Confirmation, mbYes | mbNo);
+    const int answer
+        = SoundMessageDlg(QStringLiteral("You did not save the changes to the previous customer's "
+                                         "details.\nDo you want to save the changes?"),
+            MsgKind::Confirmation, mbYes | mbNo);
     if (answer == mrYes)
         return bbUpdateClick();
     m_customerModified = false;
@@ -278,7 +284,8 @@ void TfrmCustomer::lbExploreListClick()
             QSignalBlocker block(lbExploreList);
             lbExploreList->setCurrentRow(-1);
             for (int i = 0; i < lbExploreList->count(); ++i)
-                if (!m_newCustomerMode && lbExploreList->item(i)->data(Qt::UserRole).toInt() == m_currentCustomerId)
+                if (!m_newCustomerMode
+                    && lbExploreList->item(i)->data(Qt::UserRole).toInt() == m_currentCustomerId)
                     lbExploreList->setCurrentRow(i);
             EnableControls(true);
             return;
@@ -328,12 +335,18 @@ QWidget* TfrmCustomer::fieldOf(const SaveOutcome& o) const
 {
     switch (o.problem) {
     case SaveProblem::NameBlank:
-    case SaveProblem::NameTaken: return edtCompanyName;
-    case SaveProblem::CodeTaken: return edtCode;
-    case SaveProblem::EmailInvalid: return edtEmail;
-    case SaveProblem::CreditTermInvalid: return edtCreditTerm;
-    case SaveProblem::CreditLimitInvalid: return edtCreditLimit;
-    default: return nullptr;
+    case SaveProblem::NameTaken:
+        return edtCompanyName;
+    case SaveProblem::CodeTaken:
+        return edtCode;
+    case SaveProblem::EmailInvalid:
+        return edtEmail;
+    case SaveProblem::CreditTermInvalid:
+        return edtCreditTerm;
+    case SaveProblem::CreditLimitInvalid:
+        return edtCreditLimit;
+    default:
+        return nullptr;
     }
 }
 
@@ -355,23 +368,24 @@ bool TfrmCustomer::bbUpdateClick()
         } else if (!o.ok() && m_newCustomerMode) {
             logEvent(QStringLiteral("Error while adding Customer details."), 3);
             SoundMessageDlg(QStringLiteral("Error occurred while adding Customer details!\n\n") + o.dbError,
-                            MsgKind::Error, mbOK);
+                MsgKind::Error, mbOK);
         } else if (!o.ok()) {
             logEvent(QStringLiteral("Error while updating Customer details."), 3);
             SoundMessageDlg(QStringLiteral("Error occurred while updating Customer details!\n\n") + o.dbError,
-                            MsgKind::Error, mbOK);
+                MsgKind::Error, mbOK);
         } else if (m_newCustomerMode) {
             logEvent(QStringLiteral("New Customer '%1' added.").arg(r.companyName), 3);
-            SoundMessageDlg(QStringLiteral("New Customer '%1' added!").arg(r.companyName), MsgKind::Information, mbOK);
+            SoundMessageDlg(
+                QStringLiteral("New Customer '%1' added!").arg(r.companyName), MsgKind::Information, mbOK);
             m_customerModified = false;
             bbUpdate->setEnabled(false);
             RefreshList();
-            focus = edtCompanyName;  // ready for the next customer
+            focus = edtCompanyName; // ready for the next customer
             saved = true;
         } else {
             logEvent(QStringLiteral("Customer details of '%1' updated.").arg(r.companyName), 1);
             SoundMessageDlg(QStringLiteral("Customer details of '%1' updated!").arg(r.companyName),
-                            MsgKind::Information, mbOK);
+                MsgKind::Information, mbOK);
             m_customerModified = false;
             bbUpdate->setEnabled(false);
             for (int i = 0; i < lbExploreList->count(); ++i)
@@ -393,7 +407,7 @@ void TfrmCustomer::bbDeleteClick()
     QListWidgetItem* item = lbExploreList->currentItem();
     const QString name = item ? item->text() : edtCompanyName->text();
     if (SoundMessageDlg(QStringLiteral("Are you sure you want to delete this Customer '%1'?").arg(name),
-                        MsgKind::Confirmation, mbYes | mbCancel)
+            MsgKind::Confirmation, mbYes | mbCancel)
         != mrYes)
         return;
     if (!item)
@@ -405,14 +419,17 @@ void TfrmCustomer::bbDeleteClick()
         return;
     case DeleteOutcome::Status::Failed:
         logEvent(QStringLiteral("Error while deleting Customer."), 3);
-        SoundMessageDlg(QStringLiteral("Error occurred while deleting Customer!\n\n") + o.dbError, MsgKind::Error, mbOK);
+        SoundMessageDlg(
+            QStringLiteral("Error occurred while deleting Customer!\n\n") + o.dbError, MsgKind::Error, mbOK);
         return;
     case DeleteOutcome::Status::NotFound:
-        SoundMessageDlg(QStringLiteral("Customer '%1' no longer exists.").arg(name), MsgKind::Information, mbOK);
+        SoundMessageDlg(
+            QStringLiteral("Customer '%1' no longer exists.").arg(name), MsgKind::Information, mbOK);
         break;
     case DeleteOutcome::Status::Deleted:
         logEvent(QStringLiteral("Customer '%1' deleted.").arg(name), 1);
-        SoundMessageDlg(QStringLiteral("Customer '%1' has been deleted!").arg(name), MsgKind::Information, mbOK);
+        SoundMessageDlg(
+            QStringLiteral("Customer '%1' has been deleted!").arg(name), MsgKind::Information, mbOK);
         break;
     }
     m_customerModified = false;
@@ -425,6 +442,6 @@ void TfrmCustomer::bbDeleteClick()
 void TfrmCustomer::bbCloseClick()
 {
     if (!askToSavePending())
-        return;  // the save was refused: stay open with the edits
+        return; // the save was refused: stay open with the edits
     close();
 }

@@ -29,10 +29,10 @@ public:
     QListWidget* lbExploreList = nullptr;
     QLabel* lblTotalCustomer = nullptr;
     QLineEdit *edtCompanyName = nullptr, *edtCode = nullptr, *edtAddress1 = nullptr, *edtAddress2 = nullptr,
-              *edtAddress3 = nullptr, *edtCity = nullptr, *edtPostalZipCode = nullptr, *edtStateProvince = nullptr,
-              *edtEmail = nullptr, *edtWebsite = nullptr, *edtPhone = nullptr, *edtPhone2 = nullptr, *edtFax = nullptr,
-              *edtMobilePhone = nullptr, *edtContactPerson = nullptr, *edtCreditTerm = nullptr,
-              *edtCreditLimit = nullptr;
+              *edtAddress3 = nullptr, *edtCity = nullptr, *edtPostalZipCode = nullptr,
+              *edtStateProvince = nullptr, *edtEmail = nullptr, *edtWebsite = nullptr, *edtPhone = nullptr,
+              *edtPhone2 = nullptr, *edtFax = nullptr, *edtMobilePhone = nullptr, *edtContactPerson = nullptr,
+              *edtCreditTerm = nullptr, *edtCreditLimit = nullptr;
     QComboBox* cbCountry = nullptr;
     QPlainTextEdit* mmoRemark = nullptr;
     QPushButton *bbNewUser = nullptr, *bbDelete = nullptr, *bbUpdate = nullptr, *bbClose = nullptr;

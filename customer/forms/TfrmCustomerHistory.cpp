@@ -32,9 +32,11 @@ constexpr int kFirstYear = 2003;
 
 enum HistoryColumn { ColDate, ColDescription, ColDebit, ColCredit, ColBalance };
 
-}  // namespace
+} // namespace
 
-TfrmCustomerHistory::TfrmCustomerHistory(QWidget* parent) : QWidget(parent), m_db(*ui::Connection())
+TfrmCustomerHistory::TfrmCustomerHistory(QWidget* parent)
+    : QWidget(parent)
+    , m_db(*ui::Connection())
 {
     ui::SetUpModuleWindow(this, QStringLiteral("frmCustomerHistory"), QStringLiteral("History"), 486);
 
@@ -81,8 +83,8 @@ TfrmCustomerHistory::TfrmCustomerHistory(QWidget* parent) : QWidget(parent), m_d
 
     lvwHistory = new QTreeWidget(this);
     lvwHistory->setObjectName(QStringLiteral("lvwHistory"));
-    lvwHistory->setHeaderLabels({ QStringLiteral("Date"), QStringLiteral("Description"), QStringLiteral("Debit"),
-                                  QStringLiteral("Credit"), QStringLiteral("Balance") });
+    lvwHistory->setHeaderLabels({ QStringLiteral("Date"), QStringLiteral("Description"),
+        QStringLiteral("Debit"), QStringLiteral("Credit"), QStringLiteral("Balance") });
     lvwHistory->setRootIsDecorated(false);
     lvwHistory->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvwHistory->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -98,7 +100,7 @@ TfrmCustomerHistory::TfrmCustomerHistory(QWidget* parent) : QWidget(parent), m_d
     lvwDetails = new QTreeWidget(group);
     lvwDetails->setObjectName(QStringLiteral("lvwDetails"));
     lvwDetails->setHeaderLabels({ QStringLiteral("No."), QStringLiteral("Item"), QStringLiteral("Qty"),
-                                  QStringLiteral("Discount"), QStringLiteral("Unit Price"), QStringLiteral("Amount") });
+        QStringLiteral("Discount"), QStringLiteral("Unit Price"), QStringLiteral("Amount") });
     lvwDetails->setRootIsDecorated(false);
     lvwDetails->header()->setStretchLastSection(false);
     lvwDetails->header()->setSectionResizeMode(1, QHeaderView::Stretch);
@@ -147,7 +149,8 @@ bool TfrmCustomerHistory::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyRelease) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        const Qt::KeyboardModifiers mods
+            = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
         if (key->key() == Qt::Key_Z && mods == (Qt::ControlModifier | Qt::AltModifier))
             btnRectifyBalance->setVisible(true);
     }
@@ -156,8 +159,8 @@ bool TfrmCustomerHistory::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmCustomerHistory::updateShow()
 {
-    btnShow->setEnabled(cbxCustomer->currentIndex() >= 0 && cbxYear->currentIndex() >= 0
-                        && cbxMonth->currentIndex() >= 0);
+    btnShow->setEnabled(
+        cbxCustomer->currentIndex() >= 0 && cbxYear->currentIndex() >= 0 && cbxMonth->currentIndex() >= 0);
 }
 
 void TfrmCustomerHistory::btnShowClick()
@@ -168,17 +171,17 @@ void TfrmCustomerHistory::btnShowClick()
     const int customer = ui::ComboValue(cbxCustomer);
     if (customer == ui::kNoId)
         return;
-    m_history = BuildHistory(m_db, customer, { cbxYear->currentData().toInt(), cbxMonth->currentData().toInt() });
+    m_history
+        = BuildHistory(m_db, customer, { cbxYear->currentData().toInt(), cbxMonth->currentData().toInt() });
     if (!m_history.ok())
-        SoundMessageDlg(QStringLiteral("The customer's history could not be read:\n\n") + m_history.error, MsgKind::Error,
-                        mbOK);
+        SoundMessageDlg(QStringLiteral("The customer's history could not be read:\n\n") + m_history.error,
+            MsgKind::Error, mbOK);
     QList<QTreeWidgetItem*> items;
     for (int i = 0; i < m_history.rows.size(); ++i) {
         const HistoryRow& r = m_history.rows[i];
-        auto* item = new QTreeWidgetItem(QStringList { r.dateText, r.description,
-                                                       r.debit ? r.debit->toGroupedText() : QString(),
-                                                       r.credit ? r.credit->toGroupedText() : QString(),
-                                                       r.balance.toGroupedText() });
+        auto* item = new QTreeWidgetItem(
+            QStringList { r.dateText, r.description, r.debit ? r.debit->toGroupedText() : QString(),
+                r.credit ? r.credit->toGroupedText() : QString(), r.balance.toGroupedText() });
         item->setData(0, Qt::UserRole, i);
         for (int col : { ColDebit, ColCredit, ColBalance })
             item->setTextAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
@@ -200,10 +203,17 @@ void TfrmCustomerHistory::lvwHistorySelect()
     const HistoryRow& r = m_history.rows.value(chosen.first()->data(0, Qt::UserRole).toInt());
     Details d;
     switch (r.kind) {
-    case HistoryKind::BroughtForward: return;
-    case HistoryKind::Payment: btnReceipt->setEnabled(true); return;
-    case HistoryKind::CreditNote: d = CreditNoteDetails(m_db, r.key); break;
-    case HistoryKind::Sale: d = SaleDetails(m_db, r.key); break;
+    case HistoryKind::BroughtForward:
+        return;
+    case HistoryKind::Payment:
+        btnReceipt->setEnabled(true);
+        return;
+    case HistoryKind::CreditNote:
+        d = CreditNoteDetails(m_db, r.key);
+        break;
+    case HistoryKind::Sale:
+        d = SaleDetails(m_db, r.key);
+        break;
     }
     if (!d.error.isEmpty())
         SoundMessageDlg(QStringLiteral("The details could not be read:\n\n") + d.error, MsgKind::Error, mbOK);
@@ -212,9 +222,9 @@ void TfrmCustomerHistory::lvwHistorySelect()
         const QString item = l.productId > 0
             ? ZO_IN(GetStockID, l.productId, QString(), QString()) + QStringLiteral(" - ") + l.description
             : l.description;
-        auto* line = new QTreeWidgetItem(lvwDetails, { QString::number(++n), item, QString::number(l.quantity),
-                                                       l.discount.toGroupedText(), l.unitPrice.toGroupedText(),
-                                                       l.amount.toGroupedText() });
+        auto* line = new QTreeWidgetItem(lvwDetails,
+            { QString::number(++n), item, QString::number(l.quantity), l.discount.toGroupedText(),
+                l.unitPrice.toGroupedText(), l.amount.toGroupedText() });
         for (int col = 2; col <= 5; ++col)
             line->setTextAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
     }
@@ -229,7 +239,8 @@ void TfrmCustomerHistory::btnReceiptClick()
     const HistoryRow& r = m_history.rows.value(chosen.first()->data(0, Qt::UserRole).toInt());
     if (r.kind != HistoryKind::Payment)
         return;
-    std::unique_ptr<TfrmReceivePayment> dialog(new TfrmReceivePayment(this, m_db, customer, cbxCustomer->currentText()));
+    std::unique_ptr<TfrmReceivePayment> dialog(
+        new TfrmReceivePayment(this, m_db, customer, cbxCustomer->currentText()));
     dialog->PrintReceiptByID(r.key, false);
 }
 
@@ -243,12 +254,13 @@ void TfrmCustomerHistory::btnRectifyBalanceClick()
     const RectifyResult r = RectifyCustomerBalance(m_db, customer, [](Money diff, const QDateTime& when) {
         return SoundMessageDlg(QStringLiteral("Discrepancy of RM%1 on %2\n\nDo you want to correct it?")
                                    .arg(diff.toText(), when.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))),
-                               MsgKind::Confirmation, mbYes | mbNo)
+                   MsgKind::Confirmation, mbYes | mbNo)
             == mrYes;
     });
     if (r.ok)
         SoundMessageDlg(QStringLiteral("Done!"), MsgKind::Information, mbOK);
     else
-        SoundMessageDlg(QStringLiteral("The balances could not be rectified; nothing was changed.\n\n") + r.error,
-                        MsgKind::Error, mbOK);
+        SoundMessageDlg(
+            QStringLiteral("The balances could not be rectified; nothing was changed.\n\n") + r.error,
+            MsgKind::Error, mbOK);
 }

@@ -40,16 +40,20 @@ bool keepsTheDialogOpen(DiscountStatus s)
     case DiscountStatus::InvalidAmount:
     case DiscountStatus::NotAboveZero:
     case DiscountStatus::Busy:
-    case DiscountStatus::NoConnection: return true;
-    default: return false;
+    case DiscountStatus::NoConnection:
+        return true;
+    default:
+        return false;
     }
 }
 
-}  // namespace
+} // namespace
 
 TfrmDiscount::TfrmDiscount(QWidget* owner, ZoConnection& c, int customerId, const QString& customerName,
-                           const QString& outstandingText)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_db(c), m_customerId(customerId)
+    const QString& outstandingText)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_db(c)
+    , m_customerId(customerId)
 {
     setObjectName(QStringLiteral("frmDiscount"));
     setWindowTitle(QStringLiteral("Discount"));
@@ -107,7 +111,7 @@ TfrmDiscount::TfrmDiscount(QWidget* owner, ZoConnection& c, int customerId, cons
 
     connect(edtDiscount, &QLineEdit::textChanged, this, [this] {
         if (edtDiscount->text().isEmpty()) {
-            edtDiscount->setText(QStringLiteral("0.00"));  // runs this again
+            edtDiscount->setText(QStringLiteral("0.00")); // runs this again
             edtDiscount->selectAll();
             return;
         }
@@ -124,7 +128,8 @@ TfrmDiscount::TfrmDiscount(QWidget* owner, ZoConnection& c, int customerId, cons
 bool TfrmDiscount::eventFilter(QObject* watched, QEvent* event)
 {
     // Entering or clicking the discount box selects all of it.
-    if (watched == edtDiscount && (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonRelease))
+    if (watched == edtDiscount
+        && (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonRelease))
         QTimer::singleShot(0, edtDiscount, [e = edtDiscount] { e->selectAll(); });
     return QDialog::eventFilter(watched, event);
 }
@@ -142,7 +147,8 @@ void TfrmDiscount::RefreshTotal()
 void TfrmDiscount::bbnDoneClick()
 {
     const QString user = ZO_SC(GetSessionUserID);
-    const DiscountResult r = GiveDiscount(m_db, { m_customerId, user, edtDiscount->text(), edtRemark->text() });
+    const DiscountResult r
+        = GiveDiscount(m_db, { m_customerId, user, edtDiscount->text(), edtRemark->text() });
     if (!r.ok()) {
         const DiscountEvent event = DiscountFailureEvent(r);
         if (!event.text.isEmpty())
@@ -154,7 +160,7 @@ void TfrmDiscount::bbnDoneClick()
         return;
     }
     m_creditNoteId = r.creditNoteId;
-    PreviewCreditNote(this, { r.creditNoteId, pnlCustomer->text(), user,
-                              QDateTime::currentDateTime(), edtRemark->text() });
+    PreviewCreditNote(
+        this, { r.creditNoteId, pnlCustomer->text(), user, QDateTime::currentDateTime(), edtRemark->text() });
     done(QDialog::Accepted);
 }

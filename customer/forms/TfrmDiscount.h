@@ -15,7 +15,7 @@ public:
     // The discount of customerId (its name shown as given) with the outstanding text its opener
     // shows, written through c, which outlives the dialog.
     TfrmDiscount(QWidget* owner, ZoConnection& c, int customerId, const QString& customerName,
-                 const QString& outstandingText);
+        const QString& outstandingText);
 
     // The credit note written by Done, 0 when none.
     int creditNoteId() const { return m_creditNoteId; }

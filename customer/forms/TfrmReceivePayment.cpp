@@ -46,15 +46,20 @@ bool closesTheDialog(PaymentStatus s)
     case PaymentStatus::ChequeInsertFailed:
     case PaymentStatus::ReceiptInsertFailed:
     case PaymentStatus::OutstandingUnreadable:
-    case PaymentStatus::SaveFailed: return true;
-    default: return false;
+    case PaymentStatus::SaveFailed:
+        return true;
+    default:
+        return false;
     }
 }
 
-}  // namespace
+} // namespace
 
-TfrmReceivePayment::TfrmReceivePayment(QWidget* owner, ZoConnection& c, int customerId, const QString& customerName)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_db(c), m_customerId(customerId)
+TfrmReceivePayment::TfrmReceivePayment(
+    QWidget* owner, ZoConnection& c, int customerId, const QString& customerName)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_db(c)
+    , m_customerId(customerId)
 {
     setObjectName(QStringLiteral("frmReceivePayment"));
     setWindowTitle(QStringLiteral("Payment"));
@@ -144,8 +149,8 @@ TfrmReceivePayment::TfrmReceivePayment(QWidget* owner, ZoConnection& c, int cust
     chequeGrid->addLayout(chequeButtons, 2, 0, 1, 4);
     lvwCheques = new QTreeWidget(group);
     lvwCheques->setObjectName(QStringLiteral("lvwCheques"));
-    lvwCheques->setHeaderLabels({ QStringLiteral("Bank"), QStringLiteral("Cheque No."), QStringLiteral("Date"),
-                                  QStringLiteral("Amount") });
+    lvwCheques->setHeaderLabels({ QStringLiteral("Bank"), QStringLiteral("Cheque No."),
+        QStringLiteral("Date"), QStringLiteral("Amount") });
     lvwCheques->setRootIsDecorated(false);
     lvwCheques->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvwCheques->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -177,7 +182,7 @@ TfrmReceivePayment::TfrmReceivePayment(QWidget* owner, ZoConnection& c, int cust
     connect(btnAdd, &QPushButton::clicked, this, &TfrmReceivePayment::btnAddClick);
     connect(btnDelete, &QPushButton::clicked, this, &TfrmReceivePayment::btnDeleteClick);
     connect(lvwCheques, &QTreeWidget::itemSelectionChanged, this,
-            [this] { btnDelete->setEnabled(!lvwCheques->selectedItems().isEmpty()); });
+        [this] { btnDelete->setEnabled(!lvwCheques->selectedItems().isEmpty()); });
     connect(bbnDone, &QPushButton::clicked, this, &TfrmReceivePayment::bbnDoneClick);
     connect(bbnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -203,7 +208,8 @@ void TfrmReceivePayment::showEvent(QShowEvent* e)
 bool TfrmReceivePayment::eventFilter(QObject* watched, QEvent* event)
 {
     // Entering or clicking the cash box selects all of it.
-    if (watched == edtReceived && (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonRelease))
+    if (watched == edtReceived
+        && (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonRelease))
         QTimer::singleShot(0, edtReceived, [e = edtReceived] { e->selectAll(); });
     return QDialog::eventFilter(watched, event);
 }
@@ -213,14 +219,16 @@ void TfrmReceivePayment::readOutstanding()
     CustomerLedger ledger(&m_db);
     const std::optional<Money> outstanding = ledger.currentOutstanding(m_customerId);
     if (!outstanding)
-        SoundMessageDlg(QStringLiteral("The customer's outstanding balance could not be read:\n\n") + ledger.lastError(),
-                        MsgKind::Error, mbOK);
+        SoundMessageDlg(
+            QStringLiteral("The customer's outstanding balance could not be read:\n\n") + ledger.lastError(),
+            MsgKind::Error, mbOK);
     m_outstanding = outstanding.value_or(Money());
 }
 
 void TfrmReceivePayment::RefreshTotal()
 {
-    const PaymentFigures f = ComputeFigures(m_outstanding, edtReceived->text(), m_cheques, QDate::currentDate());
+    const PaymentFigures f
+        = ComputeFigures(m_outstanding, edtReceived->text(), m_cheques, QDate::currentDate());
     pnlGrandTotal->setText(f.outstanding.toText());
     if (!f.cashEnabled && edtReceived->text() != QLatin1String("0.00")) {
         QSignalBlocker block(edtReceived);
@@ -236,7 +244,7 @@ void TfrmReceivePayment::RefreshTotal()
 void TfrmReceivePayment::edtReceivedChange()
 {
     if (edtReceived->text().isEmpty()) {
-        edtReceived->setText(QStringLiteral("0.00"));  // runs this again
+        edtReceived->setText(QStringLiteral("0.00")); // runs this again
         edtReceived->selectAll();
         return;
     }
@@ -246,15 +254,15 @@ void TfrmReceivePayment::edtReceivedChange()
 void TfrmReceivePayment::btnAddClick()
 {
     const Money cash = ParseCash(edtReceived->text()).value_or(Money());
-    const ChequeEntry e = CheckChequeEntry(edtBank->text(), edtChequeNo->text(), edtAmount->text(), dtpDate->date(), cash,
-                                           m_cheques, QDate::currentDate());
+    const ChequeEntry e = CheckChequeEntry(edtBank->text(), edtChequeNo->text(), edtAmount->text(),
+        dtpDate->date(), cash, m_cheques, QDate::currentDate());
     if (e.problem != ChequeProblem::None) {
         SoundMessageDlg(e.message(), MsgKind::Warning, mbOK);
         return;
     }
     m_cheques.append(e.cheque);
-    auto* item = new QTreeWidgetItem(lvwCheques, { e.cheque.bank, e.cheque.chequeNo,
-                                                   e.cheque.date.toString(Qt::ISODate), e.cheque.amount.toText() });
+    auto* item = new QTreeWidgetItem(lvwCheques,
+        { e.cheque.bank, e.cheque.chequeNo, e.cheque.date.toString(Qt::ISODate), e.cheque.amount.toText() });
     item->setTextAlignment(ColAmount, Qt::AlignRight | Qt::AlignVCenter);
     edtBank->clear();
     edtChequeNo->clear();
@@ -277,8 +285,8 @@ void TfrmReceivePayment::btnDeleteClick()
 
 void TfrmReceivePayment::bbnDoneClick()
 {
-    const PaymentResult r
-        = RecordPayment(m_db, { m_customerId, edtReceived->text(), m_cheques, edtRemark->text() }, QDate::currentDate());
+    const PaymentResult r = RecordPayment(
+        m_db, { m_customerId, edtReceived->text(), m_cheques, edtRemark->text() }, QDate::currentDate());
     if (!r.ok()) {
         const QString event = PaymentFailureEvent(r);
         if (!event.isEmpty())
@@ -299,8 +307,9 @@ bool TfrmReceivePayment::PrintReceipt(bool print)
 {
     const int paymentId = LatestPaymentId(m_db, m_customerId);
     if (paymentId <= 0) {
-        SoundMessageDlg(QStringLiteral("There is no payment receipt of %1 to print.").arg(pnlCustomer->text()),
-                        MsgKind::Information, mbOK);
+        SoundMessageDlg(
+            QStringLiteral("There is no payment receipt of %1 to print.").arg(pnlCustomer->text()),
+            MsgKind::Information, mbOK);
         return false;
     }
     return PrintReceiptByID(paymentId, print);

@@ -7,27 +7,30 @@ namespace zo {
 namespace {
 
 // The cut-off of a customer without receipts: before every row of the ledger.
-QDateTime noReceiptCutOff() { return QDateTime(QDate(1899, 12, 31), QTime(0, 0)); }
+QDateTime noReceiptCutOff()
+{
+    return QDateTime(QDate(1899, 12, 31), QTime(0, 0));
+}
 
 // Only the newest receipt is read: FIRST 1 gives the same row as reading every receipt of the
 // customer newest first and taking the first, without fetching the rest.
-const char* const kNewestReceipt =
-    "SELECT FIRST 1 AMOUNT, BALANCE_RECEIVABLE, DATE_RECEIVED FROM RECEIVABLE_RECEIVED "
-    "WHERE CUSTOMER_ID = ? ORDER BY ID DESC";
-const char* const kNewestReceiptBefore =
-    "SELECT FIRST 1 AMOUNT, BALANCE_RECEIVABLE, DATE_RECEIVED FROM RECEIVABLE_RECEIVED "
-    "WHERE CUSTOMER_ID = ? AND DATE_RECEIVED < ? ORDER BY ID DESC";
-const char* const kCreditSalesAfter =
-    "SELECT SUM(AMOUNT) FROM ACCOUNT_RECEIVABLE WHERE SALE_ID <> 0 AND CUSTOMER_ID = ? "
-    "AND DATE_TIME_CREATED > ?";
-const char* const kCreditSalesBetween =
-    "SELECT SUM(AMOUNT) FROM ACCOUNT_RECEIVABLE WHERE SALE_ID <> 0 AND CUSTOMER_ID = ? "
-    "AND DATE_TIME_CREATED > ? AND DATE_TIME_CREATED <= ?";
-const char* const kCreditSalesBefore =
-    "SELECT SUM(AMOUNT) FROM ACCOUNT_RECEIVABLE WHERE SALE_ID <> 0 AND CUSTOMER_ID = ? "
-    "AND DATE_TIME_CREATED > ? AND DATE_TIME_CREATED < ?";
+const char* const kNewestReceipt
+    = "SELECT FIRST 1 AMOUNT, BALANCE_RECEIVABLE, DATE_RECEIVED FROM RECEIVABLE_RECEIVED "
+      "WHERE CUSTOMER_ID = ? ORDER BY ID DESC";
+const char* const kNewestReceiptBefore
+    = "SELECT FIRST 1 AMOUNT, BALANCE_RECEIVABLE, DATE_RECEIVED FROM RECEIVABLE_RECEIVED "
+      "WHERE CUSTOMER_ID = ? AND DATE_RECEIVED < ? ORDER BY ID DESC";
+const char* const kCreditSalesAfter
+    = "SELECT SUM(AMOUNT) FROM ACCOUNT_RECEIVABLE WHERE SALE_ID <> 0 AND CUSTOMER_ID = ? "
+      "AND DATE_TIME_CREATED > ?";
+const char* const kCreditSalesBetween
+    = "SELECT SUM(AMOUNT) FROM ACCOUNT_RECEIVABLE WHERE SALE_ID <> 0 AND CUSTOMER_ID = ? "
+      "AND DATE_TIME_CREATED > ? AND DATE_TIME_CREATED <= ?";
+const char* const kCreditSalesBefore
+    = "SELECT SUM(AMOUNT) FROM ACCOUNT_RECEIVABLE WHERE SALE_ID <> 0 AND CUSTOMER_ID = ? "
+      "AND DATE_TIME_CREATED > ? AND DATE_TIME_CREATED < ?";
 
-}  // namespace
+} // namespace
 
 QDateTime CustomerLedger::toLedgerSecond(const QDateTime& moment)
 {
@@ -65,8 +68,8 @@ std::optional<CustomerLedger::Base> CustomerLedger::newestReceipt(int customerId
     return base;
 }
 
-std::optional<Money> CustomerLedger::creditSalesAfter(int customerId, const QDateTime& cutOff, const QDateTime* upTo,
-                                                      UpTo rule)
+std::optional<Money> CustomerLedger::creditSalesAfter(
+    int customerId, const QDateTime& cutOff, const QDateTime* upTo, UpTo rule)
 {
     const char* const bounded = rule == UpTo::Including ? kCreditSalesBetween : kCreditSalesBefore;
     auto ds = upTo ? m_c->query(bounded, { customerId, cutOff, *upTo })
@@ -76,7 +79,7 @@ std::optional<Money> CustomerLedger::creditSalesAfter(int customerId, const QDat
         return std::nullopt;
     }
     ds->first();
-    return ds->field("SUM").asMoney();  // an empty sum is NULL, read as 0
+    return ds->field("SUM").asMoney(); // an empty sum is NULL, read as 0
 }
 
 std::optional<Money> CustomerLedger::currentOutstanding(int customerId)
@@ -118,4 +121,4 @@ std::optional<Money> CustomerLedger::balanceAt(int customerId, const QDateTime& 
     return base->balance + *sales;
 }
 
-}  // namespace zo
+} // namespace zo

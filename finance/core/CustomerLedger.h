@@ -21,7 +21,9 @@ namespace zo {
 
 class CustomerLedger {
 public:
-    explicit CustomerLedger(ZoConnection* connection) : m_c(connection) {}
+    explicit CustomerLedger(ZoConnection* connection)
+        : m_c(connection)
+    { }
 
     // The outstanding balance now: the receipt with the highest id gives the base balance and the
     // cut-off (its DATE_RECEIVED to the second); credit sales created strictly later are added.
@@ -51,8 +53,8 @@ private:
     };
     std::optional<Base> newestReceipt(int customerId, const QDateTime* before);
     enum class UpTo { Including, Before };
-    std::optional<Money> creditSalesAfter(int customerId, const QDateTime& cutOff, const QDateTime* upTo,
-                                          UpTo rule = UpTo::Including);
+    std::optional<Money> creditSalesAfter(
+        int customerId, const QDateTime& cutOff, const QDateTime* upTo, UpTo rule = UpTo::Including);
     std::optional<Money> balanceAt(int customerId, const QDateTime& moment, UpTo rule);
     bool fail(const QString& what, const QString& error);
 
@@ -60,4 +62,4 @@ private:
     QString m_error;
 };
 
-}  // namespace zo
+} // namespace zo

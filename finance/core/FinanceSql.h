@@ -10,8 +10,8 @@
 namespace zo::fin {
 
 // Runs a SELECT; on failure gives nothing and sets *error to what failed and why.
-inline std::unique_ptr<ZoDataSet> Read(ZoConnection& c, const QString& what, const QString& sql,
-                                       const QVariantList& params, QString* error)
+inline std::unique_ptr<ZoDataSet> Read(
+    ZoConnection& c, const QString& what, const QString& sql, const QVariantList& params, QString* error)
 {
     auto ds = c.query(sql, params);
     if (!ds->lastError().isEmpty()) {
@@ -46,9 +46,9 @@ inline bool IsLockConflict(const QString& error)
 // row held by another workstation). A customer without a row takes no lock.
 inline bool LockCustomer(ZoConnection& c, int customerId, QString* error)
 {
-    return Read(c, QStringLiteral("Locking the customer"), QStringLiteral("SELECT ID FROM CUSTOMER WHERE ID = ? WITH LOCK"),
-                { customerId }, error)
+    return Read(c, QStringLiteral("Locking the customer"),
+               QStringLiteral("SELECT ID FROM CUSTOMER WHERE ID = ? WITH LOCK"), { customerId }, error)
         != nullptr;
 }
 
-}  // namespace zo::fin
+} // namespace zo::fin

@@ -24,8 +24,8 @@ InvoiceRecord recordOf(const ZoDataSet& ds)
     return r;
 }
 
-const char* const kInvoiceColumns =
-    "ID, CUSTOMER_ID, CLOSE_DATE, ACCOUNT_RECEIVABLE_ID_START, ACCOUNT_RECEIVABLE_ID_END, AMOUNT, INVOICE_NO";
+const char* const kInvoiceColumns = "ID, CUSTOMER_ID, CLOSE_DATE, ACCOUNT_RECEIVABLE_ID_START, "
+                                    "ACCOUNT_RECEIVABLE_ID_END, AMOUNT, INVOICE_NO";
 
 InvoiceResult resultOf(InvoiceStatus status, const QString& error = {})
 {
@@ -42,7 +42,7 @@ std::optional<InvoiceResult> begin(ZoConnection& c, DbTransaction& tx)
         return resultOf(InvoiceStatus::TransactionOpen);
     if (!tx.begin())
         return resultOf(c.inTransaction() ? InvoiceStatus::TransactionOpen : InvoiceStatus::Failed,
-                        Failure(c, QStringLiteral("Starting the transaction")));
+            Failure(c, QStringLiteral("Starting the transaction")));
     return std::nullopt;
 }
 
@@ -65,9 +65,9 @@ InvoiceResult generateOnce(ZoConnection& c, int customerId, const QDate& closeDa
         return resultOf(InvoiceStatus::CloseDateTooEarly);
 
     auto range = Read(c, QStringLiteral("Reading the new credit sales"),
-                      QStringLiteral("SELECT MIN(ID) AS FIRST_ID, MAX(ID) AS LAST_ID FROM ACCOUNT_RECEIVABLE "
-                                     "WHERE SALE_ID <> 0 AND CUSTOMER_ID = ? AND DATE_TIME_CREATED < ? AND ID > ?"),
-                      { customerId, DayEnd(closeDate), state->lastInvoicedReceivableId() }, &error);
+        QStringLiteral("SELECT MIN(ID) AS FIRST_ID, MAX(ID) AS LAST_ID FROM ACCOUNT_RECEIVABLE "
+                       "WHERE SALE_ID <> 0 AND CUSTOMER_ID = ? AND DATE_TIME_CREATED < ? AND ID > ?"),
+        { customerId, DayEnd(closeDate), state->lastInvoicedReceivableId() }, &error);
     if (!range)
         return resultOf(InvoiceStatus::Failed, error);
     if (range->field("FIRST_ID").isNull())
@@ -102,8 +102,9 @@ InvoiceResult cancelOnce(ZoConnection& c, int invoiceId)
         return *refused;
 
     QString error;
-    const QString readInvoice = QStringLiteral("SELECT %1 FROM INVOICE WHERE ID = ? AND ACCOUNT_RECEIVABLE_ID_START <> 0")
-                                    .arg(QLatin1String(kInvoiceColumns));
+    const QString readInvoice
+        = QStringLiteral("SELECT %1 FROM INVOICE WHERE ID = ? AND ACCOUNT_RECEIVABLE_ID_START <> 0")
+              .arg(QLatin1String(kInvoiceColumns));
     auto row = Read(c, QStringLiteral("Reading the invoice"), readInvoice, { invoiceId }, &error);
     if (!row)
         return resultOf(InvoiceStatus::Failed, error);
@@ -134,35 +135,36 @@ InvoiceResult cancelOnce(ZoConnection& c, int invoiceId)
     // is saved, and only while no invoice holds it or a later number.
     InvoiceResult r = resultOf(InvoiceStatus::Done);
     r.invoice = invoice;
-    const int given = c.execute(
-        QStringLiteral("EXECUTE BLOCK (N INTEGER = ?) AS DECLARE X BIGINT; BEGIN "
-                       "IF (NOT EXISTS (SELECT 1 FROM INVOICE WHERE INVOICE_NO >= :N)) THEN "
-                       "X = GEN_ID(GEN_INVOICE_NO, :N - 1 - GEN_ID(GEN_INVOICE_NO, 0)); END"),
-        { invoice.invoiceNo });
-    r.numberReused = given >= 0 && c.queryValue(QStringLiteral("SELECT GEN_ID(GEN_INVOICE_NO, 0) FROM RDB$DATABASE"))
-                                           .toLongLong() == invoice.invoiceNo - 1;
+    const int given
+        = c.execute(QStringLiteral("EXECUTE BLOCK (N INTEGER = ?) AS DECLARE X BIGINT; BEGIN "
+                                   "IF (NOT EXISTS (SELECT 1 FROM INVOICE WHERE INVOICE_NO >= :N)) THEN "
+                                   "X = GEN_ID(GEN_INVOICE_NO, :N - 1 - GEN_ID(GEN_INVOICE_NO, 0)); END"),
+            { invoice.invoiceNo });
+    r.numberReused = given >= 0
+        && c.queryValue(QStringLiteral("SELECT GEN_ID(GEN_INVOICE_NO, 0) FROM RDB$DATABASE")).toLongLong()
+            == invoice.invoiceNo - 1;
     return r;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<InvoiceState> ReadInvoiceState(ZoConnection& c, int customerId, QString* error)
 {
     InvoiceState s;
     auto closing = Read(c, QStringLiteral("Reading the last closed month"),
-                        QStringLiteral("SELECT FIRST 1 CLOSE_DATE FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START = 0 "
-                                       "AND CUSTOMER_ID = ? ORDER BY CLOSE_DATE DESC"),
-                        { customerId }, error);
+        QStringLiteral("SELECT FIRST 1 CLOSE_DATE FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START = 0 "
+                       "AND CUSTOMER_ID = ? ORDER BY CLOSE_DATE DESC"),
+        { customerId }, error);
     if (!closing)
         return std::nullopt;
     if (!closing->isEmpty())
         s.lastClosedMonthEnd = LedgerMonth::of(closing->field("CLOSE_DATE").asDate()).lastDay();
 
     auto last = Read(c, QStringLiteral("Reading the last invoice"),
-                     QStringLiteral("SELECT FIRST 1 %1 FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START <> 0 "
-                                    "AND CUSTOMER_ID = ? ORDER BY ID DESC")
-                         .arg(QLatin1String(kInvoiceColumns)),
-                     { customerId }, error);
+        QStringLiteral("SELECT FIRST 1 %1 FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START <> 0 "
+                       "AND CUSTOMER_ID = ? ORDER BY ID DESC")
+            .arg(QLatin1String(kInvoiceColumns)),
+        { customerId }, error);
     if (!last)
         return std::nullopt;
     if (!last->isEmpty()) {
@@ -178,8 +180,8 @@ std::optional<InvoiceState> ReadInvoiceState(ZoConnection& c, int customerId, QS
 std::optional<InvoiceRecord> ReadInvoice(ZoConnection& c, int invoiceId, QString* error)
 {
     auto ds = Read(c, QStringLiteral("Reading invoice %1").arg(invoiceId),
-                   QStringLiteral("SELECT %1 FROM INVOICE WHERE ID = ?").arg(QLatin1String(kInvoiceColumns)),
-                   { invoiceId }, error);
+        QStringLiteral("SELECT %1 FROM INVOICE WHERE ID = ?").arg(QLatin1String(kInvoiceColumns)),
+        { invoiceId }, error);
     if (!ds)
         return std::nullopt;
     if (ds->isEmpty()) {
@@ -190,13 +192,14 @@ std::optional<InvoiceRecord> ReadInvoice(ZoConnection& c, int invoiceId, QString
     return recordOf(*ds);
 }
 
-std::optional<QVector<InvoiceRecord>> ReadInvoicesOfYear(ZoConnection& c, int customerId, int year, QString* error)
+std::optional<QVector<InvoiceRecord>> ReadInvoicesOfYear(
+    ZoConnection& c, int customerId, int year, QString* error)
 {
     auto ds = Read(c, QStringLiteral("Reading the invoices of %1").arg(year),
-                   QStringLiteral("SELECT %1 FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START <> 0 AND CUSTOMER_ID = ? "
-                                  "AND CLOSE_DATE >= ? AND CLOSE_DATE < ? ORDER BY INVOICE_NO, ID")
-                       .arg(QLatin1String(kInvoiceColumns)),
-                   { customerId, QDate(year, 1, 1), QDate(year + 1, 1, 1) }, error);
+        QStringLiteral("SELECT %1 FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START <> 0 AND CUSTOMER_ID = ? "
+                       "AND CLOSE_DATE >= ? AND CLOSE_DATE < ? ORDER BY INVOICE_NO, ID")
+            .arg(QLatin1String(kInvoiceColumns)),
+        { customerId, QDate(year, 1, 1), QDate(year + 1, 1, 1) }, error);
     if (!ds)
         return std::nullopt;
     QVector<InvoiceRecord> out;
@@ -221,15 +224,15 @@ InvoiceResult GenerateInvoice(ZoConnection& c, int customerId, const QDate& clos
 std::optional<bool> CanCancelInvoice(ZoConnection& c, const InvoiceRecord& invoice, QString* error)
 {
     auto newest = Read(c, QStringLiteral("Reading the newest invoice number"),
-                       QStringLiteral("SELECT MAX(INVOICE_NO) FROM INVOICE"), {}, error);
+        QStringLiteral("SELECT MAX(INVOICE_NO) FROM INVOICE"), {}, error);
     if (!newest)
         return std::nullopt;
     if (newest->field("MAX").isNull() || newest->field("MAX").asInteger() != invoice.invoiceNo)
         return false;
     auto closed = Read(c, QStringLiteral("Reading the closed months"),
-                       QStringLiteral("SELECT FIRST 1 ID FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START = 0 "
-                                      "AND ACCOUNT_RECEIVABLE_ID_END = 0 AND CUSTOMER_ID = ? AND CLOSE_DATE >= ?"),
-                       { invoice.customerId, invoice.closeDate }, error);
+        QStringLiteral("SELECT FIRST 1 ID FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START = 0 "
+                       "AND ACCOUNT_RECEIVABLE_ID_END = 0 AND CUSTOMER_ID = ? AND CLOSE_DATE >= ?"),
+        { invoice.customerId, invoice.closeDate }, error);
     if (!closed)
         return std::nullopt;
     return closed->isEmpty();
@@ -252,8 +255,9 @@ QString InvoiceMessage(const InvoiceResult& r, bool cancelling)
     switch (r.status) {
     case InvoiceStatus::Done:
         if (cancelling && !r.numberReused)
-            return QStringLiteral("The invoice is cancelled. A later invoice number is already in use, so number %1 "
-                                  "will not be given again.")
+            return QStringLiteral(
+                "The invoice is cancelled. A later invoice number is already in use, so number %1 "
+                "will not be given again.")
                 .arg(r.invoice.invoiceNo);
         return {};
     case InvoiceStatus::NoNewSale:
@@ -261,21 +265,25 @@ QString InvoiceMessage(const InvoiceResult& r, bool cancelling)
     case InvoiceStatus::NoCloseDate:
         return QStringLiteral("Please choose a close date.");
     case InvoiceStatus::CloseDateTooEarly:
-        return QStringLiteral("Close Date cannot be earlier than the last close date!\n\nThe close date must lie after "
-                              "the last invoice's close date and after the last closed month.");
+        return QStringLiteral(
+            "Close Date cannot be earlier than the last close date!\n\nThe close date must lie after "
+            "the last invoice's close date and after the last closed month.");
     case InvoiceStatus::NotAllowed:
-        return QStringLiteral("Only last invoice can be cancelled, and only while no month on or after its date is "
-                              "closed!");
+        return QStringLiteral(
+            "Only last invoice can be cancelled, and only while no month on or after its date is "
+            "closed!");
     case InvoiceStatus::NotFound:
         return QStringLiteral("The invoice no longer exists: another workstation has cancelled it.");
     case InvoiceStatus::Busy:
-        return QStringLiteral("Another workstation is working on the invoices of this customer. Please try again.");
+        return QStringLiteral(
+            "Another workstation is working on the invoices of this customer. Please try again.");
     case InvoiceStatus::TransactionOpen:
         return QStringLiteral("Another save is still in progress. Please try again.");
     case InvoiceStatus::Failed:
         break;
     }
-    return (cancelling ? QStringLiteral("Fail to cancel invoice!") : QStringLiteral("Invoice insert failed!")) + why;
+    return (cancelling ? QStringLiteral("Fail to cancel invoice!") : QStringLiteral("Invoice insert failed!"))
+        + why;
 }
 
-}  // namespace zo::fin
+} // namespace zo::fin

@@ -24,16 +24,16 @@ struct InvoiceRecord {
     int id = 0;
     int customerId = 0;
     QDate closeDate;
-    int receivableStart = 0;  // ACCOUNT_RECEIVABLE_ID_START
-    int receivableEnd = 0;    // ACCOUNT_RECEIVABLE_ID_END
+    int receivableStart = 0; // ACCOUNT_RECEIVABLE_ID_START
+    int receivableEnd = 0; // ACCOUNT_RECEIVABLE_ID_END
     Money amount;
     int invoiceNo = 0;
 };
 
 // What the Invoice window shows of a customer before a new invoice.
 struct InvoiceState {
-    std::optional<InvoiceRecord> last;  // the customer's invoice with the highest id
-    QDate lastClosedMonthEnd;           // last day of the newest closed month; invalid when none
+    std::optional<InvoiceRecord> last; // the customer's invoice with the highest id
+    QDate lastClosedMonthEnd; // last day of the newest closed month; invalid when none
     // The earliest close date a new invoice may take: the day after the last invoice's close date
     // and after the newest closed month; invalid when there is no limit.
     QDate earliestCloseDate;
@@ -44,25 +44,26 @@ struct InvoiceState {
 std::optional<InvoiceState> ReadInvoiceState(ZoConnection& c, int customerId, QString* error);
 std::optional<InvoiceRecord> ReadInvoice(ZoConnection& c, int invoiceId, QString* error);
 // The customer's invoices whose close date lies in the year, by number.
-std::optional<QVector<InvoiceRecord>> ReadInvoicesOfYear(ZoConnection& c, int customerId, int year, QString* error);
+std::optional<QVector<InvoiceRecord>> ReadInvoicesOfYear(
+    ZoConnection& c, int customerId, int year, QString* error);
 
 enum class InvoiceStatus {
     Done,
-    NoNewSale,          // no credit sale of the customer after the last invoice up to the close date
-    NoCloseDate,        // the close date is not a date
-    CloseDateTooEarly,  // before InvoiceState::earliestCloseDate
-    NotAllowed,         // cancel: not the newest invoice, or a month on or after it is closed
-    NotFound,           // cancel: the invoice is gone
-    Busy,               // another workstation kept the customer or the invoice locked
-    TransactionOpen,    // the connection is inside another save
-    Failed,             // a statement failed; error says which
+    NoNewSale, // no credit sale of the customer after the last invoice up to the close date
+    NoCloseDate, // the close date is not a date
+    CloseDateTooEarly, // before InvoiceState::earliestCloseDate
+    NotAllowed, // cancel: not the newest invoice, or a month on or after it is closed
+    NotFound, // cancel: the invoice is gone
+    Busy, // another workstation kept the customer or the invoice locked
+    TransactionOpen, // the connection is inside another save
+    Failed, // a statement failed; error says which
 };
 
 struct InvoiceResult {
     InvoiceStatus status = InvoiceStatus::Failed;
-    InvoiceRecord invoice;  // Generate: the new invoice
-    QString error;          // the database's reason when Failed
-    bool numberReused = true;  // Cancel: the number was given back to the generator
+    InvoiceRecord invoice; // Generate: the new invoice
+    QString error; // the database's reason when Failed
+    bool numberReused = true; // Cancel: the number was given back to the generator
     bool ok() const { return status == InvoiceStatus::Done; }
 };
 
@@ -84,4 +85,4 @@ InvoiceResult CancelInvoice(ZoConnection& c, int invoiceId);
 // The message the Invoice window shows for a result that is not Done.
 QString InvoiceMessage(const InvoiceResult& r, bool cancelling);
 
-}  // namespace zo::fin
+} // namespace zo::fin

@@ -17,7 +17,7 @@ namespace zo::fin {
 
 struct LedgerMonth {
     int year = 0;
-    int month = 0;  // 1 to 12
+    int month = 0; // 1 to 12
 
     static LedgerMonth of(const QDate& d) { return { d.year(), d.month() }; }
     bool isValid() const { return month >= 1 && month <= 12 && year > 0; }
@@ -32,13 +32,19 @@ struct LedgerMonth {
     LedgerMonth next() const { return of(firstDay().addMonths(1)); }
 
     // "March of 2024", as the closing window names the month it closes.
-    QString caption() const { return MonthNames.value(month - 1) + QStringLiteral(" of ") + QString::number(year); }
+    QString caption() const
+    {
+        return MonthNames.value(month - 1) + QStringLiteral(" of ") + QString::number(year);
+    }
 
     auto operator<=>(const LedgerMonth&) const = default;
 };
 
 // The first moment after a close date: an invoice up to that date takes credit sales created
 // before it.
-inline QDateTime DayEnd(const QDate& d) { return QDateTime(d.addDays(1), QTime(0, 0)); }
+inline QDateTime DayEnd(const QDate& d)
+{
+    return QDateTime(d.addDays(1), QTime(0, 0));
+}
 
-}  // namespace zo::fin
+} // namespace zo::fin

@@ -11,12 +11,13 @@ namespace {
 constexpr int kLockAttempts = 3;
 
 // The stored closing balance of the customer's month, when the month is closed.
-std::optional<std::optional<Money>> storedClosing(ZoConnection& c, int customerId, const LedgerMonth& m, QString* error)
+std::optional<std::optional<Money>> storedClosing(
+    ZoConnection& c, int customerId, const LedgerMonth& m, QString* error)
 {
     auto ds = Read(c, QStringLiteral("Reading the closing of %1").arg(m.caption()),
-                   QStringLiteral("SELECT FIRST 1 AMOUNT FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START = 0 "
-                                  "AND CUSTOMER_ID = ? AND CLOSE_DATE >= ? AND CLOSE_DATE < ?"),
-                   { customerId, m.firstDay(), m.end().date() }, error);
+        QStringLiteral("SELECT FIRST 1 AMOUNT FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START = 0 "
+                       "AND CUSTOMER_ID = ? AND CLOSE_DATE >= ? AND CLOSE_DATE < ?"),
+        { customerId, m.firstDay(), m.end().date() }, error);
     if (!ds)
         return std::nullopt;
     if (ds->isEmpty())
@@ -24,13 +25,13 @@ std::optional<std::optional<Money>> storedClosing(ZoConnection& c, int customerI
     return std::optional<Money>(ds->field("AMOUNT").asMoney());
 }
 
-std::optional<Money> sumOf(ZoConnection& c, const QString& what, const QString& sql, const QVariantList& params,
-                           QString* error)
+std::optional<Money> sumOf(
+    ZoConnection& c, const QString& what, const QString& sql, const QVariantList& params, QString* error)
 {
     auto ds = Read(c, what, sql, params, error);
     if (!ds)
         return std::nullopt;
-    return ds->field("SUM").asMoney();  // an empty sum is NULL, read as 0
+    return ds->field("SUM").asMoney(); // an empty sum is NULL, read as 0
 }
 
 enum class MonthStep { Written, AlreadyClosed, Busy, Failed };
@@ -38,8 +39,8 @@ enum class MonthStep { Written, AlreadyClosed, Busy, Failed };
 // Closes one month on top of the balance before it, in its own transaction. *balance becomes the
 // month's closing balance when the month is closed (Written or AlreadyClosed), and stays as it
 // was otherwise.
-MonthStep closeOneMonth(ZoConnection& c, int customerId, const LedgerMonth& m, Money before, Money* balance,
-                        QString* error)
+MonthStep closeOneMonth(
+    ZoConnection& c, int customerId, const LedgerMonth& m, Money before, Money* balance, QString* error)
 {
     if (c.inTransaction()) {
         *error = QStringLiteral("Another save is still in progress.");
@@ -63,25 +64,26 @@ MonthStep closeOneMonth(ZoConnection& c, int customerId, const LedgerMonth& m, M
     }
 
     const auto invoiced = sumOf(c, QStringLiteral("Reading the invoices of %1").arg(m.caption()),
-                                QStringLiteral("SELECT SUM(AMOUNT) FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START <> 0 "
-                                               "AND CUSTOMER_ID = ? AND CLOSE_DATE >= ? AND CLOSE_DATE < ?"),
-                                { customerId, m.firstDay(), m.end().date() }, error);
+        QStringLiteral("SELECT SUM(AMOUNT) FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START <> 0 "
+                       "AND CUSTOMER_ID = ? AND CLOSE_DATE >= ? AND CLOSE_DATE < ?"),
+        { customerId, m.firstDay(), m.end().date() }, error);
     if (!invoiced)
         return MonthStep::Failed;
     // Receipt amounts are floating point: each is taken to the cent before they are added.
-    const auto received = sumOf(
-        c, QStringLiteral("Reading the receipts of %1").arg(m.caption()),
-        QStringLiteral("SELECT SUM(CAST(AMOUNT AS NUMERIC(18, 2))) FROM RECEIVABLE_RECEIVED WHERE CUSTOMER_ID = ? "
-                       "AND ((POST_DATE IS NULL AND DATE_RECEIVED >= ? AND DATE_RECEIVED < ?) "
-                       "OR (POST_DATE >= ? AND POST_DATE < ?))"),
+    const auto received = sumOf(c, QStringLiteral("Reading the receipts of %1").arg(m.caption()),
+        QStringLiteral(
+            "SELECT SUM(CAST(AMOUNT AS NUMERIC(18, 2))) FROM RECEIVABLE_RECEIVED WHERE CUSTOMER_ID = ? "
+            "AND ((POST_DATE IS NULL AND DATE_RECEIVED >= ? AND DATE_RECEIVED < ?) "
+            "OR (POST_DATE >= ? AND POST_DATE < ?))"),
         { customerId, m.start(), m.end(), m.firstDay(), m.end().date() }, error);
     if (!received)
         return MonthStep::Failed;
 
     const Money closing = before + *invoiced - *received;
-    if (c.execute(QStringLiteral("INSERT INTO INVOICE (ACCOUNT_RECEIVABLE_ID_START, ACCOUNT_RECEIVABLE_ID_END, "
-                                 "CUSTOMER_ID, AMOUNT, CLOSE_DATE) VALUES (0, 0, ?, ?, ?)"),
-                  { customerId, closing.toText(), m.lastDay() })
+    if (c.execute(
+            QStringLiteral("INSERT INTO INVOICE (ACCOUNT_RECEIVABLE_ID_START, ACCOUNT_RECEIVABLE_ID_END, "
+                           "CUSTOMER_ID, AMOUNT, CLOSE_DATE) VALUES (0, 0, ?, ?, ?)"),
+            { customerId, closing.toText(), m.lastDay() })
         != 1) {
         *error = Failure(c, QStringLiteral("Writing the closing of %1").arg(m.caption()));
         // The database keeps one closing row per customer-month: a row another workstation
@@ -102,9 +104,10 @@ MonthStep closeOneMonth(ZoConnection& c, int customerId, const LedgerMonth& m, M
     return MonthStep::Written;
 }
 
-}  // namespace
+} // namespace
 
-ClosingResult CloseMonth(ZoConnection& c, int customerId, const LedgerMonth& month, const ClosingProgress& progress)
+ClosingResult CloseMonth(
+    ZoConnection& c, int customerId, const LedgerMonth& month, const ClosingProgress& progress)
 {
     ClosingResult r;
     r.failedMonth = month;
@@ -115,23 +118,23 @@ ClosingResult CloseMonth(ZoConnection& c, int customerId, const LedgerMonth& mon
 
     // The first ledger activity: any receivable row, also one that is not a credit sale.
     auto first = Read(c, QStringLiteral("Reading the customer's first ledger activity"),
-                      QStringLiteral("SELECT MIN(DATE_TIME_CREATED) AS FIRST_ACTIVITY FROM ACCOUNT_RECEIVABLE "
-                                     "WHERE CUSTOMER_ID = ?"),
-                      { customerId }, &r.error);
+        QStringLiteral("SELECT MIN(DATE_TIME_CREATED) AS FIRST_ACTIVITY FROM ACCOUNT_RECEIVABLE "
+                       "WHERE CUSTOMER_ID = ?"),
+        { customerId }, &r.error);
     if (!first)
         return r;
     const QDateTime firstActivity = first->field("FIRST_ACTIVITY").asDateTime();
     if (!firstActivity.isValid() || firstActivity >= month.end()) {
-        r.ok = true;  // nothing to close: the balance counts 0
+        r.ok = true; // nothing to close: the balance counts 0
         return r;
     }
     const LedgerMonth firstMonth = LedgerMonth::of(firstActivity.date());
 
     // Continue from the newest closed month up to this one, if it lies within the activity.
     auto newest = Read(c, QStringLiteral("Reading the last closed month"),
-                       QStringLiteral("SELECT FIRST 1 CLOSE_DATE, AMOUNT FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START = 0 "
-                                      "AND CUSTOMER_ID = ? AND CLOSE_DATE < ? ORDER BY CLOSE_DATE DESC"),
-                       { customerId, month.end().date() }, &r.error);
+        QStringLiteral("SELECT FIRST 1 CLOSE_DATE, AMOUNT FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START = 0 "
+                       "AND CUSTOMER_ID = ? AND CLOSE_DATE < ? ORDER BY CLOSE_DATE DESC"),
+        { customerId, month.end().date() }, &r.error);
     if (!newest)
         return r;
     LedgerMonth next = firstMonth;
@@ -161,7 +164,8 @@ ClosingResult CloseMonth(ZoConnection& c, int customerId, const LedgerMonth& mon
         if (step == MonthStep::Busy || step == MonthStep::Failed) {
             r.failedMonth = m;
             if (step == MonthStep::Busy)
-                r.error = QStringLiteral("Another workstation is working on this customer's account. Please try again.");
+                r.error = QStringLiteral(
+                    "Another workstation is working on this customer's account. Please try again.");
             return r;
         }
         if (step == MonthStep::Written)
@@ -173,7 +177,8 @@ ClosingResult CloseMonth(ZoConnection& c, int customerId, const LedgerMonth& mon
     return r;
 }
 
-CloseAccountsResult CloseAccounts(ZoConnection& c, int customerId, const QDate& today, const ClosingProgress& progress)
+CloseAccountsResult CloseAccounts(
+    ZoConnection& c, int customerId, const QDate& today, const ClosingProgress& progress)
 {
     CloseAccountsResult out;
     if (customerId == -1)
@@ -182,9 +187,9 @@ CloseAccountsResult CloseAccounts(ZoConnection& c, int customerId, const QDate& 
     QString error;
     auto customers = customerId == 0
         ? Read(c, QStringLiteral("Reading the customers"),
-               QStringLiteral("SELECT ID, COMPANY_NAME FROM CUSTOMER ORDER BY ID"), {}, &error)
+            QStringLiteral("SELECT ID, COMPANY_NAME FROM CUSTOMER ORDER BY ID"), {}, &error)
         : Read(c, QStringLiteral("Reading the customer"),
-               QStringLiteral("SELECT ID, COMPANY_NAME FROM CUSTOMER WHERE ID = ?"), { customerId }, &error);
+            QStringLiteral("SELECT ID, COMPANY_NAME FROM CUSTOMER WHERE ID = ?"), { customerId }, &error);
     if (!customers) {
         out.failures << error;
         return out;
@@ -193,7 +198,8 @@ CloseAccountsResult CloseAccounts(ZoConnection& c, int customerId, const QDate& 
     for (; !customers->eof(); customers->next())
         todo.append({ customers->field("ID").asInteger(), customers->field("COMPANY_NAME").asString() });
     if (customerId > 0 && todo.isEmpty())
-        todo.append({ customerId, QStringLiteral("customer %1").arg(customerId) });  // a ledger without its record
+        todo.append(
+            { customerId, QStringLiteral("customer %1").arg(customerId) }); // a ledger without its record
 
     for (const auto& [id, name] : todo) {
         const ClosingResult r = CloseMonth(c, id, target, progress);
@@ -207,8 +213,9 @@ CloseAccountsResult CloseAccounts(ZoConnection& c, int customerId, const QDate& 
 
 QString ClosingFailureMessage(const QString& customerName, const ClosingResult& r)
 {
-    return QStringLiteral("The account of %1 could not be closed for %2, so the months after it stay open.\n\n%3")
+    return QStringLiteral(
+        "The account of %1 could not be closed for %2, so the months after it stay open.\n\n%3")
         .arg(customerName, r.failedMonth.caption(), r.error);
 }
 
-}  // namespace zo::fin
+} // namespace zo::fin

@@ -32,16 +32,16 @@ using ClosingProgress = std::function<void(const LedgerMonth& month)>;
 
 struct ClosingResult {
     bool ok = false;
-    Money balance;          // the closing balance of the month asked for; 0 without ledger activity
-    int monthsWritten = 0;  // closing rows this call wrote
-    LedgerMonth failedMonth;  // the month that could not be closed (when !ok)
+    Money balance; // the closing balance of the month asked for; 0 without ledger activity
+    int monthsWritten = 0; // closing rows this call wrote
+    LedgerMonth failedMonth; // the month that could not be closed (when !ok)
     QString error;
 };
 
 // Closes the month of the customer and every open month before it, and gives its closing
 // balance. A month that already has a closing row gives its stored amount and writes nothing.
-ClosingResult CloseMonth(ZoConnection& c, int customerId, const LedgerMonth& month,
-                         const ClosingProgress& progress = {});
+ClosingResult CloseMonth(
+    ZoConnection& c, int customerId, const LedgerMonth& month, const ClosingProgress& progress = {});
 
 // The closing that the export CloseAccountStatement runs: the month before today's month, for
 // one customer (an id above 0), every customer (0) or nobody (-1). Every customer is closed even
@@ -50,10 +50,10 @@ struct CloseAccountsResult {
     int customersClosed = 0;
     QStringList failures;
 };
-CloseAccountsResult CloseAccounts(ZoConnection& c, int customerId, const QDate& today,
-                                  const ClosingProgress& progress = {});
+CloseAccountsResult CloseAccounts(
+    ZoConnection& c, int customerId, const QDate& today, const ClosingProgress& progress = {});
 
 // The message for a month that could not be closed.
 QString ClosingFailureMessage(const QString& customerName, const ClosingResult& r);
 
-}  // namespace zo::fin
+} // namespace zo::fin

@@ -11,10 +11,11 @@ namespace zo::fin {
 namespace {
 
 // Receipt amounts are floating point; they are read to the cent.
-const char* const kReceiptsOfMonth =
-    "SELECT ID, CAST(AMOUNT AS NUMERIC(18, 2)) AS AMOUNT, DATE_RECEIVED, POST_DATE, CREDIT_NOTE_ID, CHEQUE_IDS "
-    "FROM RECEIVABLE_RECEIVED WHERE CUSTOMER_ID = ? "
-    "AND ((POST_DATE IS NULL AND DATE_RECEIVED >= ? AND DATE_RECEIVED < ?) OR (POST_DATE >= ? AND POST_DATE < ?))";
+const char* const kReceiptsOfMonth = "SELECT ID, CAST(AMOUNT AS NUMERIC(18, 2)) AS AMOUNT, DATE_RECEIVED, "
+                                     "POST_DATE, CREDIT_NOTE_ID, CHEQUE_IDS "
+                                     "FROM RECEIVABLE_RECEIVED WHERE CUSTOMER_ID = ? "
+                                     "AND ((POST_DATE IS NULL AND DATE_RECEIVED >= ? AND DATE_RECEIVED < ?) "
+                                     "OR (POST_DATE >= ? AND POST_DATE < ?))";
 
 // The ids of a separator-led list such as ";12;13"; parts that are not numbers are left out.
 QVector<int> chequeIdsOf(const QString& list)
@@ -43,10 +44,10 @@ std::optional<QHash<int, ChequeRecord>> readCheques(ZoConnection& c, const QVect
             params << id;
         }
         auto ds = Read(c, QStringLiteral("Reading the cheques"),
-                       QStringLiteral("SELECT ID, CHEQUE_NO, BANK, CHEQUE_DATE, AMOUNT, DATE_TIME_CREATED FROM CHEQUE "
-                                      "WHERE ID IN (%1)")
-                           .arg(marks.join(QStringLiteral(", "))),
-                       params, error);
+            QStringLiteral("SELECT ID, CHEQUE_NO, BANK, CHEQUE_DATE, AMOUNT, DATE_TIME_CREATED FROM CHEQUE "
+                           "WHERE ID IN (%1)")
+                .arg(marks.join(QStringLiteral(", "))),
+            params, error);
         if (!ds)
             return std::nullopt;
         for (; !ds->eof(); ds->next()) {
@@ -63,13 +64,14 @@ std::optional<QHash<int, ChequeRecord>> readCheques(ZoConnection& c, const QVect
     return out;
 }
 
-std::optional<std::optional<Money>> closingOf(ZoConnection& c, int customerId, const LedgerMonth& m, QString* error)
+std::optional<std::optional<Money>> closingOf(
+    ZoConnection& c, int customerId, const LedgerMonth& m, QString* error)
 {
     auto ds = Read(c, QStringLiteral("Reading the closing of %1").arg(m.caption()),
-                   QStringLiteral("SELECT FIRST 1 AMOUNT FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START = 0 "
-                                  "AND ACCOUNT_RECEIVABLE_ID_END = 0 AND CUSTOMER_ID = ? "
-                                  "AND CLOSE_DATE >= ? AND CLOSE_DATE < ?"),
-                   { customerId, m.firstDay(), m.end().date() }, error);
+        QStringLiteral("SELECT FIRST 1 AMOUNT FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START = 0 "
+                       "AND ACCOUNT_RECEIVABLE_ID_END = 0 AND CUSTOMER_ID = ? "
+                       "AND CLOSE_DATE >= ? AND CLOSE_DATE < ?"),
+        { customerId, m.firstDay(), m.end().date() }, error);
     if (!ds)
         return std::nullopt;
     if (ds->isEmpty())
@@ -78,28 +80,32 @@ std::optional<std::optional<Money>> closingOf(ZoConnection& c, int customerId, c
 }
 
 // Sums of a column by year and month over a range of months, keyed year * 100 + month.
-std::optional<QHash<int, Money>> monthlySums(ZoConnection& c, const QString& what, const QString& sql,
-                                             const QVariantList& params, QString* error)
+std::optional<QHash<int, Money>> monthlySums(
+    ZoConnection& c, const QString& what, const QString& sql, const QVariantList& params, QString* error)
 {
     auto ds = Read(c, what, sql, params, error);
     if (!ds)
         return std::nullopt;
     QHash<int, Money> out;
     for (; !ds->eof(); ds->next())
-        out.insert(ds->field("Y").asInteger() * 100 + ds->field("M").asInteger(), ds->field("TOTAL").asMoney());
+        out.insert(
+            ds->field("Y").asInteger() * 100 + ds->field("M").asInteger(), ds->field("TOTAL").asMoney());
     return out;
 }
 
-QString moneyText(const std::optional<Money>& m) { return m ? m->toGroupedText() : QString(); }
+QString moneyText(const std::optional<Money>& m)
+{
+    return m ? m->toGroupedText() : QString();
+}
 
-}  // namespace
+} // namespace
 
 std::optional<DocumentPrefixes> ReadDocumentPrefixes(ZoConnection& c, QString* error)
 {
     auto ds = Read(c, QStringLiteral("Reading the company's document prefixes"),
-                   QStringLiteral("SELECT FIRST 1 INVOICE_NUMBER_PREFIX, OFFICIAL_RECEIPT_NUMBER_PREFIX, "
-                                  "CREDIT_NOTE_NUMBER_PREFIX FROM COMPANY ORDER BY ID"),
-                   {}, error);
+        QStringLiteral("SELECT FIRST 1 INVOICE_NUMBER_PREFIX, OFFICIAL_RECEIPT_NUMBER_PREFIX, "
+                       "CREDIT_NOTE_NUMBER_PREFIX FROM COMPANY ORDER BY ID"),
+        {}, error);
     if (!ds)
         return std::nullopt;
     DocumentPrefixes p;
@@ -110,7 +116,7 @@ std::optional<DocumentPrefixes> ReadDocumentPrefixes(ZoConnection& c, QString* e
 }
 
 std::optional<Statement> BuildStatement(ZoConnection& c, int customerId, const LedgerMonth& month,
-                                        const DocumentPrefixes& prefixes, QString* error)
+    const DocumentPrefixes& prefixes, QString* error)
 {
     Statement s;
     s.customerId = customerId;
@@ -128,10 +134,10 @@ std::optional<Statement> BuildStatement(ZoConnection& c, int customerId, const L
     // Invoices of the month, already in date and id order.
     QVector<StatementRow> invoices;
     auto inv = Read(c, QStringLiteral("Reading the invoices of the month"),
-                    QStringLiteral("SELECT ID, CLOSE_DATE, AMOUNT, INVOICE_NO FROM INVOICE "
-                                   "WHERE ACCOUNT_RECEIVABLE_ID_START <> 0 AND CUSTOMER_ID = ? "
-                                   "AND CLOSE_DATE >= ? AND CLOSE_DATE < ? ORDER BY CLOSE_DATE, ID"),
-                    { customerId, month.firstDay(), month.end().date() }, error);
+        QStringLiteral("SELECT ID, CLOSE_DATE, AMOUNT, INVOICE_NO FROM INVOICE "
+                       "WHERE ACCOUNT_RECEIVABLE_ID_START <> 0 AND CUSTOMER_ID = ? "
+                       "AND CLOSE_DATE >= ? AND CLOSE_DATE < ? ORDER BY CLOSE_DATE, ID"),
+        { customerId, month.firstDay(), month.end().date() }, error);
     if (!inv)
         return std::nullopt;
     for (; !inv->eof(); inv->next()) {
@@ -154,8 +160,9 @@ std::optional<Statement> BuildStatement(ZoConnection& c, int customerId, const L
         bool hasChequeList = false;
     };
     QVector<Receipt> receipts;
-    auto rec = Read(c, QStringLiteral("Reading the receipts of the month"), QString::fromLatin1(kReceiptsOfMonth),
-                    { customerId, month.start(), month.end(), month.firstDay(), month.end().date() }, error);
+    auto rec
+        = Read(c, QStringLiteral("Reading the receipts of the month"), QString::fromLatin1(kReceiptsOfMonth),
+            { customerId, month.start(), month.end(), month.firstDay(), month.end().date() }, error);
     if (!rec)
         return std::nullopt;
     QVector<int> allChequeIds;
@@ -194,7 +201,8 @@ std::optional<Statement> BuildStatement(ZoConnection& c, int customerId, const L
         for (int id : r.chequeIds)
             if (cheques->contains(id))
                 numbers << cheques->value(id).chequeNo;
-        r.row.description += QStringLiteral(" (Chq. ") + numbers.join(QStringLiteral(", ")) + QLatin1Char(')');
+        r.row.description
+            += QStringLiteral(" (Chq. ") + numbers.join(QStringLiteral(", ")) + QLatin1Char(')');
     }
     std::sort(receipts.begin(), receipts.end(), [](const Receipt& a, const Receipt& b) {
         if (a.row.date != b.row.date)
@@ -208,7 +216,8 @@ std::optional<Statement> BuildStatement(ZoConnection& c, int customerId, const L
     s.rows << bf;
     int i = 0, k = 0;
     while (i < invoices.size() || k < receipts.size()) {
-        const bool takeInvoice = k >= receipts.size() || (i < invoices.size() && invoices[i].date <= receipts[k].row.date);
+        const bool takeInvoice
+            = k >= receipts.size() || (i < invoices.size() && invoices[i].date <= receipts[k].row.date);
         s.rows << (takeInvoice ? invoices[i++] : receipts[k++].row);
     }
     Money balance = bf.balance;
@@ -229,9 +238,9 @@ std::optional<Statement> BuildStatement(ZoConnection& c, int customerId, const L
 
     // Cheques of the post-dated payments received in the month, whatever month they are dated in.
     auto pd = Read(c, QStringLiteral("Reading the post-dated payments"),
-                   QStringLiteral("SELECT CHEQUE_IDS FROM RECEIVABLE_RECEIVED WHERE CUSTOMER_ID = ? "
-                                  "AND DATE_RECEIVED >= ? AND DATE_RECEIVED < ? AND POST_DATE IS NOT NULL ORDER BY ID"),
-                   { customerId, month.start(), month.end() }, error);
+        QStringLiteral("SELECT CHEQUE_IDS FROM RECEIVABLE_RECEIVED WHERE CUSTOMER_ID = ? "
+                       "AND DATE_RECEIVED >= ? AND DATE_RECEIVED < ? AND POST_DATE IS NOT NULL ORDER BY ID"),
+        { customerId, month.start(), month.end() }, error);
     if (!pd)
         return std::nullopt;
     QVector<int> pdIds;
@@ -248,26 +257,27 @@ std::optional<Statement> BuildStatement(ZoConnection& c, int customerId, const L
     return s;
 }
 
-std::optional<bool> MonthNeedsClosing(ZoConnection& c, int customerId, const LedgerMonth& month, const QDate& today,
-                                      QString* error)
+std::optional<bool> MonthNeedsClosing(
+    ZoConnection& c, int customerId, const LedgerMonth& month, const QDate& today, QString* error)
 {
     if (!(today > month.firstDay()))
         return false;
     auto ds = Read(c, QStringLiteral("Reading the closed months"),
-                   QStringLiteral("SELECT FIRST 1 ID FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START = 0 "
-                                  "AND ACCOUNT_RECEIVABLE_ID_END = 0 AND CUSTOMER_ID = ? AND CLOSE_DATE >= ?"),
-                   { customerId, month.firstDay() }, error);
+        QStringLiteral("SELECT FIRST 1 ID FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START = 0 "
+                       "AND ACCOUNT_RECEIVABLE_ID_END = 0 AND CUSTOMER_ID = ? AND CLOSE_DATE >= ?"),
+        { customerId, month.firstDay() }, error);
     if (!ds)
         return std::nullopt;
     return ds->isEmpty();
 }
 
-std::optional<bool> IsNewestClosedMonth(ZoConnection& c, int customerId, const LedgerMonth& month, QString* error)
+std::optional<bool> IsNewestClosedMonth(
+    ZoConnection& c, int customerId, const LedgerMonth& month, QString* error)
 {
     auto ds = Read(c, QStringLiteral("Reading the last closed month"),
-                   QStringLiteral("SELECT FIRST 1 CLOSE_DATE FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START = 0 "
-                                  "AND ACCOUNT_RECEIVABLE_ID_END = 0 AND CUSTOMER_ID = ? ORDER BY CLOSE_DATE DESC"),
-                   { customerId }, error);
+        QStringLiteral("SELECT FIRST 1 CLOSE_DATE FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START = 0 "
+                       "AND ACCOUNT_RECEIVABLE_ID_END = 0 AND CUSTOMER_ID = ? ORDER BY CLOSE_DATE DESC"),
+        { customerId }, error);
     if (!ds)
         return std::nullopt;
     return !ds->isEmpty() && LedgerMonth::of(ds->field("CLOSE_DATE").asDate()) == month;
@@ -277,22 +287,23 @@ QString PostDatedChequesText(const QVector<ChequeRecord>& cheques)
 {
     QString out;
     for (const ChequeRecord& q : cheques)
-        out += q.chequeDate.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(": ") + q.bank + QStringLiteral(" (")
-            + q.chequeNo + QStringLiteral(") => RM") + q.amount.toGroupedText() + QLatin1Char('\n');
+        out += q.chequeDate.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(": ") + q.bank
+            + QStringLiteral(" (") + q.chequeNo + QStringLiteral(") => RM") + q.amount.toGroupedText()
+            + QLatin1Char('\n');
     return out;
 }
 
 std::optional<QVector<InvoiceSale>> ReadInvoiceSales(ZoConnection& c, int invoiceId, QString* error)
 {
     auto ds = Read(c, QStringLiteral("Reading the sales of the invoice"),
-                   QStringLiteral("SELECT SALE.ID, SALE.TOTAL_AMOUNT FROM SALE, INVOICE, ACCOUNT_RECEIVABLE "
-                                  "WHERE INVOICE.ID = ? "
-                                  "AND ACCOUNT_RECEIVABLE.ID >= INVOICE.ACCOUNT_RECEIVABLE_ID_START "
-                                  "AND ACCOUNT_RECEIVABLE.ID <= INVOICE.ACCOUNT_RECEIVABLE_ID_END "
-                                  "AND INVOICE.CUSTOMER_ID = ACCOUNT_RECEIVABLE.CUSTOMER_ID "
-                                  "AND ACCOUNT_RECEIVABLE.SALE_ID <> 0 "
-                                  "AND SALE.ID = ACCOUNT_RECEIVABLE.SALE_ID ORDER BY ACCOUNT_RECEIVABLE.ID"),
-                   { invoiceId }, error);
+        QStringLiteral("SELECT SALE.ID, SALE.TOTAL_AMOUNT FROM SALE, INVOICE, ACCOUNT_RECEIVABLE "
+                       "WHERE INVOICE.ID = ? "
+                       "AND ACCOUNT_RECEIVABLE.ID >= INVOICE.ACCOUNT_RECEIVABLE_ID_START "
+                       "AND ACCOUNT_RECEIVABLE.ID <= INVOICE.ACCOUNT_RECEIVABLE_ID_END "
+                       "AND INVOICE.CUSTOMER_ID = ACCOUNT_RECEIVABLE.CUSTOMER_ID "
+                       "AND ACCOUNT_RECEIVABLE.SALE_ID <> 0 "
+                       "AND SALE.ID = ACCOUNT_RECEIVABLE.SALE_ID ORDER BY ACCOUNT_RECEIVABLE.ID"),
+        { invoiceId }, error);
     if (!ds)
         return std::nullopt;
     QVector<InvoiceSale> out;
@@ -310,22 +321,22 @@ std::optional<Ageing> ComputeAgeing(ZoConnection& c, int customerId, const Ledge
     for (int k = 0; k < 11; ++k)
         oldest = oldest.previous();
 
-    const auto sales = monthlySums(
-        c, QStringLiteral("Reading the credit sales for the ageing"),
-        QStringLiteral("SELECT EXTRACT(YEAR FROM DATE_TIME_CREATED) AS Y, EXTRACT(MONTH FROM DATE_TIME_CREATED) AS M, "
-                       "SUM(AMOUNT) AS TOTAL FROM ACCOUNT_RECEIVABLE WHERE SALE_ID <> 0 AND CUSTOMER_ID = ? "
-                       "AND DATE_TIME_CREATED >= ? AND DATE_TIME_CREATED < ? "
-                       "GROUP BY EXTRACT(YEAR FROM DATE_TIME_CREATED), EXTRACT(MONTH FROM DATE_TIME_CREATED)"),
+    const auto sales = monthlySums(c, QStringLiteral("Reading the credit sales for the ageing"),
+        QStringLiteral(
+            "SELECT EXTRACT(YEAR FROM DATE_TIME_CREATED) AS Y, EXTRACT(MONTH FROM DATE_TIME_CREATED) AS M, "
+            "SUM(AMOUNT) AS TOTAL FROM ACCOUNT_RECEIVABLE WHERE SALE_ID <> 0 AND CUSTOMER_ID = ? "
+            "AND DATE_TIME_CREATED >= ? AND DATE_TIME_CREATED < ? "
+            "GROUP BY EXTRACT(YEAR FROM DATE_TIME_CREATED), EXTRACT(MONTH FROM DATE_TIME_CREATED)"),
         { customerId, oldest.start(), month.end() }, error);
     if (!sales)
         return std::nullopt;
-    const auto credits = monthlySums(
-        c, QStringLiteral("Reading the credits for the ageing"),
-        QStringLiteral("SELECT EXTRACT(YEAR FROM DATE_RECEIVED) AS Y, EXTRACT(MONTH FROM DATE_RECEIVED) AS M, "
-                       "SUM(CAST(AMOUNT AS NUMERIC(18, 2))) AS TOTAL FROM RECEIVABLE_RECEIVED "
-                       "WHERE CREDIT_NOTE_ID IS NOT NULL AND CREDIT_NOTE_ID <> 0 AND CUSTOMER_ID = ? "
-                       "AND DATE_RECEIVED >= ? AND DATE_RECEIVED < ? "
-                       "GROUP BY EXTRACT(YEAR FROM DATE_RECEIVED), EXTRACT(MONTH FROM DATE_RECEIVED)"),
+    const auto credits = monthlySums(c, QStringLiteral("Reading the credits for the ageing"),
+        QStringLiteral(
+            "SELECT EXTRACT(YEAR FROM DATE_RECEIVED) AS Y, EXTRACT(MONTH FROM DATE_RECEIVED) AS M, "
+            "SUM(CAST(AMOUNT AS NUMERIC(18, 2))) AS TOTAL FROM RECEIVABLE_RECEIVED "
+            "WHERE CREDIT_NOTE_ID IS NOT NULL AND CREDIT_NOTE_ID <> 0 AND CUSTOMER_ID = ? "
+            "AND DATE_RECEIVED >= ? AND DATE_RECEIVED < ? "
+            "GROUP BY EXTRACT(YEAR FROM DATE_RECEIVED), EXTRACT(MONTH FROM DATE_RECEIVED)"),
         { customerId, oldest.start(), month.end() }, error);
     if (!credits)
         return std::nullopt;
@@ -369,9 +380,11 @@ RevertResult RevertClosing(ZoConnection& c, int customerId, const LedgerMonth& m
         r.status = RevertStatus::NotNewest;
         return r;
     }
-    if (c.execute(QStringLiteral("DELETE FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START = 0 AND ACCOUNT_RECEIVABLE_ID_END = 0 "
-                                 "AND CUSTOMER_ID = ? AND CLOSE_DATE >= ? AND CLOSE_DATE < ?"),
-                  { customerId, month.firstDay(), month.end().date() })
+    if (c.execute(
+            QStringLiteral(
+                "DELETE FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START = 0 AND ACCOUNT_RECEIVABLE_ID_END = 0 "
+                "AND CUSTOMER_ID = ? AND CLOSE_DATE >= ? AND CLOSE_DATE < ?"),
+            { customerId, month.firstDay(), month.end().date() })
         < 0) {
         r.error = Failure(c, QStringLiteral("Deleting the closing"));
         return r;
@@ -399,7 +412,8 @@ QString RevertMessage(const RevertResult& r)
     case RevertStatus::Failed:
         break;
     }
-    return QStringLiteral("Fail to revert account statement!") + (r.error.isEmpty() ? QString() : QStringLiteral("\n\n") + r.error);
+    return QStringLiteral("Fail to revert account statement!")
+        + (r.error.isEmpty() ? QString() : QStringLiteral("\n\n") + r.error);
 }
 
 StatementDocument MakeStatementDocument(const Statement& s, const Ageing& ageing)
@@ -418,16 +432,16 @@ StatementDocument MakeStatementDocument(const Statement& s, const Ageing& ageing
         d.variables.append({ QStringLiteral("Month_%1").arg(k), ageing.months[k] });
     }
     d.main.columns = { QStringLiteral("DATE"), QStringLiteral("REF_NO"), QStringLiteral("DESCRIPTION"),
-                       QStringLiteral("DEBIT"), QStringLiteral("CREDIT"), QStringLiteral("BALANCE") };
+        QStringLiteral("DEBIT"), QStringLiteral("CREDIT"), QStringLiteral("BALANCE") };
     for (const StatementRow& r : s.rows)
-        d.main.rows << QVariantList { r.dateText(), r.refNo, r.description, moneyText(r.debit), moneyText(r.credit),
-                                      r.balance.toGroupedText() };
+        d.main.rows << QVariantList { r.dateText(), r.refNo, r.description, moneyText(r.debit),
+            moneyText(r.credit), r.balance.toGroupedText() };
     d.postDatedCheques.columns = { QStringLiteral("ID"), QStringLiteral("CHEQUE_NO"), QStringLiteral("BANK"),
-                                   QStringLiteral("CHEQUE_DATE"), QStringLiteral("AMOUNT"),
-                                   QStringLiteral("DATE_TIME_CREATED") };
+        QStringLiteral("CHEQUE_DATE"), QStringLiteral("AMOUNT"), QStringLiteral("DATE_TIME_CREATED") };
     for (const ChequeRecord& q : s.postDatedCheques)
-        d.postDatedCheques.rows << QVariantList { q.id, q.chequeNo, q.bank, q.chequeDate, q.amount.toText(), q.created };
+        d.postDatedCheques.rows << QVariantList { q.id, q.chequeNo, q.bank, q.chequeDate, q.amount.toText(),
+            q.created };
     return d;
 }
 
-}  // namespace zo::fin
+} // namespace zo::fin

@@ -24,9 +24,9 @@ namespace zo::fin {
 
 // The company's document number prefixes (COMPANY row).
 struct DocumentPrefixes {
-    QString invoice;     // INVOICE_NUMBER_PREFIX
-    QString receipt;     // OFFICIAL_RECEIPT_NUMBER_PREFIX
-    QString creditNote;  // CREDIT_NOTE_NUMBER_PREFIX
+    QString invoice; // INVOICE_NUMBER_PREFIX
+    QString receipt; // OFFICIAL_RECEIPT_NUMBER_PREFIX
+    QString creditNote; // CREDIT_NOTE_NUMBER_PREFIX
 };
 std::optional<DocumentPrefixes> ReadDocumentPrefixes(ZoConnection& c, QString* error);
 
@@ -53,8 +53,8 @@ struct StatementRow {
     QString description;
     std::optional<Money> debit;
     std::optional<Money> credit;
-    Money balance;      // the running balance after the row
-    int invoiceId = 0;  // invoice rows: the invoice's ID
+    Money balance; // the running balance after the row
+    int invoiceId = 0; // invoice rows: the invoice's ID
     QString dateText() const { return date.toString(QStringLiteral("yyyy-MM-dd")); }
 };
 
@@ -65,22 +65,26 @@ struct Statement {
     // by the moment they were received and their id, so that equal dates always give the same
     // running balances.
     QVector<StatementRow> rows;
-    Money total;                           // the running balance after the last row
-    std::optional<Money> closingAmount;    // the month's own closing balance, when it is closed
-    QVector<ChequeRecord> postDatedCheques;  // cheques of post-dated payments received in the month
+    Money total; // the running balance after the last row
+    std::optional<Money> closingAmount; // the month's own closing balance, when it is closed
+    QVector<ChequeRecord> postDatedCheques; // cheques of post-dated payments received in the month
 };
 
 std::optional<Statement> BuildStatement(ZoConnection& c, int customerId, const LedgerMonth& month,
-                                        const DocumentPrefixes& prefixes, QString* error);
+    const DocumentPrefixes& prefixes, QString* error);
 
 // Show asks to close the month first when neither it nor a later month of the customer is closed
 // and the month has begun (today is later than its first day).
-std::optional<bool> MonthNeedsClosing(ZoConnection& c, int customerId, const LedgerMonth& month,
-                                      const QDate& today, QString* error);
+std::optional<bool> MonthNeedsClosing(
+    ZoConnection& c, int customerId, const LedgerMonth& month, const QDate& today, QString* error);
 // A month's statement can be printed once today is later than its first day.
-inline bool CanPrintStatement(const LedgerMonth& month, const QDate& today) { return today > month.firstDay(); }
+inline bool CanPrintStatement(const LedgerMonth& month, const QDate& today)
+{
+    return today > month.firstDay();
+}
 // The month is the customer's newest closed month (only that one can be reverted).
-std::optional<bool> IsNewestClosedMonth(ZoConnection& c, int customerId, const LedgerMonth& month, QString* error);
+std::optional<bool> IsNewestClosedMonth(
+    ZoConnection& c, int customerId, const LedgerMonth& month, QString* error);
 
 // One line per cheque: "2024-06-15: Maybank (100234) => RM1,200.00".
 QString PostDatedChequesText(const QVector<ChequeRecord>& cheques);
@@ -88,7 +92,7 @@ QString PostDatedChequesText(const QVector<ChequeRecord>& cheques);
 // The sales behind an invoice: its customer's credit sales in its receivable range.
 struct InvoiceSale {
     int saleId = 0;
-    Money amount;  // the sale's TOTAL_AMOUNT
+    Money amount; // the sale's TOTAL_AMOUNT
 };
 std::optional<QVector<InvoiceSale>> ReadInvoiceSales(ZoConnection& c, int invoiceId, QString* error);
 
@@ -97,9 +101,10 @@ std::optional<QVector<InvoiceSale>> ReadInvoiceSales(ZoConnection& c, int invoic
 // negative net gives that negative amount back to the remainder.
 struct Ageing {
     std::array<Money, 12> amounts;
-    std::array<QString, 12> months;  // "Mar, 2024"
+    std::array<QString, 12> months; // "Mar, 2024"
 };
-std::optional<Ageing> ComputeAgeing(ZoConnection& c, int customerId, const LedgerMonth& month, QString* error);
+std::optional<Ageing> ComputeAgeing(
+    ZoConnection& c, int customerId, const LedgerMonth& month, QString* error);
 
 enum class RevertStatus { Done, NotNewest, Busy, TransactionOpen, Failed };
 struct RevertResult {
@@ -125,4 +130,4 @@ struct StatementDocument {
 };
 StatementDocument MakeStatementDocument(const Statement& s, const Ageing& ageing);
 
-}  // namespace zo::fin
+} // namespace zo::fin

@@ -28,4 +28,4 @@ inline void SetUpStatementDocument(ReportLaunch& r, const StatementDocument& d)
     r.setDataSet(QStringLiteral("PDCheques"), d.postDatedCheques.columns, d.postDatedCheques.rows);
 }
 
-}  // namespace zo::fin
+} // namespace zo::fin

@@ -29,4 +29,4 @@ inline void FillInBatches(QTreeWidget* list, QList<QTreeWidgetItem*> items)
     }
 }
 
-}  // namespace zo::fin
+} // namespace zo::fin

@@ -13,7 +13,8 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
-TfrmCloseAccount::TfrmCloseAccount(QWidget* parent) : QWidget(parent)
+TfrmCloseAccount::TfrmCloseAccount(QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmCloseAccount"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -59,10 +60,11 @@ void TfrmCloseAccount::run(int customerId)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QStringList failures;
     if (ZoConnection* c = zo::ui::Connection()) {
-        const auto result = zo::fin::CloseAccounts(*c, customerId, QDate::currentDate(), [this](const zo::fin::LedgerMonth& m) {
-            lblMonth->setText(m.caption());
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
+        const auto result = zo::fin::CloseAccounts(
+            *c, customerId, QDate::currentDate(), [this](const zo::fin::LedgerMonth& m) {
+                lblMonth->setText(m.caption());
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            });
         failures = result.failures;
     } else if (customerId != -1) {
         failures << QStringLiteral("Not connected to the database.");

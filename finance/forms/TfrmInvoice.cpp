@@ -27,9 +27,10 @@ enum HistoryColumn { colNo, colDate };
 constexpr int kInvoiceIdRole = Qt::UserRole;
 constexpr int kFirstYear = 2003;
 
-}  // namespace
+} // namespace
 
-TfrmInvoice::TfrmInvoice(QWidget* parent) : QWidget(parent)
+TfrmInvoice::TfrmInvoice(QWidget* parent)
+    : QWidget(parent)
 {
     ui::SetUpModuleWindow(this, QStringLiteral("frmInvoice"), QStringLiteral("Invoice"), 470);
     m_c = ui::Connection();
@@ -56,7 +57,8 @@ TfrmInvoice::TfrmInvoice(QWidget* parent) : QWidget(parent)
     dtpCloseDate->setCalendarPopup(true);
     auto* closeLabel = new QLabel(QStringLiteral("Close Date:"), create);
     closeLabel->setBuddy(dtpCloseDate);
-    auto* note = new QLabel(QStringLiteral("Note: Close Date cannot be earlier than the last close date!"), create);
+    auto* note
+        = new QLabel(QStringLiteral("Note: Close Date cannot be earlier than the last close date!"), create);
     note->setWordWrap(true);
     btnGenerate = ui::Named(new QPushButton(QStringLiteral("&Generate"), create), "btnGenerate");
     auto* createGrid = new QGridLayout(create);
@@ -75,7 +77,8 @@ TfrmInvoice::TfrmInvoice(QWidget* parent) : QWidget(parent)
     auto* yearLabel = new QLabel(QStringLiteral("For Year:"), history);
     yearLabel->setBuddy(cbxYear);
     btnDetails = ui::Named(new QPushButton(QStringLiteral("&Details"), history), "btnDetails");
-    btnCancelInvoice = ui::Named(new QPushButton(QStringLiteral("&Cancel Invoice"), history), "btnCancelInvoice");
+    btnCancelInvoice
+        = ui::Named(new QPushButton(QStringLiteral("&Cancel Invoice"), history), "btnCancelInvoice");
     btnCancelInvoice->setToolTip(QStringLiteral("Only last invoice can be cancelled"));
     lvwHistory = ui::Named(new QTreeWidget(history), "lvwHistory");
     lvwHistory->setRootIsDecorated(false);
@@ -139,7 +142,10 @@ void TfrmInvoice::showEvent(QShowEvent* e)
     cbxCustomer->setFocus();
 }
 
-int TfrmInvoice::customerId() const { return ui::ComboValue(cbxCustomer); }
+int TfrmInvoice::customerId() const
+{
+    return ui::ComboValue(cbxCustomer);
+}
 
 int TfrmInvoice::selectedInvoiceId() const
 {
@@ -200,7 +206,8 @@ void TfrmInvoice::cbxYearChange()
     }
     QList<QTreeWidgetItem*> items;
     for (const InvoiceRecord& r : *invoices) {
-        auto* item = new QTreeWidgetItem({ QString::number(r.invoiceNo), r.closeDate.toString(QStringLiteral("yyyy-MM-dd")) });
+        auto* item = new QTreeWidgetItem(
+            { QString::number(r.invoiceNo), r.closeDate.toString(QStringLiteral("yyyy-MM-dd")) });
         item->setData(colNo, kInvoiceIdRole, r.id);
         items << item;
     }
@@ -249,8 +256,8 @@ void TfrmInvoice::btnCancelInvoiceClick()
     if (selected.isEmpty() || !m_c)
         return;
     const QString number = selected.first()->text(colNo);
-    if (SoundMessageDlg(QStringLiteral("Are you sure to cancel this Invoice %1?").arg(number), MsgKind::Confirmation,
-                        mbYes | mbCancel)
+    if (SoundMessageDlg(QStringLiteral("Are you sure to cancel this Invoice %1?").arg(number),
+            MsgKind::Confirmation, mbYes | mbCancel)
         != mrYes)
         return;
     const InvoiceResult r = CancelInvoice(*m_c, selectedInvoiceId());

@@ -46,6 +46,6 @@ private:
     int selectedInvoiceId() const;
 
     ZoConnection* m_c = nullptr;
-    int m_lastInvoicedId = 0;  // ACCOUNT_RECEIVABLE_ID_END of the customer's last invoice
+    int m_lastInvoicedId = 0; // ACCOUNT_RECEIVABLE_ID_END of the customer's last invoice
     bool m_shownOnce = false;
 };

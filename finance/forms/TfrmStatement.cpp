@@ -29,9 +29,10 @@ enum HistoryColumn { colDate, colRefNo, colDescription, colDebit, colCredit, col
 constexpr int kInvoiceIdRole = Qt::UserRole;
 constexpr int kFirstYear = 2003;
 
-}  // namespace
+} // namespace
 
-TfrmStatement::TfrmStatement(QWidget* parent) : QWidget(parent)
+TfrmStatement::TfrmStatement(QWidget* parent)
+    : QWidget(parent)
 {
     ui::SetUpModuleWindow(this, QStringLiteral("frmStatement"), QStringLiteral("Account Statement"), 520);
     m_c = ui::Connection();
@@ -57,13 +58,15 @@ TfrmStatement::TfrmStatement(QWidget* parent) : QWidget(parent)
     btnStatement = ui::Named(new QPushButton(QStringLiteral("Print"), this), "btnStatement");
     btnRevert = ui::Named(new QPushButton(QStringLiteral("Revert"), this), "btnRevert");
     btnClose = ui::Named(new QPushButton(QStringLiteral("&Close"), this), "btnClose");
-    btnPostDatedCheques = ui::Named(new QPushButton(QStringLiteral("View Post Dated Cheques"), this), "btnPostDatedCheques");
+    btnPostDatedCheques
+        = ui::Named(new QPushButton(QStringLiteral("View Post Dated Cheques"), this), "btnPostDatedCheques");
 
     lvwHistory = ui::Named(new QTreeWidget(this), "lvwHistory");
     lvwHistory->setRootIsDecorated(false);
     lvwHistory->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvwHistory->setHeaderLabels({ QStringLiteral("Date"), QStringLiteral("Ref. No."), QStringLiteral("Description"),
-                                  QStringLiteral("Debit"), QStringLiteral("Credit"), QStringLiteral("Balance") });
+    lvwHistory->setHeaderLabels(
+        { QStringLiteral("Date"), QStringLiteral("Ref. No."), QStringLiteral("Description"),
+            QStringLiteral("Debit"), QStringLiteral("Credit"), QStringLiteral("Balance") });
     for (int col : { colDebit, colCredit, colBalance })
         lvwHistory->headerItem()->setTextAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
     lvwHistory->header()->setStretchLastSection(false);
@@ -77,13 +80,15 @@ TfrmStatement::TfrmStatement(QWidget* parent) : QWidget(parent)
 
     lblTotal = ui::BoldLabel(QStringLiteral("0.00"), this, "lblTotal");
     lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblTotal->setMinimumWidth(QFontMetrics(lblTotal->font()).horizontalAdvance(QStringLiteral("-99,999,999.99")) + 4);
+    lblTotal->setMinimumWidth(
+        QFontMetrics(lblTotal->font()).horizontalAdvance(QStringLiteral("-99,999,999.99")) + 4);
     auto* totalLabel = new QLabel(QStringLiteral("Total Outstanding for selected Month (RM):"), this);
 
     auto* details = ui::Named(new QGroupBox(QStringLiteral("Details:"), this), "gbxDetails");
     lvwDetails = ui::Named(new QTreeWidget(details), "lvwDetails");
     lvwDetails->setRootIsDecorated(false);
-    lvwDetails->setHeaderLabels({ QStringLiteral("No."), QStringLiteral("Sale ID"), QStringLiteral("Amount") });
+    lvwDetails->setHeaderLabels(
+        { QStringLiteral("No."), QStringLiteral("Sale ID"), QStringLiteral("Amount") });
     lvwDetails->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     lvwDetails->header()->setSectionResizeMode(QHeaderView::Stretch);
     auto* detailsLayout = new QVBoxLayout(details);
@@ -177,10 +182,11 @@ void TfrmStatement::btnShowClick()
         return;
     }
     if (*needsClosing) {
-        if (SoundMessageDlg(QStringLiteral("The Account for the selected customer and month is not closed yet!\n"
-                                           "Do you want to close it now?\n\n"
-                                           "You cannot view the Account Statement without closing the account."),
-                            MsgKind::Confirmation, mbYes | mbCancel)
+        if (SoundMessageDlg(
+                QStringLiteral("The Account for the selected customer and month is not closed yet!\n"
+                               "Do you want to close it now?\n\n"
+                               "You cannot view the Account Statement without closing the account."),
+                MsgKind::Confirmation, mbYes | mbCancel)
             != mrYes)
             return;
         CloseAccounts(customer);
@@ -195,10 +201,9 @@ void TfrmStatement::btnShowClick()
     }
     QList<QTreeWidgetItem*> items;
     for (const StatementRow& r : m_statement->rows) {
-        auto* item = new QTreeWidgetItem({ r.dateText(), r.refNo, r.description,
-                                           r.debit ? r.debit->toGroupedText() : QString(),
-                                           r.credit ? r.credit->toGroupedText() : QString(),
-                                           r.balance.toGroupedText() });
+        auto* item = new QTreeWidgetItem(
+            { r.dateText(), r.refNo, r.description, r.debit ? r.debit->toGroupedText() : QString(),
+                r.credit ? r.credit->toGroupedText() : QString(), r.balance.toGroupedText() });
         for (int col : { colDebit, colCredit, colBalance })
             item->setTextAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
         if (r.invoiceId)
@@ -229,7 +234,8 @@ void TfrmStatement::lvwHistorySelectItem()
     QList<QTreeWidgetItem*> items;
     int no = 0;
     for (const InvoiceSale& s : *sales) {
-        auto* item = new QTreeWidgetItem({ QString::number(++no), QString::number(s.saleId), s.amount.toGroupedText() });
+        auto* item = new QTreeWidgetItem(
+            { QString::number(++no), QString::number(s.saleId), s.amount.toGroupedText() });
         item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
         items << item;
     }
@@ -269,7 +275,7 @@ void TfrmStatement::btnRevertClick()
         return;
     if (SoundMessageDlg(QStringLiteral("Are you sure to revert the account statement of %1, %2 for %3?")
                             .arg(cbxMonth->currentText(), cbxYear->currentText(), cbxCustomer->currentText()),
-                        MsgKind::Confirmation, mbOK | mbCancel)
+            MsgKind::Confirmation, mbOK | mbCancel)
         != mrOk)
         return;
     const RevertResult r = RevertClosing(*m_c, customer, month);
@@ -277,5 +283,6 @@ void TfrmStatement::btnRevertClick()
         cbxCustomerChange();
         return;
     }
-    SoundMessageDlg(RevertMessage(r), r.status == RevertStatus::NotNewest ? MsgKind::Warning : MsgKind::Error, mbOK);
+    SoundMessageDlg(
+        RevertMessage(r), r.status == RevertStatus::NotNewest ? MsgKind::Warning : MsgKind::Error, mbOK);
 }

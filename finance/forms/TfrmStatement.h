@@ -47,6 +47,6 @@ private:
 
     ZoConnection* m_c = nullptr;
     zo::fin::DocumentPrefixes m_prefixes;
-    std::optional<zo::fin::Statement> m_statement;  // the statement shown
+    std::optional<zo::fin::Statement> m_statement; // the statement shown
     bool m_shownOnce = false;
 };

@@ -11,10 +11,12 @@ LibraryBinding::LibraryBinding(const char* file, QString missingMessage, std::ve
     , m_missingMessage(std::move(missingMessage))
     , m_names(std::move(names))
     , m_addresses(m_names.size(), nullptr)
-{
-}
+{ }
 
-LibraryBinding::~LibraryBinding() { unload(); }
+LibraryBinding::~LibraryBinding()
+{
+    unload();
+}
 
 void LibraryBinding::load()
 {
@@ -51,15 +53,14 @@ void* LibraryBinding::address(const char* name) const
 
 void LibraryBinding::reportUnset(const char* name) const
 {
-    SoundMessageDlg(QString("The operation %1 of %2 is not available.")
-                        .arg(QLatin1String(name), QLatin1String(m_file)),
+    SoundMessageDlg(
+        QString("The operation %1 of %2 is not available.").arg(QLatin1String(name), QLatin1String(m_file)),
         MsgKind::Error, mbOK, 0);
 }
 
 LoadSteps::LoadSteps(std::vector<LibraryBinding*> bindings)
     : m_bindings(std::move(bindings))
-{
-}
+{ }
 
 LoadSteps::~LoadSteps()
 {
@@ -76,4 +77,4 @@ void LoadSteps::run()
         b->load();
 }
 
-}  // namespace zo
+} // namespace zo

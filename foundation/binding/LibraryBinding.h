@@ -70,7 +70,7 @@ private:
     bool m_ran = false;
 };
 
-}  // namespace zo
+} // namespace zo
 
 // ZO_CALL(zoSc::binding(), GetSessionUserID): call the export declared as ::GetSessionUserID in
 // the library's exports header, through the binding.

@@ -9,4 +9,4 @@ zo::LibraryBinding& binding()
     return b;
 }
 
-}  // namespace zoCm
+} // namespace zoCm

@@ -1,8 +1,8 @@
 #pragma once
 // Binding unit of zoCustomer.so: loaded by bare name while the carrying deliverable loads.
 
-#include "foundation/binding/LibraryBinding.h"
 #include "customer/zoCustomerExports.h"
+#include "foundation/binding/LibraryBinding.h"
 
 namespace zoCm {
 zo::LibraryBinding& binding();

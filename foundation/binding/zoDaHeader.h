@@ -1,8 +1,8 @@
 #pragma once
 // Binding unit of zoDataAccess.so: loaded by bare name while the carrying deliverable loads.
 
-#include "foundation/binding/LibraryBinding.h"
 #include "dataaccess/zoDataAccessExports.h"
+#include "foundation/binding/LibraryBinding.h"
 
 namespace zoDa {
 zo::LibraryBinding& binding();

@@ -5,8 +5,9 @@ namespace zoFn {
 zo::LibraryBinding& binding()
 {
     static zo::LibraryBinding b("zoFinance.so", QStringLiteral("zoFinance.so not loaded !"),
-        { "ShowStatement", "ShowInvoice", "ShowUBS", "ShowEMAS", "GetCustCurOutstanding", "GetCustOutstandingBeforeDateTime", "CloseAccountStatement" });
+        { "ShowStatement", "ShowInvoice", "ShowUBS", "ShowEMAS", "GetCustCurOutstanding",
+            "GetCustOutstandingBeforeDateTime", "CloseAccountStatement" });
     return b;
 }
 
-}  // namespace zoFn
+} // namespace zoFn

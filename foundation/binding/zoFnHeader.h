@@ -1,8 +1,8 @@
 #pragma once
 // Binding unit of zoFinance.so: loaded by bare name while the carrying deliverable loads.
 
-#include "foundation/binding/LibraryBinding.h"
 #include "finance/zoFinanceExports.h"
+#include "foundation/binding/LibraryBinding.h"
 
 namespace zoFn {
 zo::LibraryBinding& binding();

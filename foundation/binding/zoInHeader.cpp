@@ -5,8 +5,10 @@ namespace zoIn {
 zo::LibraryBinding& binding()
 {
     static zo::LibraryBinding b("zoInventory.so", QStringLiteral("zoInventory.so not Loaded!"),
-        { "InitModule", "ShowInv", "ShowAdd", "ShowMaster", "ShowEdit", "ShowInEditTree", "ShowVehicle", "ShowSupplier", "ShowReturn", "ShowStock", "ShowInvReports", "CloseInv", "GetStockID", "GetProductID", "GetStockQty", "ShowWait", "CloseWait" });
+        { "InitModule", "ShowInv", "ShowAdd", "ShowMaster", "ShowEdit", "ShowInEditTree", "ShowVehicle",
+            "ShowSupplier", "ShowReturn", "ShowStock", "ShowInvReports", "CloseInv", "GetStockID",
+            "GetProductID", "GetStockQty", "ShowWait", "CloseWait" });
     return b;
 }
 
-}  // namespace zoIn
+} // namespace zoIn

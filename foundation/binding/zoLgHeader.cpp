@@ -4,9 +4,9 @@ namespace zoLg {
 
 zo::LibraryBinding& binding()
 {
-    static zo::LibraryBinding b("zoLanguageEN.so", QStringLiteral("zoLanguageEN.so not loaded!"),
-        { "LoadLanguageText" });
+    static zo::LibraryBinding b(
+        "zoLanguageEN.so", QStringLiteral("zoLanguageEN.so not loaded!"), { "LoadLanguageText" });
     return b;
 }
 
-}  // namespace zoLg
+} // namespace zoLg

@@ -5,8 +5,9 @@ namespace zoSc {
 zo::LibraryBinding& binding()
 {
     static zo::LibraryBinding b("zoSecurity.so", QStringLiteral("zoSecurity.so not loaded!"),
-        { "ShowLogin", "Logout", "ChangePassword", "NewEvent", "EventLog", "Encrypt", "Decrypt", "Permission", "UserLevel", "CheckFeatureAccess", "GetSessionUserID" });
+        { "ShowLogin", "Logout", "ChangePassword", "NewEvent", "EventLog", "Encrypt", "Decrypt", "Permission",
+            "UserLevel", "CheckFeatureAccess", "GetSessionUserID" });
     return b;
 }
 
-}  // namespace zoSc
+} // namespace zoSc

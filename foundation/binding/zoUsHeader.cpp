@@ -4,9 +4,8 @@ namespace zoUs {
 
 zo::LibraryBinding& binding()
 {
-    static zo::LibraryBinding b("zoUser.so", QStringLiteral("zoUser.so not loaded!"),
-        { "UserManager" });
+    static zo::LibraryBinding b("zoUser.so", QStringLiteral("zoUser.so not loaded!"), { "UserManager" });
     return b;
 }
 
-}  // namespace zoUs
+} // namespace zoUs

@@ -21,10 +21,13 @@ int screenfulOf(const QTreeWidget* list)
     return std::max(1, visible / rowHeight + 1);
 }
 
-}  // namespace
+} // namespace
 
 BatchedListFill::BatchedListFill(QTreeWidget* list, MakeItem make, std::function<bool()> stopRequested)
-    : m_list(list), m_make(std::move(make)), m_stopRequested(std::move(stopRequested)), m_screenful(screenfulOf(list))
+    : m_list(list)
+    , m_make(std::move(make))
+    , m_stopRequested(std::move(stopRequested))
+    , m_screenful(screenfulOf(list))
 {
     m_sinceStart.start();
     m_sinceBatch.start();
@@ -103,8 +106,8 @@ bool BatchedListFill::finish(const QVector<int>& order)
             }
             batch.append(made(rows[i]));
             const bool last = i + 1 == rows.size();
-            const bool firstScreenful =
-                m_shown == 0 && batch.size() >= m_screenful && m_sinceStart.elapsed() >= kFirstBatchWaitMs;
+            const bool firstScreenful
+                = m_shown == 0 && batch.size() >= m_screenful && m_sinceStart.elapsed() >= kFirstBatchWaitMs;
             if (last || firstScreenful || m_sinceBatch.elapsed() >= kBatchIntervalMs)
                 addBatch(batch, !last);
         }
@@ -124,11 +127,12 @@ bool BatchedListFill::finish(const QVector<int>& order)
     return true;
 }
 
-void SortTopLevelItems(QTreeWidget* list, const std::function<bool(const QTreeWidgetItem*, const QTreeWidgetItem*)>& lessThan)
+void SortTopLevelItems(
+    QTreeWidget* list, const std::function<bool(const QTreeWidgetItem*, const QTreeWidgetItem*)>& lessThan)
 {
     QList<QTreeWidgetItem*> items = list->invisibleRootItem()->takeChildren();
     std::stable_sort(items.begin(), items.end(), lessThan);
     list->addTopLevelItems(items);
 }
 
-}  // namespace zo::ui
+} // namespace zo::ui

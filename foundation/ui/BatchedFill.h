@@ -74,6 +74,7 @@ private:
 
 // Orders the list's top-level items by lessThan (stable), taking them out and putting them back
 // in one step each.
-void SortTopLevelItems(QTreeWidget* list, const std::function<bool(const QTreeWidgetItem*, const QTreeWidgetItem*)>& lessThan);
+void SortTopLevelItems(
+    QTreeWidget* list, const std::function<bool(const QTreeWidgetItem*, const QTreeWidgetItem*)>& lessThan);
 
-}  // namespace zo::ui
+} // namespace zo::ui

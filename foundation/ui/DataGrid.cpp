@@ -13,7 +13,9 @@
 namespace zo::ui {
 
 DataGrid::DataGrid(QTableWidget* grid, QVector<GridColumn> columns, QObject* parent)
-    : QObject(parent), m_grid(grid), m_columns(std::move(columns))
+    : QObject(parent)
+    , m_grid(grid)
+    , m_columns(std::move(columns))
 {
     m_grid->setColumnCount(int(m_columns.size()));
     QStringList titles;
@@ -73,7 +75,10 @@ void DataGrid::close()
     fill();
 }
 
-int DataGrid::rowCount() const { return m_ds ? m_ds->recordCount() : 0; }
+int DataGrid::rowCount() const
+{
+    return m_ds ? m_ds->recordCount() : 0;
+}
 
 int DataGrid::currentRow() const
 {
@@ -255,7 +260,8 @@ void DataGrid::onItemChanged(int row, int column)
     Q_EMIT cellEdited(row, field);
 }
 
-TDBNavigator::TDBNavigator(int buttons, QWidget* parent) : QWidget(parent)
+TDBNavigator::TDBNavigator(int buttons, QWidget* parent)
+    : QWidget(parent)
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -265,10 +271,8 @@ TDBNavigator::TDBNavigator(int buttons, QWidget* parent) : QWidget(parent)
         const char* name;
         const char* text;
         const char* hint;
-    } all[] = { { nbDelete, "nbDelete", "-", "Delete record" },
-                { nbEdit, "nbEdit", "▲", "Edit record" },
-                { nbPost, "nbPost", "✓", "Post edit" },
-                { nbCancel, "nbCancel", "✗", "Cancel edit" } };
+    } all[] = { { nbDelete, "nbDelete", "-", "Delete record" }, { nbEdit, "nbEdit", "▲", "Edit record" },
+        { nbPost, "nbPost", "✓", "Post edit" }, { nbCancel, "nbCancel", "✗", "Cancel edit" } };
     for (const auto& a : all) {
         if (!(buttons & a.b))
             continue;
@@ -292,4 +296,4 @@ QToolButton* TDBNavigator::button(Button b) const
     return nullptr;
 }
 
-}  // namespace zo::ui
+} // namespace zo::ui

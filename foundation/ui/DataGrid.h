@@ -19,7 +19,7 @@ namespace zo::ui {
 struct GridColumn {
     QString field;
     QString title;
-    int width = 0;  // 0: the grid's default
+    int width = 0; // 0: the grid's default
 };
 
 class DataGrid : public QObject {
@@ -95,4 +95,4 @@ private:
     QVector<QPair<int, QToolButton*>> m_buttons;
 };
 
-}  // namespace zo::ui
+} // namespace zo::ui

@@ -25,7 +25,11 @@ namespace {
 
 class KeyFilter : public QObject {
 public:
-    KeyFilter(QLineEdit* edit, KeyFilterMode mode) : QObject(edit), m_edit(edit), m_mode(mode) {}
+    KeyFilter(QLineEdit* edit, KeyFilterMode mode)
+        : QObject(edit)
+        , m_edit(edit)
+        , m_mode(mode)
+    { }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -34,9 +38,9 @@ protected:
             auto* key = static_cast<QKeyEvent*>(event);
             const QString text = key->text();
             if (text.isEmpty() || key->key() == Qt::Key_Backspace || !text.at(0).isPrint())
-                return false;  // editing and navigation keys
+                return false; // editing and navigation keys
             if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-                return false;  // copy, paste and other shortcuts
+                return false; // copy, paste and other shortcuts
             const QChar c = text.at(0);
             if (c >= '0' && c <= '9')
                 return false;
@@ -56,7 +60,7 @@ private:
     KeyFilterMode m_mode;
 };
 
-}  // namespace
+} // namespace
 
 ZoConnection* Connection()
 {
@@ -65,7 +69,8 @@ ZoConnection* Connection()
 
 void RemoveCloseCommand(QWidget* w)
 {
-    w->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
+    w->setWindowFlags(
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
 }
 
 void SetUpModuleWindow(QWidget* w, const QString& objectName, const QString& title, int height)
@@ -140,7 +145,7 @@ void SetMemoLines(QPlainTextEdit* memo, int lines)
 {
     const int frame = 2 * memo->frameWidth();
     const int margins = int(2 * memo->document()->documentMargin()) + memo->contentsMargins().top()
-                        + memo->contentsMargins().bottom();
+        + memo->contentsMargins().bottom();
     memo->setFixedHeight(lines * memo->fontMetrics().lineSpacing() + frame + margins);
 }
 
@@ -251,7 +256,10 @@ BusyCursor::BusyCursor()
     QApplication::processEvents();
 }
 
-BusyCursor::~BusyCursor() { QApplication::restoreOverrideCursor(); }
+BusyCursor::~BusyCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
 
 bool FeatureGranted(const char* featureCode)
 {
@@ -259,7 +267,8 @@ bool FeatureGranted(const char* featureCode)
     if (ZO_SC(CheckFeatureAccess, QString::fromLatin1(featureCode)))
         return true;
     if (loggedIn)
-        SoundMessageDlg(QStringLiteral("You are not permitted to use this function."), MsgKind::Warning, mbOK);
+        SoundMessageDlg(
+            QStringLiteral("You are not permitted to use this function."), MsgKind::Warning, mbOK);
     return false;
 }
 
@@ -273,4 +282,4 @@ void ShowNotAvailable()
     SoundMessageDlg(QStringLiteral("This function is not available yet."), MsgKind::Information, mbOK);
 }
 
-}  // namespace zo::ui
+} // namespace zo::ui

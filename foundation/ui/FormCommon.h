@@ -56,8 +56,8 @@ void PlainCaptions(QWidget* root);
 // A caption at (row, col) of the grid and, beside it, a new W named objectName (the caption's
 // buddy). A label beside a caption shows a value: its text is plain, an "&" in it shown as it is.
 template <typename W>
-W* AddCaptioned(QGridLayout* grid, QWidget* parent, const QString& caption, const char* objectName, int row,
-                int col)
+W* AddCaptioned(
+    QGridLayout* grid, QWidget* parent, const QString& caption, const char* objectName, int row, int col)
 {
     auto* w = new W(parent);
     w->setObjectName(QString::fromLatin1(objectName));
@@ -69,8 +69,7 @@ W* AddCaptioned(QGridLayout* grid, QWidget* parent, const QString& caption, cons
 }
 
 // The widget, given its control name (the name tests and the code speak of).
-template <typename W>
-W* Named(W* w, const char* objectName)
+template <typename W> W* Named(W* w, const char* objectName)
 {
     w->setObjectName(QString::fromLatin1(objectName));
     return w;
@@ -91,7 +90,8 @@ void SetMemoLines(QPlainTextEdit* memo, int lines);
 
 // A sunken panel showing a figure or a name, named objectName, its text aligned as given and
 // centred vertically.
-QLabel* SunkenPanel(QWidget* parent, const char* objectName, Qt::Alignment align, const QString& text = QString());
+QLabel* SunkenPanel(
+    QWidget* parent, const char* objectName, Qt::Alignment align, const QString& text = QString());
 
 // A label in a bold font, named objectName when one is given.
 QLabel* BoldLabel(const QString& text, QWidget* parent, const char* objectName = nullptr);
@@ -104,9 +104,9 @@ QLabel* AddTotalCount(QBoxLayout* row, QWidget* parent, const QString& caption, 
 
 // Keys a number edit accepts (others are swallowed); backspace and editing keys always pass.
 enum class KeyFilterMode {
-    DigitsAndPoints,  // "0".."9" and "."
-    Digits,           // "0".."9"
-    DigitsOnePoint,   // "0".."9" and one "." while the text holds none
+    DigitsAndPoints, // "0".."9" and "."
+    Digits, // "0".."9"
+    DigitsOnePoint, // "0".."9" and one "." while the text holds none
 };
 void InstallKeyFilter(QLineEdit* edit, KeyFilterMode mode);
 
@@ -157,8 +157,7 @@ void ShowNotAvailable();
 // Creates a module window once: a new Form kept in variable (which clears itself when the window
 // is destroyed) and placed at left 1 / top 88; nullptr while the window is open. The caller
 // finishes and shows it.
-template <class Form, class... Args>
-Form* OpenOnce(QPointer<Form>& variable, Args&&... args)
+template <class Form, class... Args> Form* OpenOnce(QPointer<Form>& variable, Args&&... args)
 {
     if (variable)
         return nullptr;
@@ -168,4 +167,4 @@ Form* OpenOnce(QPointer<Form>& variable, Args&&... args)
     return form;
 }
 
-}  // namespace zo::ui
+} // namespace zo::ui

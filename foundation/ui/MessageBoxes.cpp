@@ -18,11 +18,16 @@ struct ButtonMap {
 };
 
 const ButtonMap kButtons[] = {
-    { mbYes, QMessageBox::Yes, mrYes }, { mbNo, QMessageBox::No, mrNo },
-    { mbOK, QMessageBox::Ok, mrOk }, { mbCancel, QMessageBox::Cancel, mrCancel },
-    { mbAbort, QMessageBox::Abort, mrAbort }, { mbRetry, QMessageBox::Retry, mrRetry },
-    { mbIgnore, QMessageBox::Ignore, mrIgnore }, { mbAll, QMessageBox::YesToAll, mrAll },
-    { mbNoToAll, QMessageBox::NoToAll, mrNoToAll }, { mbYesToAll, QMessageBox::YesToAll, mrYesToAll },
+    { mbYes, QMessageBox::Yes, mrYes },
+    { mbNo, QMessageBox::No, mrNo },
+    { mbOK, QMessageBox::Ok, mrOk },
+    { mbCancel, QMessageBox::Cancel, mrCancel },
+    { mbAbort, QMessageBox::Abort, mrAbort },
+    { mbRetry, QMessageBox::Retry, mrRetry },
+    { mbIgnore, QMessageBox::Ignore, mrIgnore },
+    { mbAll, QMessageBox::YesToAll, mrAll },
+    { mbNoToAll, QMessageBox::NoToAll, mrNoToAll },
+    { mbYesToAll, QMessageBox::YesToAll, mrYesToAll },
     { mbHelp, QMessageBox::Help, mrNone },
 };
 
@@ -32,7 +37,7 @@ void installWhenWindowsExist()
         InstallMessagePresenter(&ShowMessageBox);
 }
 
-}  // namespace
+} // namespace
 
 int ShowMessageBox(const QString& msg, MsgKind kind, MsgButtons buttons, const QString& soundFile)
 {
@@ -43,11 +48,25 @@ int ShowMessageBox(const QString& msg, MsgKind kind, MsgButtons buttons, const Q
     PlaySoundAsync(soundFile);
     QMessageBox box;
     switch (kind) {
-    case MsgKind::Warning: box.setIcon(QMessageBox::Warning); box.setWindowTitle(QObject::tr("Warning")); break;
-    case MsgKind::Error: box.setIcon(QMessageBox::Critical); box.setWindowTitle(QObject::tr("Error")); break;
-    case MsgKind::Information: box.setIcon(QMessageBox::Information); box.setWindowTitle(QObject::tr("Information")); break;
-    case MsgKind::Confirmation: box.setIcon(QMessageBox::Question); box.setWindowTitle(QObject::tr("Confirm")); break;
-    case MsgKind::Custom: box.setWindowTitle(QApplication::applicationDisplayName()); break;
+    case MsgKind::Warning:
+        box.setIcon(QMessageBox::Warning);
+        box.setWindowTitle(QObject::tr("Warning"));
+        break;
+    case MsgKind::Error:
+        box.setIcon(QMessageBox::Critical);
+        box.setWindowTitle(QObject::tr("Error"));
+        break;
+    case MsgKind::Information:
+        box.setIcon(QMessageBox::Information);
+        box.setWindowTitle(QObject::tr("Information"));
+        break;
+    case MsgKind::Confirmation:
+        box.setIcon(QMessageBox::Question);
+        box.setWindowTitle(QObject::tr("Confirm"));
+        break;
+    case MsgKind::Custom:
+        box.setWindowTitle(QApplication::applicationDisplayName());
+        break;
     }
     box.setText(msg);
     QMessageBox::StandardButtons standard;
@@ -70,4 +89,4 @@ void InstallMessageBoxes()
     qAddPreRoutine(&installWhenWindowsExist);
 }
 
-}  // namespace zo::ui
+} // namespace zo::ui

@@ -16,4 +16,4 @@ int ShowMessageBox(const QString& msg, MsgKind kind, MsgButtons buttons, const Q
 // (a QCoreApplication) leaves its messages on the error stream.
 void InstallMessageBoxes();
 
-}  // namespace zo::ui
+} // namespace zo::ui

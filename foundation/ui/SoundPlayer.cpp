@@ -20,4 +20,4 @@ void PlaySoundAsync(const QString& file)
     effect->play();
 }
 
-}  // namespace zo::ui
+} // namespace zo::ui

@@ -9,4 +9,4 @@ namespace zo::ui {
 // is silent.
 void PlaySoundAsync(const QString& file);
 
-}  // namespace zo::ui
+} // namespace zo::ui

@@ -101,6 +101,9 @@ void StepWaitProgress()
         w->pgbProgress->setValue(w->pgbProgress->value() + 1);
 }
 
-TfrmWait* OpenWaitWindow() { return openWindow(); }
+TfrmWait* OpenWaitWindow()
+{
+    return openWindow();
+}
 
-}  // namespace zo
+} // namespace zo

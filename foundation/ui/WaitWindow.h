@@ -31,4 +31,4 @@ void SetWaitProgressMax(int value);
 void StepWaitProgress();
 // The open wait window of this deliverable, or nullptr.
 TfrmWait* OpenWaitWindow();
-}  // namespace zo
+} // namespace zo

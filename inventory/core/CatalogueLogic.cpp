@@ -19,22 +19,25 @@ int insertReturning(ZoConnection& c, const QString& sql, const QVariantList& par
     return int(id);
 }
 
-}  // namespace
+} // namespace
 
-QString TopLevelCategoryCondition() { return QStringLiteral("(PARENT_HIERARCHY IS NULL OR PARENT_HIERARCHY = '')"); }
+QString TopLevelCategoryCondition()
+{
+    return QStringLiteral("(PARENT_HIERARCHY IS NULL OR PARENT_HIERARCHY = '')");
+}
 
 GridQuery CategoryRows()
 {
     return { "SELECT ID, NAME, CODE, DESCRIPTION FROM CATEGORY WHERE " + TopLevelCategoryCondition()
-                 + " ORDER BY NAME",
-             {}, QStringLiteral("CATEGORY") };
+            + " ORDER BY NAME",
+        {}, QStringLiteral("CATEGORY") };
 }
 
 GridQuery SubCategoryRows(const QString& parentId)
 {
     return { QStringLiteral("SELECT ID, NAME, CODE, DESCRIPTION, PARENT_HIERARCHY FROM CATEGORY "
                             "WHERE PARENT_HIERARCHY = ? ORDER BY NAME"),
-             { parentId }, QStringLiteral("CATEGORY") };
+        { parentId }, QStringLiteral("CATEGORY") };
 }
 
 GridQuery BrandRows()
@@ -45,53 +48,55 @@ GridQuery BrandRows()
 GridQuery MakerRows()
 {
     return { QStringLiteral("SELECT ID, NAME, CODE FROM VEHICLE_MANUFACTURER ORDER BY NAME"), {},
-             QStringLiteral("VEHICLE_MANUFACTURER") };
+        QStringLiteral("VEHICLE_MANUFACTURER") };
 }
 
 GridQuery ModelRows(int makerId)
 {
     return { QStringLiteral("SELECT ID, VC, NAME, CODE, ENGINE_CODE, RELEASE_YEAR FROM VEHICLE_MODEL "
                             "WHERE VEHICLE_MANUFACTURER_ID = ? ORDER BY NAME"),
-             { makerId }, QStringLiteral("VEHICLE_MODEL") };
+        { makerId }, QStringLiteral("VEHICLE_MODEL") };
 }
 
-bool MasterDuplicateOnAdd(ZoConnection& c, MasterKind kind, const QString& name, const QString& code,
-                          const QString& parentId)
+bool MasterDuplicateOnAdd(
+    ZoConnection& c, MasterKind kind, const QString& name, const QString& code, const QString& parentId)
 {
     switch (kind) {
     case MasterKind::Category:
         return exists(c,
-                      "SELECT FIRST 1 ID FROM CATEGORY WHERE NAME = ? OR (CODE = ? AND " + TopLevelCategoryCondition()
-                          + ")",
-                      { name, code });
+            "SELECT FIRST 1 ID FROM CATEGORY WHERE NAME = ? OR (CODE = ? AND " + TopLevelCategoryCondition()
+                + ")",
+            { name, code });
     case MasterKind::SubCategory:
         return exists(c,
-                      QStringLiteral("SELECT FIRST 1 ID FROM CATEGORY WHERE NAME = ? "
-                                     "OR (CODE = ? AND PARENT_HIERARCHY = ?)"),
-                      { name, code, parentId });
+            QStringLiteral("SELECT FIRST 1 ID FROM CATEGORY WHERE NAME = ? "
+                           "OR (CODE = ? AND PARENT_HIERARCHY = ?)"),
+            { name, code, parentId });
     case MasterKind::Brand:
-        return exists(c, QStringLiteral("SELECT FIRST 1 ID FROM BRAND WHERE NAME = ? OR CODE = ?"), { name, code });
+        return exists(
+            c, QStringLiteral("SELECT FIRST 1 ID FROM BRAND WHERE NAME = ? OR CODE = ?"), { name, code });
     }
     return false;
 }
 
-bool MasterDuplicateOnPost(ZoConnection& c, MasterKind kind, int rowId, const QString& name, const QString& code,
-                           const QString& parentId)
+bool MasterDuplicateOnPost(ZoConnection& c, MasterKind kind, int rowId, const QString& name,
+    const QString& code, const QString& parentId)
 {
     switch (kind) {
     case MasterKind::Category:
         return exists(c,
-                      "SELECT FIRST 1 ID FROM CATEGORY WHERE (NAME = ? OR CODE = ?) AND " + TopLevelCategoryCondition()
-                          + " AND ID <> ?",
-                      { name, code, rowId });
+            "SELECT FIRST 1 ID FROM CATEGORY WHERE (NAME = ? OR CODE = ?) AND " + TopLevelCategoryCondition()
+                + " AND ID <> ?",
+            { name, code, rowId });
     case MasterKind::SubCategory:
         return exists(c,
-                      QStringLiteral("SELECT FIRST 1 ID FROM CATEGORY WHERE (NAME = ? OR CODE = ?) "
-                                     "AND PARENT_HIERARCHY = ? AND ID <> ?"),
-                      { name, code, parentId, rowId });
+            QStringLiteral("SELECT FIRST 1 ID FROM CATEGORY WHERE (NAME = ? OR CODE = ?) "
+                           "AND PARENT_HIERARCHY = ? AND ID <> ?"),
+            { name, code, parentId, rowId });
     case MasterKind::Brand:
-        return exists(c, QStringLiteral("SELECT FIRST 1 ID FROM BRAND WHERE (NAME = ? OR CODE = ?) AND ID <> ?"),
-                      { name, code, rowId });
+        return exists(c,
+            QStringLiteral("SELECT FIRST 1 ID FROM BRAND WHERE (NAME = ? OR CODE = ?) AND ID <> ?"),
+            { name, code, rowId });
     }
     return false;
 }
@@ -99,10 +104,12 @@ bool MasterDuplicateOnPost(ZoConnection& c, MasterKind kind, int rowId, const QS
 QString MasterAddDuplicateMessage(MasterKind kind)
 {
     switch (kind) {
-    case MasterKind::Category: return QStringLiteral("Category Name or Code already exists!");
+    case MasterKind::Category:
+        return QStringLiteral("Category Name or Code already exists!");
     case MasterKind::SubCategory:
         return QStringLiteral("Category Name or Code already exists under currently selected category!");
-    case MasterKind::Brand: return QStringLiteral("Brand Name or Code already exists!");
+    case MasterKind::Brand:
+        return QStringLiteral("Brand Name or Code already exists!");
     }
     return {};
 }
@@ -110,32 +117,34 @@ QString MasterAddDuplicateMessage(MasterKind kind)
 QString MasterPostDuplicateMessage(MasterKind kind)
 {
     switch (kind) {
-    case MasterKind::Category: return QStringLiteral("Category Name or Code already exists!");
+    case MasterKind::Category:
+        return QStringLiteral("Category Name or Code already exists!");
     case MasterKind::SubCategory:
         return QStringLiteral("Sub-Category Name or Code already exists under currently selected category!");
-    case MasterKind::Brand: return QStringLiteral("Brand Name or Code already exists!");
+    case MasterKind::Brand:
+        return QStringLiteral("Brand Name or Code already exists!");
     }
     return {};
 }
 
 int InsertCategory(ZoConnection& c, const QString& name, const QString& code, const QString& description,
-                   const QString& parentId, QString* error)
+    const QString& parentId, QString* error)
 {
     if (parentId.isEmpty())
         return insertReturning(c,
-                               QStringLiteral("INSERT INTO CATEGORY (NAME, CODE, DESCRIPTION) VALUES (?, ?, ?) "
-                                              "RETURNING ID"),
-                               { name, code, description }, error);
+            QStringLiteral("INSERT INTO CATEGORY (NAME, CODE, DESCRIPTION) VALUES (?, ?, ?) "
+                           "RETURNING ID"),
+            { name, code, description }, error);
     return insertReturning(c,
-                           QStringLiteral("INSERT INTO CATEGORY (NAME, CODE, DESCRIPTION, PARENT_HIERARCHY) "
-                                          "VALUES (?, ?, ?, ?) RETURNING ID"),
-                           { name, code, description, parentId }, error);
+        QStringLiteral("INSERT INTO CATEGORY (NAME, CODE, DESCRIPTION, PARENT_HIERARCHY) "
+                       "VALUES (?, ?, ?, ?) RETURNING ID"),
+        { name, code, description, parentId }, error);
 }
 
 int InsertBrand(ZoConnection& c, const QString& name, const QString& code, QString* error)
 {
-    return insertReturning(c, QStringLiteral("INSERT INTO BRAND (NAME, CODE) VALUES (?, ?) RETURNING ID"), { name, code },
-                           error);
+    return insertReturning(c, QStringLiteral("INSERT INTO BRAND (NAME, CODE) VALUES (?, ?) RETURNING ID"),
+        { name, code }, error);
 }
 
 QString CheckMaker(ZoConnection& c, int rowId, const QString& name, const QString& code)
@@ -145,10 +154,10 @@ QString CheckMaker(ZoConnection& c, int rowId, const QString& name, const QStrin
     if (code.isEmpty())
         return QStringLiteral("The Manufacturer Code must not be empty!");
     if (exists(c, QStringLiteral("SELECT FIRST 1 ID FROM VEHICLE_MANUFACTURER WHERE NAME = ? AND ID <> ?"),
-               { name, rowId }))
+            { name, rowId }))
         return QStringLiteral("The Manufacturer Name already exists!");
     if (exists(c, QStringLiteral("SELECT FIRST 1 ID FROM VEHICLE_MANUFACTURER WHERE CODE = ? AND ID <> ?"),
-               { code, rowId }))
+            { code, rowId }))
         return QStringLiteral("The Manufacturer Code already exists!");
     if (code.size() > 10)
         return QStringLiteral("The Manufacturer Code is too long!");
@@ -159,11 +168,12 @@ QString CheckModel(ZoConnection& c, int rowId, const QString& name, const QStrin
 {
     if (name.isEmpty())
         return QStringLiteral("The Model Name must not be empty!");
-    if (exists(c, QStringLiteral("SELECT FIRST 1 ID FROM VEHICLE_MODEL WHERE NAME = ? AND ID <> ?"), { name, rowId }))
+    if (exists(c, QStringLiteral("SELECT FIRST 1 ID FROM VEHICLE_MODEL WHERE NAME = ? AND ID <> ?"),
+            { name, rowId }))
         return QStringLiteral("The Model Name already exists!");
     if (!code.isEmpty()
         && exists(c, QStringLiteral("SELECT FIRST 1 ID FROM VEHICLE_MODEL WHERE CODE = ? AND ID <> ?"),
-                  { code, rowId }))
+            { code, rowId }))
         return QStringLiteral("The Model Code already exists!");
     if (code.size() > 10)
         return QStringLiteral("The Model Code is too long!");
@@ -173,17 +183,17 @@ QString CheckModel(ZoConnection& c, int rowId, const QString& name, const QStrin
 int InsertMaker(ZoConnection& c, const QString& name, const QString& code, QString* error)
 {
     return insertReturning(c,
-                           QStringLiteral("INSERT INTO VEHICLE_MANUFACTURER (NAME, CODE) VALUES (?, ?) RETURNING ID"),
-                           { name, code }, error);
+        QStringLiteral("INSERT INTO VEHICLE_MANUFACTURER (NAME, CODE) VALUES (?, ?) RETURNING ID"),
+        { name, code }, error);
 }
 
-int InsertModel(ZoConnection& c, int makerId, const QString& name, const QString& code, const QString& engineCode,
-                const QString& year, const QString& vc, QString* error)
+int InsertModel(ZoConnection& c, int makerId, const QString& name, const QString& code,
+    const QString& engineCode, const QString& year, const QString& vc, QString* error)
 {
     return insertReturning(c,
-                           QStringLiteral("INSERT INTO VEHICLE_MODEL (NAME, CODE, ENGINE_CODE, RELEASE_YEAR, "
-                                          "VEHICLE_MANUFACTURER_ID, VC) VALUES (?, ?, ?, ?, ?, ?) RETURNING ID"),
-                           { name, code, engineCode, year, makerId, vc }, error);
+        QStringLiteral("INSERT INTO VEHICLE_MODEL (NAME, CODE, ENGINE_CODE, RELEASE_YEAR, "
+                       "VEHICLE_MANUFACTURER_ID, VC) VALUES (?, ?, ?, ?, ?, ?) RETURNING ID"),
+        { name, code, engineCode, year, makerId, vc }, error);
 }
 
-}  // namespace zo::inv
+} // namespace zo::inv

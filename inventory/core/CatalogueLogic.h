@@ -36,11 +36,11 @@ GridQuery ModelRows(int makerId);
 
 // Adding a row: for categories and sub-categories a name used by any category blocks, a code
 // only among the rows of the same parent (top level, or parentId). Brands: name or code.
-bool MasterDuplicateOnAdd(ZoConnection& c, MasterKind kind, const QString& name, const QString& code,
-                          const QString& parentId);
+bool MasterDuplicateOnAdd(
+    ZoConnection& c, MasterKind kind, const QString& name, const QString& code, const QString& parentId);
 // Saving an edited row: another row (not rowId) of the same level with that name or code.
-bool MasterDuplicateOnPost(ZoConnection& c, MasterKind kind, int rowId, const QString& name, const QString& code,
-                           const QString& parentId);
+bool MasterDuplicateOnPost(ZoConnection& c, MasterKind kind, int rowId, const QString& name,
+    const QString& code, const QString& parentId);
 
 // The duplicate messages of the Master Table.
 QString MasterAddDuplicateMessage(MasterKind kind);
@@ -48,7 +48,7 @@ QString MasterPostDuplicateMessage(MasterKind kind);
 
 // Inserts; the new id, or -1 with *error set.
 int InsertCategory(ZoConnection& c, const QString& name, const QString& code, const QString& description,
-                   const QString& parentId, QString* error);
+    const QString& parentId, QString* error);
 int InsertBrand(ZoConnection& c, const QString& name, const QString& code, QString* error);
 
 // Vehicle makers and models. Each check gives the warning that refuses the row, or empty text.
@@ -56,7 +56,7 @@ int InsertBrand(ZoConnection& c, const QString& name, const QString& code, QStri
 QString CheckMaker(ZoConnection& c, int rowId, const QString& name, const QString& code);
 QString CheckModel(ZoConnection& c, int rowId, const QString& name, const QString& code);
 int InsertMaker(ZoConnection& c, const QString& name, const QString& code, QString* error);
-int InsertModel(ZoConnection& c, int makerId, const QString& name, const QString& code, const QString& engineCode,
-                const QString& year, const QString& vc, QString* error);
+int InsertModel(ZoConnection& c, int makerId, const QString& name, const QString& code,
+    const QString& engineCode, const QString& year, const QString& vc, QString* error);
 
-}  // namespace zo::inv
+} // namespace zo::inv

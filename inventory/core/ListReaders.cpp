@@ -8,7 +8,7 @@ namespace zo::inv {
 namespace {
 
 zo::IdNameList readList(ZoConnection& c, const QString& sql, const QVariantList& params = {},
-                        const QString& nameField = QStringLiteral("NAME"))
+    const QString& nameField = QStringLiteral("NAME"))
 {
     zo::IdNameList out;
     auto ds = c.query(sql, params);
@@ -17,18 +17,20 @@ zo::IdNameList readList(ZoConnection& c, const QString& sql, const QVariantList&
     return out;
 }
 
-}  // namespace
+} // namespace
 
 zo::IdNameList ReadCategories(ZoConnection& c)
 {
-    return readList(c, "SELECT ID, NAME FROM CATEGORY WHERE " + TopLevelCategoryCondition() + " ORDER BY NAME");
+    return readList(
+        c, "SELECT ID, NAME FROM CATEGORY WHERE " + TopLevelCategoryCondition() + " ORDER BY NAME");
 }
 
 zo::IdNameList ReadSubCategories(ZoConnection& c, int categoryId)
 {
     // The parent's id is compared as text, so that "1" never matches "12".
-    return readList(c, QStringLiteral("SELECT ID, NAME FROM CATEGORY WHERE PARENT_HIERARCHY = ? ORDER BY NAME"),
-                    { QString::number(categoryId) });
+    return readList(c,
+        QStringLiteral("SELECT ID, NAME FROM CATEGORY WHERE PARENT_HIERARCHY = ? ORDER BY NAME"),
+        { QString::number(categoryId) });
 }
 
 zo::IdNameList ReadBrands(ZoConnection& c)
@@ -43,14 +45,15 @@ zo::IdNameList ReadVehicleMakers(ZoConnection& c)
 
 zo::IdNameList ReadVehicleModels(ZoConnection& c, int makerId)
 {
-    return readList(c, QStringLiteral("SELECT ID, NAME FROM VEHICLE_MODEL WHERE VEHICLE_MANUFACTURER_ID = ? ORDER BY NAME"),
-                    { makerId });
+    return readList(c,
+        QStringLiteral("SELECT ID, NAME FROM VEHICLE_MODEL WHERE VEHICLE_MANUFACTURER_ID = ? ORDER BY NAME"),
+        { makerId });
 }
 
 zo::IdNameList ReadSuppliers(ZoConnection& c)
 {
     return readList(c, QStringLiteral("SELECT ID, COMPANY_NAME FROM SUPPLIER ORDER BY COMPANY_NAME"), {},
-                    QStringLiteral("COMPANY_NAME"));
+        QStringLiteral("COMPANY_NAME"));
 }
 
 zo::IdNameList ReadCountries(ZoConnection& c)
@@ -61,7 +64,7 @@ zo::IdNameList ReadCountries(ZoConnection& c)
 zo::IdNameList ReadCustomers(ZoConnection& c)
 {
     return readList(c, QStringLiteral("SELECT ID, COMPANY_NAME FROM CUSTOMER ORDER BY COMPANY_NAME"), {},
-                    QStringLiteral("COMPANY_NAME"));
+        QStringLiteral("COMPANY_NAME"));
 }
 
-}  // namespace zo::inv
+} // namespace zo::inv

@@ -22,4 +22,4 @@ zo::IdNameList ReadSuppliers(ZoConnection& c);
 zo::IdNameList ReadCountries(ZoConnection& c);
 zo::IdNameList ReadCustomers(ZoConnection& c);
 
-}  // namespace zo::inv
+} // namespace zo::inv

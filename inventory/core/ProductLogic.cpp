@@ -1,7 +1,7 @@
 #include "inventory/core/ProductLogic.h"
 
-#include "foundation/General.h"
 #include "dataaccess/Connection.h"
+#include "foundation/General.h"
 
 namespace zo::inv {
 
@@ -10,8 +10,8 @@ int ProductTextSize(const char* column)
     static const struct {
         const char* column;
         int size;
-    } kSizes[] = { { "VENDOR_PART_ID", 255 }, { "DESCRIPTION", 255 }, { "UNIT_MEASURE", 100 }, { "REMARK", 1000 },
-                   { "DISPLAY_LOCATION", 10 }, { "SUPPLIER_CODE", 255 }, { "VC_REMARK", 50 } };
+    } kSizes[] = { { "VENDOR_PART_ID", 255 }, { "DESCRIPTION", 255 }, { "UNIT_MEASURE", 100 },
+        { "REMARK", 1000 }, { "DISPLAY_LOCATION", 10 }, { "SUPPLIER_CODE", 255 }, { "VC_REMARK", 50 } };
     for (const auto& s : kSizes)
         if (qstrcmp(s.column, column) == 0)
             return s.size;
@@ -25,28 +25,31 @@ QVariant numberOrNull(const QString& typed)
     return typed.trimmed().isEmpty() ? QVariant() : QVariant(typed.trimmed());
 }
 
-}  // namespace
+} // namespace
 
 ProductSaveResult InsertProduct(ZoConnection& c, const ProductInput& p)
 {
     ProductSaveResult r;
     const qint64 id = c.insertReturningId(
-        QStringLiteral("INSERT INTO PRODUCT (VENDOR_PART_ID, BRAND_ID, DESCRIPTION, CATEGORY_ID, SUPPLIER_IDS, "
-                       "UNIT_MEASURE, WEIGHT, COST_PRICE, UNIT_PRICE, QTY_MAINTAIN, REMARK, MADE_COUNTRY_ID, "
-                       "DISPLAY_LOCATION, FOR_VEHICLE_IDS, TAG_PRICE, MIN_PRICE, MIN_PRICE_PERCENT, SUPPLIER_CODE, "
-                       "USER_REMARK, VC_REMARK) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
-                       "RETURNING ID"),
-        { p.vendorPartId, p.brandId, p.description, p.categoryId, p.supplierIds, p.unitMeasure, numberOrNull(p.weight),
-          numberOrNull(p.costPrice), numberOrNull(p.unitPrice), numberOrNull(p.qtyMaintain), p.remark, p.madeCountryId,
-          p.displayLocation, p.forVehicleIds, numberOrNull(p.tagPrice), numberOrNull(p.minPrice),
-          numberOrNull(p.minPricePercent), p.supplierCode, p.userRemark, p.vcRemark });
+        QStringLiteral(
+            "INSERT INTO PRODUCT (VENDOR_PART_ID, BRAND_ID, DESCRIPTION, CATEGORY_ID, SUPPLIER_IDS, "
+            "UNIT_MEASURE, WEIGHT, COST_PRICE, UNIT_PRICE, QTY_MAINTAIN, REMARK, MADE_COUNTRY_ID, "
+            "DISPLAY_LOCATION, FOR_VEHICLE_IDS, TAG_PRICE, MIN_PRICE, MIN_PRICE_PERCENT, SUPPLIER_CODE, "
+            "USER_REMARK, VC_REMARK) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+            "RETURNING ID"),
+        { p.vendorPartId, p.brandId, p.description, p.categoryId, p.supplierIds, p.unitMeasure,
+            numberOrNull(p.weight), numberOrNull(p.costPrice), numberOrNull(p.unitPrice),
+            numberOrNull(p.qtyMaintain), p.remark, p.madeCountryId, p.displayLocation, p.forVehicleIds,
+            numberOrNull(p.tagPrice), numberOrNull(p.minPrice), numberOrNull(p.minPricePercent),
+            p.supplierCode, p.userRemark, p.vcRemark });
     if (id < 0) {
         r.error = c.lastError();
         return r;
     }
     r.id = int(id);
     if (!p.photo.isEmpty()
-        && c.execute(QStringLiteral("UPDATE PRODUCT SET PRODUCT_PHOTO = ? WHERE ID = ?"), { p.photo, r.id }) != 1) {
+        && c.execute(QStringLiteral("UPDATE PRODUCT SET PRODUCT_PHOTO = ? WHERE ID = ?"), { p.photo, r.id })
+            != 1) {
         r.photoFailed = true;
         r.photoError = c.lastError();
     }
@@ -54,7 +57,7 @@ ProductSaveResult InsertProduct(ZoConnection& c, const ProductInput& p)
 }
 
 QString VehicleItemText(const QString& manCode, const QString& modelName, const QString& modelCode,
-                        const QString& engineCode, const QString& year, const QString& vc, bool withVc)
+    const QString& engineCode, const QString& year, const QString& vc, bool withVc)
 {
     QString s = manCode + " - " + (withVc ? vc + " " : QString()) + modelName + " " + modelCode;
     if (!engineCode.isEmpty())
@@ -68,16 +71,18 @@ QVector<VehicleFitment> ReadVehicleFitments(ZoConnection& c)
 {
     QVector<VehicleFitment> out;
     auto ds = c.query(QStringLiteral(
-        "SELECT VEHICLE_MANUFACTURER.ID AS MAN_ID, VEHICLE_MODEL.ID AS MOD_ID, VEHICLE_MODEL.NAME AS MOD_NAME, "
-        "VEHICLE_MANUFACTURER.CODE AS MAN_CODE, VEHICLE_MODEL.CODE AS MOD_CODE, VEHICLE_MODEL.ENGINE_CODE AS ENG_CODE, "
+        "SELECT VEHICLE_MANUFACTURER.ID AS MAN_ID, VEHICLE_MODEL.ID AS MOD_ID, VEHICLE_MODEL.NAME AS "
+        "MOD_NAME, "
+        "VEHICLE_MANUFACTURER.CODE AS MAN_CODE, VEHICLE_MODEL.CODE AS MOD_CODE, VEHICLE_MODEL.ENGINE_CODE AS "
+        "ENG_CODE, "
         "VEHICLE_MODEL.RELEASE_YEAR AS MOD_YEAR FROM VEHICLE_MANUFACTURER, VEHICLE_MODEL "
-        "WHERE VEHICLE_MODEL.VEHICLE_MANUFACTURER_ID = VEHICLE_MANUFACTURER.ID ORDER BY VEHICLE_MANUFACTURER.CODE, "
+        "WHERE VEHICLE_MODEL.VEHICLE_MANUFACTURER_ID = VEHICLE_MANUFACTURER.ID ORDER BY "
+        "VEHICLE_MANUFACTURER.CODE, "
         "VEHICLE_MODEL.NAME, VEHICLE_MODEL.CODE, VEHICLE_MODEL.ENGINE_CODE, VEHICLE_MODEL.RELEASE_YEAR"));
     for (ds->first(); !ds->eof(); ds->next()) {
         auto f = [&](const char* n) { return ds->field(QLatin1String(n)).asString(); };
         out << VehicleFitment { ds->field("MAN_ID").asInteger(), ds->field("MOD_ID").asInteger(),
-                                VehicleItemText(f("MAN_CODE"), f("MOD_NAME"), f("MOD_CODE"), f("ENG_CODE"),
-                                                f("MOD_YEAR")) };
+            VehicleItemText(f("MAN_CODE"), f("MOD_NAME"), f("MOD_CODE"), f("ENG_CODE"), f("MOD_YEAR")) };
     }
     return out;
 }
@@ -95,7 +100,8 @@ QString VehicleCaption(ZoConnection& c, const QString& forVehicleIds)
         const int model = pair.mid(dash + 1).toInt(&okModel);
         QString manName, modelName;
         if (okMan && okModel) {
-            auto ds = c.query(QStringLiteral("SELECT MAN_NAME, MODEL_NAME FROM GET_VEHICLE(?, ?)"), { man, model });
+            auto ds = c.query(
+                QStringLiteral("SELECT MAN_NAME, MODEL_NAME FROM GET_VEHICLE(?, ?)"), { man, model });
             if (!ds->eof()) {
                 manName = ds->field("MAN_NAME").asString();
                 modelName = ds->field("MODEL_NAME").asString();
@@ -134,11 +140,11 @@ QVector<ProductLeaf> ReadProductLeaves(ZoConnection& c, int categoryId, int bran
     QVector<ProductLeaf> out;
     auto ds = c.query(QStringLiteral("SELECT ID, DESCRIPTION, FOR_VEHICLE_IDS FROM PRODUCT "
                                      "WHERE CATEGORY_ID = ? AND BRAND_ID = ? ORDER BY DESCRIPTION"),
-                      { categoryId, brandId });
+        { categoryId, brandId });
     for (ds->first(); !ds->eof(); ds->next())
         out << ProductLeaf { ds->field("ID").asInteger(), ds->field("DESCRIPTION").asString(),
-                             ds->field("FOR_VEHICLE_IDS").asString() };
+            ds->field("FOR_VEHICLE_IDS").asString() };
     return out;
 }
 
-}  // namespace zo::inv
+} // namespace zo::inv

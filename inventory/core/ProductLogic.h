@@ -22,7 +22,7 @@ struct ProductInput {
     int brandId = -1;
     QString description;
     int categoryId = -1;
-    QString supplierIds;      // ";3;7"
+    QString supplierIds; // ";3;7"
     QString unitMeasure;
     QString weight;
     QString costPrice;
@@ -31,14 +31,14 @@ struct ProductInput {
     QString remark;
     int madeCountryId = -1;
     QString displayLocation;
-    QString forVehicleIds;    // ";3-12;3-14"
+    QString forVehicleIds; // ";3-12;3-14"
     QString tagPrice;
     QString minPrice;
     QString minPricePercent;
     QString supplierCode;
     QString userRemark;
     QString vcRemark;
-    QByteArray photo;         // JPEG data, empty for none
+    QByteArray photo; // JPEG data, empty for none
 };
 
 // The size of a text column of PRODUCT (VENDOR_PART_ID, DESCRIPTION, UNIT_MEASURE, REMARK,
@@ -50,7 +50,7 @@ inline constexpr int kAmountTextSize = 16;
 inline constexpr int kQuantityTextSize = 9;
 
 struct ProductSaveResult {
-    int id = -1;              // -1: nothing was written
+    int id = -1; // -1: nothing was written
     QString error;
     bool photoFailed = false; // the product was written without its photo
     QString photoError;
@@ -62,8 +62,7 @@ ProductSaveResult InsertProduct(ZoConnection& c, const ProductInput& p);
 // A vehicle list item: maker code " - " [vc " "] model name " " model code, then
 // " - " engine code and " " release year when they are not empty.
 QString VehicleItemText(const QString& manCode, const QString& modelName, const QString& modelCode,
-                        const QString& engineCode, const QString& year, const QString& vc = QString(),
-                        bool withVc = false);
+    const QString& engineCode, const QString& year, const QString& vc = QString(), bool withVc = false);
 
 // A vehicle model a product can be listed for: maker id, model id and its list item text
 // (VehicleItemText without VC).
@@ -95,4 +94,4 @@ struct ProductLeaf {
 };
 QVector<ProductLeaf> ReadProductLeaves(ZoConnection& c, int categoryId, int brandId);
 
-}  // namespace zo::inv
+} // namespace zo::inv

@@ -35,7 +35,7 @@ int trailingDigits(const QString& s)
     return n;
 }
 
-}  // namespace
+} // namespace
 
 QString FormatStockId(int productId, const QString& catCode, const QString& brandCode)
 {
@@ -53,7 +53,7 @@ QString StockIdOf(ZoConnection& c, int productId, const QString& catCode, const 
         const ZoField cat = proc.output(QStringLiteral("CATEGORY_CODE"));
         const ZoField brand = proc.output(QStringLiteral("BRAND_CODE"));
         return FormatStockId(productId, cat.isNull() ? QStringLiteral("???") : cat.asString(),
-                             brand.isNull() ? QStringLiteral("???") : brand.asString());
+            brand.isNull() ? QStringLiteral("???") : brand.asString());
     }
     return FormatStockId(productId, QStringLiteral("???"), QStringLiteral("???"));
 }
@@ -81,17 +81,18 @@ int ProductIdOf(ZoConnection& c, const QString& stockId)
         if (!ok || id > INT_MAX)
             continue;
         // The product's codes in one read (what GET_STOCK_ID_INFO answers); no row: no product.
-        auto codes = c.query(QStringLiteral("SELECT C.CODE AS CATEGORY_CODE, B.CODE AS BRAND_CODE FROM PRODUCT P "
-                                            "LEFT JOIN CATEGORY C ON C.ID = P.CATEGORY_ID "
-                                            "LEFT JOIN BRAND B ON B.ID = P.BRAND_ID WHERE P.ID = ?"),
-                             { int(id) });
+        auto codes
+            = c.query(QStringLiteral("SELECT C.CODE AS CATEGORY_CODE, B.CODE AS BRAND_CODE FROM PRODUCT P "
+                                     "LEFT JOIN CATEGORY C ON C.ID = P.CATEGORY_ID "
+                                     "LEFT JOIN BRAND B ON B.ID = P.BRAND_ID WHERE P.ID = ?"),
+                { int(id) });
         codes->first();
         if (codes->eof())
             continue;
         const ZoField cat = codes->field(QStringLiteral("CATEGORY_CODE"));
         const ZoField brand = codes->field(QStringLiteral("BRAND_CODE"));
         if (FormatStockId(int(id), cat.isNull() ? QStringLiteral("???") : cat.asString(),
-                          brand.isNull() ? QStringLiteral("???") : brand.asString())
+                brand.isNull() ? QStringLiteral("???") : brand.asString())
             == stockId)
             return int(id);
     }
@@ -100,8 +101,9 @@ int ProductIdOf(ZoConnection& c, const QString& stockId)
 
 int StockQtyOf(ZoConnection& c, int productId)
 {
-    return c.queryValue(QStringLiteral("SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ID = ?"), { productId })
+    return c
+        .queryValue(QStringLiteral("SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ID = ?"), { productId })
         .toInt();
 }
 
-}  // namespace zo::inv
+} // namespace zo::inv

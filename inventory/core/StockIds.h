@@ -24,4 +24,4 @@ int ProductIdOf(ZoConnection& c, const QString& stockId);
 // The number of the product's units in stock.
 int StockQtyOf(ZoConnection& c, int productId);
 
-}  // namespace zo::inv
+} // namespace zo::inv

@@ -22,16 +22,16 @@ constexpr int kMaxUnitsPerAddition = 10000;
 
 // One batch row of the Stock window: units grouped by batch id, purchase day and supplier.
 struct StockBatch {
-    QString batchId;          // may be empty for units written without one
-    QVariant purchasedDate;   // QDate, or null
-    QVariant unitSupplierId;  // the units' SUPPLIER_ID as stored (null when unset)
+    QString batchId; // may be empty for units written without one
+    QVariant purchasedDate; // QDate, or null
+    QVariant unitSupplierId; // the units' SUPPLIER_ID as stored (null when unset)
     int qty = 0;
-    QString dateText;         // "YYYY-MM-DD"
-    QString invoiceNo;        // "-" when the supplier is unknown (units taken back)
+    QString dateText; // "YYYY-MM-DD"
+    QString invoiceNo; // "-" when the supplier is unknown (units taken back)
     QString supplierCode;
-    int supplierId = -1;      // the supplier's id when it exists, else -1
+    int supplierId = -1; // the supplier's id when it exists, else -1
     QString remark;
-    int saleReturnedId = -1;  // SALE_RETURNED_ID of the batch's first unit (NULL reads 0)
+    int saleReturnedId = -1; // SALE_RETURNED_ID of the batch's first unit (NULL reads 0)
 };
 
 struct StockUnit {
@@ -46,9 +46,9 @@ struct SupplierChoice {
 
 struct StockResult {
     bool ok = false;
-    int count = 0;      // units written
-    QString error;      // why nothing was written
-    bool unitsGone = false;  // a removal found fewer units than it was asked for: the lists are stale
+    int count = 0; // units written
+    QString error; // why nothing was written
+    bool unitsGone = false; // a removal found fewer units than it was asked for: the lists are stale
 };
 
 QVector<StockBatch> LoadBatches(ZoConnection& c, int productId);
@@ -76,9 +76,9 @@ SerialRange ExpandSerials(const QString& from, const QString& to);
 // Adds one unit per barcode (empty barcodes for units by quantity) in a new batch, with the
 // arrival movement, in one transaction.
 StockResult AddUnits(ZoConnection& c, int productId, int supplierId, const QStringList& barcodes,
-                     const QString& batchId, const QString& invoiceNo, const QString& remark, const QString& userId);
-inline StockResult AddByQuantity(ZoConnection& c, int productId, int supplierId, int qty, const QString& batchId,
-                                 const QString& invoiceNo, const QString& remark, const QString& userId)
+    const QString& batchId, const QString& invoiceNo, const QString& remark, const QString& userId);
+inline StockResult AddByQuantity(ZoConnection& c, int productId, int supplierId, int qty,
+    const QString& batchId, const QString& invoiceNo, const QString& remark, const QString& userId)
 {
     StockResult r;
     if (qty > kMaxUnitsPerAddition) {
@@ -94,15 +94,15 @@ inline StockResult AddByQuantity(ZoConnection& c, int productId, int supplierId,
 // Removes up to qty units without serial number of that batch, oldest first, with the removal
 // movement, in one transaction. When the batch has no such unit left (taken on another
 // workstation since the batch was read), nothing is removed and unitsGone is set.
-StockResult RemoveByQuantity(ZoConnection& c, int productId, const StockBatch& batch, int qty, const QString& remark,
-                             const QString& userId);
+StockResult RemoveByQuantity(ZoConnection& c, int productId, const StockBatch& batch, int qty,
+    const QString& remark, const QString& userId);
 // Removes the given units with the removal movement, in one transaction; when any of them is
 // gone already, nothing is removed and unitsGone is set.
 StockResult RemoveBySerial(ZoConnection& c, int productId, const QVector<int>& unitIds, const QString& remark,
-                           const QString& userId);
+    const QString& userId);
 
 bool MovementsExist(ZoConnection& c);
 // One "Opening stock count" movement per product in stock; the number of rows written.
 StockResult OpeningCount(ZoConnection& c, const QString& userId);
 
-}  // namespace zo::inv
+} // namespace zo::inv

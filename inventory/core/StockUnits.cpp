@@ -10,9 +10,9 @@ bool IsLockConflict(const QString& dbError)
 {
     // The texts of isc_deadlock, isc_update_conflict, isc_lock_conflict, isc_lock_timeout and
     // isc_concurrent_transaction as the client library words them.
-    static const char* const kConflicts[] = { "deadlock", "update conflicts with concurrent update",
-                                              "lock conflict on no wait transaction", "lock time-out on wait transaction",
-                                              "concurrent transaction number is" };
+    static const char* const kConflicts[]
+        = { "deadlock", "update conflicts with concurrent update", "lock conflict on no wait transaction",
+              "lock time-out on wait transaction", "concurrent transaction number is" };
     for (const char* text : kConflicts)
         if (dbError.contains(QLatin1String(text), Qt::CaseInsensitive))
             return true;
@@ -55,16 +55,18 @@ bool lockProduct(ZoConnection& c, int productId, UnitsResult& r)
 }
 
 // The product's unit count as this transaction sees it, written as the movement's balance.
-bool insertMovement(ZoConnection& c, int productId, const QVariant& batchId, const QVariant& supplierId, int quantity,
-                    const MovementNote& note, const QVariant& invoiceNo)
+bool insertMovement(ZoConnection& c, int productId, const QVariant& batchId, const QVariant& supplierId,
+    int quantity, const MovementNote& note, const QVariant& invoiceNo)
 {
-    const QVariant balance = c.queryValue(QStringLiteral("SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ID = ?"),
-                                          { productId });
+    const QVariant balance = c.queryValue(
+        QStringLiteral("SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ID = ?"), { productId });
     if (!balance.isValid())
         return false;
-    return c.execute(QStringLiteral("INSERT INTO PRODUCT_ITEM_INOUT (PRODUCT_ID, BATCH_ID, SUPPLIER_ID, QUANTITY, "
-                                    "USER_ID, INVOICE_NO, REMARK, BALANCE_QTY) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                     { productId, batchId, supplierId, quantity, note.userId, invoiceNo, note.remark, balance.toInt() })
+    return c.execute(
+               QStringLiteral("INSERT INTO PRODUCT_ITEM_INOUT (PRODUCT_ID, BATCH_ID, SUPPLIER_ID, QUANTITY, "
+                              "USER_ID, INVOICE_NO, REMARK, BALANCE_QTY) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+               { productId, batchId, supplierId, quantity, note.userId, invoiceNo, note.remark,
+                   balance.toInt() })
         == 1;
 }
 
@@ -95,13 +97,14 @@ bool removeUnit(ZoConnection& c, int unitId, const ZoDataSet& unit, Removal& rem
 UnitsResult finishRemoval(ZoConnection& c, int productId, Removal& removal, const MovementNote* note)
 {
     if (note
-        && !insertMovement(c, productId, removal.batchId, removal.supplierId, -removal.result.count, *note, QVariant()))
+        && !insertMovement(
+            c, productId, removal.batchId, removal.supplierId, -removal.result.count, *note, QVariant()))
         return fail(removal.result, c);
     removal.result.ok = true;
     return removal.result;
 }
 
-}  // namespace
+} // namespace
 
 LockResult LockProducts(ZoConnection& c, QVector<int> productIds)
 {
@@ -125,7 +128,7 @@ LockResult LockCustomer(ZoConnection& c, int customerId)
 }
 
 UnitsResult InsertUnits(ZoConnection& c, int productId, const QString& batchId, int supplierId,
-                        const QStringList& barcodes, const MovementNote* note)
+    const QStringList& barcodes, const MovementNote* note)
 {
     UnitsResult r;
     // Locked before anything is counted, so that two additions at once write each its own balance.
@@ -135,7 +138,7 @@ UnitsResult InsertUnits(ZoConnection& c, int productId, const QString& batchId, 
         // PURCHASED_DATE is left to the database: today.
         if (c.execute(QStringLiteral("INSERT INTO PRODUCT_ITEM (PRODUCT_ID, BATCH_ID, BARCODE, SUPPLIER_ID) "
                                      "VALUES (?, ?, ?, ?)"),
-                      { productId, batchId, barcode, supplierId })
+                { productId, batchId, barcode, supplierId })
             != 1)
             return fail(r, c);
         ++r.count;
@@ -151,7 +154,8 @@ QString ReturnedBatchId(int productId, const QDateTime& at)
     return QString::number(productId) + "-" + at.toString(QStringLiteral("yyyyMMddhhmmss")) + "-returned";
 }
 
-UnitsResult InsertReturnedUnits(ZoConnection& c, int productId, const QString& batchId, int qty, int saleReturnedId)
+UnitsResult InsertReturnedUnits(
+    ZoConnection& c, int productId, const QString& batchId, int qty, int saleReturnedId)
 {
     UnitsResult r;
     if (!lockProduct(c, productId, r))
@@ -160,7 +164,7 @@ UnitsResult InsertReturnedUnits(ZoConnection& c, int productId, const QString& b
     for (int i = 0; i < qty; ++i) {
         if (c.execute(QStringLiteral("INSERT INTO PRODUCT_ITEM (PRODUCT_ID, BATCH_ID, BARCODE, SUPPLIER_ID, "
                                      "SALE_RETURNED_ID) VALUES (?, ?, '', -1, ?)"),
-                      { productId, batchId, returnRow })
+                { productId, batchId, returnRow })
             != 1)
             return fail(r, c);
         ++r.count;
@@ -169,25 +173,27 @@ UnitsResult InsertReturnedUnits(ZoConnection& c, int productId, const QString& b
     return r;
 }
 
-UnitsResult DeleteOldestUnits(ZoConnection& c, int productId, int qty, const MovementNote* note,
-                              const UnitBatch* batch)
+UnitsResult DeleteOldestUnits(
+    ZoConnection& c, int productId, int qty, const MovementNote* note, const UnitBatch* batch)
 {
     Removal removal;
     if (!lockProduct(c, productId, removal.result))
         return removal.result;
     std::unique_ptr<ZoDataSet> units;
     if (batch)
-        units = c.query(QStringLiteral("SELECT ID, BATCH_ID, SUPPLIER_ID FROM PRODUCT_ITEM WHERE PRODUCT_ID = ? "
-                                       "AND (BARCODE = '' OR BARCODE IS NULL) "
-                                       "AND PURCHASED_DATE IS NOT DISTINCT FROM ? "
-                                       "AND SUPPLIER_ID IS NOT DISTINCT FROM ? "
-                                       "AND BATCH_ID IS NOT DISTINCT FROM ? "
-                                       "ORDER BY PURCHASED_DATE, ID"),
-                        { productId, batch->purchasedDate, batch->supplierId, batch->batchId });
+        units = c.query(
+            QStringLiteral("SELECT ID, BATCH_ID, SUPPLIER_ID FROM PRODUCT_ITEM WHERE PRODUCT_ID = ? "
+                           "AND (BARCODE = '' OR BARCODE IS NULL) "
+                           "AND PURCHASED_DATE IS NOT DISTINCT FROM ? "
+                           "AND SUPPLIER_ID IS NOT DISTINCT FROM ? "
+                           "AND BATCH_ID IS NOT DISTINCT FROM ? "
+                           "ORDER BY PURCHASED_DATE, ID"),
+            { productId, batch->purchasedDate, batch->supplierId, batch->batchId });
     else
-        units = c.query(QStringLiteral("SELECT ID, BATCH_ID, SUPPLIER_ID FROM PRODUCT_ITEM WHERE PRODUCT_ID = ? "
-                                       "ORDER BY PURCHASED_DATE, ID"),
-                        { productId });
+        units = c.query(
+            QStringLiteral("SELECT ID, BATCH_ID, SUPPLIER_ID FROM PRODUCT_ITEM WHERE PRODUCT_ID = ? "
+                           "ORDER BY PURCHASED_DATE, ID"),
+            { productId });
     if (!units->lastError().isEmpty()) {
         removal.result.error = units->lastError();
         removal.result.conflict = IsLockConflict(removal.result.error);
@@ -199,7 +205,8 @@ UnitsResult DeleteOldestUnits(ZoConnection& c, int productId, int qty, const Mov
     return finishRemoval(c, productId, removal, note);
 }
 
-UnitsResult DeleteUnitsById(ZoConnection& c, int productId, const QVector<int>& unitIds, const MovementNote* note)
+UnitsResult DeleteUnitsById(
+    ZoConnection& c, int productId, const QVector<int>& unitIds, const MovementNote* note)
 {
     Removal removal;
     if (!lockProduct(c, productId, removal.result))
@@ -207,18 +214,18 @@ UnitsResult DeleteUnitsById(ZoConnection& c, int productId, const QVector<int>& 
     for (int unitId : unitIds) {
         auto unit = c.query(QStringLiteral("SELECT BATCH_ID, SUPPLIER_ID FROM PRODUCT_ITEM "
                                            "WHERE ID = ? AND PRODUCT_ID = ?"),
-                            { unitId, productId });
+            { unitId, productId });
         if (!unit->lastError().isEmpty()) {
             removal.result.error = unit->lastError();
             removal.result.conflict = IsLockConflict(removal.result.error);
             return removal.result;
         }
         if (unit->eof())
-            continue;  // sold or removed meanwhile: it is not counted
+            continue; // sold or removed meanwhile: it is not counted
         if (!removeUnit(c, unitId, *unit, removal))
             return removal.result;
     }
     return finishRemoval(c, productId, removal, note);
 }
 
-}  // namespace zo::inv
+} // namespace zo::inv

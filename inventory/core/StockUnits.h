@@ -33,14 +33,14 @@ namespace zo::inv {
 struct MovementNote {
     QString userId;
     QString remark;
-    QString invoiceNo;  // arrivals only: removals write NULL
+    QString invoiceNo; // arrivals only: removals write NULL
 };
 
 struct UnitsResult {
-    bool ok = false;        // false: a statement that must succeed failed; error says why
-    bool conflict = false;  // not ok because another workstation held a lock (see IsLockConflict)
-    int count = 0;          // units really added or removed
-    QString error;          // the database's text of the last failure
+    bool ok = false; // false: a statement that must succeed failed; error says why
+    bool conflict = false; // not ok because another workstation held a lock (see IsLockConflict)
+    int count = 0; // units really added or removed
+    QString error; // the database's text of the last failure
 };
 
 // True when the database's error text tells of a lock held by another transaction (a lock
@@ -50,7 +50,7 @@ bool IsLockConflict(const QString& dbError);
 
 struct LockResult {
     bool ok = false;
-    bool conflict = false;  // a lock held elsewhere did not come free in time
+    bool conflict = false; // a lock held elsewhere did not come free in time
     QString error;
 };
 
@@ -64,13 +64,14 @@ LockResult LockCustomer(ZoConnection& c, int customerId);
 // from the supplier, purchased today; then the arrival movement (QUANTITY = the units added,
 // also when that is 0) when a note is given. Stops at the first insert that fails.
 UnitsResult InsertUnits(ZoConnection& c, int productId, const QString& batchId, int supplierId,
-                        const QStringList& barcodes, const MovementNote* note);
+    const QStringList& barcodes, const MovementNote* note);
 
 // The batch id of units taken back from a customer: product id "-" YYYYMMDDHHNNSS "-returned".
 QString ReturnedBatchId(int productId, const QDateTime& at);
 // Adds qty units taken back from a customer: the batch, no barcode, supplier -1 and the return
 // row's id (SALE_RETURNED_ID; NULL when saleReturnedId is negative). No movement row.
-UnitsResult InsertReturnedUnits(ZoConnection& c, int productId, const QString& batchId, int qty, int saleReturnedId);
+UnitsResult InsertReturnedUnits(
+    ZoConnection& c, int productId, const QString& batchId, int qty, int saleReturnedId);
 
 // The units a removal by quantity may take: the product's units without serial number of one
 // batch row of the Stock window (batch id, purchase day and supplier as stored; NULL matches NULL).
@@ -84,12 +85,13 @@ struct UnitBatch {
 // the batch when one is given. A delete the database refuses ends the removal (not ok). With a
 // note, the removal movement follows (QUANTITY = minus the count, also when 0; its batch and
 // supplier are those of the last unit removed, "" and 0 when none was).
-UnitsResult DeleteOldestUnits(ZoConnection& c, int productId, int qty, const MovementNote* note,
-                              const UnitBatch* batch = nullptr);
+UnitsResult DeleteOldestUnits(
+    ZoConnection& c, int productId, int qty, const MovementNote* note, const UnitBatch* batch = nullptr);
 
 // Deletes the given units of the product, in list order; a unit that no longer exists is skipped
 // (not counted). With a note, the removal movement follows as for DeleteOldestUnits. Not ok when
 // a unit cannot be read or deleted.
-UnitsResult DeleteUnitsById(ZoConnection& c, int productId, const QVector<int>& unitIds, const MovementNote* note);
+UnitsResult DeleteUnitsById(
+    ZoConnection& c, int productId, const QVector<int>& unitIds, const MovementNote* note);
 
-}  // namespace zo::inv
+} // namespace zo::inv

@@ -11,8 +11,9 @@ bool IsValidSupplierEmail(const QString& email)
 
 bool SupplierNameTaken(ZoConnection& c, const QString& name, int exceptId)
 {
-    return c.queryValue(QStringLiteral("SELECT FIRST 1 ID FROM SUPPLIER WHERE COMPANY_NAME = ? AND ID <> ?"),
-                        { name, exceptId })
+    return c
+        .queryValue(QStringLiteral("SELECT FIRST 1 ID FROM SUPPLIER WHERE COMPANY_NAME = ? AND ID <> ?"),
+            { name, exceptId })
         .isValid();
 }
 
@@ -47,13 +48,14 @@ std::optional<SupplierRecord> LoadSupplier(ZoConnection& c, int id)
 int InsertSupplier(ZoConnection& c, const SupplierRecord& s, const QDate& created, QString* error)
 {
     const qint64 id = c.insertReturningId(
-        QStringLiteral("INSERT INTO SUPPLIER (COMPANY_NAME, ADDRESS_LINE1, ADDRESS_LINE2, ADDRESS_LINE3, CITY, "
-                       "POSTAL_ZIP_CODE, STATE_PROVINCE, COUNTRY_ID, EMAIL1, WEBSITE, PHONE1, FAX1, MOBILE_PHONE, "
-                       "CONTACT_PERSON, DELIVERY_TERM, PAYMENT_TERM, REMARK, DATE_TIME_CREATED, SUPPLIER_CODE) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING ID"),
-        { s.companyName, s.address1, s.address2, s.address3, s.city, s.postalZipCode, s.stateProvince, s.countryId,
-          s.email, s.website, s.phone, s.fax, s.mobilePhone, s.contactPerson, s.deliveryTerm, s.paymentTerm, s.remark,
-          created, s.code });
+        QStringLiteral(
+            "INSERT INTO SUPPLIER (COMPANY_NAME, ADDRESS_LINE1, ADDRESS_LINE2, ADDRESS_LINE3, CITY, "
+            "POSTAL_ZIP_CODE, STATE_PROVINCE, COUNTRY_ID, EMAIL1, WEBSITE, PHONE1, FAX1, MOBILE_PHONE, "
+            "CONTACT_PERSON, DELIVERY_TERM, PAYMENT_TERM, REMARK, DATE_TIME_CREATED, SUPPLIER_CODE) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING ID"),
+        { s.companyName, s.address1, s.address2, s.address3, s.city, s.postalZipCode, s.stateProvince,
+            s.countryId, s.email, s.website, s.phone, s.fax, s.mobilePhone, s.contactPerson, s.deliveryTerm,
+            s.paymentTerm, s.remark, created, s.code });
     if (id < 0 && error)
         *error = c.lastError();
     return int(id);
@@ -62,12 +64,15 @@ int InsertSupplier(ZoConnection& c, const SupplierRecord& s, const QDate& create
 bool UpdateSupplier(ZoConnection& c, int id, const SupplierRecord& s, QString* error)
 {
     const int n = c.execute(
-        QStringLiteral("UPDATE SUPPLIER SET COMPANY_NAME = ?, SUPPLIER_CODE = ?, ADDRESS_LINE1 = ?, ADDRESS_LINE2 = ?, "
-                       "ADDRESS_LINE3 = ?, CITY = ?, POSTAL_ZIP_CODE = ?, STATE_PROVINCE = ?, COUNTRY_ID = ?, EMAIL1 = ?, "
-                       "WEBSITE = ?, PHONE1 = ?, FAX1 = ?, MOBILE_PHONE = ?, CONTACT_PERSON = ?, DELIVERY_TERM = ?, "
-                       "PAYMENT_TERM = ?, REMARK = ? WHERE ID = ?"),
-        { s.companyName, s.code, s.address1, s.address2, s.address3, s.city, s.postalZipCode, s.stateProvince, s.countryId,
-          s.email, s.website, s.phone, s.fax, s.mobilePhone, s.contactPerson, s.deliveryTerm, s.paymentTerm, s.remark, id });
+        QStringLiteral(
+            "UPDATE SUPPLIER SET COMPANY_NAME = ?, SUPPLIER_CODE = ?, ADDRESS_LINE1 = ?, ADDRESS_LINE2 = ?, "
+            "ADDRESS_LINE3 = ?, CITY = ?, POSTAL_ZIP_CODE = ?, STATE_PROVINCE = ?, COUNTRY_ID = ?, EMAIL1 = "
+            "?, "
+            "WEBSITE = ?, PHONE1 = ?, FAX1 = ?, MOBILE_PHONE = ?, CONTACT_PERSON = ?, DELIVERY_TERM = ?, "
+            "PAYMENT_TERM = ?, REMARK = ? WHERE ID = ?"),
+        { s.companyName, s.code, s.address1, s.address2, s.address3, s.city, s.postalZipCode, s.stateProvince,
+            s.countryId, s.email, s.website, s.phone, s.fax, s.mobilePhone, s.contactPerson, s.deliveryTerm,
+            s.paymentTerm, s.remark, id });
     if (n != 1) {
         if (error)
             *error = n < 0 ? c.lastError() : QStringLiteral("The supplier no longer exists.");
@@ -86,4 +91,4 @@ bool DeleteSupplier(ZoConnection& c, int id, QString* error)
     return true;
 }
 
-}  // namespace zo::inv
+} // namespace zo::inv

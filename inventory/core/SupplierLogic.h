@@ -31,4 +31,4 @@ int InsertSupplier(ZoConnection& c, const SupplierRecord& s, const QDate& create
 bool UpdateSupplier(ZoConnection& c, int id, const SupplierRecord& s, QString* error);
 bool DeleteSupplier(ZoConnection& c, int id, QString* error);
 
-}  // namespace zo::inv
+} // namespace zo::inv

@@ -12,7 +12,9 @@
 namespace zo::inv {
 
 ProductTree::ProductTree(QTreeWidget* tree, ZoConnection& db, QObject* parent)
-    : QObject(parent), m_tree(tree), m_db(db)
+    : QObject(parent)
+    , m_tree(tree)
+    , m_db(db)
 {
     m_tree->setHeaderHidden(true);
     // Names are shown whole: a name wider than the tree scrolls instead of being cut.
@@ -22,7 +24,10 @@ ProductTree::ProductTree(QTreeWidget* tree, ZoConnection& db, QObject* parent)
     connect(m_tree, &QTreeWidget::itemCollapsed, this, &ProductTree::onCollapsed);
 }
 
-int ProductTree::kindOf(const QTreeWidgetItem* item) { return item ? item->data(0, RoleKind).toInt() : 0; }
+int ProductTree::kindOf(const QTreeWidgetItem* item)
+{
+    return item ? item->data(0, RoleKind).toInt() : 0;
+}
 
 int ProductTree::productIdOf(const QTreeWidgetItem* item)
 {
@@ -33,8 +38,8 @@ int ProductTree::productIdOf(const QTreeWidgetItem* item)
 
 void ProductTree::setImage(QTreeWidgetItem* item, int index)
 {
-    static const QStyle::StandardPixmap icons[] = { QStyle::SP_DirClosedIcon, QStyle::SP_DirOpenIcon,
-                                                     QStyle::SP_FileIcon };
+    static const QStyle::StandardPixmap icons[]
+        = { QStyle::SP_DirClosedIcon, QStyle::SP_DirOpenIcon, QStyle::SP_FileIcon };
     item->setData(0, RoleImage, index);
     item->setIcon(0, m_tree->style()->standardIcon(icons[std::clamp(index, 0, 2)]));
 }
@@ -122,11 +127,15 @@ void ProductTree::onExpanded(QTreeWidgetItem* item)
             if (kindOf(leaf) != KindProduct || leaf->data(0, RoleVehicleShown).toBool())
                 continue;
             leaf->setData(0, RoleVehicleShown, true);
-            leaf->setText(0, leaf->text(0) + " (" + VehicleCaption(m_db, leaf->data(0, RoleVehicles).toString()) + ")");
+            leaf->setText(
+                0, leaf->text(0) + " (" + VehicleCaption(m_db, leaf->data(0, RoleVehicles).toString()) + ")");
         }
     }
 }
 
-void ProductTree::onCollapsed(QTreeWidgetItem* item) { setImage(item, 0); }
+void ProductTree::onCollapsed(QTreeWidgetItem* item)
+{
+    setImage(item, 0);
+}
 
-}  // namespace zo::inv
+} // namespace zo::inv

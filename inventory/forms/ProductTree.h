@@ -48,4 +48,4 @@ private:
     bool m_building = false;
 };
 
-}  // namespace zo::inv
+} // namespace zo::inv

@@ -58,9 +58,11 @@ QString separatorLedIds(const QListWidget* list, bool vehicles)
     return out;
 }
 
-}  // namespace
+} // namespace
 
-TFrmInv::TFrmInv(ZoConnection& db, QWidget* parent) : QWidget(parent), m_db(db)
+TFrmInv::TFrmInv(ZoConnection& db, QWidget* parent)
+    : QWidget(parent)
+    , m_db(db)
 {
     SetUpModuleWindow(this, QStringLiteral("FrmInv"), QStringLiteral("Inventory"));
 
@@ -135,10 +137,10 @@ TFrmInv::TFrmInv(ZoConnection& db, QWidget* parent) : QWidget(parent), m_db(db)
     ++row;
     g->addWidget(new QLabel(QStringLiteral("User Remark"), this), row, 0);
     // Each edit takes no more than its column holds.
-    for (const auto& [e, column] : { std::pair { edtPartID, "VENDOR_PART_ID" }, std::pair { edtDescription, "DESCRIPTION" },
-                                     std::pair { edtUnitMeasure, "UNIT_MEASURE" },
-                                     std::pair { edtDisplayLocation, "DISPLAY_LOCATION" }, std::pair { edtVC, "VC_REMARK" },
-                                     std::pair { edtTagPriceRemark, "REMARK" }, std::pair { edtSupplierCode, "SUPPLIER_CODE" } })
+    for (const auto& [e, column] : { std::pair { edtPartID, "VENDOR_PART_ID" },
+             std::pair { edtDescription, "DESCRIPTION" }, std::pair { edtUnitMeasure, "UNIT_MEASURE" },
+             std::pair { edtDisplayLocation, "DISPLAY_LOCATION" }, std::pair { edtVC, "VC_REMARK" },
+             std::pair { edtTagPriceRemark, "REMARK" }, std::pair { edtSupplierCode, "SUPPLIER_CODE" } })
         e->setMaxLength(ProductTextSize(column));
     for (QLineEdit* e : { edtWeight, edtCostPrice, edtUnitPrice, edtMinPrice, edtPerMinPrice, edtTagPrice })
         e->setMaxLength(kAmountTextSize);
@@ -293,7 +295,8 @@ bool TFrmInv::loadPhotoFile(const QString& path)
         return false;
     }
     m_photo = bytes;
-    imgPhoto->setPixmap(QPixmap::fromImage(image).scaled(imgPhoto->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    imgPhoto->setPixmap(
+        QPixmap::fromImage(image).scaled(imgPhoto->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     return true;
 }
 
@@ -308,7 +311,8 @@ void TFrmInv::btnAddClick()
     targetCategory = targetSubCategory = targetBrand = targetProduct = -1;
     if (ComboValue(cbxCategory) < 0 || ComboValue(cbxBrand) < 0 || edtUnitMeasure->text().isEmpty()
         || edtCostPrice->text().isEmpty() || edtMinPrice->text().isEmpty()) {
-        SoundMessageDlg(QStringLiteral("Please fill in the compulsory fields before proceeding!"), MsgKind::Warning, mbOK);
+        SoundMessageDlg(QStringLiteral("Please fill in the compulsory fields before proceeding!"),
+            MsgKind::Warning, mbOK);
         return;
     }
     // Optional figures left empty are saved as 0 (and shown so), once the form is complete.
@@ -347,8 +351,8 @@ void TFrmInv::btnAddClick()
         // The entries stay in the form so that the cashier can put right what the database refused.
         LogEvent(QStringLiteral("Error while adding product details."), QStringLiteral("Inventory"), 3);
         SoundMessageDlg(QStringLiteral("Error occurred while adding product details!")
-                            + (r.error.isEmpty() ? QString() : QStringLiteral("\n\n") + r.error),
-                        MsgKind::Error, mbOK);
+                + (r.error.isEmpty() ? QString() : QStringLiteral("\n\n") + r.error),
+            MsgKind::Error, mbOK);
         return;
     } else {
         targetProduct = r.id;
@@ -368,8 +372,9 @@ void TFrmInv::btnAddClick()
 
 void TFrmInv::ClearAll()
 {
-    for (QLineEdit* e : { edtPartID, edtDescription, edtWeight, edtDisplayLocation, edtCostPrice, edtUnitPrice,
-                          edtTagPrice, edtQtyMaintain, edtTagPriceRemark, edtSupplierCode, edtMinPrice, edtVC })
+    for (QLineEdit* e :
+        { edtPartID, edtDescription, edtWeight, edtDisplayLocation, edtCostPrice, edtUnitPrice, edtTagPrice,
+            edtQtyMaintain, edtTagPriceRemark, edtSupplierCode, edtMinPrice, edtVC })
         e->clear();
     memRemark->clear();
     edtUnitMeasure->setText(QStringLiteral("PC"));

@@ -38,11 +38,13 @@ protected:
     void fillLists();
     void categorySelected();
 
-    QLineEdit *edtPartID = nullptr, *edtDescription = nullptr, *edtUnitMeasure = nullptr, *edtWeight = nullptr,
-              *edtCostPrice = nullptr, *edtUnitPrice = nullptr, *edtQtyMaintain = nullptr,
-              *edtTagPriceRemark = nullptr, *edtDisplayLocation = nullptr, *edtTagPrice = nullptr,
-              *edtMinPrice = nullptr, *edtPerMinPrice = nullptr, *edtSupplierCode = nullptr, *edtVC = nullptr;
-    QComboBox *cbxBrand = nullptr, *cbxCategory = nullptr, *cbxSubcategory = nullptr, *cbxMadeCountry = nullptr;
+    QLineEdit *edtPartID = nullptr, *edtDescription = nullptr, *edtUnitMeasure = nullptr,
+              *edtWeight = nullptr, *edtCostPrice = nullptr, *edtUnitPrice = nullptr,
+              *edtQtyMaintain = nullptr, *edtTagPriceRemark = nullptr, *edtDisplayLocation = nullptr,
+              *edtTagPrice = nullptr, *edtMinPrice = nullptr, *edtPerMinPrice = nullptr,
+              *edtSupplierCode = nullptr, *edtVC = nullptr;
+    QComboBox *cbxBrand = nullptr, *cbxCategory = nullptr, *cbxSubcategory = nullptr,
+              *cbxMadeCountry = nullptr;
     QListWidget *lbxSupplier = nullptr, *lbxVehicle = nullptr;
     QPlainTextEdit* memRemark = nullptr;
     QLabel* imgPhoto = nullptr;

@@ -4,7 +4,6 @@
 #include "foundation/ui/FormCommon.h"
 #include "inventory/InventoryModule.h"
 #include "inventory/core/ListReaders.h"
-#include "foundation/ui/FormCommon.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -24,19 +23,19 @@ using namespace zo;
 using namespace zo::inv;
 using namespace zo::ui;
 
-namespace {
+namespace { } // namespace
 
-}  // namespace
-
-TFrmSupplier::TFrmSupplier(ZoConnection& db, QWidget* parent) : QWidget(parent), m_db(db)
+TFrmSupplier::TFrmSupplier(ZoConnection& db, QWidget* parent)
+    : QWidget(parent)
+    , m_db(db)
 {
     SetUpModuleWindow(this, QStringLiteral("FrmSupplier"), QStringLiteral("Supplier"));
 
     auto* root = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     auto* totalRow = new QHBoxLayout;
-    lblTotalSupplier
-        = AddTotalCount(totalRow, this, QStringLiteral("Total Suppliers:"), QStringLiteral("lblTotalSupplier"));
+    lblTotalSupplier = AddTotalCount(
+        totalRow, this, QStringLiteral("Total Suppliers:"), QStringLiteral("lblTotalSupplier"));
     left->addLayout(totalRow);
     lbExploreList = new QListWidget(this);
     lbExploreList->setObjectName(QStringLiteral("lbExploreList"));
@@ -243,9 +242,10 @@ bool TFrmSupplier::askToSavePending(const QString& what)
 {
     if (!m_changed)
         return true;
-    const int answer = SoundMessageDlg("You did not save the changes to the previous " + what + " details.\n"
-                                       "Do you want to update the changes?",
-                                       MsgKind::Confirmation, mbYes | mbNo);
+    const int answer = SoundMessageDlg("You did not save the changes to the previous " + what
+            + " details.\n"
+              "Do you want to update the changes?",
+        MsgKind::Confirmation, mbYes | mbNo);
     if (answer == mrYes)
         return save();
     m_changed = false;
@@ -328,8 +328,10 @@ bool TFrmSupplier::save()
         } else if (m_new) {
             QString error;
             if (InsertSupplier(m_db, s, QDate::currentDate(), &error) < 0) {
-                LogEvent(QStringLiteral("Error while adding Supplier details."), QStringLiteral("Security"), 3);
-                SoundMessageDlg(QStringLiteral("Error occurred while adding Supplier details!"), MsgKind::Error, mbOK);
+                LogEvent(
+                    QStringLiteral("Error while adding Supplier details."), QStringLiteral("Security"), 3);
+                SoundMessageDlg(
+                    QStringLiteral("Error occurred while adding Supplier details!"), MsgKind::Error, mbOK);
             } else {
                 LogEvent("New Supplier '" + s.companyName + "' added.", QStringLiteral("Security"), 3);
                 SoundMessageDlg("New Supplier '" + s.companyName + "' added!", MsgKind::Information, mbOK);
@@ -341,11 +343,15 @@ bool TFrmSupplier::save()
         } else {
             QString error;
             if (!UpdateSupplier(m_db, m_supplierId, s, &error)) {
-                LogEvent(QStringLiteral("Error while updating Supplier details."), QStringLiteral("Security"), 3);
-                SoundMessageDlg(QStringLiteral("Error occurred while updating Supplier details!"), MsgKind::Error, mbOK);
+                LogEvent(
+                    QStringLiteral("Error while updating Supplier details."), QStringLiteral("Security"), 3);
+                SoundMessageDlg(
+                    QStringLiteral("Error occurred while updating Supplier details!"), MsgKind::Error, mbOK);
             } else {
-                LogEvent("Supplier details of '" + s.companyName + "' updated.", QStringLiteral("Security"), 1);
-                SoundMessageDlg("Supplier details of '" + s.companyName + "' updated!", MsgKind::Information, mbOK);
+                LogEvent(
+                    "Supplier details of '" + s.companyName + "' updated.", QStringLiteral("Security"), 1);
+                SoundMessageDlg(
+                    "Supplier details of '" + s.companyName + "' updated!", MsgKind::Information, mbOK);
                 m_changed = false;
                 bbUpdate->setEnabled(false);
                 saved = true;
@@ -364,8 +370,8 @@ void TFrmSupplier::deleteSupplier()
 {
     QListWidgetItem* item = lbExploreList->currentItem();
     const QString name = item ? item->text() : QString();
-    if (SoundMessageDlg("Are you sure you want to delete this Supplier '" + name + "'?", MsgKind::Confirmation,
-                        mbYes | mbCancel)
+    if (SoundMessageDlg("Are you sure you want to delete this Supplier '" + name + "'?",
+            MsgKind::Confirmation, mbYes | mbCancel)
         != mrYes)
         return;
     if (!item)
@@ -387,7 +393,7 @@ void TFrmSupplier::deleteSupplier()
 void TFrmSupplier::closeClicked()
 {
     if (!askToSavePending(QStringLiteral("Supplier")))
-        return;  // the save was refused: stay open with the edits
+        return; // the save was refused: stay open with the edits
     close();
 }
 

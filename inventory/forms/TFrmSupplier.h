@@ -39,13 +39,14 @@ private:
     QLabel* lblTotalSupplier = nullptr;
     QListWidget* lbExploreList = nullptr;
     QLineEdit *edtCompanyName = nullptr, *edtCode = nullptr, *edtAddress1 = nullptr, *edtAddress2 = nullptr,
-              *edtAddress3 = nullptr, *edtCity = nullptr, *edtPostalZipCode = nullptr, *edtStateProvince = nullptr,
-              *edtEmail = nullptr, *edtWebsite = nullptr, *edtPhone = nullptr, *edtFax = nullptr,
-              *edtMobilePhone = nullptr, *edtContactPerson = nullptr, *edtDeliveryTerm = nullptr,
-              *edtPaymentTerm = nullptr;
+              *edtAddress3 = nullptr, *edtCity = nullptr, *edtPostalZipCode = nullptr,
+              *edtStateProvince = nullptr, *edtEmail = nullptr, *edtWebsite = nullptr, *edtPhone = nullptr,
+              *edtFax = nullptr, *edtMobilePhone = nullptr, *edtContactPerson = nullptr,
+              *edtDeliveryTerm = nullptr, *edtPaymentTerm = nullptr;
     QComboBox* cbCountry = nullptr;
     QPlainTextEdit* mmoRemark = nullptr;
-    QPushButton *bbNewUser = nullptr, *bbDelete = nullptr, *bbUpdate = nullptr, *bbClose = nullptr, *bbHelp = nullptr;
+    QPushButton *bbNewUser = nullptr, *bbDelete = nullptr, *bbUpdate = nullptr, *bbClose = nullptr,
+                *bbHelp = nullptr;
     QList<QWidget*> m_inputs;
 
     int m_supplierId = -1;

@@ -5,8 +5,6 @@
 #include "foundation/ui/FormCommon.h"
 #include "inventory/InventoryModule.h"
 #include "inventory/core/ListReaders.h"
-#include "foundation/ui/DataGrid.h"
-#include "foundation/ui/FormCommon.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -33,11 +31,16 @@ void TDropDownCombo::showPopup()
 namespace {
 
 // Shows the rows in the grid, editable.
-void openRows(DataGrid* data, const GridQuery& rows) { data->open(rows.sql, rows.params, rows.table); }
+void openRows(DataGrid* data, const GridQuery& rows)
+{
+    data->open(rows.sql, rows.params, rows.table);
+}
 
-}  // namespace
+} // namespace
 
-TfrmMaster::TfrmMaster(ZoConnection& db, QWidget* parent) : QWidget(parent), m_db(db)
+TfrmMaster::TfrmMaster(ZoConnection& db, QWidget* parent)
+    : QWidget(parent)
+    , m_db(db)
 {
     SetUpModuleWindow(this, QStringLiteral("frmMaster"), QStringLiteral("Master Table"));
 
@@ -56,8 +59,10 @@ TfrmMaster::TfrmMaster(ZoConnection& db, QWidget* parent) : QWidget(parent), m_d
     m_pages->setObjectName(QStringLiteral("pgcMaster"));
     root->addWidget(m_pages);
 
-    m_pages->addTab(buildTab(m_cat, QStringLiteral("Category Name:"), true, false), QStringLiteral("Category"));
-    m_pages->addTab(buildTab(m_sub, QStringLiteral("Sub-Category Name:"), true, true), QStringLiteral("Sub-Category"));
+    m_pages->addTab(
+        buildTab(m_cat, QStringLiteral("Category Name:"), true, false), QStringLiteral("Category"));
+    m_pages->addTab(
+        buildTab(m_sub, QStringLiteral("Sub-Category Name:"), true, true), QStringLiteral("Sub-Category"));
     m_pages->addTab(buildTab(m_brand, QStringLiteral("Brand Name:"), false, false), QStringLiteral("Brand"));
 
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
@@ -72,7 +77,9 @@ TfrmMaster::~TfrmMaster() = default;
 
 QWidget* TfrmMaster::buildTab(Tab& t, const QString& nameLabel, bool withDesc, bool sub)
 {
-    const QString prefix = t.kind == MasterKind::Category ? "Cat" : t.kind == MasterKind::SubCategory ? "SubCat" : "Brand";
+    const QString prefix = t.kind == MasterKind::Category ? "Cat"
+        : t.kind == MasterKind::SubCategory               ? "SubCat"
+                                                          : "Brand";
     auto* page = new QWidget(this);
     auto* grid = new QGridLayout(page);
     int row = 0;
@@ -106,7 +113,8 @@ QWidget* TfrmMaster::buildTab(Tab& t, const QString& nameLabel, bool withDesc, b
         dbeParentHierarchy->setVisible(false);
     }
     auto* buttons = new QHBoxLayout;
-    const QString totalText = t.kind == MasterKind::Brand ? QStringLiteral("Total Brand:") : QStringLiteral("Total Category:");
+    const QString totalText
+        = t.kind == MasterKind::Brand ? QStringLiteral("Total Brand:") : QStringLiteral("Total Category:");
     t.total = AddTotalCount(buttons, page, totalText, "lblTotal" + prefix);
     t.btnNew = new QPushButton(QStringLiteral("New"), page);
     t.btnNew->setObjectName("btnNew" + prefix);
@@ -123,7 +131,8 @@ QWidget* TfrmMaster::buildTab(Tab& t, const QString& nameLabel, bool withDesc, b
     auto* table = new QTableWidget(page);
     table->setObjectName("dbg" + prefix);
     grid->addWidget(table, row++, 0, 1, 2);
-    const QString nameTitle = t.kind == MasterKind::Brand ? QStringLiteral("Brand Name") : QStringLiteral("Name");
+    const QString nameTitle
+        = t.kind == MasterKind::Brand ? QStringLiteral("Brand Name") : QStringLiteral("Name");
     t.data = new DataGrid(table, { { "NAME", nameTitle, 300 }, { "CODE", "Code", 120 } }, this);
     t.data->bindEditor(t.name, QStringLiteral("NAME"));
     t.data->bindEditor(t.code, QStringLiteral("CODE"));
@@ -257,10 +266,11 @@ void TfrmMaster::navigatorClicked(Tab& t, int button)
     } else if (button == TDBNavigator::nbPost) {
         if (row < 0 || !t.data->hasPendingChanges())
             return;
-        const QString parent = &t == &m_sub ? t.data->text(row, QStringLiteral("PARENT_HIERARCHY")) : QString();
+        const QString parent
+            = &t == &m_sub ? t.data->text(row, QStringLiteral("PARENT_HIERARCHY")) : QString();
         if (MasterDuplicateOnPost(m_db, t.kind, t.data->value(row, QStringLiteral("ID")).toInt(),
-                                  t.data->text(row, QStringLiteral("NAME")), t.data->text(row, QStringLiteral("CODE")),
-                                  parent)) {
+                t.data->text(row, QStringLiteral("NAME")), t.data->text(row, QStringLiteral("CODE")),
+                parent)) {
             SoundMessageDlg(MasterPostDuplicateMessage(t.kind), MsgKind::Error, mbOK);
             t.data->reopen();
             return;

@@ -39,7 +39,10 @@ namespace {
 // What a product's photo place shows while the product has no photo.
 const QString kNoPhoto = QStringLiteral("No photo");
 
-ProductRow& stockRow() { return EnsureDataModule()->sdsListStock; }
+ProductRow& stockRow()
+{
+    return EnsureDataModule()->sdsListStock;
+}
 
 QLabel* photoLabel(QWidget* parent, const char* name)
 {
@@ -53,9 +56,11 @@ QLabel* photoLabel(QWidget* parent, const char* name)
     return l;
 }
 
-}  // namespace
+} // namespace
 
-TfrmStock::TfrmStock(ZoConnection& db, QWidget* parent) : QWidget(parent), m_db(db)
+TfrmStock::TfrmStock(ZoConnection& db, QWidget* parent)
+    : QWidget(parent)
+    , m_db(db)
 {
     SetUpModuleWindow(this, QStringLiteral("frmStock"), QStringLiteral("Stock"), 538);
 
@@ -178,7 +183,8 @@ TfrmStock::TfrmStock(ZoConnection& db, QWidget* parent) : QWidget(parent), m_db(
     edtSerialTo->setObjectName(QStringLiteral("edtSerialTo"));
     edtSerialTo->setEnabled(false);
     ag->addWidget(edtSerialTo, 5, 3);
-    ag->addWidget(new QLabel(QStringLiteral("(Leave To: blank for single serial number entry)"), tshAdd), 6, 0, 1, 3);
+    ag->addWidget(
+        new QLabel(QStringLiteral("(Leave To: blank for single serial number entry)"), tshAdd), 6, 0, 1, 3);
     btnAdd = new QPushButton(QStringLiteral("Add"), tshAdd);
     btnAdd->setObjectName(QStringLiteral("btnAdd"));
     btnAdd->setEnabled(false);
@@ -246,9 +252,10 @@ TfrmStock::TfrmStock(ZoConnection& db, QWidget* parent) : QWidget(parent), m_db(
     InstallKeyFilter(edtQtyRmv, KeyFilterMode::DigitsAndPoints);
 
     m_tree = new ProductTree(tvwList, m_db, this);
-    connect(tvwList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* cur) { tvwListChange(cur); });
+    connect(tvwList, &QTreeWidget::currentItemChanged, this,
+        [this](QTreeWidgetItem* cur) { tvwListChange(cur); });
     connect(cbxSupplier, &QComboBox::currentIndexChanged, this,
-            [this](int index) { btnAdd->setEnabled(index >= 0 && productId() > 0); });
+        [this](int index) { btnAdd->setEnabled(index >= 0 && productId() > 0); });
     for (QRadioButton* r : { rbnAddQty, rbnAddSerial, rbnRmvQty, rbnRmvSerial })
         connect(r, &QRadioButton::toggled, this, &TfrmStock::radioChanged);
     connect(edtSerialFrom, &QLineEdit::textEdited, this, &TfrmStock::updateSerialCount);
@@ -285,7 +292,10 @@ TfrmStock::~TfrmStock()
     ReleaseDataModule(false);
 }
 
-void TfrmStock::RefreshList() { m_tree->refreshList(); }
+void TfrmStock::RefreshList()
+{
+    m_tree->refreshList();
+}
 
 void TfrmStock::reselect(int categoryId, int subCategoryId, int brandId, int productId)
 {
@@ -355,7 +365,8 @@ void TfrmStock::showPhoto()
     QImage image;
     if (!photo.isEmpty() && image.loadFromData(photo, "JPEG")) {
         for (QLabel* l : { imgAddPhoto, imgRemovePhoto })
-            l->setPixmap(QPixmap::fromImage(image).scaled(l->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            l->setPixmap(
+                QPixmap::fromImage(image).scaled(l->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     } else {
         imgAddPhoto->setText(kNoPhoto);
         imgRemovePhoto->setText(kNoPhoto);
@@ -368,8 +379,8 @@ void TfrmStock::refreshDetails()
     const int id = productId();
     m_batches = LoadBatches(m_db, id);
     for (const StockBatch& b : m_batches) {
-        auto* item = new QTreeWidgetItem(lvwDetails, { b.dateText, b.invoiceNo, QString::number(b.qty), b.supplierCode,
-                                                       b.remark });
+        auto* item = new QTreeWidgetItem(
+            lvwDetails, { b.dateText, b.invoiceNo, QString::number(b.qty), b.supplierCode, b.remark });
         item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     }
     cbxSupplier->clear();
@@ -435,7 +446,8 @@ void TfrmStock::btnAddClick()
             SoundMessageDlg(error, MsgKind::Error, mbOK);
             return;
         }
-        r = AddByQuantity(m_db, id, supplierId, *qty, batchId, edtInvoiceNo->text(), MemoText(mmoAddRemark), userId);
+        r = AddByQuantity(
+            m_db, id, supplierId, *qty, batchId, edtInvoiceNo->text(), MemoText(mmoAddRemark), userId);
         if (r.ok)
             edtQtyAdd->clear();
     } else {
@@ -450,7 +462,8 @@ void TfrmStock::btnAddClick()
             SoundMessageDlg(range.error, MsgKind::Error, mbOK);
             return;
         }
-        r = AddUnits(m_db, id, supplierId, range.serials, batchId, edtInvoiceNo->text(), MemoText(mmoAddRemark), userId);
+        r = AddUnits(m_db, id, supplierId, range.serials, batchId, edtInvoiceNo->text(),
+            MemoText(mmoAddRemark), userId);
         if (r.ok) {
             edtSerialFrom->clear();
             edtSerialTo->clear();
@@ -480,7 +493,7 @@ void TfrmStock::btnDeleteClick()
         const StockBatch* batch = selectedBatch();
         if (!batch) {
             SoundMessageDlg(QStringLiteral("Please choose the batch from which the quantity to be removed!"),
-                            MsgKind::Warning, mbOK);
+                MsgKind::Warning, mbOK);
             return;
         }
         if (edtQtyRmv->text().isEmpty()) {
@@ -494,11 +507,12 @@ void TfrmStock::btnDeleteClick()
             return;
         }
         if (*qty > batch->qty
-            && SoundMessageDlg(QStringLiteral("The Quantity you have entered is more than the total of stock batch that "
-                                              "you have selected.\nDo you want to remove all the stock of the selected "
-                                              "batch?"),
-                               MsgKind::Confirmation, mbYes | mbCancel)
-                   != mrYes)
+            && SoundMessageDlg(
+                   QStringLiteral("The Quantity you have entered is more than the total of stock batch that "
+                                  "you have selected.\nDo you want to remove all the stock of the selected "
+                                  "batch?"),
+                   MsgKind::Confirmation, mbYes | mbCancel)
+                != mrYes)
             return;
         r = RemoveByQuantity(m_db, id, *batch, *qty, MemoText(mmoRemoveRemark), userId);
         if (r.ok)
@@ -521,8 +535,8 @@ void TfrmStock::btnDeleteClick()
         return;
     }
     mmoRemoveRemark->clear();
-    LogEvent(QString::number(r.count) + " stock items of " + stockRow().stockId() + " removed.", QStringLiteral("Inventory"),
-             1);
+    LogEvent(QString::number(r.count) + " stock items of " + stockRow().stockId() + " removed.",
+        QStringLiteral("Inventory"), 1);
     SoundMessageDlg(QString::number(r.count) + " stock items removed!", MsgKind::Information, mbOK);
     stockRow().refresh();
     refreshProduct();
@@ -543,7 +557,8 @@ void TfrmStock::btnUpdateBalanceClick()
         SoundMessageDlg(r.error, MsgKind::Error, mbOK);
         return;
     }
-    PlainMessageDlg(QString::number(r.count) + " products updated!\n\nYou must NOT do this Update Balance anymore!!!",
-                    MsgKind::Information, mbOK);
+    PlainMessageDlg(
+        QString::number(r.count) + " products updated!\n\nYou must NOT do this Update Balance anymore!!!",
+        MsgKind::Information, mbOK);
     btnUpdateBalance->setVisible(false);
 }

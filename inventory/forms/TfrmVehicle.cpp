@@ -21,19 +21,24 @@ using namespace zo::ui;
 
 namespace {
 // Shows the rows in the grid, editable.
-void openRows(DataGrid* data, const GridQuery& rows) { data->open(rows.sql, rows.params, rows.table); }
+void openRows(DataGrid* data, const GridQuery& rows)
+{
+    data->open(rows.sql, rows.params, rows.table);
+}
 
 // A navigator to delete, edit, post and cancel the rows of a group's table.
 TDBNavigator* editNavigator(QWidget* box, const char* name)
 {
-    auto* nav = new TDBNavigator(TDBNavigator::nbDelete | TDBNavigator::nbEdit | TDBNavigator::nbPost
-                                     | TDBNavigator::nbCancel, box);
+    auto* nav = new TDBNavigator(
+        TDBNavigator::nbDelete | TDBNavigator::nbEdit | TDBNavigator::nbPost | TDBNavigator::nbCancel, box);
     nav->setObjectName(QString::fromLatin1(name));
     return nav;
 }
-}  // namespace
+} // namespace
 
-TfrmVehicle::TfrmVehicle(ZoConnection& db, QWidget* parent) : QWidget(parent), m_db(db)
+TfrmVehicle::TfrmVehicle(ZoConnection& db, QWidget* parent)
+    : QWidget(parent)
+    , m_db(db)
 {
     SetUpModuleWindow(this, QStringLiteral("frmVehicle"), QStringLiteral("Vehicle"));
 
@@ -44,7 +49,8 @@ TfrmVehicle::TfrmVehicle(ZoConnection& db, QWidget* parent) : QWidget(parent), m
     auto* makerBox = new QGroupBox(QStringLiteral("Manufacturer:"), this);
     auto* mg = new QGridLayout(makerBox);
     edtManufacturer = AddCaptioned<QLineEdit>(mg, makerBox, QStringLiteral("Name:"), "edtManufacturer", 0, 0);
-    edtManufacturerCode = AddCaptioned<QLineEdit>(mg, makerBox, QStringLiteral("Code:"), "edtManufacturerCode", 1, 0);
+    edtManufacturerCode
+        = AddCaptioned<QLineEdit>(mg, makerBox, QStringLiteral("Code:"), "edtManufacturerCode", 1, 0);
     auto* btnAdd = new QPushButton(QStringLiteral("Add"), makerBox);
     btnAdd->setObjectName(QStringLiteral("btnAdd"));
     mg->addWidget(btnAdd, 1, 2);
@@ -54,8 +60,8 @@ TfrmVehicle::TfrmVehicle(ZoConnection& db, QWidget* parent) : QWidget(parent), m
     DBNavigator1 = editNavigator(makerBox, "DBNavigator1");
     mg->addWidget(DBNavigator1, 3, 0, 1, 2);
     auto* totalM = new QHBoxLayout;
-    lblTotalManufacturer = AddTotalCount(totalM, makerBox, QStringLiteral("Total Manufacturer:"),
-                                         QStringLiteral("lblTotalManufacturer"));
+    lblTotalManufacturer = AddTotalCount(
+        totalM, makerBox, QStringLiteral("Total Manufacturer:"), QStringLiteral("lblTotalManufacturer"));
     mg->addLayout(totalM, 4, 0, 1, 3);
     groups->addWidget(makerBox, 2);
 
@@ -87,7 +93,7 @@ TfrmVehicle::TfrmVehicle(ZoConnection& db, QWidget* parent) : QWidget(parent), m
     dg->addWidget(DBNavigator2, 5, 0, 1, 2);
     auto* totalD = new QHBoxLayout;
     lblTotalModel = AddTotalCount(totalD, modelBox, QStringLiteral("Total Model for selected Manufacturer:"),
-                                  QStringLiteral("lblTotalModel"));
+        QStringLiteral("lblTotalModel"));
     dg->addLayout(totalD, 6, 0, 1, 4);
     groups->addWidget(modelBox, 3);
 
@@ -99,9 +105,10 @@ TfrmVehicle::TfrmVehicle(ZoConnection& db, QWidget* parent) : QWidget(parent), m
     root->addLayout(bottom);
 
     m_makers = new DataGrid(grid1, { { "NAME", "Name", 150 }, { "CODE", "Code", 70 } }, this);
-    m_models = new DataGrid(grid2, { { "NAME", "Model Name", 120 }, { "VC", "VC", 40 }, { "CODE", "Model Code", 70 },
-                                     { "ENGINE_CODE", "Engine Code", 70 }, { "RELEASE_YEAR", "Year", 50 } },
-                            this);
+    m_models = new DataGrid(grid2,
+        { { "NAME", "Model Name", 120 }, { "VC", "VC", 40 }, { "CODE", "Model Code", 70 },
+            { "ENGINE_CODE", "Engine Code", 70 }, { "RELEASE_YEAR", "Year", 50 } },
+        this);
     // The model name takes the room the other columns leave (never less than its caption).
     m_models->grid()->horizontalHeader()->setMinimumSectionSize(
         ColumnWidthFor(m_models->grid()->horizontalHeader(), QStringLiteral("Model Name")));
@@ -142,8 +149,7 @@ namespace {
 
 // Checks every changed row of a grid (the check takes the row's own id, -1 for a new row),
 // then saves them all; a refused or failed save is reported and the changes stay pending.
-template <typename Check>
-bool checkAndSave(DataGrid* data, Check check)
+template <typename Check> bool checkAndSave(DataGrid* data, Check check)
 {
     if (!data->hasPendingChanges())
         return true;
@@ -169,7 +175,7 @@ bool checkAndSave(DataGrid* data, Check check)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool TfrmVehicle::saveMakers()
 {
@@ -248,7 +254,8 @@ void TfrmVehicle::navigatorClicked(bool makers, int button)
         grid->deleteRow(row);
         QString error;
         if (!grid->apply(&error))
-            SoundMessageDlg(QStringLiteral("The changes could not be saved!\n") + error, MsgKind::Error, mbOK);
+            SoundMessageDlg(
+                QStringLiteral("The changes could not be saved!\n") + error, MsgKind::Error, mbOK);
         if (makers)
             loadModels();
     } else if (button == TDBNavigator::nbPost) {
@@ -298,8 +305,9 @@ void TfrmVehicle::addModel()
     if (makerRow < 0 || m_makers->value(makerRow, "ID").isNull())
         return;
     QString error;
-    if (InsertModel(m_db, m_makers->value(makerRow, "ID").toInt(), name, code, edtEngineCode->text(), edtYear->text(),
-                    edtVC->text(), &error) < 0)
+    if (InsertModel(m_db, m_makers->value(makerRow, "ID").toInt(), name, code, edtEngineCode->text(),
+            edtYear->text(), edtVC->text(), &error)
+        < 0)
         SoundMessageDlg(QStringLiteral("New Vehicle Model insert failed!"), MsgKind::Error, mbOK);
     if (saveModels())
         m_models->reopen();

@@ -10,12 +10,13 @@ namespace zo::sale {
 
 namespace {
 
-const char* const kSelectList =
-    "SELECT PRODUCT.ID, PRODUCT.VENDOR_PART_ID, PRODUCT.CATEGORY_ID, PRODUCT.BRAND_ID, PRODUCT.DESCRIPTION, "
-    "PRODUCT.UNIT_MEASURE, SUBSTRING(PRODUCT.REMARK FROM 1 FOR 1000) AS REMARK, PRODUCT.DISPLAY_LOCATION, "
-    "PRODUCT.FOR_VEHICLE_IDS, PRODUCT.SUPPLIER_IDS, CATEGORY.NAME AS CAT_NAME, CATEGORY.CODE AS CAT_CODE, "
-    "BRAND.NAME AS BRAND_NAME, BRAND.CODE AS BRAND_CODE, PRODUCT.UNIT_PRICE, PRODUCT.USER_REMARK, "
-    "(SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ITEM.PRODUCT_ID = PRODUCT.ID) AS QTY ";
+const char* const kSelectList
+    = "SELECT PRODUCT.ID, PRODUCT.VENDOR_PART_ID, PRODUCT.CATEGORY_ID, PRODUCT.BRAND_ID, "
+      "PRODUCT.DESCRIPTION, "
+      "PRODUCT.UNIT_MEASURE, SUBSTRING(PRODUCT.REMARK FROM 1 FOR 1000) AS REMARK, PRODUCT.DISPLAY_LOCATION, "
+      "PRODUCT.FOR_VEHICLE_IDS, PRODUCT.SUPPLIER_IDS, CATEGORY.NAME AS CAT_NAME, CATEGORY.CODE AS CAT_CODE, "
+      "BRAND.NAME AS BRAND_NAME, BRAND.CODE AS BRAND_CODE, PRODUCT.UNIT_PRICE, PRODUCT.USER_REMARK, "
+      "(SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ITEM.PRODUCT_ID = PRODUCT.ID) AS QTY ";
 
 // An IN list longer than this is not sent; the join test is used instead.
 constexpr int kMaxInList = 1000;
@@ -30,14 +31,18 @@ struct Pieces {
     }
 };
 
-QString makerPattern(int maker) { return QStringLiteral("%;%1-%").arg(maker); }
+QString makerPattern(int maker)
+{
+    return QStringLiteral("%;%1-%").arg(maker);
+}
 
 // The category and its sub-categories, read first.
 QVariantList categoryWithSubs(ZoConnection* c, int categoryId, bool* tooMany)
 {
     QVariantList ids { categoryId };
-    auto ds = c->query(QStringLiteral("SELECT ID FROM CATEGORY WHERE PARENT_HIERARCHY IS NOT NULL AND PARENT_HIERARCHY = ?"),
-                       { QString::number(categoryId) });
+    auto ds = c->query(
+        QStringLiteral("SELECT ID FROM CATEGORY WHERE PARENT_HIERARCHY IS NOT NULL AND PARENT_HIERARCHY = ?"),
+        { QString::number(categoryId) });
     for (qint64 id : ds->integers("ID"))
         ids << int(id);
     *tooMany = ids.size() > kMaxInList;
@@ -52,7 +57,7 @@ QString placeholders(int n)
     return q.join(QStringLiteral(", "));
 }
 
-}  // namespace
+} // namespace
 
 QString CriteriaProblem(const LookupCriteria& k)
 {
@@ -64,10 +69,13 @@ QString CriteriaProblem(const LookupCriteria& k)
     return {};
 }
 
-int ResolveProductIdThroughInventory(const QString& stockId) { return ZO_IN(GetProductID, stockId); }
+int ResolveProductIdThroughInventory(const QString& stockId)
+{
+    return ZO_IN(GetProductID, stockId);
+}
 
-SqlStatement BuildSearchStatement(const LookupCriteria& k, ConditionForm form, ZoConnection* c,
-                                  const ProductIdResolver& resolve)
+SqlStatement BuildSearchStatement(
+    const LookupCriteria& k, ConditionForm form, ZoConnection* c, const ProductIdResolver& resolve)
 {
     Pieces p;
     QString from = QStringLiteral("FROM PRODUCT, CATEGORY, BRAND WHERE PRODUCT.CATEGORY_ID = CATEGORY.ID "
@@ -82,14 +90,15 @@ SqlStatement BuildSearchStatement(const LookupCriteria& k, ConditionForm form, Z
         if (k.subCategoryChosen)
             p.add(QStringLiteral("CATEGORY_ID = ?"), { k.subCategoryId });
         else if (k.categoryChosen)
-            p.add(QStringLiteral("((CATEGORY_ID = ?) OR (PARENT_HIERARCHY IS NOT NULL AND PARENT_HIERARCHY = ?))"),
-                  { k.categoryId, QString::number(k.categoryId) });
+            p.add(QStringLiteral(
+                      "((CATEGORY_ID = ?) OR (PARENT_HIERARCHY IS NOT NULL AND PARENT_HIERARCHY = ?))"),
+                { k.categoryId, QString::number(k.categoryId) });
         if (k.makerChosen)
             p.add(QStringLiteral("FOR_VEHICLE_IDS LIKE ?"), { makerPattern(k.makerId) });
         if (k.modelChosen) {
             const QString pair = QStringLiteral("%1-%2").arg(k.makerId).arg(k.modelId);
             p.add(QStringLiteral("(FOR_VEHICLE_IDS LIKE ? OR FOR_VEHICLE_IDS LIKE ?)"),
-                  { QStringLiteral("%;") + pair + QStringLiteral(";%"), QStringLiteral("%;") + pair });
+                { QStringLiteral("%;") + pair + QStringLiteral(";%"), QStringLiteral("%;") + pair });
         }
         if (k.brandChosen)
             p.add(QStringLiteral("BRAND_ID = ?"), { k.brandId });
@@ -101,7 +110,7 @@ SqlStatement BuildSearchStatement(const LookupCriteria& k, ConditionForm form, Z
             const QVariantList ids = categoryWithSubs(c, k.categoryId, &tooMany);
             if (tooMany)
                 p.add(QStringLiteral("(PRODUCT.CATEGORY_ID = ? OR CATEGORY.PARENT_HIERARCHY = ?)"),
-                      { k.categoryId, QString::number(k.categoryId) });
+                    { k.categoryId, QString::number(k.categoryId) });
             else
                 p.add(QStringLiteral("PRODUCT.CATEGORY_ID IN (%1)").arg(placeholders(int(ids.size()))), ids);
         }
@@ -115,13 +124,18 @@ SqlStatement BuildSearchStatement(const LookupCriteria& k, ConditionForm form, Z
             }
             const bool narrowedElsewhere = k.categoryChosen || k.subCategoryChosen || k.brandChosen;
             if (narrowedElsewhere) {
-                p.add(QStringLiteral("EXISTS (SELECT 1 FROM PRODUCT_VEHICLE_FIT F WHERE F.PRODUCT_ID = PRODUCT.ID AND %1)").arg(fit),
-                      fitParams);
+                p.add(
+                    QStringLiteral(
+                        "EXISTS (SELECT 1 FROM PRODUCT_VEHICLE_FIT F WHERE F.PRODUCT_ID = PRODUCT.ID AND %1)")
+                        .arg(fit),
+                    fitParams);
             } else {
                 // The fitments drive: their products are read by primary key.
-                from = QStringLiteral("FROM (SELECT DISTINCT F.PRODUCT_ID FROM PRODUCT_VEHICLE_FIT F WHERE %1) FV, "
-                                      "PRODUCT, CATEGORY, BRAND WHERE PRODUCT.ID = FV.PRODUCT_ID AND "
-                                      "PRODUCT.CATEGORY_ID = CATEGORY.ID AND PRODUCT.BRAND_ID = BRAND.ID").arg(fit);
+                from = QStringLiteral(
+                    "FROM (SELECT DISTINCT F.PRODUCT_ID FROM PRODUCT_VEHICLE_FIT F WHERE %1) FV, "
+                    "PRODUCT, CATEGORY, BRAND WHERE PRODUCT.ID = FV.PRODUCT_ID AND "
+                    "PRODUCT.CATEGORY_ID = CATEGORY.ID AND PRODUCT.BRAND_ID = BRAND.ID")
+                           .arg(fit);
                 fromParams = fitParams;
             }
         }
@@ -134,7 +148,7 @@ SqlStatement BuildSearchStatement(const LookupCriteria& k, ConditionForm form, Z
     if (!p.where.isEmpty())
         st.sql += QStringLiteral(" AND ") + p.where.join(QStringLiteral(" AND "));
     else if (fromParams.isEmpty())
-        st.sql += QStringLiteral(" AND 1 = 0");  // no criterion finds nothing
+        st.sql += QStringLiteral(" AND 1 = 0"); // no criterion finds nothing
     st.params = fromParams + p.params;
     return st;
 }
@@ -148,15 +162,18 @@ SqlStatement BuildBrandStatement(int makerId, int categoryId, int subCategoryId,
             cond = QStringLiteral(" (FOR_VEHICLE_IDS LIKE ?) AND");
             st.params << makerPattern(makerId);
         } else {
-            cond = QStringLiteral(" EXISTS (SELECT 1 FROM PRODUCT_VEHICLE_FIT F WHERE F.PRODUCT_ID = PRODUCT.ID "
-                                  "AND F.FIT_MAKER_ID = ?) AND");
+            cond = QStringLiteral(
+                " EXISTS (SELECT 1 FROM PRODUCT_VEHICLE_FIT F WHERE F.PRODUCT_ID = PRODUCT.ID "
+                "AND F.FIT_MAKER_ID = ?) AND");
             st.params << makerId;
         }
     }
     cond += QStringLiteral(" (PRODUCT.CATEGORY_ID = ?)");
     st.params << (subCategoryId > 0 ? subCategoryId : categoryId);
     cond += QStringLiteral(" AND PRODUCT.BRAND_ID=BRAND.ID ORDER BY BRAND.NAME");
-    st.sql = QStringLiteral("SELECT DISTINCT BRAND.ID AS BRAND_ID, BRAND.NAME AS BRAND_NAME FROM PRODUCT, BRAND WHERE") + cond;
+    st.sql = QStringLiteral(
+                 "SELECT DISTINCT BRAND.ID AS BRAND_ID, BRAND.NAME AS BRAND_NAME FROM PRODUCT, BRAND WHERE")
+        + cond;
     return st;
 }
 
@@ -174,32 +191,39 @@ namespace {
 
 // The columns of the search statement, found by name once for a whole read.
 struct SearchColumns {
-    int id, catCode, brandCode, qty, unitMeasure, vendorPartId, brandName, description, displayLocation, unitPrice,
-        userRemark, remark, forVehicleIds, supplierIds, categoryId, brandId;
+    int id, catCode, brandCode, qty, unitMeasure, vendorPartId, brandName, description, displayLocation,
+        unitPrice, userRemark, remark, forVehicleIds, supplierIds, categoryId, brandId;
 
     template <typename Row>
     explicit SearchColumns(const Row& row)
-        : id(row.fieldIndex("ID")), catCode(row.fieldIndex("CAT_CODE")), brandCode(row.fieldIndex("BRAND_CODE")),
-          qty(row.fieldIndex("QTY")), unitMeasure(row.fieldIndex("UNIT_MEASURE")),
-          vendorPartId(row.fieldIndex("VENDOR_PART_ID")), brandName(row.fieldIndex("BRAND_NAME")),
-          description(row.fieldIndex("DESCRIPTION")), displayLocation(row.fieldIndex("DISPLAY_LOCATION")),
-          unitPrice(row.fieldIndex("UNIT_PRICE")), userRemark(row.fieldIndex("USER_REMARK")),
-          remark(row.fieldIndex("REMARK")), forVehicleIds(row.fieldIndex("FOR_VEHICLE_IDS")),
-          supplierIds(row.fieldIndex("SUPPLIER_IDS")), categoryId(row.fieldIndex("CATEGORY_ID")),
-          brandId(row.fieldIndex("BRAND_ID"))
-    {
-    }
+        : id(row.fieldIndex("ID"))
+        , catCode(row.fieldIndex("CAT_CODE"))
+        , brandCode(row.fieldIndex("BRAND_CODE"))
+        , qty(row.fieldIndex("QTY"))
+        , unitMeasure(row.fieldIndex("UNIT_MEASURE"))
+        , vendorPartId(row.fieldIndex("VENDOR_PART_ID"))
+        , brandName(row.fieldIndex("BRAND_NAME"))
+        , description(row.fieldIndex("DESCRIPTION"))
+        , displayLocation(row.fieldIndex("DISPLAY_LOCATION"))
+        , unitPrice(row.fieldIndex("UNIT_PRICE"))
+        , userRemark(row.fieldIndex("USER_REMARK"))
+        , remark(row.fieldIndex("REMARK"))
+        , forVehicleIds(row.fieldIndex("FOR_VEHICLE_IDS"))
+        , supplierIds(row.fieldIndex("SUPPLIER_IDS"))
+        , categoryId(row.fieldIndex("CATEGORY_ID"))
+        , brandId(row.fieldIndex("BRAND_ID"))
+    { }
 };
 
 // A row of the search statement as a result row. The stock id is put together from the codes
 // read with the row; a product without a category or brand code has its codes read as
 // zoInventory reads them.
-template <typename Row>
-ResultRow resultRowOf(ZoConnection& c, const SearchColumns& col, const Row& row)
+template <typename Row> ResultRow resultRowOf(ZoConnection& c, const SearchColumns& col, const Row& row)
 {
     ResultRow r;
     r.productId = row.field(col.id).asInteger();
-    r.stockId = zo::inv::StockIdOf(c, r.productId, row.field(col.catCode).asString(), row.field(col.brandCode).asString());
+    r.stockId = zo::inv::StockIdOf(
+        c, r.productId, row.field(col.catCode).asString(), row.field(col.brandCode).asString());
     r.qty = row.field(col.qty).asInteger();
     r.unitMeasure = row.field(col.unitMeasure).asString();
     r.vendorPartId = row.field(col.vendorPartId).asString();
@@ -216,10 +240,10 @@ ResultRow resultRowOf(ZoConnection& c, const SearchColumns& col, const Row& row)
     return r;
 }
 
-}  // namespace
+} // namespace
 
 bool RunSearch(ZoConnection* c, const SqlStatement& st, const std::function<bool(const ResultRow&)>& onRow,
-               QString* error)
+    QString* error)
 {
     // The rows are taken as the database delivers them: the first is listed long before the
     // last is read.
@@ -247,12 +271,12 @@ zo::IdNameList ReadModelCaptions(ZoConnection& c, int makerId)
     zo::IdNameList out;
     auto ds = c.query(QStringLiteral("SELECT ID, NAME, CODE, RELEASE_YEAR, ENGINE_CODE FROM VEHICLE_MODEL "
                                      "WHERE VEHICLE_MANUFACTURER_ID = ? ORDER BY NAME"),
-                      { makerId });
+        { makerId });
     for (ds->first(); !ds->eof(); ds->next())
-        out.append({ ds->field("ID").asInteger(), ModelCaption(ds->field("NAME").asString(), ds->field("CODE").asString(),
-                                                               ds->field("RELEASE_YEAR").asString(),
-                                                               ds->field("ENGINE_CODE").asString()) });
+        out.append({ ds->field("ID").asInteger(),
+            ModelCaption(ds->field("NAME").asString(), ds->field("CODE").asString(),
+                ds->field("RELEASE_YEAR").asString(), ds->field("ENGINE_CODE").asString()) });
     return out;
 }
 
-}  // namespace zo::sale
+} // namespace zo::sale

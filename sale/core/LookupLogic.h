@@ -25,13 +25,13 @@ namespace zo::sale {
 // What the lookup controls show. An id is the shown item's id; "chosen" means the combo shows
 // an item other than its first ("-").
 struct LookupCriteria {
-    QString stockId;          // typed or scanned stock id
+    QString stockId; // typed or scanned stock id
     QString vendorPartId;
-    int categoryId = 0;       // shown category item (0 for "-" or none)
+    int categoryId = 0; // shown category item (0 for "-" or none)
     bool categoryChosen = false;
     int subCategoryId = 0;
     bool subCategoryChosen = false;
-    int makerId = 0;          // shown vehicle maker item (0 for "-" or none)
+    int makerId = 0; // shown vehicle maker item (0 for "-" or none)
     bool makerChosen = false;
     int modelId = 0;
     bool modelChosen = false;
@@ -66,7 +66,7 @@ int ResolveProductIdThroughInventory(const QString& stockId);
 // vendor part id, else every chosen combo joined by AND. The fast form reads sub-category ids
 // through c.
 SqlStatement BuildSearchStatement(const LookupCriteria& k, ConditionForm form, ZoConnection* c,
-                                  const ProductIdResolver& resolve = ResolveProductIdThroughInventory);
+    const ProductIdResolver& resolve = ResolveProductIdThroughInventory);
 
 // Brands that have products in the category (and of the maker when makerId > 0).
 SqlStatement BuildBrandStatement(int makerId, int categoryId, int subCategoryId, ConditionForm form);
@@ -99,11 +99,12 @@ struct ResultRow {
 // false to stop reading. Returns false when the statement failed (error in *error); rows handed
 // out before the failure stay handed out.
 bool RunSearch(ZoConnection* c, const SqlStatement& st, const std::function<bool(const ResultRow&)>& onRow,
-               QString* error = nullptr);
+    QString* error = nullptr);
 
 // A model's caption in the Model combo: NAME CODE RELEASE_YEAR [ENGINE_CODE].
-QString ModelCaption(const QString& name, const QString& code, const QString& year, const QString& engineCode);
+QString ModelCaption(
+    const QString& name, const QString& code, const QString& year, const QString& engineCode);
 // The Model combo's list: the maker's models with their captions, ordered by name.
 zo::IdNameList ReadModelCaptions(ZoConnection& c, int makerId);
 
-}  // namespace zo::sale
+} // namespace zo::sale

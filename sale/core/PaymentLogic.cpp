@@ -48,7 +48,10 @@ WriteResult failed(WriteStatus status, DbTransaction& tx, const QString& dbError
     return r;
 }
 
-WriteResult failed(WriteStatus status, DbTransaction& tx, ZoConnection* c) { return failed(status, tx, c->lastError()); }
+WriteResult failed(WriteStatus status, DbTransaction& tx, ZoConnection* c)
+{
+    return failed(status, tx, c->lastError());
+}
 
 // One attempt: everything in one transaction, locks first.
 WriteResult writeOnce(ZoConnection* c, const SaleRecord& sale, const QVector<SaleLine>& lines)
@@ -75,17 +78,19 @@ WriteResult writeOnce(ZoConnection* c, const SaleRecord& sale, const QVector<Sal
     }
 
     const qint64 saleId = c->insertReturningId(
-        QStringLiteral("INSERT INTO SALE (CUSTOMER_ID, USER_ID, TOTAL_AMOUNT, DISCOUNT, PAYMENT_TYPE, TOTAL_PAYMENT, "
-                       "CASH_CUSTOMER_NAME) VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING ID"),
-        { sale.customerId, sale.userId, sale.totalAmount.toText(), sale.discount.toText(), sale.credit ? 1 : 0,
-          sale.totalPayment.toText(), sale.cashCustomerName });
+        QStringLiteral(
+            "INSERT INTO SALE (CUSTOMER_ID, USER_ID, TOTAL_AMOUNT, DISCOUNT, PAYMENT_TYPE, TOTAL_PAYMENT, "
+            "CASH_CUSTOMER_NAME) VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING ID"),
+        { sale.customerId, sale.userId, sale.totalAmount.toText(), sale.discount.toText(),
+            sale.credit ? 1 : 0, sale.totalPayment.toText(), sale.cashCustomerName });
     if (saleId <= 0)
         return failed(WriteStatus::SaleInsertFailed, tx, c);
 
     for (const SaleLine& l : lines) {
-        if (c->execute(QStringLiteral("INSERT INTO SALE_ITEM (SALE_ID, PRODUCT_ID, QUANTITY, PRICE_SOLD, DISCOUNT) "
-                                      "VALUES (?, ?, ?, ?, ?)"),
-                       { int(saleId), l.productId, l.qty, l.unitPrice.toText(), l.adjustment.toText() })
+        if (c->execute(
+                QStringLiteral("INSERT INTO SALE_ITEM (SALE_ID, PRODUCT_ID, QUANTITY, PRICE_SOLD, DISCOUNT) "
+                               "VALUES (?, ?, ?, ?, ?)"),
+                { int(saleId), l.productId, l.qty, l.unitPrice.toText(), l.adjustment.toText() })
             != 1)
             return failed(WriteStatus::ItemInsertFailed, tx, c);
         // The sold units go oldest purchase first; a sale writes no stock movement row. The product
@@ -100,8 +105,9 @@ WriteResult writeOnce(ZoConnection* c, const SaleRecord& sale, const QVector<Sal
         }
     }
     if (sale.credit
-        && c->execute(QStringLiteral("INSERT INTO ACCOUNT_RECEIVABLE (SALE_ID, CUSTOMER_ID, AMOUNT) VALUES (?, ?, ?)"),
-                      { int(saleId), sale.customerId, sale.totalAmount.toText() })
+        && c->execute(QStringLiteral(
+                          "INSERT INTO ACCOUNT_RECEIVABLE (SALE_ID, CUSTOMER_ID, AMOUNT) VALUES (?, ?, ?)"),
+               { int(saleId), sale.customerId, sale.totalAmount.toText() })
             != 1)
         return failed(WriteStatus::ItemInsertFailed, tx, c);
     if (!tx.commit()) {
@@ -114,10 +120,10 @@ WriteResult writeOnce(ZoConnection* c, const SaleRecord& sale, const QVector<Sal
     return r;
 }
 
-}  // namespace
+} // namespace
 
-WriteResult WriteSale(ZoConnection* c, const SaleRecord& sale, const QVector<SaleLine>& lines,
-                      const SaleRetryHook& beforeRetry)
+WriteResult WriteSale(
+    ZoConnection* c, const SaleRecord& sale, const QVector<SaleLine>& lines, const SaleRetryHook& beforeRetry)
 {
     WriteResult r;
     if (!c || !c->isConnected())
@@ -141,7 +147,8 @@ WriteResult WriteSale(ZoConnection* c, const SaleRecord& sale, const QVector<Sal
         if (beforeRetry && !beforeRetry(attempts))
             return r;
         // A short pause that differs between workstations, so that two that met do not meet again.
-        QThread::msleep(std::min(200, 5 * attempts) + QRandomGenerator::global()->bounded(10 * std::min(attempts, 10)));
+        QThread::msleep(
+            std::min(200, 5 * attempts) + QRandomGenerator::global()->bounded(10 * std::min(attempts, 10)));
     }
 }
 
@@ -156,17 +163,21 @@ QString SaleNotWrittenMessage(const WriteResult& r)
         return QStringLiteral("Failed to insert Sale Item record!");
     case WriteStatus::StockShort:
         return QStringLiteral("Stock quantity for '") + r.shortLine
-            + QStringLiteral("' is not enough now!\n\nThe sale has not been saved. Please return to POS window to rectify.");
+            + QStringLiteral("' is not enough now!\n\nThe sale has not been saved. Please return to POS "
+                             "window to rectify.");
     case WriteStatus::TransactionOpen:
-        return QStringLiteral("The sale could not be saved: another save is still in progress. Please try again.");
+        return QStringLiteral(
+            "The sale could not be saved: another save is still in progress. Please try again.");
     case WriteStatus::Busy:
-        return QStringLiteral("The sale could not be saved: other workstations are busy with the same products or "
-                              "customer.\n\nNothing has been saved. Please try again.");
+        return QStringLiteral(
+            "The sale could not be saved: other workstations are busy with the same products or "
+            "customer.\n\nNothing has been saved. Please try again.");
     case WriteStatus::NoConnection:
     case WriteStatus::SaveFailed:
         break;
     }
-    return QStringLiteral("The sale could not be saved!") + (r.dbError.isEmpty() ? QString() : QStringLiteral("\n\n") + r.dbError);
+    return QStringLiteral("The sale could not be saved!")
+        + (r.dbError.isEmpty() ? QString() : QStringLiteral("\n\n") + r.dbError);
 }
 
 void ReportSaleNotWritten(const WriteResult& r)
@@ -194,4 +205,4 @@ PoleTexts PaidPoleTexts(bool credit, const QString& balanceCaption)
     return { QStringLiteral("Balance: RM ") + balanceCaption, QStringLiteral("    Thanks You!") };
 }
 
-}  // namespace zo::sale
+} // namespace zo::sale

@@ -17,42 +17,42 @@ namespace zo::sale {
 
 // The balance rule: received - grand total, and what the window makes of it.
 struct BalanceState {
-    bool valid = true;        // the received text is a number (empty counts as 0.00)
+    bool valid = true; // the received text is a number (empty counts as 0.00)
     zo::Money received;
     zo::Money balance;
-    QString caption;          // pnlBalance: the balance as "%.2f" ("-" when not a number)
+    QString caption; // pnlBalance: the balance as "%.2f" ("-" when not a number)
     bool doneEnabled = false; // balance >= 0, or credit
-    bool skyBlue = false;     // balance >= 0 with Cash selected; red otherwise
+    bool skyBlue = false; // balance >= 0 with Cash selected; red otherwise
 };
 BalanceState ComputeBalance(const QString& receivedText, zo::Money grandTotal, bool credit);
 
 // The SALE row as the payment window prepares it.
 struct SaleRecord {
-    int customerId = -1;       // SaleCustomerID: -1 for a cash sale
-    QString userId;            // the session user
-    zo::Money totalAmount;     // the grand total
-    zo::Money discount;        // the sale-level discount (the POS writes 0.00)
-    bool credit = false;       // PAYMENT_TYPE 1
-    zo::Money totalPayment;    // received in cash; 0.00 for a credit sale
-    QString cashCustomerName;  // empty for a customer sale
+    int customerId = -1; // SaleCustomerID: -1 for a cash sale
+    QString userId; // the session user
+    zo::Money totalAmount; // the grand total
+    zo::Money discount; // the sale-level discount (the POS writes 0.00)
+    bool credit = false; // PAYMENT_TYPE 1
+    zo::Money totalPayment; // received in cash; 0.00 for a credit sale
+    QString cashCustomerName; // empty for a customer sale
 };
 
 enum class WriteStatus {
     Written,
     NoConnection,
-    TransactionOpen,   // another save holds the connection's transaction: nothing written
-    SaleInsertFailed,  // the SALE row
-    ItemInsertFailed,  // a SALE_ITEM row or the receivable
-    StockShort,        // fewer units could be removed than a line sells
-    SaveFailed,        // the transaction could not start or commit, or a read failed
-    Busy,              // other workstations held the sale's products or customer through every attempt
+    TransactionOpen, // another save holds the connection's transaction: nothing written
+    SaleInsertFailed, // the SALE row
+    ItemInsertFailed, // a SALE_ITEM row or the receivable
+    StockShort, // fewer units could be removed than a line sells
+    SaveFailed, // the transaction could not start or commit, or a read failed
+    Busy, // other workstations held the sale's products or customer through every attempt
 };
 
 struct WriteResult {
     WriteStatus status = WriteStatus::NoConnection;
-    int saleId = 0;          // the new sale, when written
-    QString shortLine;       // StockShort: "stock id - description" of the line
-    QString dbError;         // the database's text for a failed statement
+    int saleId = 0; // the new sale, when written
+    QString shortLine; // StockShort: "stock id - description" of the line
+    QString dbError; // the database's text for a failed statement
     bool ok() const { return status == WriteStatus::Written; }
 };
 
@@ -74,7 +74,7 @@ using SaleRetryHook = std::function<bool(int attempts)>;
 // the attempt back and the sale is tried again until kSaleRetryBudgetMs has passed; it is then
 // reported as Busy, never as short of stock. StockShort means the stock really did not cover a line.
 WriteResult WriteSale(ZoConnection* c, const SaleRecord& sale, const QVector<SaleLine>& lines,
-                      const SaleRetryHook& beforeRetry = {});
+    const SaleRetryHook& beforeRetry = {});
 
 // Tells the cashier why a sale was not written (error box) and writes the failure event
 // (module "SALE", type 3) where the failure was a statement. Call after WriteSale returned,
@@ -88,4 +88,4 @@ struct PoleTexts {
 };
 PoleTexts PaidPoleTexts(bool credit, const QString& balanceCaption);
 
-}  // namespace zo::sale
+} // namespace zo::sale

@@ -26,7 +26,7 @@ bool begin(DbTransaction& tx, ZoConnection& c, QString* error)
     return false;
 }
 
-}  // namespace
+} // namespace
 
 int ParkSale(ZoConnection& c, int customerId, const QVector<ParkedLine>& lines, QString* error)
 {
@@ -35,17 +35,19 @@ int ParkSale(ZoConnection& c, int customerId, const QVector<ParkedLine>& lines, 
     DbTransaction tx(&c);
     if (!begin(tx, c, error))
         return -1;
-    const qint64 id = c.insertReturningId(
-        QStringLiteral("INSERT INTO PICKLIST (CUSTOMER_ID, DATE_TIME_CREATED) VALUES (?, CURRENT_TIMESTAMP) RETURNING ID"),
-        { customerId });
+    const qint64 id
+        = c.insertReturningId(QStringLiteral("INSERT INTO PICKLIST (CUSTOMER_ID, DATE_TIME_CREATED) VALUES "
+                                             "(?, CURRENT_TIMESTAMP) RETURNING ID"),
+            { customerId });
     if (id <= 0) {
         fail(tx, c, error);
         return -1;
     }
     for (const ParkedLine& l : lines)
-        if (c.execute(QStringLiteral("INSERT INTO PICKLIST_ITEMS (PICKLIST_ID, PRODUCT_ID, STOCK_ID, QTY, DISCOUNT) "
-                                     "VALUES (?, ?, ?, ?, ?)"),
-                      { int(id), l.productId, l.stockId, l.qty, l.adjustment.toDouble() })
+        if (c.execute(QStringLiteral(
+                          "INSERT INTO PICKLIST_ITEMS (PICKLIST_ID, PRODUCT_ID, STOCK_ID, QTY, DISCOUNT) "
+                          "VALUES (?, ?, ?, ?, ?)"),
+                { int(id), l.productId, l.stockId, l.qty, l.adjustment.toDouble() })
             != 1) {
             fail(tx, c, error);
             return -1;
@@ -73,12 +75,14 @@ int ShownCustomerId(const SaleState& sale)
 
 QString ParkedMessage(int pickListId)
 {
-    return QStringLiteral("Your new pick list has been added successfully!\nYour Pick List ID is '%1'.").arg(pickListId);
+    return QStringLiteral("Your new pick list has been added successfully!\nYour Pick List ID is '%1'.")
+        .arg(pickListId);
 }
 
 QString PickListEntry::caption() const
 {
-    return QString::number(id) + QStringLiteral("   ") + created.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    return QString::number(id) + QStringLiteral("   ")
+        + created.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
 }
 
 QVector<PickListEntry> ReadPickLists(ZoConnection& c)
@@ -93,11 +97,12 @@ QVector<PickListEntry> ReadPickLists(ZoConnection& c)
 QVector<PickItem> ReadPickItems(ZoConnection& c, int pickListId)
 {
     QVector<PickItem> out;
-    auto ds = c.query(QStringLiteral("SELECT PRODUCT.ID AS PRODUCT_ID, PRODUCT.DESCRIPTION, PRODUCT.UNIT_PRICE, "
-                                     "PICKLIST_ITEMS.ID AS PICKITEM_ID, PICKLIST_ITEMS.QTY, PICKLIST_ITEMS.DISCOUNT "
-                                     "FROM PRODUCT, PICKLIST_ITEMS WHERE PRODUCT.ID = PICKLIST_ITEMS.PRODUCT_ID "
-                                     "AND PICKLIST_ITEMS.PICKLIST_ID = ? ORDER BY PICKLIST_ITEMS.ID"),
-                      { pickListId });
+    auto ds = c.query(
+        QStringLiteral("SELECT PRODUCT.ID AS PRODUCT_ID, PRODUCT.DESCRIPTION, PRODUCT.UNIT_PRICE, "
+                       "PICKLIST_ITEMS.ID AS PICKITEM_ID, PICKLIST_ITEMS.QTY, PICKLIST_ITEMS.DISCOUNT "
+                       "FROM PRODUCT, PICKLIST_ITEMS WHERE PRODUCT.ID = PICKLIST_ITEMS.PRODUCT_ID "
+                       "AND PICKLIST_ITEMS.PICKLIST_ID = ? ORDER BY PICKLIST_ITEMS.ID"),
+        { pickListId });
     for (ds->first(); !ds->eof(); ds->next()) {
         PickItem i;
         i.itemId = ds->field("PICKITEM_ID").asInteger();
@@ -169,9 +174,10 @@ bool RecallLine(SaleState& sale, ZoConnection& c, int productId, int qty, zo::Mo
 {
     if (sale.lineCount() >= SaleState::kMaxLines)
         return false;
-    auto ds = c.query(QStringLiteral("SELECT DESCRIPTION, COST_PRICE, UNIT_PRICE, TAG_PRICE, MIN_PRICE FROM PRODUCT "
-                                     "WHERE ID = ?"),
-                      { productId });
+    auto ds = c.query(
+        QStringLiteral("SELECT DESCRIPTION, COST_PRICE, UNIT_PRICE, TAG_PRICE, MIN_PRICE FROM PRODUCT "
+                       "WHERE ID = ?"),
+        { productId });
     if (ds->isEmpty())
         return false;
     SaleLine l;
@@ -189,4 +195,4 @@ bool RecallLine(SaleState& sale, ZoConnection& c, int productId, int qty, zo::Mo
     return sale.appendLine(l);
 }
 
-}  // namespace zo::sale
+} // namespace zo::sale

@@ -45,13 +45,13 @@ QVector<PickListEntry> ReadPickLists(ZoConnection& c);
 
 // One item of a pick list as the Pick List window shows and verifies it.
 struct PickItem {
-    int itemId = 0;     // PICKLIST_ITEMS.ID
+    int itemId = 0; // PICKLIST_ITEMS.ID
     int productId = 0;
-    QString stockId;    // the product's stock id now
+    QString stockId; // the product's stock id now
     QString description;
     int qty = 0;
-    zo::Money discount;   // the parked per-unit adjustment
-    zo::Money unitPrice;  // the product's unit price now + discount
+    zo::Money discount; // the parked per-unit adjustment
+    zo::Money unitPrice; // the product's unit price now + discount
     int qtyVerified = 0;
 
     zo::Money amount() const { return unitPrice * qty; }
@@ -66,7 +66,8 @@ bool VerifyPickItem(QVector<PickItem>& items, const QString& text);
 
 // Removes the verified items from the pick list, and the pick list itself when every item was
 // verified, in one transaction. False with nothing removed on a fault (error in *error).
-bool RemoveVerifiedItems(ZoConnection& c, int pickListId, const QVector<PickItem>& items, QString* error = nullptr);
+bool RemoveVerifiedItems(
+    ZoConnection& c, int pickListId, const QVector<PickItem>& items, QString* error = nullptr);
 // Deletes the pick list and its items in one transaction.
 bool DeletePickList(ZoConnection& c, int pickListId, QString* error = nullptr);
 
@@ -75,4 +76,4 @@ bool DeletePickList(ZoConnection& c, int pickListId, QString* error = nullptr);
 // False when the sale is full or the product is gone.
 bool RecallLine(SaleState& sale, ZoConnection& c, int productId, int qty, zo::Money adjustment);
 
-}  // namespace zo::sale
+} // namespace zo::sale

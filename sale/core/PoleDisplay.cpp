@@ -10,13 +10,17 @@ namespace {
 constexpr char ESC = 0x1B;
 
 // Texts go to the display as single-byte characters; what Latin-1 cannot hold shows as '?'.
-QByteArray singleByte(const QString& s) { return s.toLatin1(); }
+QByteArray singleByte(const QString& s)
+{
+    return s.toLatin1();
+}
 
-}  // namespace
+} // namespace
 
 QString PoleDevicePath()
 {
-    const QString device = zo::ReadIniString(QStringLiteral("SALE"), QStringLiteral("POLE_DISPLAY_DEVICE")).trimmed();
+    const QString device
+        = zo::ReadIniString(QStringLiteral("SALE"), QStringLiteral("POLE_DISPLAY_DEVICE")).trimmed();
     return device.isEmpty() ? QStringLiteral("/dev/ttyS0") : device;
 }
 
@@ -26,11 +30,17 @@ bool& PoleEnabled()
     return enabled;
 }
 
-QString DefaultPoleBanner() { return QStringLiteral("Welcome") + QString(20, QLatin1Char(' ')) + QStringLiteral("Selamat Datang"); }
+QString DefaultPoleBanner()
+{
+    return QStringLiteral("Welcome") + QString(20, QLatin1Char(' ')) + QStringLiteral("Selamat Datang");
+}
 
 PoleDisplay::PoleDisplay() = default;
 
-PoleDisplay::~PoleDisplay() { close(); }
+PoleDisplay::~PoleDisplay()
+{
+    close();
+}
 
 bool PoleDisplay::open(const QString& device)
 {
@@ -82,7 +92,8 @@ void PoleDisplay::startScroll(ZoConnection* c)
         clear();
     QString banner;
     if (c) {
-        auto ds = c->query(QStringLiteral("SELECT SETTING_VALUE FROM SETTINGS WHERE ITEM = 'POLE_BANNER' ORDER BY ID"));
+        auto ds = c->query(
+            QStringLiteral("SELECT SETTING_VALUE FROM SETTINGS WHERE ITEM = 'POLE_BANNER' ORDER BY ID"));
         if (!ds->isEmpty()) {
             ds->last();
             banner = ds->field("SETTING_VALUE").asString();
@@ -125,4 +136,4 @@ void PoleDisplay::displayItem(const QString& line1, const QString& line2)
     display(line2.left(kLine2Width));
 }
 
-}  // namespace zo::sale
+} // namespace zo::sale

@@ -51,4 +51,4 @@ private:
     QSerialPort m_port;
 };
 
-}  // namespace zo::sale
+} // namespace zo::sale

@@ -20,15 +20,16 @@ QStringList splitLedList(const QString& list)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 ProductCard ReadProductCard(ZoConnection& c, int productId)
 {
     ProductCard card;
-    auto ds = c.query(QStringLiteral("SELECT PRODUCT_PHOTO, MIN_PRICE, COUNTRY.NAME, UNIT_PRICE, DISPLAY_LOCATION, "
-                                     "USER_REMARK, SUPPLIER_IDS, FOR_VEHICLE_IDS FROM PRODUCT LEFT JOIN COUNTRY "
-                                     "ON MADE_COUNTRY_ID = COUNTRY.ID WHERE PRODUCT.ID = ?"),
-                      { productId });
+    auto ds = c.query(
+        QStringLiteral("SELECT PRODUCT_PHOTO, MIN_PRICE, COUNTRY.NAME, UNIT_PRICE, DISPLAY_LOCATION, "
+                       "USER_REMARK, SUPPLIER_IDS, FOR_VEHICLE_IDS FROM PRODUCT LEFT JOIN COUNTRY "
+                       "ON MADE_COUNTRY_ID = COUNTRY.ID WHERE PRODUCT.ID = ?"),
+        { productId });
     if (ds->isEmpty())
         return card;
     card.found = true;
@@ -57,9 +58,10 @@ QString SupplierText(ZoConnection& c, const QString& supplierIds)
     }
     if (ids.isEmpty())
         return QStringLiteral("-");
-    auto ds = c.query(QStringLiteral("SELECT COMPANY_NAME FROM SUPPLIER WHERE ID IN (%1) ORDER BY COMPANY_NAME")
-                          .arg(marks.join(QStringLiteral(", "))),
-                      ids);
+    auto ds
+        = c.query(QStringLiteral("SELECT COMPANY_NAME FROM SUPPLIER WHERE ID IN (%1) ORDER BY COMPANY_NAME")
+                      .arg(marks.join(QStringLiteral(", "))),
+            ids);
     QStringList names;
     for (ds->first(); !ds->eof(); ds->next())
         names << ds->field("COMPANY_NAME").asString();
@@ -69,18 +71,22 @@ QString SupplierText(ZoConnection& c, const QString& supplierIds)
 void VehicleCatalogue::load(ZoConnection& c)
 {
     m_entries.clear();
-    auto ds = c.query(QStringLiteral(
-        "SELECT VEHICLE_MANUFACTURER.ID AS MAN_ID, VEHICLE_MODEL.ID AS MOD_ID, VEHICLE_MODEL.NAME AS MOD_NAME, "
-        "VEHICLE_MANUFACTURER.CODE AS MAN_CODE, VEHICLE_MODEL.CODE AS MOD_CODE, VEHICLE_MODEL.RELEASE_YEAR AS MOD_YEAR "
-        "FROM VEHICLE_MANUFACTURER, VEHICLE_MODEL WHERE VEHICLE_MODEL.VEHICLE_MANUFACTURER_ID = VEHICLE_MANUFACTURER.ID "
-        "ORDER BY VEHICLE_MANUFACTURER.NAME"));
+    auto ds = c.query(QStringLiteral("SELECT VEHICLE_MANUFACTURER.ID AS MAN_ID, VEHICLE_MODEL.ID AS MOD_ID, "
+                                     "VEHICLE_MODEL.NAME AS MOD_NAME, "
+                                     "VEHICLE_MANUFACTURER.CODE AS MAN_CODE, VEHICLE_MODEL.CODE AS MOD_CODE, "
+                                     "VEHICLE_MODEL.RELEASE_YEAR AS MOD_YEAR "
+                                     "FROM VEHICLE_MANUFACTURER, VEHICLE_MODEL WHERE "
+                                     "VEHICLE_MODEL.VEHICLE_MANUFACTURER_ID = VEHICLE_MANUFACTURER.ID "
+                                     "ORDER BY VEHICLE_MANUFACTURER.NAME"));
     for (ds->first(); !ds->eof(); ds->next()) {
-        const QString key = ds->field("MAN_ID").asString() + QLatin1Char('-') + ds->field("MOD_ID").asString();
+        const QString key
+            = ds->field("MAN_ID").asString() + QLatin1Char('-') + ds->field("MOD_ID").asString();
         if (m_entries.contains(key))
             continue;
-        m_entries.insert(key, ds->field("MAN_CODE").asString() + QLatin1Char('/') + ds->field("MOD_NAME").asString()
-                                  + QLatin1Char(' ') + ds->field("MOD_CODE").asString() + QLatin1Char(' ')
-                                  + ds->field("MOD_YEAR").asString());
+        m_entries.insert(key,
+            ds->field("MAN_CODE").asString() + QLatin1Char('/') + ds->field("MOD_NAME").asString()
+                + QLatin1Char(' ') + ds->field("MOD_CODE").asString() + QLatin1Char(' ')
+                + ds->field("MOD_YEAR").asString());
     }
 }
 
@@ -95,4 +101,4 @@ QString VehicleCatalogue::text(const QString& vehicleIds) const
     return entries.isEmpty() ? QStringLiteral("-") : entries.join(QStringLiteral(", "));
 }
 
-}  // namespace zo::sale
+} // namespace zo::sale

@@ -15,14 +15,14 @@ namespace zo::sale {
 
 struct ProductCard {
     bool found = false;
-    QByteArray photo;  // JPEG bytes, empty when none
+    QByteArray photo; // JPEG bytes, empty when none
     zo::Money minPrice;
-    QString madeIn;    // the country's name
+    QString madeIn; // the country's name
     zo::Money unitPrice;
     QString location;
     QString userRemark;
-    QString supplierIds;  // separator-led list of supplier ids
-    QString vehicleIds;   // separator-led list of maker-model pairs
+    QString supplierIds; // separator-led list of supplier ids
+    QString vehicleIds; // separator-led list of maker-model pairs
 };
 ProductCard ReadProductCard(ZoConnection& c, int productId);
 
@@ -39,7 +39,7 @@ public:
     QString text(const QString& vehicleIds) const;
 
 private:
-    QHash<QString, QString> m_entries;  // "maker-model" -> entry
+    QHash<QString, QString> m_entries; // "maker-model" -> entry
 };
 
-}  // namespace zo::sale
+} // namespace zo::sale

@@ -13,13 +13,14 @@ namespace zo::sale {
 namespace {
 
 // The columns the list shows; the units in stock are counted in the same statement.
-constexpr const char* kHitQuery =
-    "SELECT PRODUCT.ID, PRODUCT.VENDOR_PART_ID, PRODUCT.UNIT_MEASURE, PRODUCT.DESCRIPTION, PRODUCT.DISPLAY_LOCATION, "
-    "PRODUCT.UNIT_PRICE, CATEGORY.NAME AS CAT_NAME, CATEGORY.CODE AS CAT_CODE, CATEGORY.PARENT_HIERARCHY, "
-    "BRAND.NAME AS BRAND_NAME, BRAND.CODE AS BRAND_CODE, "
-    "(SELECT COUNT(*) FROM PRODUCT_ITEM I WHERE I.PRODUCT_ID = PRODUCT.ID) AS QTY_IN_STOCK "
-    "FROM PRODUCT LEFT JOIN CATEGORY ON PRODUCT.CATEGORY_ID = CATEGORY.ID "
-    "LEFT JOIN BRAND ON PRODUCT.BRAND_ID = BRAND.ID WHERE PRODUCT.ID IN (%1) ORDER BY PRODUCT.ID";
+constexpr const char* kHitQuery
+    = "SELECT PRODUCT.ID, PRODUCT.VENDOR_PART_ID, PRODUCT.UNIT_MEASURE, PRODUCT.DESCRIPTION, "
+      "PRODUCT.DISPLAY_LOCATION, "
+      "PRODUCT.UNIT_PRICE, CATEGORY.NAME AS CAT_NAME, CATEGORY.CODE AS CAT_CODE, CATEGORY.PARENT_HIERARCHY, "
+      "BRAND.NAME AS BRAND_NAME, BRAND.CODE AS BRAND_CODE, "
+      "(SELECT COUNT(*) FROM PRODUCT_ITEM I WHERE I.PRODUCT_ID = PRODUCT.ID) AS QTY_IN_STOCK "
+      "FROM PRODUCT LEFT JOIN CATEGORY ON PRODUCT.CATEGORY_ID = CATEGORY.ID "
+      "LEFT JOIN BRAND ON PRODUCT.BRAND_ID = BRAND.ID WHERE PRODUCT.ID IN (%1) ORDER BY PRODUCT.ID";
 
 // Products read per statement once their ids are known.
 constexpr int kHitBatch = 100;
@@ -32,17 +33,17 @@ constexpr int kSupplierIdList = 200;
 constexpr int kInList = 500;
 
 struct Condition {
-    bool onProduct = true;  // a test of PRODUCT's own columns (part of the one pass)
+    bool onProduct = true; // a test of PRODUCT's own columns (part of the one pass)
     QString sql;
     QVariantList params;
-    QVector<SqlStatement> idQueries;  // otherwise: statements giving the product ids
+    QVector<SqlStatement> idQueries; // otherwise: statements giving the product ids
 };
 
 // The rows of a small table that match, then their products through an index: one statement
 // per kInList keys. key(ds) gives a row's bound values; test is the product condition for one
 // row with a '?' per value.
 Condition through(ZoConnection& c, const QString& lookup, const QVariantList& params, const QString& select,
-                  const QString& test, int valuesPerRow)
+    const QString& test, int valuesPerRow)
 {
     Condition cond;
     cond.onProduct = false;
@@ -93,40 +94,43 @@ std::optional<Condition> fieldCondition(ZoConnection& c, const QString& k, int f
                         const char* test, int valuesPerRow) {
         const auto [sql, params] = containing(columns);
         return through(c, QString::fromLatin1(lookup) + QStringLiteral(" WHERE ") + sql, params,
-                       QString::fromLatin1(select), QString::fromLatin1(test), valuesPerRow);
+            QString::fromLatin1(select), QString::fromLatin1(test), valuesPerRow);
     };
     switch (field) {
     case sfStockId:
         if (!isInt)
             return std::nullopt;
         return Condition { true, QStringLiteral("PRODUCT.ID = ?"), { asInt } };
-    case sfVendorPartId: return onProduct({ "PRODUCT.VENDOR_PART_ID" });
+    case sfVendorPartId:
+        return onProduct({ "PRODUCT.VENDOR_PART_ID" });
     case sfCategory:
         return viaTable("SELECT C.ID FROM CATEGORY C", { "C.NAME", "C.CODE", "C.DESCRIPTION" },
-                        "SELECT ID FROM PRODUCT WHERE ", "CATEGORY_ID = ?", 1);
+            "SELECT ID FROM PRODUCT WHERE ", "CATEGORY_ID = ?", 1);
     case sfBrand:
         return viaTable("SELECT B.ID FROM BRAND B", { "B.NAME", "B.CODE" }, "SELECT ID FROM PRODUCT WHERE ",
-                        "BRAND_ID = ?", 1);
-    case sfDescription: return onProduct({ "PRODUCT.DESCRIPTION" });
+            "BRAND_ID = ?", 1);
+    case sfDescription:
+        return onProduct({ "PRODUCT.DESCRIPTION" });
     case sfVehicle:
         // The product-to-vehicle table holds exactly the maker-model pairs of FOR_VEHICLE_IDS.
         return viaTable("SELECT M.ID FROM VEHICLE_MANUFACTURER M", { "M.NAME", "M.CODE" },
-                        "SELECT PRODUCT_ID FROM PRODUCT_VEHICLE_FIT WHERE ", "FIT_MAKER_ID = ?", 1);
+            "SELECT PRODUCT_ID FROM PRODUCT_VEHICLE_FIT WHERE ", "FIT_MAKER_ID = ?", 1);
     case sfVehicleModel:
         return viaTable("SELECT VM.VEHICLE_MANUFACTURER_ID, VM.ID FROM VEHICLE_MODEL VM",
-                        { "VM.NAME", "VM.CODE", "VM.RELEASE_YEAR" }, "SELECT PRODUCT_ID FROM PRODUCT_VEHICLE_FIT WHERE ",
-                        "(FIT_MAKER_ID = ? AND FIT_MODEL_ID = ?)", 2);
+            { "VM.NAME", "VM.CODE", "VM.RELEASE_YEAR" }, "SELECT PRODUCT_ID FROM PRODUCT_VEHICLE_FIT WHERE ",
+            "(FIT_MAKER_ID = ? AND FIT_MODEL_ID = ?)", 2);
     case sfSupplier: {
         // The supplier code and remark are compared as they are written (case-sensitive).
-        const QString supplierTest = QStringLiteral("(UPPER(S.COMPANY_NAME) CONTAINING ? OR POSITION(? IN S.SUPPLIER_CODE) > 0 "
-                                                    "OR POSITION(? IN S.REMARK) > 0)");
+        const QString supplierTest
+            = QStringLiteral("(UPPER(S.COMPANY_NAME) CONTAINING ? OR POSITION(? IN S.SUPPLIER_CODE) > 0 "
+                             "OR POSITION(? IN S.REMARK) > 0)");
         const QString listed = QStringLiteral("(TRIM(TRAILING FROM PRODUCT.SUPPLIER_IDS) || ';') LIKE ");
         auto ds = c.query(QStringLiteral("SELECT S.ID FROM SUPPLIER S WHERE ") + supplierTest, { u, u, u });
         if (ds->recordCount() > kSupplierIdList)
             return Condition { true,
-                               QStringLiteral("EXISTS (SELECT 1 FROM SUPPLIER S WHERE %1 AND %2 ('%;' || S.ID || ';%'))")
-                                   .arg(supplierTest, listed),
-                               { u, u, u } };
+                QStringLiteral("EXISTS (SELECT 1 FROM SUPPLIER S WHERE %1 AND %2 ('%;' || S.ID || ';%'))")
+                    .arg(supplierTest, listed),
+                { u, u, u } };
         Condition cond;
         QStringList parts;
         for (ds->first(); !ds->eof(); ds->next()) {
@@ -138,7 +142,8 @@ std::optional<Condition> fieldCondition(ZoConnection& c, const QString& k, int f
         cond.sql = QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
         return cond;
     }
-    case sfUnitMeasure: return onProduct({ "PRODUCT.UNIT_MEASURE" });
+    case sfUnitMeasure:
+        return onProduct({ "PRODUCT.UNIT_MEASURE" });
     case sfVolume:
         if (!isNumber)
             return std::nullopt;
@@ -155,23 +160,27 @@ std::optional<Condition> fieldCondition(ZoConnection& c, const QString& k, int f
         if (!isInt)
             return std::nullopt;
         return Condition { true, QStringLiteral("PRODUCT.QTY_MAINTAIN = ?"), { asInt } };
-    case sfDisplayLocation: return onProduct({ "PRODUCT.DISPLAY_LOCATION" });
-    case sfTagRemark: return onProduct({ "PRODUCT.REMARK" });
-    case sfUserRemark: return onProduct({ "PRODUCT.USER_REMARK" });
-    default: return std::nullopt;
+    case sfDisplayLocation:
+        return onProduct({ "PRODUCT.DISPLAY_LOCATION" });
+    case sfTagRemark:
+        return onProduct({ "PRODUCT.REMARK" });
+    case sfUserRemark:
+        return onProduct({ "PRODUCT.USER_REMARK" });
+    default:
+        return std::nullopt;
     }
 }
 
-}  // namespace
+} // namespace
 
 QStringList SearchFieldCaptions()
 {
-    return { QStringLiteral("All"), QStringLiteral("Stock ID (Number only)"), QStringLiteral("Vendor Part ID"),
-             QStringLiteral("Category"), QStringLiteral("Brand"), QStringLiteral("Description"),
-             QStringLiteral("Vehicle"), QStringLiteral("Vehicle Model"), QStringLiteral("Supplier"),
-             QStringLiteral("Unit of Measurement"), QStringLiteral("Volume"), QStringLiteral("Cost Price"),
-             QStringLiteral("Unit Price"), QStringLiteral("Quantity to Maintain"), QStringLiteral("Display Location"),
-             QStringLiteral("Tag Remark 2"), QStringLiteral("User Remark") };
+    return { QStringLiteral("All"), QStringLiteral("Stock ID (Number only)"),
+        QStringLiteral("Vendor Part ID"), QStringLiteral("Category"), QStringLiteral("Brand"),
+        QStringLiteral("Description"), QStringLiteral("Vehicle"), QStringLiteral("Vehicle Model"),
+        QStringLiteral("Supplier"), QStringLiteral("Unit of Measurement"), QStringLiteral("Volume"),
+        QStringLiteral("Cost Price"), QStringLiteral("Unit Price"), QStringLiteral("Quantity to Maintain"),
+        QStringLiteral("Display Location"), QStringLiteral("Tag Remark 2"), QStringLiteral("User Remark") };
 }
 
 SearchPlan PlanProductSearch(ZoConnection& c, const QString& keyword, int field)
@@ -199,7 +208,8 @@ SearchPlan PlanProductSearch(ZoConnection& c, const QString& keyword, int field)
         }
     }
     if (!scanParts.isEmpty()) {
-        scan.sql = QStringLiteral("SELECT PRODUCT.ID FROM PRODUCT WHERE ") + scanParts.join(QStringLiteral(" OR "));
+        scan.sql = QStringLiteral("SELECT PRODUCT.ID FROM PRODUCT WHERE ")
+            + scanParts.join(QStringLiteral(" OR "));
         plan.productScan = scan;
     }
     return plan;
@@ -227,7 +237,7 @@ bool FindProductIds(ZoConnection& c, const SearchPlan& plan, QVector<int>* ids, 
 }
 
 bool SearchProducts(ZoConnection& c, const QString& keyword, int field,
-                    const std::function<bool(const SearchHit&)>& onHit, QString* error)
+    const std::function<bool(const SearchHit&)>& onHit, QString* error)
 {
     QVector<int> ids;
     if (!FindProductIds(c, PlanProductSearch(c, keyword, field), &ids, error))
@@ -255,11 +265,13 @@ bool SearchProducts(ZoConnection& c, const QString& keyword, int field,
         for (ds->first(); !ds->eof(); ds->next()) {
             SearchHit h;
             h.productId = ds->field("ID").asInteger();
-            h.stockId = zo::inv::StockIdOf(c, h.productId, ds->field("CAT_CODE").asString(), ds->field("BRAND_CODE").asString());
+            h.stockId = zo::inv::StockIdOf(
+                c, h.productId, ds->field("CAT_CODE").asString(), ds->field("BRAND_CODE").asString());
             h.vendorPartId = ds->field("VENDOR_PART_ID").asString();
             h.qty = ds->field("QTY_IN_STOCK").asInteger();
             h.unitMeasure = ds->field("UNIT_MEASURE").asString();
-            h.category = CategoryCaption(categoryNames, ds->field("PARENT_HIERARCHY").asString(), ds->field("CAT_NAME").asString());
+            h.category = CategoryCaption(
+                categoryNames, ds->field("PARENT_HIERARCHY").asString(), ds->field("CAT_NAME").asString());
             h.brand = ds->field("BRAND_NAME").asString();
             h.description = ds->field("DESCRIPTION").asString();
             h.location = ds->field("DISPLAY_LOCATION").asString();
@@ -271,7 +283,8 @@ bool SearchProducts(ZoConnection& c, const QString& keyword, int field,
     return true;
 }
 
-QString CategoryCaption(const QHash<QString, QString>& namesById, const QString& parentHierarchy, const QString& name)
+QString CategoryCaption(
+    const QHash<QString, QString>& namesById, const QString& parentHierarchy, const QString& name)
 {
     // A top-level category has no parent: NULL or empty.
     if (parentHierarchy.trimmed().isEmpty())
@@ -294,10 +307,12 @@ int CompareSearchTexts(const QString& a, const QString& b)
 EditTreePlace ReadEditTreePlace(ZoConnection& c, int productId)
 {
     EditTreePlace place;
-    auto ds = c.query(QStringLiteral("SELECT PRODUCT.ID, CATEGORY.ID AS CAT_ID, CATEGORY.PARENT_HIERARCHY, BRAND.ID AS BRAND_ID "
-                                     "FROM PRODUCT, CATEGORY, BRAND WHERE PRODUCT.CATEGORY_ID = CATEGORY.ID AND "
-                                     "PRODUCT.BRAND_ID = BRAND.ID AND PRODUCT.ID = ?"),
-                      { productId });
+    auto ds = c.query(
+        QStringLiteral(
+            "SELECT PRODUCT.ID, CATEGORY.ID AS CAT_ID, CATEGORY.PARENT_HIERARCHY, BRAND.ID AS BRAND_ID "
+            "FROM PRODUCT, CATEGORY, BRAND WHERE PRODUCT.CATEGORY_ID = CATEGORY.ID AND "
+            "PRODUCT.BRAND_ID = BRAND.ID AND PRODUCT.ID = ?"),
+        { productId });
     if (ds->isEmpty())
         return place;
     const QString parent = ds->field("PARENT_HIERARCHY").asString().trimmed();
@@ -314,4 +329,4 @@ EditTreePlace ReadEditTreePlace(ZoConnection& c, int productId)
     return place;
 }
 
-}  // namespace zo::sale
+} // namespace zo::sale

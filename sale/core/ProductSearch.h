@@ -18,8 +18,23 @@ class ZoConnection;
 namespace zo::sale {
 
 enum SearchField {
-    sfAll = 0, sfStockId, sfVendorPartId, sfCategory, sfBrand, sfDescription, sfVehicle, sfVehicleModel, sfSupplier,
-    sfUnitMeasure, sfVolume, sfCostPrice, sfUnitPrice, sfQtyMaintain, sfDisplayLocation, sfTagRemark, sfUserRemark,
+    sfAll = 0,
+    sfStockId,
+    sfVendorPartId,
+    sfCategory,
+    sfBrand,
+    sfDescription,
+    sfVehicle,
+    sfVehicleModel,
+    sfSupplier,
+    sfUnitMeasure,
+    sfVolume,
+    sfCostPrice,
+    sfUnitPrice,
+    sfQtyMaintain,
+    sfDisplayLocation,
+    sfTagRemark,
+    sfUserRemark,
     kSearchFields
 };
 // The captions of the "Search in" list, by field.
@@ -30,9 +45,9 @@ struct SearchHit {
     int productId = 0;
     QString stockId;
     QString vendorPartId;
-    int qty = 0;  // units in stock
+    int qty = 0; // units in stock
     QString unitMeasure;
-    QString category;  // "parent > category" for a sub-category
+    QString category; // "parent > category" for a sub-category
     QString brand;
     QString description;
     QString location;
@@ -44,8 +59,8 @@ struct SearchHit {
 // through those tables and the indexes that lead to their products. Keywords reach SQL only as
 // bound parameters.
 struct SearchPlan {
-    std::optional<SqlStatement> productScan;  // SELECT PRODUCT.ID ... over PRODUCT alone
-    QVector<SqlStatement> idQueries;          // each gives product ids in its first column
+    std::optional<SqlStatement> productScan; // SELECT PRODUCT.ID ... over PRODUCT alone
+    QVector<SqlStatement> idQueries; // each gives product ids in its first column
     bool isEmpty() const { return !productScan && idQueries.isEmpty(); }
 };
 // The plan for the keyword in the field (below 1: "All"). Empty when the keyword is empty or, in
@@ -59,14 +74,15 @@ bool FindProductIds(ZoConnection& c, const SearchPlan& plan, QVector<int>* ids, 
 // Runs the search: onHit is called per product (in id order) and returns false to stop before
 // the next. False when a statement failed (error in *error).
 bool SearchProducts(ZoConnection& c, const QString& keyword, int field,
-                    const std::function<bool(const SearchHit&)>& onHit, QString* error = nullptr);
+    const std::function<bool(const SearchHit&)>& onHit, QString* error = nullptr);
 
 // The search list's order of two texts: by numeric value when both are numbers (a difference
 // below one still counts as one), else case-insensitively. Negative, 0 or positive.
 int CompareSearchTexts(const QString& a, const QString& b);
 
 // The category and its parent chain, as "parent > name" for a sub-category.
-QString CategoryCaption(const QHash<QString, QString>& namesById, const QString& parentHierarchy, const QString& name);
+QString CategoryCaption(
+    const QHash<QString, QString>& namesById, const QString& parentHierarchy, const QString& name);
 
 // Where the product sits in the inventory's edit tree; all -1 when the product, its category or
 // its brand is missing. A product of a top-level category has no sub-category (-1).
@@ -78,4 +94,4 @@ struct EditTreePlace {
 };
 EditTreePlace ReadEditTreePlace(ZoConnection& c, int productId);
 
-}  // namespace zo::sale
+} // namespace zo::sale

@@ -37,13 +37,14 @@ bool RequestList::save(ZoConnection& c, const QString& userId, const QDateTime& 
         return false;
     }
     for (const RequestItem& i : m_items) {
-        if (c.execute(QStringLiteral("INSERT INTO PRODUCT_REQUEST (PRODUCT_ID, USER_ID, REQUEST_ID, CUSTOMER_ID, "
-                                     "CASH_CUSTOMER_NAME, DATE_TIME_UPDATED) VALUES (?, ?, ?, ?, ?, CURRENT_TIMESTAMP)"),
-                      { i.productId, userId, requestId, m_customerId, cashName })
+        if (c.execute(QStringLiteral(
+                          "INSERT INTO PRODUCT_REQUEST (PRODUCT_ID, USER_ID, REQUEST_ID, CUSTOMER_ID, "
+                          "CASH_CUSTOMER_NAME, DATE_TIME_UPDATED) VALUES (?, ?, ?, ?, ?, CURRENT_TIMESTAMP)"),
+                { i.productId, userId, requestId, m_customerId, cashName })
             != 1) {
             if (error)
                 *error = c.lastError();
-            return false;  // the transaction rolls back as it goes
+            return false; // the transaction rolls back as it goes
         }
     }
     if (!tx.commit()) {
@@ -56,4 +57,4 @@ bool RequestList::save(ZoConnection& c, const QString& userId, const QDateTime& 
     return true;
 }
 
-}  // namespace zo::sale
+} // namespace zo::sale

@@ -38,7 +38,7 @@ public:
     // list is emptied and true returned; on a fault nothing is written, the items stay and
     // *error says why. An empty list writes nothing and returns true.
     bool save(ZoConnection& c, const QString& userId, const QDateTime& now = QDateTime::currentDateTime(),
-              QString* error = nullptr);
+        QString* error = nullptr);
 
 private:
     QVector<RequestItem> m_items;
@@ -50,4 +50,4 @@ private:
 // "yyyyMMddhhmmsszzz*user": one value per saved list.
 QString MakeRequestId(const QDateTime& at, const QString& userId);
 
-}  // namespace zo::sale
+} // namespace zo::sale

@@ -9,12 +9,12 @@ namespace zo::sale {
 
 namespace {
 
-const char* const kSaleColumns =
-    "SELECT S.ID, S.DATE_TIME_UPDATED, S.USER_ID, S.CUSTOMER_ID, C.COMPANY_NAME AS CUSTOMER_NAME, "
-    "S.CASH_CUSTOMER_NAME, S.TOTAL_AMOUNT, S.DISCOUNT, S.TOTAL_PAYMENT, S.PAYMENT_TYPE, "
-    "(SELECT COUNT(*) FROM SALE_ITEM I JOIN PRODUCT P ON P.ID = I.PRODUCT_ID WHERE I.SALE_ID = S.ID "
-    "AND P.MIN_PRICE + P.MIN_PRICE * COALESCE(P.MIN_PRICE_PERCENT, 0) / 100 >= I.PRICE_SOLD) AS LOW_MARGIN "
-    "FROM SALE S LEFT JOIN CUSTOMER C ON S.CUSTOMER_ID = C.ID ";
+const char* const kSaleColumns
+    = "SELECT S.ID, S.DATE_TIME_UPDATED, S.USER_ID, S.CUSTOMER_ID, C.COMPANY_NAME AS CUSTOMER_NAME, "
+      "S.CASH_CUSTOMER_NAME, S.TOTAL_AMOUNT, S.DISCOUNT, S.TOTAL_PAYMENT, S.PAYMENT_TYPE, "
+      "(SELECT COUNT(*) FROM SALE_ITEM I JOIN PRODUCT P ON P.ID = I.PRODUCT_ID WHERE I.SALE_ID = S.ID "
+      "AND P.MIN_PRICE + P.MIN_PRICE * COALESCE(P.MIN_PRICE_PERCENT, 0) / 100 >= I.PRICE_SOLD) AS LOW_MARGIN "
+      "FROM SALE S LEFT JOIN CUSTOMER C ON S.CUSTOMER_ID = C.ID ";
 
 DaySale saleOf(const ZoDataSet& d)
 {
@@ -58,7 +58,7 @@ CorrectionResult refused(CorrectionStatus status)
 // later payment or return by its customer, and every line of the sale, unreturned, locked in
 // ascending product id order.
 CorrectionStatus checkCorrection(ZoConnection& c, int saleId, const QVector<int>& itemIds, const QDate& today,
-                                 DaySale& sale, QVector<LockedLine>& lines)
+    DaySale& sale, QVector<LockedLine>& lines)
 {
     sale = ReadSale(c, saleId);
     if (sale.id == 0)
@@ -73,16 +73,18 @@ CorrectionStatus checkCorrection(ZoConnection& c, int saleId, const QVector<int>
     if (itemIds.isEmpty())
         return CorrectionStatus::LineNotInSale;
     for (int id : itemIds) {
-        auto d = c.query(QStringLiteral("SELECT PRODUCT_ID FROM SALE_ITEM WHERE ID = ? AND SALE_ID = ?"), { id, saleId });
+        auto d = c.query(
+            QStringLiteral("SELECT PRODUCT_ID FROM SALE_ITEM WHERE ID = ? AND SALE_ID = ?"), { id, saleId });
         if (d->isEmpty())
             return CorrectionStatus::LineNotInSale;
         lines.append({ id, d->field("PRODUCT_ID").asInteger(), 0, {}, {} });
     }
     std::stable_sort(lines.begin(), lines.end(),
-                     [](const LockedLine& a, const LockedLine& b) { return a.productId < b.productId; });
+        [](const LockedLine& a, const LockedLine& b) { return a.productId < b.productId; });
     for (LockedLine& l : lines) {
-        auto d = c.query(QStringLiteral("SELECT QUANTITY, PRICE_SOLD, DISCOUNT FROM SALE_ITEM WHERE ID = ? WITH LOCK"),
-                         { l.id });
+        auto d = c.query(
+            QStringLiteral("SELECT QUANTITY, PRICE_SOLD, DISCOUNT FROM SALE_ITEM WHERE ID = ? WITH LOCK"),
+            { l.id });
         if (d->isEmpty())
             return CorrectionStatus::LineNotInSale;
         l.qty = d->field("QUANTITY").asInteger();
@@ -110,14 +112,14 @@ CorrectionStatus begin(ZoConnection& c, DbTransaction& tx)
     return CorrectionStatus::Done;
 }
 
-}  // namespace
+} // namespace
 
 QVector<DaySale> ReadDaySales(ZoConnection& c, const QDate& day)
 {
     QVector<DaySale> out;
     auto d = c.query(QString::fromLatin1(kSaleColumns)
-                         + QStringLiteral("WHERE CAST(S.DATE_TIME_UPDATED AS DATE) = ? ORDER BY S.ID"),
-                     { day });
+            + QStringLiteral("WHERE CAST(S.DATE_TIME_UPDATED AS DATE) = ? ORDER BY S.ID"),
+        { day });
     for (d->first(); !d->eof(); d->next())
         out.append(saleOf(*d));
     return out;
@@ -149,15 +151,16 @@ bool IsLowMarginPrice(zo::Money minPrice, zo::Money minPricePercent, zo::Money p
 QVector<SaleItemRow> ReadSaleItems(ZoConnection& c, int saleId)
 {
     QVector<SaleItemRow> out;
-    auto d = c.query(QStringLiteral(
-                         "SELECT I.ID, I.PRODUCT_ID, I.QUANTITY, I.PRICE_SOLD, I.DISCOUNT, P.DESCRIPTION, P.MIN_PRICE, "
-                         "P.MIN_PRICE_PERCENT, B.CODE AS BRAND_CODE, CA.CODE AS CAT_CODE, "
-                         "(SELECT COALESCE(SUM(R.QUANTITY), 0) FROM SALE_RETURNED R WHERE R.SALE_ITEM_ID = I.ID) "
-                         "AS QTY_RETURNED "
-                         "FROM SALE_ITEM I LEFT JOIN PRODUCT P ON I.PRODUCT_ID = P.ID "
-                         "LEFT JOIN BRAND B ON P.BRAND_ID = B.ID LEFT JOIN CATEGORY CA ON P.CATEGORY_ID = CA.ID "
-                         "WHERE I.SALE_ID = ? ORDER BY I.ID"),
-                     { saleId });
+    auto d = c.query(
+        QStringLiteral(
+            "SELECT I.ID, I.PRODUCT_ID, I.QUANTITY, I.PRICE_SOLD, I.DISCOUNT, P.DESCRIPTION, P.MIN_PRICE, "
+            "P.MIN_PRICE_PERCENT, B.CODE AS BRAND_CODE, CA.CODE AS CAT_CODE, "
+            "(SELECT COALESCE(SUM(R.QUANTITY), 0) FROM SALE_RETURNED R WHERE R.SALE_ITEM_ID = I.ID) "
+            "AS QTY_RETURNED "
+            "FROM SALE_ITEM I LEFT JOIN PRODUCT P ON I.PRODUCT_ID = P.ID "
+            "LEFT JOIN BRAND B ON P.BRAND_ID = B.ID LEFT JOIN CATEGORY CA ON P.CATEGORY_ID = CA.ID "
+            "WHERE I.SALE_ID = ? ORDER BY I.ID"),
+        { saleId });
     for (d->first(); !d->eof(); d->next()) {
         SaleItemRow r;
         r.saleItemId = d->field("ID").asInteger();
@@ -170,7 +173,8 @@ QVector<SaleItemRow> ReadSaleItems(ZoConnection& c, int saleId)
         r.priceSold = d->field("PRICE_SOLD").asMoney();
         r.qtyReturned = d->field("QTY_RETURNED").asInteger();
         r.lowMargin = !d->field("MIN_PRICE").isNull()
-            && IsLowMarginPrice(d->field("MIN_PRICE").asMoney(), d->field("MIN_PRICE_PERCENT").asMoney(), r.priceSold);
+            && IsLowMarginPrice(
+                d->field("MIN_PRICE").asMoney(), d->field("MIN_PRICE_PERCENT").asMoney(), r.priceSold);
         out.append(r);
     }
     return out;
@@ -179,12 +183,17 @@ QVector<SaleItemRow> ReadSaleItems(ZoConnection& c, int saleId)
 DaySummary ReadDaySummary(ZoConnection& c, const QDate& day)
 {
     DaySummary s;
-    s.cashSales = sumOf(c, QStringLiteral("SELECT SUM(TOTAL_AMOUNT) FROM SALE WHERE PAYMENT_TYPE = 0 AND "
-                                          "CAST(DATE_TIME_UPDATED AS DATE) = ?"), day);
-    s.refunded = sumOf(c, QStringLiteral("SELECT SUM(REFUNDED) FROM CREDIT_NOTE WHERE CAST(DATE_TIME_CREATED AS DATE) = ?"),
-                       day);
-    s.collected = sumOf(c, QStringLiteral("SELECT SUM(AMOUNT) FROM RECEIVABLE_RECEIVED WHERE CREDIT_NOTE_ID IS NULL "
-                                          "AND CAST(DATE_RECEIVED AS DATE) = ?"), day);
+    s.cashSales = sumOf(c,
+        QStringLiteral("SELECT SUM(TOTAL_AMOUNT) FROM SALE WHERE PAYMENT_TYPE = 0 AND "
+                       "CAST(DATE_TIME_UPDATED AS DATE) = ?"),
+        day);
+    s.refunded = sumOf(c,
+        QStringLiteral("SELECT SUM(REFUNDED) FROM CREDIT_NOTE WHERE CAST(DATE_TIME_CREATED AS DATE) = ?"),
+        day);
+    s.collected = sumOf(c,
+        QStringLiteral("SELECT SUM(AMOUNT) FROM RECEIVABLE_RECEIVED WHERE CREDIT_NOTE_ID IS NULL "
+                       "AND CAST(DATE_RECEIVED AS DATE) = ?"),
+        day);
     return s;
 }
 
@@ -193,13 +202,15 @@ bool HasLaterActivity(ZoConnection& c, int customerId, const QDateTime& saleTime
     if (customerId < 1)
         return false;
     const QDateTime second = saleTime.addMSecs(-saleTime.time().msec());
-    return c.queryValue(QStringLiteral("SELECT FIRST 1 ID FROM RECEIVABLE_RECEIVED WHERE CUSTOMER_ID = ? AND "
-                                       "DATE_RECEIVED >= ?"),
-                        { customerId, second })
+    return c
+        .queryValue(QStringLiteral("SELECT FIRST 1 ID FROM RECEIVABLE_RECEIVED WHERE CUSTOMER_ID = ? AND "
+                                   "DATE_RECEIVED >= ?"),
+            { customerId, second })
         .isValid();
 }
 
-CorrectionResult DeleteSaleItems(ZoConnection& c, int saleId, const QVector<int>& saleItemIds, const QDate& today)
+CorrectionResult DeleteSaleItems(
+    ZoConnection& c, int saleId, const QVector<int>& saleItemIds, const QDate& today)
 {
     DbTransaction tx(&c);
     if (const CorrectionStatus s = begin(c, tx); s != CorrectionStatus::Done)
@@ -225,17 +236,18 @@ CorrectionResult DeleteSaleItems(ZoConnection& c, int saleId, const QVector<int>
     for (const LockedLine& l : lines) {
         if (c.execute(QStringLiteral("DELETE FROM SALE_ITEM WHERE ID = ?"), { l.id }) != 1)
             return fail(CorrectionStatus::UpdateFailed, QStringLiteral("SALE_ITEM"));
-        const zo::inv::UnitsResult units =
-            zo::inv::InsertReturnedUnits(c, l.productId, zo::inv::ReturnedBatchId(l.productId, now), l.qty, -1);
+        const zo::inv::UnitsResult units = zo::inv::InsertReturnedUnits(
+            c, l.productId, zo::inv::ReturnedBatchId(l.productId, now), l.qty, -1);
         if (!units.ok || units.count != l.qty)
             return fail(CorrectionStatus::StockFailed, QStringLiteral("PRODUCT_ITEM"));
         r.unitsRestocked += units.count;
         r.deletedItems.append(l.id);
     }
 
-    auto rest = c.query(QStringLiteral("SELECT COUNT(*) AS N, COALESCE(SUM(PRICE_SOLD * QUANTITY), 0) AS NEW_TOTAL "
-                                       "FROM SALE_ITEM WHERE SALE_ID = ?"),
-                        { saleId });
+    auto rest
+        = c.query(QStringLiteral("SELECT COUNT(*) AS N, COALESCE(SUM(PRICE_SOLD * QUANTITY), 0) AS NEW_TOTAL "
+                                 "FROM SALE_ITEM WHERE SALE_ID = ?"),
+            { saleId });
     if (rest->isEmpty())
         return fail(CorrectionStatus::UpdateFailed, QStringLiteral("SALE_ITEM"));
     if (rest->field("N").asInteger() == 0) {
@@ -248,12 +260,13 @@ CorrectionResult DeleteSaleItems(ZoConnection& c, int saleId, const QVector<int>
         r.newTotal = rest->field("NEW_TOTAL").asMoney() - sale.discount;
         if (r.newTotal < zo::Money())
             r.newTotal = zo::Money();
-        if (c.execute(QStringLiteral("UPDATE SALE SET TOTAL_AMOUNT = ? WHERE ID = ?"), { r.newTotal.toText(), saleId })
+        if (c.execute(QStringLiteral("UPDATE SALE SET TOTAL_AMOUNT = ? WHERE ID = ?"),
+                { r.newTotal.toText(), saleId })
             != 1)
             return fail(CorrectionStatus::UpdateFailed, QStringLiteral("SALE"));
         if (sale.paymentType == 1
             && c.execute(QStringLiteral("UPDATE ACCOUNT_RECEIVABLE SET AMOUNT = ? WHERE SALE_ID = ?"),
-                         { r.newTotal.toText(), saleId })
+                   { r.newTotal.toText(), saleId })
                 < 0)
             return fail(CorrectionStatus::UpdateFailed, QStringLiteral("ACCOUNT_RECEIVABLE"));
     }
@@ -267,8 +280,8 @@ CorrectionResult DeleteSaleItems(ZoConnection& c, int saleId, const QVector<int>
     return r;
 }
 
-CorrectionResult EditSaleItem(ZoConnection& c, int saleId, int saleItemId, int newQty, zo::Money newAdjustment,
-                              const QDate& today)
+CorrectionResult EditSaleItem(
+    ZoConnection& c, int saleId, int saleItemId, int newQty, zo::Money newAdjustment, const QDate& today)
 {
     DbTransaction tx(&c);
     if (const CorrectionStatus s = begin(c, tx); s != CorrectionStatus::Done)
@@ -294,8 +307,9 @@ CorrectionResult EditSaleItem(ZoConnection& c, int saleId, int saleItemId, int n
         return fail(CorrectionStatus::NothingChanged);
 
     const zo::Money newPrice = l.priceSold - l.adjustment + newAdjustment;
-    if (c.execute(QStringLiteral("UPDATE SALE_ITEM SET QUANTITY = ?, PRICE_SOLD = ?, DISCOUNT = ? WHERE ID = ?"),
-                  { newQty, newPrice.toText(), newAdjustment.toText(), l.id })
+    if (c.execute(
+            QStringLiteral("UPDATE SALE_ITEM SET QUANTITY = ?, PRICE_SOLD = ?, DISCOUNT = ? WHERE ID = ?"),
+            { newQty, newPrice.toText(), newAdjustment.toText(), l.id })
         != 1)
         return fail(CorrectionStatus::UpdateFailed, QStringLiteral("SALE_ITEM"));
     const int back = l.qty - newQty;
@@ -308,14 +322,15 @@ CorrectionResult EditSaleItem(ZoConnection& c, int saleId, int saleItemId, int n
     r.newTotal = sale.totalAmount - l.priceSold * l.qty + newPrice * newQty;
     const bool credit = sale.paymentType == 1;
     const int updated = credit
-        ? c.execute(QStringLiteral("UPDATE SALE SET TOTAL_AMOUNT = ? WHERE ID = ?"), { r.newTotal.toText(), saleId })
+        ? c.execute(
+            QStringLiteral("UPDATE SALE SET TOTAL_AMOUNT = ? WHERE ID = ?"), { r.newTotal.toText(), saleId })
         : c.execute(QStringLiteral("UPDATE SALE SET TOTAL_AMOUNT = ?, TOTAL_PAYMENT = ? WHERE ID = ?"),
-                    { r.newTotal.toText(), r.newTotal.toText(), saleId });
+            { r.newTotal.toText(), r.newTotal.toText(), saleId });
     if (updated != 1)
         return fail(CorrectionStatus::UpdateFailed, QStringLiteral("SALE"));
     if (credit
         && c.execute(QStringLiteral("UPDATE ACCOUNT_RECEIVABLE SET AMOUNT = ? WHERE SALE_ID = ?"),
-                     { r.newTotal.toText(), saleId })
+               { r.newTotal.toText(), saleId })
             < 0)
         return fail(CorrectionStatus::UpdateFailed, QStringLiteral("ACCOUNT_RECEIVABLE"));
     if (!tx.commit()) {
@@ -333,30 +348,40 @@ QString CorrectionNotMadeMessage(const CorrectionResult& r, const QString& what)
     const QString notAllowed = QStringLiteral("\n\n%1 is not allowed.").arg(what);
     const QString reason = r.dbError.isEmpty() ? QString() : QStringLiteral("\n\n") + r.dbError;
     switch (r.status) {
-    case CorrectionStatus::Done: return {};
+    case CorrectionStatus::Done:
+        return {};
     case CorrectionStatus::NoConnection:
-        return QStringLiteral("The %1 could not be made: there is no connection to the database.").arg(what.toLower());
-    case CorrectionStatus::TransactionOpen:
-        return QStringLiteral("The %1 could not be made: another save is still in progress on this workstation. "
-                              "Please try again.")
+        return QStringLiteral("The %1 could not be made: there is no connection to the database.")
             .arg(what.toLower());
-    case CorrectionStatus::SaleNotFound: return QStringLiteral("The sale no longer exists!");
-    case CorrectionStatus::NotToday: return QStringLiteral("Only a sale made today can be changed!") + notAllowed;
+    case CorrectionStatus::TransactionOpen:
+        return QStringLiteral(
+            "The %1 could not be made: another save is still in progress on this workstation. "
+            "Please try again.")
+            .arg(what.toLower());
+    case CorrectionStatus::SaleNotFound:
+        return QStringLiteral("The sale no longer exists!");
+    case CorrectionStatus::NotToday:
+        return QStringLiteral("Only a sale made today can be changed!") + notAllowed;
     case CorrectionStatus::LaterActivity:
-        return QStringLiteral("The customer has made a payment or returned a stock after this sale!") + notAllowed;
+        return QStringLiteral("The customer has made a payment or returned a stock after this sale!")
+            + notAllowed;
     case CorrectionStatus::LineReturned:
         return QStringLiteral("The selected item has been returned before!") + notAllowed;
-    case CorrectionStatus::LineNotInSale: return QStringLiteral("The selected item is no longer part of this sale!");
+    case CorrectionStatus::LineNotInSale:
+        return QStringLiteral("The selected item is no longer part of this sale!");
     case CorrectionStatus::BadQuantity:
         return QStringLiteral("The quantity must be between 1 and the quantity sold!");
-    case CorrectionStatus::NothingChanged: return QStringLiteral("Nothing has been changed!");
+    case CorrectionStatus::NothingChanged:
+        return QStringLiteral("Nothing has been changed!");
     case CorrectionStatus::StockFailed:
         return QStringLiteral("Failed to put the items back into stock! Nothing has been changed.") + reason;
     case CorrectionStatus::UpdateFailed:
-        return QStringLiteral("Update %1 table failed! Nothing has been changed.").arg(r.failedTable) + reason;
-    case CorrectionStatus::SaveFailed: return QStringLiteral("The %1 could not be saved!").arg(what.toLower()) + reason;
+        return QStringLiteral("Update %1 table failed! Nothing has been changed.").arg(r.failedTable)
+            + reason;
+    case CorrectionStatus::SaveFailed:
+        return QStringLiteral("The %1 could not be saved!").arg(what.toLower()) + reason;
     }
     return {};
 }
 
-}  // namespace zo::sale
+} // namespace zo::sale

@@ -19,16 +19,16 @@ namespace zo::sale {
 
 struct DaySale {
     int id = 0;
-    QDateTime time;           // DATE_TIME_UPDATED
+    QDateTime time; // DATE_TIME_UPDATED
     QString userId;
     int customerId = -1;
-    QString customerName;     // the account's company name, empty for a cash sale
+    QString customerName; // the account's company name, empty for a cash sale
     QString cashCustomerName;
-    zo::Money totalAmount;    // the grand total
+    zo::Money totalAmount; // the grand total
     zo::Money discount;
     zo::Money totalPayment;
-    int paymentType = 0;      // 0 cash, 1 credit
-    bool lowMargin = false;   // at least one line sold at or below the minimum margin
+    int paymentType = 0; // 0 cash, 1 credit
+    bool lowMargin = false; // at least one line sold at or below the minimum margin
     zo::Money total() const { return totalAmount + discount; }
     // The change given: payment less grand total, 0 when the payment did not exceed it.
     zo::Money balanceReturned() const
@@ -48,8 +48,8 @@ struct SaleItemRow {
     QString description;
     QString categoryCode, brandCode;
     int qty = 0;
-    zo::Money adjustment;   // SALE_ITEM.DISCOUNT
-    zo::Money priceSold;    // unit price, adjustment included
+    zo::Money adjustment; // SALE_ITEM.DISCOUNT
+    zo::Money priceSold; // unit price, adjustment included
     int qtyReturned = 0;
     bool lowMargin = false;
     zo::Money amount() const { return priceSold * qty; }
@@ -69,9 +69,9 @@ PriceBounds ReadPriceBounds(ZoConnection& c, int productId);
 bool IsLowMarginPrice(zo::Money minPrice, zo::Money minPricePercent, zo::Money priceSold);
 
 struct DaySummary {
-    zo::Money cashSales;  // cash sales' grand totals
-    zo::Money refunded;   // cash refunded on the day's credit notes
-    zo::Money collected;  // payments received on accounts (credited returns not counted)
+    zo::Money cashSales; // cash sales' grand totals
+    zo::Money refunded; // cash refunded on the day's credit notes
+    zo::Money collected; // payments received on accounts (credited returns not counted)
     zo::Money cash() const { return cashSales - refunded + collected; }
 };
 DaySummary ReadDaySummary(ZoConnection& c, const QDate& day);
@@ -83,25 +83,25 @@ bool HasLaterActivity(ZoConnection& c, int customerId, const QDateTime& saleTime
 enum class CorrectionStatus {
     Done,
     NoConnection,
-    TransactionOpen,   // another save holds the connection's transaction: nothing written
+    TransactionOpen, // another save holds the connection's transaction: nothing written
     SaleNotFound,
-    NotToday,          // only a sale of today may be changed
-    LaterActivity,     // the customer paid or returned something after the sale
-    LineReturned,      // a chosen line has been (partly) returned
+    NotToday, // only a sale of today may be changed
+    LaterActivity, // the customer paid or returned something after the sale
+    LineReturned, // a chosen line has been (partly) returned
     LineNotInSale,
-    BadQuantity,       // edit: not between 1 and the quantity sold
-    NothingChanged,    // edit: same quantity and adjustment
+    BadQuantity, // edit: not between 1 and the quantity sold
+    NothingChanged, // edit: same quantity and adjustment
     StockFailed,
-    UpdateFailed,      // a statement failed; dbError and failedTable say which
+    UpdateFailed, // a statement failed; dbError and failedTable say which
     SaveFailed,
 };
 
 struct CorrectionResult {
     CorrectionStatus status = CorrectionStatus::NoConnection;
-    zo::Money newTotal;         // the sale's grand total afterwards
+    zo::Money newTotal; // the sale's grand total afterwards
     int unitsRestocked = 0;
-    bool saleDeleted = false;   // delete: no line was left, the sale and its receivable are gone
-    QVector<int> deletedItems;  // delete: the SALE_ITEM ids removed
+    bool saleDeleted = false; // delete: no line was left, the sale and its receivable are gone
+    QVector<int> deletedItems; // delete: the SALE_ITEM ids removed
     QString failedTable;
     QString dbError;
     bool ok() const { return status == CorrectionStatus::Done; }
@@ -111,16 +111,17 @@ struct CorrectionResult {
 // stock, the grand total recomputed as the remaining lines less the sale's discount (not below
 // 0), the receivable of a credit sale set to it; when no line is left the sale and its
 // receivable go too. Every chosen line must belong to the sale and be unreturned.
-CorrectionResult DeleteSaleItems(ZoConnection& c, int saleId, const QVector<int>& saleItemIds, const QDate& today);
+CorrectionResult DeleteSaleItems(
+    ZoConnection& c, int saleId, const QVector<int>& saleItemIds, const QDate& today);
 
 // Changes one unreturned line of a sale of today: the quantity (1 .. sold) and the adjustment
 // (the unit price becomes the base price, PRICE_SOLD less the old adjustment, plus the new one).
 // The pieces no longer sold go back into stock; the grand total changes by the line's difference
 // (a cash sale's payment follows it), and so does a credit sale's receivable.
-CorrectionResult EditSaleItem(ZoConnection& c, int saleId, int saleItemId, int newQty, zo::Money newAdjustment,
-                              const QDate& today);
+CorrectionResult EditSaleItem(
+    ZoConnection& c, int saleId, int saleItemId, int newQty, zo::Money newAdjustment, const QDate& today);
 
 // The message for a correction that was not made; "Delete" or "Edit" names it.
 QString CorrectionNotMadeMessage(const CorrectionResult& r, const QString& what);
 
-}  // namespace zo::sale
+} // namespace zo::sale

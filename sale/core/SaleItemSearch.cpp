@@ -9,18 +9,21 @@ namespace zo::sale {
 namespace {
 
 // A sub-category's parent is the category whose id, as text, equals its PARENT_HIERARCHY.
-const char* const kSelect =
-    "SELECT SALE_ITEM.ID, SALE_ITEM.SALE_ID, SALE_ITEM.PRODUCT_ID, SALE_ITEM.QUANTITY, SALE_ITEM.PRICE_SOLD, "
-    "SALE_ITEM.DATE_TIME_UPDATED, PRODUCT.DESCRIPTION, PRODUCT.VENDOR_PART_ID, CATEGORY.NAME AS CAT_NAME, "
-    "CATEGORY.CODE AS CAT_CODE, PARENT.NAME AS PARENT_NAME, BRAND.NAME AS BRAND_NAME, BRAND.CODE AS BRAND_CODE, "
-    "CUSTOMER.COMPANY_NAME AS CUST_NAME, SALE.CASH_CUSTOMER_NAME "
-    "FROM SALE_ITEM JOIN SALE ON SALE_ITEM.SALE_ID = SALE.ID "
-    "LEFT JOIN PRODUCT ON SALE_ITEM.PRODUCT_ID = PRODUCT.ID "
-    "LEFT JOIN CATEGORY ON PRODUCT.CATEGORY_ID = CATEGORY.ID "
-    "LEFT JOIN CATEGORY PARENT ON CATEGORY.PARENT_HIERARCHY IS NOT NULL AND CATEGORY.PARENT_HIERARCHY <> '' "
-    "AND CAST(PARENT.ID AS VARCHAR(50)) = CATEGORY.PARENT_HIERARCHY "
-    "LEFT JOIN BRAND ON PRODUCT.BRAND_ID = BRAND.ID "
-    "LEFT JOIN CUSTOMER ON SALE.CUSTOMER_ID = CUSTOMER.ID ";
+const char* const kSelect
+    = "SELECT SALE_ITEM.ID, SALE_ITEM.SALE_ID, SALE_ITEM.PRODUCT_ID, SALE_ITEM.QUANTITY, "
+      "SALE_ITEM.PRICE_SOLD, "
+      "SALE_ITEM.DATE_TIME_UPDATED, PRODUCT.DESCRIPTION, PRODUCT.VENDOR_PART_ID, CATEGORY.NAME AS CAT_NAME, "
+      "CATEGORY.CODE AS CAT_CODE, PARENT.NAME AS PARENT_NAME, BRAND.NAME AS BRAND_NAME, BRAND.CODE AS "
+      "BRAND_CODE, "
+      "CUSTOMER.COMPANY_NAME AS CUST_NAME, SALE.CASH_CUSTOMER_NAME "
+      "FROM SALE_ITEM JOIN SALE ON SALE_ITEM.SALE_ID = SALE.ID "
+      "LEFT JOIN PRODUCT ON SALE_ITEM.PRODUCT_ID = PRODUCT.ID "
+      "LEFT JOIN CATEGORY ON PRODUCT.CATEGORY_ID = CATEGORY.ID "
+      "LEFT JOIN CATEGORY PARENT ON CATEGORY.PARENT_HIERARCHY IS NOT NULL AND CATEGORY.PARENT_HIERARCHY <> "
+      "'' "
+      "AND CAST(PARENT.ID AS VARCHAR(50)) = CATEGORY.PARENT_HIERARCHY "
+      "LEFT JOIN BRAND ON PRODUCT.BRAND_ID = BRAND.ID "
+      "LEFT JOIN CUSTOMER ON SALE.CUSTOMER_ID = CUSTOMER.ID ";
 
 bool integerKeyword(const QString& k, int& value)
 {
@@ -52,8 +55,9 @@ bool conditionOf(SearchKind kind, const QString& k, QString& where, QVariantList
         params = { u };
         return true;
     case SearchKind::Category:
-        where = QStringLiteral("WHERE (UPPER(CATEGORY.NAME) CONTAINING ? OR UPPER(CATEGORY.CODE) CONTAINING ? OR "
-                               "UPPER(CATEGORY.DESCRIPTION) CONTAINING ?)");
+        where = QStringLiteral(
+            "WHERE (UPPER(CATEGORY.NAME) CONTAINING ? OR UPPER(CATEGORY.CODE) CONTAINING ? OR "
+            "UPPER(CATEGORY.DESCRIPTION) CONTAINING ?)");
         params = { u, u, u };
         return true;
     case SearchKind::Brand:
@@ -82,10 +86,12 @@ bool conditionOf(SearchKind kind, const QString& k, QString& where, QVariantList
         return true;
     }
     case SearchKind::CustomerName:
-        where = QStringLiteral("WHERE (CUSTOMER.COMPANY_NAME CONTAINING ? OR SALE.CASH_CUSTOMER_NAME CONTAINING ?)");
+        where = QStringLiteral(
+            "WHERE (CUSTOMER.COMPANY_NAME CONTAINING ? OR SALE.CASH_CUSTOMER_NAME CONTAINING ?)");
         params = { k, k };
         return true;
-    case SearchKind::All: break;
+    case SearchKind::All:
+        break;
     }
     return false;
 }
@@ -113,18 +119,18 @@ SaleItemHit hitOf(const ZoDataSet& d)
     return h;
 }
 
-}  // namespace
+} // namespace
 
 QStringList SearchKindNames()
 {
     return { QStringLiteral("All"), QStringLiteral("Sale ID"), QStringLiteral("Stock ID (Number only)"),
-             QStringLiteral("Vendor Part ID"), QStringLiteral("Category"), QStringLiteral("Brand"),
-             QStringLiteral("Description"), QStringLiteral("Qty"), QStringLiteral("Sold Price"),
-             QStringLiteral("Customer Name") };
+        QStringLiteral("Vendor Part ID"), QStringLiteral("Category"), QStringLiteral("Brand"),
+        QStringLiteral("Description"), QStringLiteral("Qty"), QStringLiteral("Sold Price"),
+        QStringLiteral("Customer Name") };
 }
 
 bool SearchSaleItems(ZoConnection& c, const QString& keyword, SearchKind kind,
-                     const std::function<bool(const SaleItemHit&)>& onHit)
+    const std::function<bool(const SaleItemHit&)>& onHit)
 {
     if (keyword.isEmpty())
         return true;
@@ -142,7 +148,8 @@ bool SearchSaleItems(ZoConnection& c, const QString& keyword, SearchKind kind,
         if (!conditionOf(k, keyword, where, params))
             continue;
         const QString errorBefore = c.lastError();
-        auto d = c.query(QString::fromLatin1(kSelect) + where + QStringLiteral(" ORDER BY SALE_ITEM.ID"), params);
+        auto d = c.query(
+            QString::fromLatin1(kSelect) + where + QStringLiteral(" ORDER BY SALE_ITEM.ID"), params);
         if (d->isEmpty() && c.lastError() != errorBefore)
             return false;
         for (d->first(); !d->eof(); d->next()) {
@@ -157,4 +164,4 @@ bool SearchSaleItems(ZoConnection& c, const QString& keyword, SearchKind kind,
     return true;
 }
 
-}  // namespace zo::sale
+} // namespace zo::sale

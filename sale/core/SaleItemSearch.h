@@ -32,16 +32,16 @@ QStringList SearchKindNames();
 struct SaleItemHit {
     int saleId = 0;
     int saleItemId = 0;
-    QDateTime time;         // the line's DATE_TIME_UPDATED
+    QDateTime time; // the line's DATE_TIME_UPDATED
     int productId = 0;
     QString categoryCode, brandCode;
     QString vendorPartId;
-    QString category;       // "parent > category" for a sub-category
+    QString category; // "parent > category" for a sub-category
     QString brand;
     QString description;
     int qty = 0;
     zo::Money priceSold;
-    QString customer;       // the account's name, else the cash customer's name
+    QString customer; // the account's name, else the cash customer's name
 };
 
 // Runs the search of one kind; "All" runs the sale id to price kinds in turn (not the customer
@@ -50,6 +50,6 @@ struct SaleItemHit {
 // empty keyword finds nothing. Each hit goes to onHit, which returns false to stop the search
 // (the remaining rows and kinds are skipped). Returns false when a statement failed.
 bool SearchSaleItems(ZoConnection& c, const QString& keyword, SearchKind kind,
-                     const std::function<bool(const SaleItemHit&)>& onHit);
+    const std::function<bool(const SaleItemHit&)>& onHit);
 
-}  // namespace zo::sale
+} // namespace zo::sale

@@ -33,8 +33,9 @@ AddResult SaleState::add(const ResultRow& r, bool scannerPath, ZoConnection* c, 
     }
     if (lineCount() >= kMaxLines)
         return AddResult::SaleFull;
-    auto ds = c->query(QStringLiteral("SELECT COST_PRICE, UNIT_PRICE, TAG_PRICE, MIN_PRICE FROM PRODUCT WHERE ID = ?"),
-                       { r.productId });
+    auto ds = c->query(
+        QStringLiteral("SELECT COST_PRICE, UNIT_PRICE, TAG_PRICE, MIN_PRICE FROM PRODUCT WHERE ID = ?"),
+        { r.productId });
     if (ds->isEmpty())
         return AddResult::ProductMissing;
     SaleLine l;
@@ -141,7 +142,8 @@ std::optional<zo::Money> BoundAdjustment(const QString& text, zo::Money lower, z
 namespace {
 
 // The price and time of the newest sale line the query finds; both left as they are when none.
-void readNewestSale(ZoConnection* c, const QString& sql, const QVariantList& params, Money& price, QDateTime& time)
+void readNewestSale(
+    ZoConnection* c, const QString& sql, const QVariantList& params, Money& price, QDateTime& time)
 {
     auto ds = c->query(sql, params);
     if (ds->isEmpty())
@@ -151,35 +153,40 @@ void readNewestSale(ZoConnection* c, const QString& sql, const QVariantList& par
     time = ds->field("DATE_TIME_UPDATED").asDateTime();
 }
 
-}  // namespace
+} // namespace
 
 LastPrices LookupLastPrices(ZoConnection* c, int productId, int customerId)
 {
     LastPrices p;
     if (productId <= 0 || customerId <= 0 || !c)
         return p;
-    readNewestSale(c, QStringLiteral(
-        "SELECT FIRST 1 SALE_ITEM.PRICE_SOLD, SALE.DATE_TIME_UPDATED FROM SALE, SALE_ITEM "
-        "WHERE SALE_ITEM.SALE_ID = SALE.ID AND SALE.CUSTOMER_ID = ? AND SALE_ITEM.PRODUCT_ID = ? "
-        "ORDER BY SALE.DATE_TIME_UPDATED DESC"), { customerId, productId }, p.productPrice, p.productTime);
-    const QString vendorPartId = c->queryValue(QStringLiteral("SELECT VENDOR_PART_ID FROM PRODUCT WHERE ID = ?"),
-                                               { productId }).toString();
+    readNewestSale(c,
+        QStringLiteral(
+            "SELECT FIRST 1 SALE_ITEM.PRICE_SOLD, SALE.DATE_TIME_UPDATED FROM SALE, SALE_ITEM "
+            "WHERE SALE_ITEM.SALE_ID = SALE.ID AND SALE.CUSTOMER_ID = ? AND SALE_ITEM.PRODUCT_ID = ? "
+            "ORDER BY SALE.DATE_TIME_UPDATED DESC"),
+        { customerId, productId }, p.productPrice, p.productTime);
+    const QString vendorPartId
+        = c->queryValue(QStringLiteral("SELECT VENDOR_PART_ID FROM PRODUCT WHERE ID = ?"), { productId })
+              .toString();
     if (vendorPartId.isEmpty())
         return p;
-    readNewestSale(c, QStringLiteral(
-        "SELECT FIRST 1 SALE_ITEM.PRICE_SOLD, SALE.DATE_TIME_UPDATED FROM SALE, SALE_ITEM, PRODUCT "
-        "WHERE SALE_ITEM.SALE_ID = SALE.ID AND SALE.CUSTOMER_ID = ? AND SALE_ITEM.PRODUCT_ID = PRODUCT.ID "
-        "AND PRODUCT.VENDOR_PART_ID = ? ORDER BY SALE.DATE_TIME_UPDATED DESC"), { customerId, vendorPartId },
-        p.vendorPartPrice, p.vendorPartTime);
+    readNewestSale(c,
+        QStringLiteral(
+            "SELECT FIRST 1 SALE_ITEM.PRICE_SOLD, SALE.DATE_TIME_UPDATED FROM SALE, SALE_ITEM, PRODUCT "
+            "WHERE SALE_ITEM.SALE_ID = SALE.ID AND SALE.CUSTOMER_ID = ? AND SALE_ITEM.PRODUCT_ID = "
+            "PRODUCT.ID "
+            "AND PRODUCT.VENDOR_PART_ID = ? ORDER BY SALE.DATE_TIME_UPDATED DESC"),
+        { customerId, vendorPartId }, p.vendorPartPrice, p.vendorPartTime);
     return p;
 }
 
 QString LastPricePrompt(zo::Money lastPrice, zo::Money unitPrice)
 {
-    return QStringLiteral("Last Price sold to this customer was RM") + lastPrice.toGroupedText() + QLatin1Char('\n')
-        + QStringLiteral("Current normal Unit Price is RM") + unitPrice.toGroupedText() + QStringLiteral("\n\n")
-        + QStringLiteral("Do you want to use back the SAME Last Price?") + QLatin1Char('\n')
-        + QStringLiteral("(Click \"No\" to use the current normal Unit Price)");
+    return QStringLiteral("Last Price sold to this customer was RM") + lastPrice.toGroupedText()
+        + QLatin1Char('\n') + QStringLiteral("Current normal Unit Price is RM") + unitPrice.toGroupedText()
+        + QStringLiteral("\n\n") + QStringLiteral("Do you want to use back the SAME Last Price?")
+        + QLatin1Char('\n') + QStringLiteral("(Click \"No\" to use the current normal Unit Price)");
 }
 
 QString LastPriceMessage(const LastPrices& p)
@@ -188,10 +195,13 @@ QString LastPriceMessage(const LastPrices& p)
     QString msg;
     if (p.productPrice.cents() != 0)
         msg += QStringLiteral("Last Price of the selected item sold to this customer is \nRM ")
-            + p.productPrice.toGroupedText() + QStringLiteral(" on ") + p.productTime.toString(fmt) + QStringLiteral(".\n\n");
+            + p.productPrice.toGroupedText() + QStringLiteral(" on ") + p.productTime.toString(fmt)
+            + QStringLiteral(".\n\n");
     if (p.vendorPartPrice.cents() != 0)
-        msg += QStringLiteral("Last Price based on Vendor Part ID of the selected item sold to this customer is \nRM ")
-            + p.vendorPartPrice.toGroupedText() + QStringLiteral(" on ") + p.vendorPartTime.toString(fmt) + QLatin1Char('.');
+        msg += QStringLiteral(
+                   "Last Price based on Vendor Part ID of the selected item sold to this customer is \nRM ")
+            + p.vendorPartPrice.toGroupedText() + QStringLiteral(" on ") + p.vendorPartTime.toString(fmt)
+            + QLatin1Char('.');
     return msg;
 }
 
@@ -236,6 +246,9 @@ QString SaleDocumentTemplate(ZoConnection* c, int saleId)
     return paymentType == 1 ? QStringLiteral("do.fr3") : QStringLiteral("receipt.fr3");
 }
 
-bool ReadAutoPromptLastPrice() { return zo::GetSetting(QStringLiteral("AUTO_PROMPT_CUSTOMER_LAST_PRICE")) != QLatin1String("0"); }
+bool ReadAutoPromptLastPrice()
+{
+    return zo::GetSetting(QStringLiteral("AUTO_PROMPT_CUSTOMER_LAST_PRICE")) != QLatin1String("0");
+}
 
-}  // namespace zo::sale
+} // namespace zo::sale

@@ -20,13 +20,13 @@ struct SaleLine {
     QString stockId;
     QString description;
     int qty = 1;
-    int stockQty = 0;        // units in stock when the line was made
-    zo::Money adjustment;    // per unit, may be negative
-    zo::Money unitPrice;     // list price + adjustment
-    zo::Money listPrice;     // PRODUCT.UNIT_PRICE when the line was made
-    zo::Money minPrice;      // PRODUCT.MIN_PRICE
-    zo::Money tagPrice;      // PRODUCT.TAG_PRICE
-    zo::Money costPrice;     // PRODUCT.COST_PRICE
+    int stockQty = 0; // units in stock when the line was made
+    zo::Money adjustment; // per unit, may be negative
+    zo::Money unitPrice; // list price + adjustment
+    zo::Money listPrice; // PRODUCT.UNIT_PRICE when the line was made
+    zo::Money minPrice; // PRODUCT.MIN_PRICE
+    zo::Money tagPrice; // PRODUCT.TAG_PRICE
+    zo::Money costPrice; // PRODUCT.COST_PRICE
 
     zo::Money amount() const { return unitPrice * qty; }
     // The adjustment editor's bounds: MIN_PRICE - UNIT_PRICE and TAG_PRICE - UNIT_PRICE.
@@ -35,13 +35,13 @@ struct SaleLine {
 };
 
 enum class AddResult {
-    Added,          // a new line at the end
-    OutOfStock,     // the result shows 0 units: nothing added
-    QtyRaised,      // scanner path: the product's line took one unit more
-    NoMoreStock,    // scanner path: the line already holds every unit in stock
-    AlreadyAdded,   // list path: the product already has a line
-    SaleFull,       // the sale already holds kMaxLines lines
-    ProductMissing  // the product's prices could not be read
+    Added, // a new line at the end
+    OutOfStock, // the result shows 0 units: nothing added
+    QtyRaised, // scanner path: the product's line took one unit more
+    NoMoreStock, // scanner path: the line already holds every unit in stock
+    AlreadyAdded, // list path: the product already has a line
+    SaleFull, // the sale already holds kMaxLines lines
+    ProductMissing // the product's prices could not be read
 };
 
 class SaleState {
@@ -133,4 +133,4 @@ QString SaleDocumentTemplate(ZoConnection* c, int saleId);
 // AUTO_PROMPT_CUSTOMER_LAST_PRICE: on unless the setting is exactly "0".
 bool ReadAutoPromptLastPrice();
 
-}  // namespace zo::sale
+} // namespace zo::sale

@@ -19,8 +19,8 @@ int ClampReturnQty(const QString& typed, int returnable)
     return std::min(v, std::max(returnable, 1));
 }
 
-ReturnFigures ComputeReturnFigures(const QVector<ReturnLine>& lines, bool account, zo::Money outstanding,
-                                   bool quantitiesChanged)
+ReturnFigures ComputeReturnFigures(
+    const QVector<ReturnLine>& lines, bool account, zo::Money outstanding, bool quantitiesChanged)
 {
     ReturnFigures f;
     for (const ReturnLine& l : lines)
@@ -51,7 +51,7 @@ ReturnResult refused(ReturnStatus status)
     return r;
 }
 
-}  // namespace
+} // namespace
 
 ReturnResult RecordReturn(ZoConnection& c, const ReturnRequest& request)
 {
@@ -93,16 +93,17 @@ ReturnResult RecordReturn(ZoConnection& c, const ReturnRequest& request)
     // Rows are locked in ascending product id order, so two workstations never wait in a circle.
     QVector<ReturnLine> lines = request.lines;
     std::stable_sort(lines.begin(), lines.end(),
-                     [](const ReturnLine& a, const ReturnLine& b) { return a.productId < b.productId; });
+        [](const ReturnLine& a, const ReturnLine& b) { return a.productId < b.productId; });
 
     // What is still returnable is read again under the line's lock: a return made meanwhile on
     // another workstation counts.
     for (const ReturnLine& l : lines) {
-        auto item = c.query(QStringLiteral("SELECT QUANTITY, PRODUCT_ID, SALE_ID FROM SALE_ITEM WHERE ID = ? WITH LOCK"),
-                            { l.saleItemId });
-        const QVariant returned =
-            c.queryValue(QStringLiteral("SELECT COALESCE(SUM(QUANTITY), 0) FROM SALE_RETURNED WHERE SALE_ITEM_ID = ?"),
-                         { l.saleItemId });
+        auto item = c.query(
+            QStringLiteral("SELECT QUANTITY, PRODUCT_ID, SALE_ID FROM SALE_ITEM WHERE ID = ? WITH LOCK"),
+            { l.saleItemId });
+        const QVariant returned = c.queryValue(
+            QStringLiteral("SELECT COALESCE(SUM(QUANTITY), 0) FROM SALE_RETURNED WHERE SALE_ITEM_ID = ?"),
+            { l.saleItemId });
         const bool sameLine = !item->isEmpty() && item->field("PRODUCT_ID").asInteger() == l.productId
             && item->field("SALE_ID").asInteger() == request.saleId;
         const int returnable = sameLine ? item->field("QUANTITY").asInteger() - returned.toInt() : 0;
@@ -114,20 +115,22 @@ ReturnResult RecordReturn(ZoConnection& c, const ReturnRequest& request)
     }
 
     const qint64 noteId = c.insertReturningId(
-        QStringLiteral("INSERT INTO CREDIT_NOTE (TOTAL, REFUNDED, USER_ID, REMARK) VALUES (?, ?, ?, ?) RETURNING ID"),
+        QStringLiteral(
+            "INSERT INTO CREDIT_NOTE (TOTAL, REFUNDED, USER_ID, REMARK) VALUES (?, ?, ?, ?) RETURNING ID"),
         { r.total.toText(), r.refund.toText(), request.userId, request.remark.toUtf8() });
     if (noteId <= 0)
         return fail(ReturnStatus::CreditNoteFailed, c.lastError());
 
     const QDateTime now = QDateTime::currentDateTime();
     for (const ReturnLine& l : lines) {
-        const qint64 returnedId = c.insertReturningId(
-            QStringLiteral("INSERT INTO SALE_RETURNED (SALE_ITEM_ID, CREDIT_NOTE_ID, QUANTITY) VALUES (?, ?, ?) RETURNING ID"),
-            { l.saleItemId, int(noteId), l.qty });
+        const qint64 returnedId
+            = c.insertReturningId(QStringLiteral("INSERT INTO SALE_RETURNED (SALE_ITEM_ID, CREDIT_NOTE_ID, "
+                                                 "QUANTITY) VALUES (?, ?, ?) RETURNING ID"),
+                { l.saleItemId, int(noteId), l.qty });
         if (returnedId <= 0)
             return fail(ReturnStatus::ReturnedLineFailed, c.lastError());
         if (c.execute(QStringLiteral("UPDATE SALE_ITEM SET SALE_RETURNED_ID = ? WHERE ID = ?"),
-                      { int(returnedId), l.saleItemId })
+                { int(returnedId), l.saleItemId })
             != 1)
             return fail(ReturnStatus::SaleItemFailed, c.lastError());
         const zo::inv::UnitsResult units = zo::inv::InsertReturnedUnits(
@@ -146,7 +149,7 @@ ReturnResult RecordReturn(ZoConnection& c, const ReturnRequest& request)
         r.balanceAfter = *outstanding - r.credited;
         if (c.execute(QStringLiteral("INSERT INTO RECEIVABLE_RECEIVED (AMOUNT, CREDIT_NOTE_ID, CUSTOMER_ID, "
                                      "BALANCE_RECEIVABLE) VALUES (?, ?, ?, ?)"),
-                      { r.credited.toText(), int(noteId), request.customerId, r.balanceAfter.toText() })
+                { r.credited.toText(), int(noteId), request.customerId, r.balanceAfter.toText() })
             != 1)
             return fail(ReturnStatus::LedgerFailed, c.lastError());
     }
@@ -165,24 +168,35 @@ QString ReturnNotRecordedMessage(const ReturnResult& r)
 {
     const QString reason = r.dbError.isEmpty() ? QString() : QStringLiteral("\n\n") + r.dbError;
     switch (r.status) {
-    case ReturnStatus::Recorded: return {};
+    case ReturnStatus::Recorded:
+        return {};
     case ReturnStatus::NoConnection:
         return QStringLiteral("The return could not be made: there is no connection to the database.");
     case ReturnStatus::TransactionOpen:
-        return QStringLiteral("The return could not be made: another save is still in progress on this workstation. "
-                              "Please try again.");
-    case ReturnStatus::NothingToReturn: return QStringLiteral("There is nothing to return!");
+        return QStringLiteral(
+            "The return could not be made: another save is still in progress on this workstation. "
+            "Please try again.");
+    case ReturnStatus::NothingToReturn:
+        return QStringLiteral("There is nothing to return!");
     case ReturnStatus::BadQuantity:
-        return QStringLiteral("The quantity returned for '%1' must be between 1 and the quantity still returnable! "
-                              "Another return of this item may have been made meanwhile.")
+        return QStringLiteral(
+            "The quantity returned for '%1' must be between 1 and the quantity still returnable! "
+            "Another return of this item may have been made meanwhile.")
             .arg(r.badLine);
-    case ReturnStatus::BadRefund: return QStringLiteral("The refund must be between 0.00 and the total returned!");
-    case ReturnStatus::CreditNoteFailed: return QStringLiteral("Failed to insert credit note record!") + reason;
-    case ReturnStatus::ReturnedLineFailed: return QStringLiteral("Failed to insert returned sale record!") + reason;
-    case ReturnStatus::SaleItemFailed: return QStringLiteral("Failed to update sale item record!") + reason;
-    case ReturnStatus::StockFailed: return QStringLiteral("Failed to put the returned items back into stock!") + reason;
-    case ReturnStatus::LedgerFailed: return QStringLiteral("Failed to credit customer account!") + reason;
-    case ReturnStatus::SaveFailed: return QStringLiteral("The return could not be saved!") + reason;
+    case ReturnStatus::BadRefund:
+        return QStringLiteral("The refund must be between 0.00 and the total returned!");
+    case ReturnStatus::CreditNoteFailed:
+        return QStringLiteral("Failed to insert credit note record!") + reason;
+    case ReturnStatus::ReturnedLineFailed:
+        return QStringLiteral("Failed to insert returned sale record!") + reason;
+    case ReturnStatus::SaleItemFailed:
+        return QStringLiteral("Failed to update sale item record!") + reason;
+    case ReturnStatus::StockFailed:
+        return QStringLiteral("Failed to put the returned items back into stock!") + reason;
+    case ReturnStatus::LedgerFailed:
+        return QStringLiteral("Failed to credit customer account!") + reason;
+    case ReturnStatus::SaveFailed:
+        return QStringLiteral("The return could not be saved!") + reason;
     }
     return {};
 }
@@ -190,13 +204,20 @@ QString ReturnNotRecordedMessage(const ReturnResult& r)
 QString ReturnFailureEvent(const ReturnResult& r)
 {
     switch (r.status) {
-    case ReturnStatus::CreditNoteFailed: return QStringLiteral("Insert record into CREDIT_NOTE table failed!");
-    case ReturnStatus::ReturnedLineFailed: return QStringLiteral("Insert record into SALE_RETURNED table failed!");
-    case ReturnStatus::SaleItemFailed: return QStringLiteral("Update record into SALE_ITEM table failed!");
-    case ReturnStatus::StockFailed: return QStringLiteral("Insert record into PRODUCT_ITEM table failed!");
-    case ReturnStatus::LedgerFailed: return QStringLiteral("Insert RECEIVABLE_RECEIVED table failed!");
-    case ReturnStatus::SaveFailed: return QStringLiteral("Saving the sale return failed!");
-    default: return {};
+    case ReturnStatus::CreditNoteFailed:
+        return QStringLiteral("Insert record into CREDIT_NOTE table failed!");
+    case ReturnStatus::ReturnedLineFailed:
+        return QStringLiteral("Insert record into SALE_RETURNED table failed!");
+    case ReturnStatus::SaleItemFailed:
+        return QStringLiteral("Update record into SALE_ITEM table failed!");
+    case ReturnStatus::StockFailed:
+        return QStringLiteral("Insert record into PRODUCT_ITEM table failed!");
+    case ReturnStatus::LedgerFailed:
+        return QStringLiteral("Insert RECEIVABLE_RECEIVED table failed!");
+    case ReturnStatus::SaveFailed:
+        return QStringLiteral("Saving the sale return failed!");
+    default:
+        return {};
     }
 }
 
@@ -206,18 +227,16 @@ QString ReturnFailureModule(const ReturnResult& r)
 }
 
 QVector<QPair<QString, QVariant>> CreditNoteVariables(const ReturnResult& r, const QString& customerName,
-                                                      const QString& userId, int saleId, const QString& remark,
-                                                      const QDateTime& at)
+    const QString& userId, int saleId, const QString& remark, const QDateTime& at)
 {
     return { { QStringLiteral("CreditNoteID"), r.creditNoteId },
-             { QStringLiteral("CustomerName"), customerName },
-             { QStringLiteral("SalePersonID"), userId },
-             { QStringLiteral("PreviousSaleID"), QStringLiteral("%1").arg(saleId, 6, 10, QLatin1Char('0')) },
-             { QStringLiteral("TotalRefund"), QStringLiteral("RM ") + r.refund.toText() },
-             { QStringLiteral("Refundable"),
-               r.total != r.refund ? QStringLiteral("Account has been credited") : QString() },
-             { QStringLiteral("DateTimeCreated"), at.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) },
-             { QStringLiteral("Remark"), remark } };
+        { QStringLiteral("CustomerName"), customerName }, { QStringLiteral("SalePersonID"), userId },
+        { QStringLiteral("PreviousSaleID"), QStringLiteral("%1").arg(saleId, 6, 10, QLatin1Char('0')) },
+        { QStringLiteral("TotalRefund"), QStringLiteral("RM ") + r.refund.toText() },
+        { QStringLiteral("Refundable"),
+            r.total != r.refund ? QStringLiteral("Account has been credited") : QString() },
+        { QStringLiteral("DateTimeCreated"), at.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) },
+        { QStringLiteral("Remark"), remark } };
 }
 
-}  // namespace zo::sale
+} // namespace zo::sale

@@ -24,11 +24,11 @@ namespace zo::sale {
 struct ReturnLine {
     int saleItemId = 0;
     int productId = 0;
-    QString itemText;     // "stock id - description" as the history shows it
-    int returnable = 0;   // sold quantity less what was returned before
-    int qty = 0;          // pieces coming back now, 1 .. returnable
+    QString itemText; // "stock id - description" as the history shows it
+    int returnable = 0; // sold quantity less what was returned before
+    int qty = 0; // pieces coming back now, 1 .. returnable
     zo::Money adjustment; // the line's adjustment as sold
-    zo::Money unitPrice;  // the price the piece was sold at
+    zo::Money unitPrice; // the price the piece was sold at
     zo::Money amount() const { return unitPrice * qty; }
 };
 
@@ -41,36 +41,36 @@ int ClampReturnQty(const QString& typed, int returnable);
 // sale refunds the whole value.
 struct ReturnFigures {
     zo::Money total;
-    zo::Money outstanding;  // account sales: before the return
-    zo::Money newBalance;   // account sales: after the return
+    zo::Money outstanding; // account sales: before the return
+    zo::Money newBalance; // account sales: after the return
     zo::Money refund;
     bool doneEnabled = false;
 };
-ReturnFigures ComputeReturnFigures(const QVector<ReturnLine>& lines, bool account, zo::Money outstanding,
-                                   bool quantitiesChanged);
+ReturnFigures ComputeReturnFigures(
+    const QVector<ReturnLine>& lines, bool account, zo::Money outstanding, bool quantitiesChanged);
 
 struct ReturnRequest {
     int saleId = 0;
-    int customerId = -1;     // below 1: a cash sale
+    int customerId = -1; // below 1: a cash sale
     QString userId;
     QString remark;
-    zo::Money refund;        // the cash paid back as the dialog shows it
+    zo::Money refund; // the cash paid back as the dialog shows it
     QVector<ReturnLine> lines;
 };
 
 enum class ReturnStatus {
     Recorded,
     NoConnection,
-    TransactionOpen,       // another save holds the connection's transaction: nothing written
-    NothingToReturn,       // no line, or a total of 0
-    BadQuantity,           // a quantity below 1 or above what is still returnable (read afresh)
-    BadRefund,             // a refund below 0 or above the value of the goods
+    TransactionOpen, // another save holds the connection's transaction: nothing written
+    NothingToReturn, // no line, or a total of 0
+    BadQuantity, // a quantity below 1 or above what is still returnable (read afresh)
+    BadRefund, // a refund below 0 or above the value of the goods
     CreditNoteFailed,
     ReturnedLineFailed,
     SaleItemFailed,
-    StockFailed,           // a returned unit could not be added
-    LedgerFailed,          // the outstanding balance could not be read or the receipt not written
-    SaveFailed,            // the transaction could not start or commit
+    StockFailed, // a returned unit could not be added
+    LedgerFailed, // the outstanding balance could not be read or the receipt not written
+    SaveFailed, // the transaction could not start or commit
 };
 
 struct ReturnResult {
@@ -78,9 +78,9 @@ struct ReturnResult {
     int creditNoteId = 0;
     zo::Money total;
     zo::Money refund;
-    zo::Money credited;     // AMOUNT of the receipt row (account sales)
+    zo::Money credited; // AMOUNT of the receipt row (account sales)
     zo::Money balanceAfter; // BALANCE_RECEIVABLE of the receipt row (account sales)
-    QString badLine;        // BadQuantity: the line's item text
+    QString badLine; // BadQuantity: the line's item text
     QString dbError;
     bool ok() const { return status == ReturnStatus::Recorded; }
 };
@@ -100,7 +100,6 @@ QString ReturnFailureModule(const ReturnResult& r);
 // Refundable ("Account has been credited" when part of the value went to the account, else
 // empty), DateTimeCreated ("yyyy-MM-dd hh:mm:ss") and Remark.
 QVector<QPair<QString, QVariant>> CreditNoteVariables(const ReturnResult& r, const QString& customerName,
-                                                      const QString& userId, int saleId, const QString& remark,
-                                                      const QDateTime& at);
+    const QString& userId, int saleId, const QString& remark, const QDateTime& at);
 
-}  // namespace zo::sale
+} // namespace zo::sale

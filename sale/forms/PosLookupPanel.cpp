@@ -36,7 +36,10 @@ constexpr int kControlsHeight = 113;
 constexpr int kShortListHeight = 85;
 
 // A combo shows a choice: an item other than its first ("-").
-bool chosen(const QComboBox* c) { return c->currentIndex() > 0; }
+bool chosen(const QComboBox* c)
+{
+    return c->currentIndex() > 0;
+}
 
 // Fills a lookup combo: "-" (nothing chosen) first, then the items sorted by text, nothing shown.
 void fillLookupCombo(QComboBox* c, zo::IdNameList items)
@@ -47,10 +50,11 @@ void fillLookupCombo(QComboBox* c, zo::IdNameList items)
     zo::ui::FillCombo(c, items, zo::ui::LeadEntry::Dash);
 }
 
-}  // namespace
+} // namespace
 
 PosLookupPanel::PosLookupPanel(ZoConnection* c, QWidget* parent)
-    : QWidget(parent), m_db(c)
+    : QWidget(parent)
+    , m_db(c)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -155,8 +159,8 @@ void PosLookupPanel::buildControls(QWidget* area)
     });
     connect(bbnSearch, &QPushButton::clicked, this, &PosLookupPanel::searchClicked);
     connect(btnAdvancedSearch, &QPushButton::clicked, this, &PosLookupPanel::advancedSearchRequested);
-    for (QWidget* w : std::initializer_list<QWidget*> { edtStockID, edtVendorPartID, cbxCategory, cbxSubcategory, cbxBrand,
-                                                        cbxVehicle, cbxModel })
+    for (QWidget* w : std::initializer_list<QWidget*> {
+             edtStockID, edtVendorPartID, cbxCategory, cbxSubcategory, cbxBrand, cbxVehicle, cbxModel })
         w->installEventFilter(this);
 }
 
@@ -166,9 +170,9 @@ void PosLookupPanel::buildResultList()
     lvwResult->setObjectName(QStringLiteral("lvwResult"));
     lvwResult->setColumnCount(kColumns);
     lvwResult->setHeaderLabels({ QStringLiteral("Stock ID"), QStringLiteral("Qty"), QStringLiteral("UOM"),
-                                 QStringLiteral("Vendor Part ID"), QStringLiteral("Brand"), QStringLiteral("Description"),
-                                 QStringLiteral("Location"), QStringLiteral("U.Price"), QStringLiteral("User Remark"),
-                                 QStringLiteral("Supplier"), QStringLiteral("Vehicles") });
+        QStringLiteral("Vendor Part ID"), QStringLiteral("Brand"), QStringLiteral("Description"),
+        QStringLiteral("Location"), QStringLiteral("U.Price"), QStringLiteral("User Remark"),
+        QStringLiteral("Supplier"), QStringLiteral("Vehicles") });
     lvwResult->setRootIsDecorated(false);
     lvwResult->setUniformRowHeights(true);
     lvwResult->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -224,7 +228,8 @@ void PosLookupPanel::categoryChanged()
     edtStockID->clear();
     edtVendorPartID->clear();
     if (categoryChosen) {
-        fillLookupCombo(cbxSubcategory, m_db ? zo::inv::ReadSubCategories(*m_db, zo::ui::ComboValue(cbxCategory)) : zo::IdNameList());
+        fillLookupCombo(cbxSubcategory,
+            m_db ? zo::inv::ReadSubCategories(*m_db, zo::ui::ComboValue(cbxCategory)) : zo::IdNameList());
         cbxSubcategory->setEnabled(true);
         cbxVehicle->setEnabled(true);
     }
@@ -245,7 +250,8 @@ void PosLookupPanel::subCategoryChanged()
 void PosLookupPanel::makerChanged()
 {
     fillBrands();
-    fillLookupCombo(cbxModel, m_db ? ReadModelCaptions(*m_db, zo::ui::ComboValue(cbxVehicle)) : zo::IdNameList());
+    fillLookupCombo(
+        cbxModel, m_db ? ReadModelCaptions(*m_db, zo::ui::ComboValue(cbxVehicle)) : zo::IdNameList());
     edtStockID->clear();
     edtVendorPartID->clear();
     cbxBrand->setEnabled(true);
@@ -257,7 +263,9 @@ void PosLookupPanel::fillBrands()
 {
     const int makerId = chosen(cbxVehicle) ? zo::ui::ComboValue(cbxVehicle) : -1;
     const int subCategoryId = chosen(cbxSubcategory) ? zo::ui::ComboValue(cbxSubcategory) : -1;
-    fillLookupCombo(cbxBrand, m_db ? ReadLookupBrands(*m_db, makerId, zo::ui::ComboValue(cbxCategory), subCategoryId) : zo::IdNameList());
+    fillLookupCombo(cbxBrand,
+        m_db ? ReadLookupBrands(*m_db, makerId, zo::ui::ComboValue(cbxCategory), subCategoryId)
+             : zo::IdNameList());
 }
 
 void PosLookupPanel::reset()
@@ -340,8 +348,8 @@ void PosLookupPanel::startAnimation(bool on)
 
 void PosLookupPanel::setControlsEnabled(bool on)
 {
-    for (QWidget* w : std::initializer_list<QWidget*> { edtStockID, edtVendorPartID, cbxCategory, cbxSubcategory, cbxBrand,
-                                                        cbxVehicle, cbxModel, lvwResult, btnAdvancedSearch })
+    for (QWidget* w : std::initializer_list<QWidget*> { edtStockID, edtVendorPartID, cbxCategory,
+             cbxSubcategory, cbxBrand, cbxVehicle, cbxModel, lvwResult, btnAdvancedSearch })
         w->setEnabled(on);
     Q_EMIT searchRunning(!on);
 }
@@ -353,7 +361,8 @@ void PosLookupPanel::search()
 {
     const LookupCriteria k = criteria();
     if (!k.hasCriterion()) {
-        SoundMessageDlg(QStringLiteral("Please select at least one criteria to search!"), MsgKind::Warning, mbOK);
+        SoundMessageDlg(
+            QStringLiteral("Please select at least one criteria to search!"), MsgKind::Warning, mbOK);
         return;
     }
     if (const QString problem = CriteriaProblem(k); !problem.isEmpty()) {
@@ -374,15 +383,18 @@ void PosLookupPanel::search()
 void PosLookupPanel::listHits(const LookupCriteria& k)
 {
     const SqlStatement st = BuildSearchStatement(k, ConditionForm::Fast, m_db);
-    zo::ui::BatchedListFill fill(lvwResult, [this](int row) { return makeResultItem(row); },
-                                 [this] { return m_stopRequested; });
+    zo::ui::BatchedListFill fill(
+        lvwResult, [this](int row) { return makeResultItem(row); }, [this] { return m_stopRequested; });
     QString error;
-    const bool ok = RunSearch(m_db, st, [&](const ResultRow& r) {
-        if (m_stopRequested)
-            return false;
-        m_results.append(r);
-        return fill.rowRead();
-    }, &error);
+    const bool ok = RunSearch(
+        m_db, st,
+        [&](const ResultRow& r) {
+            if (m_stopRequested)
+                return false;
+            m_results.append(r);
+            return fill.rowRead();
+        },
+        &error);
     if (!ok) {
         SoundMessageDlg(error, MsgKind::Error, mbOK);
         return;

@@ -24,8 +24,20 @@ class PosLookupPanel : public QWidget {
     Q_OBJECT
 public:
     // The columns of the result list.
-    enum Column { colStockId = 0, colQty, colUom, colVendor, colBrand, colDescription, colLocation, colPrice,
-                  colUserRemark, colSupplier, colVehicles, kColumns };
+    enum Column {
+        colStockId = 0,
+        colQty,
+        colUom,
+        colVendor,
+        colBrand,
+        colDescription,
+        colLocation,
+        colPrice,
+        colUserRemark,
+        colSupplier,
+        colVehicles,
+        kColumns
+    };
 
     // The lists and the search are read through c.
     explicit PosLookupPanel(ZoConnection* c, QWidget* parent = nullptr);

@@ -5,10 +5,14 @@
 
 namespace zo::sale {
 
-ProductInfoLoader::ProductInfoLoader(QTreeWidget* list, ZoConnection* c, int idColumn, int supplierColumn,
-                                     int vehiclesColumn)
-    : QObject(list), m_list(list), m_db(c), m_idColumn(idColumn), m_supplierColumn(supplierColumn),
-      m_vehiclesColumn(vehiclesColumn)
+ProductInfoLoader::ProductInfoLoader(
+    QTreeWidget* list, ZoConnection* c, int idColumn, int supplierColumn, int vehiclesColumn)
+    : QObject(list)
+    , m_list(list)
+    , m_db(c)
+    , m_idColumn(idColumn)
+    , m_supplierColumn(supplierColumn)
+    , m_vehiclesColumn(vehiclesColumn)
 {
     m_delay = new QTimer(this);
     m_delay->setSingleShot(true);
@@ -57,4 +61,4 @@ void ProductInfoLoader::step()
     item->setText(m_vehiclesColumn, m_vehicles.text(card.vehicleIds));
 }
 
-}  // namespace zo::sale
+} // namespace zo::sale

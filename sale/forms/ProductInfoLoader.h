@@ -18,7 +18,8 @@ class ProductInfoLoader : public QObject {
     Q_OBJECT
 public:
     // idColumn holds the product id (Qt::UserRole); the texts go to supplierColumn and vehiclesColumn.
-    ProductInfoLoader(QTreeWidget* list, ZoConnection* c, int idColumn, int supplierColumn, int vehiclesColumn);
+    ProductInfoLoader(
+        QTreeWidget* list, ZoConnection* c, int idColumn, int supplierColumn, int vehiclesColumn);
 
     // Starts a pass over the items listed now (after 100 ms), ending a running one.
     void start();
@@ -43,4 +44,4 @@ private:
     bool m_done = true;
 };
 
-}  // namespace zo::sale
+} // namespace zo::sale

@@ -19,4 +19,4 @@ inline const QColor kMoneyGreen(192, 220, 192);
 // The hover card's background (colour value 14024703: red 255, green 255, blue 213).
 inline const QColor kCardCream(0xFF, 0xFF, 0xD5);
 
-}  // namespace zo::sale
+} // namespace zo::sale

@@ -24,16 +24,17 @@ namespace {
 // The room the description column leaves to the amount column and the grid's frame.
 constexpr int kAmountAndFrameWidth = 155;
 
-}  // namespace
+} // namespace
 
 SaleGridEditor::SaleGridEditor(ZoConnection* c, QWidget* parent)
-    : QWidget(parent), m_db(c)
+    : QWidget(parent)
+    , m_db(c)
 {
     sgdSale = new QTableWidget(1, kColumns, this);
     sgdSale->setObjectName(QStringLiteral("sgdSale"));
-    sgdSale->setHorizontalHeaderLabels({ QStringLiteral("No."), QStringLiteral("Stock ID"), QStringLiteral("Description"),
-                                         QStringLiteral("Qty"), QStringLiteral("Adjustment"), QStringLiteral("Unit Price"),
-                                         QStringLiteral("Amount") });
+    sgdSale->setHorizontalHeaderLabels({ QStringLiteral("No."), QStringLiteral("Stock ID"),
+        QStringLiteral("Description"), QStringLiteral("Qty"), QStringLiteral("Adjustment"),
+        QStringLiteral("Unit Price"), QStringLiteral("Amount") });
     sgdSale->verticalHeader()->hide();
     sgdSale->verticalHeader()->setDefaultSectionSize(20);
     sgdSale->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -98,8 +99,8 @@ void SaleGridEditor::refreshGrid()
         QStringList texts;
         if (has) {
             const SaleLine& l = m_sale.line(r);
-            texts = { QString::number(r + 1), l.stockId, l.description, QString::number(l.qty), l.adjustment.toText(),
-                      l.unitPrice.toText(), l.amount().toText() };
+            texts = { QString::number(r + 1), l.stockId, l.description, QString::number(l.qty),
+                l.adjustment.toText(), l.unitPrice.toText(), l.amount().toText() };
         }
         for (int c = 0; c < kColumns; ++c) {
             QTableWidgetItem* item = sgdSale->item(r, c);
@@ -306,10 +307,12 @@ void SaleGridEditor::addProduct(const ResultRow& r, bool scanned)
         SoundMessageDlg(QStringLiteral("The selected item is already added!"), MsgKind::Warning, mbOK);
         return;
     case AddResult::SaleFull:
-        SoundMessageDlg(QStringLiteral("A sale takes at most %1 items!").arg(SaleState::kMaxLines), MsgKind::Warning, mbOK);
+        SoundMessageDlg(QStringLiteral("A sale takes at most %1 items!").arg(SaleState::kMaxLines),
+            MsgKind::Warning, mbOK);
         return;
     case AddResult::ProductMissing:
-        SoundMessageDlg(QStringLiteral("The selected item is no longer in the database!"), MsgKind::Warning, mbOK);
+        SoundMessageDlg(
+            QStringLiteral("The selected item is no longer in the database!"), MsgKind::Warning, mbOK);
         return;
     case AddResult::Added:
         break;

@@ -19,7 +19,16 @@ class SaleGridEditor : public QWidget {
     Q_OBJECT
 public:
     // The columns of the sale grid.
-    enum Column { colNo = 0, colStockId, colDescription, colQty, colAdjustment, colUnitPrice, colAmount, kColumns };
+    enum Column {
+        colNo = 0,
+        colStockId,
+        colDescription,
+        colQty,
+        colAdjustment,
+        colUnitPrice,
+        colAmount,
+        kColumns
+    };
 
     // Prices of new lines are read through c.
     explicit SaleGridEditor(ZoConnection* c, QWidget* parent = nullptr);
@@ -66,9 +75,9 @@ private:
 
     ZoConnection* m_db;
     zo::sale::SaleState m_sale;
-    int m_curRow = 0;  // the cell last chosen (row 0 = first line)
+    int m_curRow = 0; // the cell last chosen (row 0 = first line)
     int m_curCol = colNo;
-    zo::Money m_lower;  // the adjustment editor's bounds for its line
+    zo::Money m_lower; // the adjustment editor's bounds for its line
     zo::Money m_upper;
     bool m_updatingGrid = false;
     bool m_leavingEditor = false;

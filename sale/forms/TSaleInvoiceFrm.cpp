@@ -7,14 +7,14 @@
 #include "inventory/core/ListReaders.h"
 #include "sale/SaleModule.h"
 #include "sale/core/PickList.h"
+#include "sale/forms/PosLookupPanel.h"
 #include "sale/forms/ProductInfoLoader.h"
+#include "sale/forms/SaleColours.h"
+#include "sale/forms/SaleGridEditor.h"
 #include "sale/forms/TfPickList.h"
 #include "sale/forms/TfrmRequestList.h"
 #include "sale/forms/TfrmToolTip.h"
 #include "sale/zoSaleExports.h"
-#include "sale/forms/PosLookupPanel.h"
-#include "sale/forms/SaleColours.h"
-#include "sale/forms/SaleGridEditor.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -34,8 +34,9 @@ using namespace zo;
 using namespace zo::sale;
 
 TSaleInvoiceFrm::TSaleInvoiceFrm(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint | Qt::CustomizeWindowHint),
-      m_db(zo::ui::Connection())
+    : QWidget(
+        parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint | Qt::CustomizeWindowHint)
+    , m_db(zo::ui::Connection())
 {
     setObjectName(QStringLiteral("SaleInvoiceFrm"));
     setWindowTitle(QStringLiteral("Sale Transaction"));
@@ -64,10 +65,10 @@ TSaleInvoiceFrm::TSaleInvoiceFrm(QWidget* parent)
     connect(m_lookup, &PosLookupPanel::searchRunning, this, &TSaleInvoiceFrm::searchRunning);
     connect(m_lookup, &PosLookupPanel::advancedSearchRequested, this, [] { ShowSearch(qApp); });
     // The results' suppliers and vehicles are filled after each search; the hover card shows them.
-    m_loader = new ProductInfoLoader(m_lookup->lvwResult, m_db, PosLookupPanel::colQty, PosLookupPanel::colSupplier,
-                                     PosLookupPanel::colVehicles);
+    m_loader = new ProductInfoLoader(m_lookup->lvwResult, m_db, PosLookupPanel::colQty,
+        PosLookupPanel::colSupplier, PosLookupPanel::colVehicles);
     AttachHoverCard(m_lookup->lvwResult, m_db, PosLookupPanel::colQty, PosLookupPanel::colSupplier,
-                    PosLookupPanel::colVehicles);
+        PosLookupPanel::colVehicles);
     connect(m_editor, &SaleGridEditor::totalsChanged, this, &TSaleInvoiceFrm::showTotals);
     connect(m_editor, &SaleGridEditor::lineAdded, this, &TSaleInvoiceFrm::lineAdded);
     connect(m_editor, &SaleGridEditor::cellChosen, this, [this] {
@@ -188,7 +189,8 @@ void TSaleInvoiceFrm::fillCustomers()
 void TSaleInvoiceFrm::syncCustomer()
 {
     const int i = cbxCustomer->currentIndex();
-    m_editor->setCustomer(i >= 0, i >= 0 ? cbxCustomer->itemData(i).toInt() : 0, i >= 0 ? cbxCustomer->itemText(i) : QString());
+    m_editor->setCustomer(
+        i >= 0, i >= 0 ? cbxCustomer->itemData(i).toInt() : 0, i >= 0 ? cbxCustomer->itemText(i) : QString());
 }
 
 // While a search runs, the commands that would leave or change the sale wait for it.
@@ -200,7 +202,8 @@ void TSaleInvoiceFrm::searchRunning(bool running)
     } else {
         m_loader->start();
     }
-    for (QWidget* w : std::initializer_list<QWidget*> { bbnClose, bbnReceipt, bbnVoid, bbnLastPrice, edtOverallDiscount })
+    for (QWidget* w :
+        std::initializer_list<QWidget*> { bbnClose, bbnReceipt, bbnVoid, bbnLastPrice, edtOverallDiscount })
         w->setEnabled(!running);
 }
 
@@ -218,8 +221,10 @@ void TSaleInvoiceFrm::addProduct(const ResultRow& row, bool scanned)
 {
     // A product out of stock is offered to the request list instead.
     if (row.qty == 0) {
-        if (SoundMessageDlg(QStringLiteral("The selected item is out of stock!\n\nDo you want to add to Request List?"),
-                            MsgKind::Confirmation, mbYes | mbNo) == mrYes)
+        if (SoundMessageDlg(
+                QStringLiteral("The selected item is out of stock!\n\nDo you want to add to Request List?"),
+                MsgKind::Confirmation, mbYes | mbNo)
+            == mrYes)
             requestProduct(row);
         return;
     }
@@ -246,8 +251,9 @@ void TSaleInvoiceFrm::requestProduct(const ResultRow& row)
     }
     m_requestList->show();
     const int i = cbxCustomer->currentIndex();
-    m_requestList->addProduct({ row.productId, row.stockId, row.vendorPartId, row.brandName, row.description },
-                              i < 0 ? -1 : cbxCustomer->itemData(i).toInt(), cbxCustomer->currentText());
+    m_requestList->addProduct(
+        { row.productId, row.stockId, row.vendorPartId, row.brandName, row.description },
+        i < 0 ? -1 : cbxCustomer->itemData(i).toInt(), cbxCustomer->currentText());
 }
 
 // ---- Pick lists ------------------------------------------------------------------------------
@@ -257,15 +263,16 @@ void TSaleInvoiceFrm::addHistoryClicked()
     const SaleState& sale = m_editor->sale();
     if (sale.isEmpty() || !m_db)
         return;
-    if (SoundMessageDlg(QStringLiteral("Are you sure to add current sale to history (Pick List)?"), MsgKind::Confirmation,
-                        mbYes | mbNo)
+    if (SoundMessageDlg(QStringLiteral("Are you sure to add current sale to history (Pick List)?"),
+            MsgKind::Confirmation, mbYes | mbNo)
         != mrYes)
         return;
     syncCustomer();
     QString error;
     const int id = ParkSale(*m_db, ShownCustomerId(sale), ParkedLines(sale), &error);
     if (id < 0) {
-        SoundMessageDlg(QStringLiteral("Failed to add the sale to history!\n%1").arg(error), MsgKind::Error, mbOK);
+        SoundMessageDlg(
+            QStringLiteral("Failed to add the sale to history!\n%1").arg(error), MsgKind::Error, mbOK);
         return;
     }
     SoundMessageDlg(ParkedMessage(id), MsgKind::Information, mbOK);
@@ -291,7 +298,8 @@ void TSaleInvoiceFrm::lineAdded(int row, const ResultRow& from)
         return;
     }
     const SaleLine& l = m_editor->sale().line(row);
-    m_pole.displayItem(from.description + QLatin1Char(' ') + from.userRemark, QStringLiteral("Price: RM ") + l.tagPrice.toText());
+    m_pole.displayItem(from.description + QLatin1Char(' ') + from.userRemark,
+        QStringLiteral("Price: RM ") + l.tagPrice.toText());
     m_lookup->selectFirstResult();
     bbnHistory->setEnabled(true);
     offerLastPrice(row);
@@ -328,7 +336,8 @@ void TSaleInvoiceFrm::newSale()
 void TSaleInvoiceFrm::voidClicked()
 {
     if (SoundMessageDlg(QStringLiteral("Are you sure you want to void this sale?"), MsgKind::Confirmation,
-                        mbYes | mbCancel) == mrYes)
+            mbYes | mbCancel)
+        == mrYes)
         newSale();
 }
 
@@ -346,12 +355,13 @@ void TSaleInvoiceFrm::lastPriceClicked()
     const SaleState& sale = m_editor->sale();
     const int row = m_editor->currentLine();
     if (cbxCustomer->currentIndex() < 0 || row < 0 || row >= sale.lineCount()) {
-        SoundMessageDlg(QStringLiteral("Please select a Customer and a Sale Item first!"), MsgKind::Warning, mbOK);
+        SoundMessageDlg(
+            QStringLiteral("Please select a Customer and a Sale Item first!"), MsgKind::Warning, mbOK);
         return;
     }
     const QString msg = LastPriceMessage(LookupLastPrices(m_db, sale.line(row).productId, sale.customerId()));
     SoundMessageDlg(msg.isEmpty() ? QStringLiteral("This customer never buy the selected item before!") : msg,
-                    MsgKind::Information, mbOK);
+        MsgKind::Information, mbOK);
 }
 
 void TSaleInvoiceFrm::closeSaleClicked()
@@ -411,7 +421,8 @@ void TSaleInvoiceFrm::keyPressEvent(QKeyEvent* e)
                 b->click();
             return;
         }
-        if (m_closeSaleDefault && (f == m_editor->sgdSale || f == nullptr || f == this) && bbnCloseSale->isEnabled()) {
+        if (m_closeSaleDefault && (f == m_editor->sgdSale || f == nullptr || f == this)
+            && bbnCloseSale->isEnabled()) {
             bbnCloseSale->click();
             return;
         }

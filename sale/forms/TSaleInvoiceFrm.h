@@ -71,7 +71,7 @@ private:
     zo::sale::PoleDisplay m_pole;
     zo::sale::ProductInfoLoader* m_loader = nullptr;
     QPointer<TfrmRequestList> m_requestList;
-    bool m_quietAdd = false;  // the line comes from the search window
+    bool m_quietAdd = false; // the line comes from the search window
 
     QComboBox* cbxCustomer = nullptr;
     QLabel* pnlTotal = nullptr;
@@ -85,7 +85,7 @@ private:
     QPushButton* bbnClose = nullptr;
     QPushButton* bbnCloseSale = nullptr;
 
-    bool m_autoPrompt = true;        // a customer's different last price is offered
-    bool m_closeSaleDefault = true;  // Enter closes the sale (not while the stock id edit has the focus)
-    bool m_quitting = false;         // Quit pressed: the window may close
+    bool m_autoPrompt = true; // a customer's different last price is offered
+    bool m_closeSaleDefault = true; // Enter closes the sale (not while the stock id edit has the focus)
+    bool m_quitting = false; // Quit pressed: the window may close
 };

@@ -23,7 +23,8 @@ using namespace zo;
 using namespace zo::sale;
 
 TfPickList::TfPickList(QWidget* owner, ZoConnection* c)
-    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint), m_db(c)
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
+    , m_db(c)
 {
     setObjectName(QStringLiteral("fPickList"));
     setWindowTitle(QStringLiteral("Pick List"));
@@ -53,12 +54,13 @@ TfPickList::TfPickList(QWidget* owner, ZoConnection* c)
     find->setColumnStretch(3, 1);
 
     sgdPickData = ui::Named(new QTableWidget(1, kColumns, this), "sgdPickData");
-    sgdPickData->setHorizontalHeaderLabels({ "No.", "Stock ID", "Description", "Qty", "Discount", "Unit Price", "Amount",
-                                             "Qty Verified", "Verified" });
+    sgdPickData->setHorizontalHeaderLabels({ "No.", "Stock ID", "Description", "Qty", "Discount",
+        "Unit Price", "Amount", "Qty Verified", "Verified" });
     const int widths[kColumns] = { 30, 90, 180, 30, 70, 70, 70, 50, 50 };
     // A column is never narrower than its caption.
     for (int i = 0; i < kColumns; ++i)
-        sgdPickData->setColumnWidth(i, std::max(widths[i], sgdPickData->horizontalHeader()->sectionSizeHint(i)));
+        sgdPickData->setColumnWidth(
+            i, std::max(widths[i], sgdPickData->horizontalHeader()->sectionSizeHint(i)));
     sgdPickData->horizontalHeader()->setStretchLastSection(true);
     sgdPickData->verticalHeader()->hide();
     sgdPickData->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -131,8 +133,8 @@ void TfPickList::showItems()
     for (int r = 0; r < m_items.size(); ++r) {
         const PickItem& i = m_items[r];
         const QStringList cells { QString::number(r + 1), i.stockId, i.description, QString::number(i.qty),
-                                  i.discount.toText(), i.unitPrice.toText(), i.amount().toText(),
-                                  QString::number(i.qtyVerified), i.verified() ? QStringLiteral("Yes") : QStringLiteral("NO") };
+            i.discount.toText(), i.unitPrice.toText(), i.amount().toText(), QString::number(i.qtyVerified),
+            i.verified() ? QStringLiteral("Yes") : QStringLiteral("NO") };
         for (int col = 0; col < kColumns; ++col)
             sgdPickData->setItem(r, col, new QTableWidgetItem(cells[col]));
     }
@@ -169,7 +171,8 @@ void TfPickList::bnSearchClick()
             break;
         }
     if (!found) {
-        PlainMessageDlg(QStringLiteral("PickList '%1' not found in the list").arg(text), MsgKind::Error, mbOK);
+        PlainMessageDlg(
+            QStringLiteral("PickList '%1' not found in the list").arg(text), MsgKind::Error, mbOK);
         refreshLists();
     }
     edtSearch->clear();
@@ -196,15 +199,18 @@ void TfPickList::bnProceedClick()
     const int id = selectedPickList();
     if (id < 0 || !m_db)
         return;
-    const bool someOpen = std::any_of(m_items.cbegin(), m_items.cend(), [](const PickItem& i) { return !i.verified(); });
+    const bool someOpen
+        = std::any_of(m_items.cbegin(), m_items.cend(), [](const PickItem& i) { return !i.verified(); });
     if (someOpen
-        && PlainMessageDlg(QStringLiteral("Some items are not verified yet, are you sure you want to proceed?"),
-                           MsgKind::Information, mbYes | mbNo)
+        && PlainMessageDlg(
+               QStringLiteral("Some items are not verified yet, are you sure you want to proceed?"),
+               MsgKind::Information, mbYes | mbNo)
             != mrYes)
         return;
     QString error;
     if (!RemoveVerifiedItems(*m_db, id, m_items, &error)) {
-        PlainMessageDlg(QStringLiteral("Failed to update the pick list!\n%1").arg(error), MsgKind::Error, mbOK);
+        PlainMessageDlg(
+            QStringLiteral("Failed to update the pick list!\n%1").arg(error), MsgKind::Error, mbOK);
         return;
     }
     accept();
@@ -224,13 +230,14 @@ void TfPickList::bnDeleteClick()
     const int id = selectedPickList();
     if (id < 0 || !m_db)
         return;
-    if (PlainMessageDlg(QStringLiteral("Are you sure to delete the selected pick list?"), MsgKind::Confirmation,
-                        mbYes | mbNo)
+    if (PlainMessageDlg(QStringLiteral("Are you sure to delete the selected pick list?"),
+            MsgKind::Confirmation, mbYes | mbNo)
         != mrYes)
         return;
     QString error;
     if (!DeletePickList(*m_db, id, &error))
-        PlainMessageDlg(QStringLiteral("Failed to delete the pick list!\n%1").arg(error), MsgKind::Error, mbOK);
+        PlainMessageDlg(
+            QStringLiteral("Failed to delete the pick list!\n%1").arg(error), MsgKind::Error, mbOK);
     refreshLists();
 }
 

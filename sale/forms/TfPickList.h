@@ -17,8 +17,18 @@ class ZoConnection;
 class TfPickList : public QDialog {
     Q_OBJECT
 public:
-    enum Column { colNo = 0, colStockId, colDescription, colQty, colDiscount, colUnitPrice, colAmount, colQtyVerified,
-                  colVerified, kColumns };
+    enum Column {
+        colNo = 0,
+        colStockId,
+        colDescription,
+        colQty,
+        colDiscount,
+        colUnitPrice,
+        colAmount,
+        colQtyVerified,
+        colVerified,
+        kColumns
+    };
 
     // Reads and writes the pick lists through c; owner is the POS screen.
     TfPickList(QWidget* owner, ZoConnection* c);

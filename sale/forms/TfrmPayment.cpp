@@ -48,11 +48,14 @@ QLabel* label(QWidget* parent, const QString& text, const QRect& r)
     return l;
 }
 
-}  // namespace
+} // namespace
 
 TfrmPayment::TfrmPayment(QWidget* owner, ZoConnection* c, const SaleState& sale, PoleDisplay* pole)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_db(c), m_sale(sale), m_pole(pole)
+    : QDialog(
+        owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+    , m_db(c)
+    , m_sale(sale)
+    , m_pole(pole)
 {
     setObjectName(QStringLiteral("frmPayment"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -72,7 +75,8 @@ TfrmPayment::TfrmPayment(QWidget* owner, ZoConnection* c, const SaleState& sale,
     edtCustomer->hide();
 
     label(this, QStringLiteral("Grand Total (RM):"), QRect(12, 60, 190, 40));
-    pnlGrandTotal = panel(this, "pnlGrandTotal", QStringLiteral("0.00"), QRect(210, 60, 220, 40), Qt::AlignRight);
+    pnlGrandTotal
+        = panel(this, "pnlGrandTotal", QStringLiteral("0.00"), QRect(210, 60, 220, 40), Qt::AlignRight);
     pnlGrandTotal->setFont(arial(22, true));
 
     rbnCash = new QRadioButton(QStringLiteral("Cash"), this);
@@ -92,7 +96,8 @@ TfrmPayment::TfrmPayment(QWidget* owner, ZoConnection* c, const SaleState& sale,
     edtReceived->setAlignment(Qt::AlignRight);
     edtReceived->setGeometry(210, 112, 220, 40);
     // Only digits and '.' can be typed (Backspace still works).
-    edtReceived->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), edtReceived));
+    edtReceived->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), edtReceived));
     edtReceived->installEventFilter(this);
 
     label(this, QStringLiteral("Balance (RM):"), QRect(12, 164, 190, 40));
@@ -169,13 +174,15 @@ void TfrmPayment::FormShow()
     } else {
         bbnDone->setFocus();
     }
-    cbxShowPreview->setChecked(ReadIniBool(QStringLiteral("SALE"), QStringLiteral("PAYMENT_DONE_SHOW_PREVIEW")));
+    cbxShowPreview->setChecked(
+        ReadIniBool(QStringLiteral("SALE"), QStringLiteral("PAYMENT_DONE_SHOW_PREVIEW")));
 }
 
 bool TfrmPayment::eventFilter(QObject* watched, QEvent* event)
 {
     // Entering or clicking the received amount selects all of it.
-    if (watched == edtReceived && (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonRelease))
+    if (watched == edtReceived
+        && (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonRelease))
         QTimer::singleShot(0, edtReceived, [e = edtReceived] { e->selectAll(); });
     return QDialog::eventFilter(watched, event);
 }
@@ -198,14 +205,15 @@ void TfrmPayment::rbnCreditClick()
 void TfrmPayment::edtReceivedChange()
 {
     if (edtReceived->text().isEmpty()) {
-        edtReceived->setText(QStringLiteral("0.00"));  // runs this rule again
+        edtReceived->setText(QStringLiteral("0.00")); // runs this rule again
         edtReceived->selectAll();
         return;
     }
     const BalanceState b = ComputeBalance(edtReceived->text(), m_sale.grandTotal(), rbnCredit->isChecked());
     pnlBalance->setText(b.caption);
     bbnDone->setEnabled(b.doneEnabled);
-    pnlBalance->setStyleSheet(QStringLiteral("QLabel { background-color: %1; }").arg((b.skyBlue ? kSkyBlue : kOwedRed).name()));
+    pnlBalance->setStyleSheet(
+        QStringLiteral("QLabel { background-color: %1; }").arg((b.skyBlue ? kSkyBlue : kOwedRed).name()));
 }
 
 void TfrmPayment::bbnDoneClick()
@@ -255,6 +263,7 @@ void TfrmPayment::bbnDoneClick()
         m_pole->displayItem(t.line1, t.line2);
     }
     PrintSaleReceipt(parentWidget(), m_db, r.saleId, !cbxShowPreview->isChecked());
-    WriteIniBool(QStringLiteral("SALE"), QStringLiteral("PAYMENT_DONE_SHOW_PREVIEW"), cbxShowPreview->isChecked());
+    WriteIniBool(
+        QStringLiteral("SALE"), QStringLiteral("PAYMENT_DONE_SHOW_PREVIEW"), cbxShowPreview->isChecked());
     done(QDialog::Accepted);
 }

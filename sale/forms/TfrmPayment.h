@@ -23,7 +23,8 @@ class TfrmPayment : public QDialog {
 public:
     // Set up from the sale being closed on the POS (owner); the sale is written through c.
     // pole: the POS screen's display (may be null).
-    TfrmPayment(QWidget* owner, ZoConnection* c, const zo::sale::SaleState& sale, zo::sale::PoleDisplay* pole);
+    TfrmPayment(
+        QWidget* owner, ZoConnection* c, const zo::sale::SaleState& sale, zo::sale::PoleDisplay* pole);
     ~TfrmPayment() override;
 
     QLabel* pnlCustomer = nullptr;

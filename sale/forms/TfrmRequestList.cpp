@@ -19,7 +19,8 @@ using namespace zo;
 using namespace zo::sale;
 
 TfrmRequestList::TfrmRequestList(QWidget* owner, ZoConnection* c)
-    : QDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint), m_db(c)
+    : QDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
+    , m_db(c)
 {
     setObjectName(QStringLiteral("frmRequestList"));
     setWindowTitle(QStringLiteral("Request List"));
@@ -69,7 +70,8 @@ void TfrmRequestList::showItems()
 {
     lvwRequestList->clear();
     for (const RequestItem& i : m_list.items()) {
-        auto* row = new QTreeWidgetItem(lvwRequestList, { i.stockId, i.vendorPartId, i.brand, i.description });
+        auto* row
+            = new QTreeWidgetItem(lvwRequestList, { i.stockId, i.vendorPartId, i.brand, i.description });
         row->setData(1, Qt::UserRole, i.productId);
     }
 }
@@ -80,7 +82,8 @@ bool TfrmRequestList::saveRequest()
         return true;
     QString error;
     if (!m_list.save(*m_db, ZO_SC(GetSessionUserID), QDateTime::currentDateTime(), &error)) {
-        ui::LogEvent(QStringLiteral("Insert record into PRODUCT_REQUEST table failed!"), QStringLiteral("SALE"), 3);
+        ui::LogEvent(
+            QStringLiteral("Insert record into PRODUCT_REQUEST table failed!"), QStringLiteral("SALE"), 3);
         SoundMessageDlg(QStringLiteral("Failed to insert product request record!"), MsgKind::Error, mbOK);
         return false;
     }
@@ -102,7 +105,8 @@ void TfrmRequestList::bbnPrintClick()
 
 void TfrmRequestList::bbnCloseClick()
 {
-    if (SoundMessageDlg(QStringLiteral("Do you want to save the Request List?"), MsgKind::Confirmation, mbYes | mbNo)
+    if (SoundMessageDlg(
+            QStringLiteral("Do you want to save the Request List?"), MsgKind::Confirmation, mbYes | mbNo)
         == mrYes)
         saveRequest();
     hide();

@@ -62,9 +62,11 @@ QString itemText(const SaleItemRow& r)
     return (r.lowMargin ? QStringLiteral("* ") : QString()) + stockId + QStringLiteral(" - ") + r.description;
 }
 
-}  // namespace
+} // namespace
 
-TfrmSaleHistory::TfrmSaleHistory(QWidget* parent) : QWidget(parent), m_db(*ui::Connection())
+TfrmSaleHistory::TfrmSaleHistory(QWidget* parent)
+    : QWidget(parent)
+    , m_db(*ui::Connection())
 {
     ui::SetUpModuleWindow(this, QStringLiteral("frmSaleHistory"), QStringLiteral("Sale History"), 600);
     auto* root = new QHBoxLayout(this);
@@ -81,11 +83,13 @@ TfrmSaleHistory::TfrmSaleHistory(QWidget* parent) : QWidget(parent), m_db(*ui::C
     dateRow->addWidget(dtpDate, 1);
     left->addLayout(dateRow);
     auto* countRow = new QHBoxLayout;
-    lblTotalSale = ui::AddTotalCount(countRow, this, QStringLiteral("Total No. of Sales:"), QStringLiteral("lblTotalSale"));
+    lblTotalSale = ui::AddTotalCount(
+        countRow, this, QStringLiteral("Total No. of Sales:"), QStringLiteral("lblTotalSale"));
     left->addLayout(countRow);
-    lvwList = list(this, "lvwList", { QStringLiteral("Time"), QStringLiteral("Sale ID"), QStringLiteral("Sales Person ID"),
-                                      QStringLiteral("Customer") },
-                   { 64, 48, 100, 76 });
+    lvwList = list(this, "lvwList",
+        { QStringLiteral("Time"), QStringLiteral("Sale ID"), QStringLiteral("Sales Person ID"),
+            QStringLiteral("Customer") },
+        { 64, 48, 100, 76 });
     left->addWidget(lvwList, 1);
 
     auto* summary = new QGroupBox(QStringLiteral("Day Summary"), this);
@@ -125,13 +129,13 @@ TfrmSaleHistory::TfrmSaleHistory(QWidget* parent) : QWidget(parent), m_db(*ui::C
     auto* dv = new QVBoxLayout(details);
     auto* dg = new QGridLayout;
     const QStringList captions = { QStringLiteral("Sale ID:"), QStringLiteral("Sales Person ID:"),
-                                   QStringLiteral("Date / Time:"), QStringLiteral("Customer:"), QStringLiteral("Total:"),
-                                   QStringLiteral("Discount:"), QStringLiteral("Grand Total:"),
-                                   QStringLiteral("Payment Received:"), QStringLiteral("Balance Returned:") };
-    QLabel** fields[] = { &lblSaleId, &lblUserId, &lblDateTime, &lblCustomer, &lblTotal, &lblDiscount, &lblGrandTotal,
-                          &lblPayment, &lblBalance };
+        QStringLiteral("Date / Time:"), QStringLiteral("Customer:"), QStringLiteral("Total:"),
+        QStringLiteral("Discount:"), QStringLiteral("Grand Total:"), QStringLiteral("Payment Received:"),
+        QStringLiteral("Balance Returned:") };
+    QLabel** fields[] = { &lblSaleId, &lblUserId, &lblDateTime, &lblCustomer, &lblTotal, &lblDiscount,
+        &lblGrandTotal, &lblPayment, &lblBalance };
     const char* names[] = { "lblSaleId", "lblUserId", "lblDateTime", "lblCustomer", "lblTotal", "lblDiscount",
-                            "lblGrandTotal", "lblPayment", "lblBalance" };
+        "lblGrandTotal", "lblPayment", "lblBalance" };
     for (int i = 0; i < 9; ++i) {
         *fields[i] = value(details, names[i]);
         const int row = i < 4 ? i : i - 4, col = i < 4 ? 0 : 2;
@@ -142,10 +146,9 @@ TfrmSaleHistory::TfrmSaleHistory(QWidget* parent) : QWidget(parent), m_db(*ui::C
     dg->setColumnStretch(3, 1);
     dv->addLayout(dg);
     lvwSaleItems = list(details, "lvwSaleItems",
-                        { QStringLiteral("No."), QStringLiteral("Item"), QStringLiteral("Qty"),
-                          QStringLiteral("Adjustment"), QStringLiteral("Unit Price"), QStringLiteral("Amount"),
-                          QStringLiteral("Qty Returned") },
-                        { 28, 96, 32, 74, 64, 56, 86 });
+        { QStringLiteral("No."), QStringLiteral("Item"), QStringLiteral("Qty"), QStringLiteral("Adjustment"),
+            QStringLiteral("Unit Price"), QStringLiteral("Amount"), QStringLiteral("Qty Returned") },
+        { 28, 96, 32, 74, 64, 56, 86 });
     lvwSaleItems->setSelectionMode(QAbstractItemView::ExtendedSelection);
     dv->addWidget(lvwSaleItems, 1);
     auto* itemButtons = new QHBoxLayout;
@@ -322,8 +325,8 @@ void TfrmSaleHistory::returnItems()
     QVector<ReturnLine> lines;
     for (const SaleItemRow& r : selectedItems())
         if (r.returnable() > 0)
-            lines.append({ r.saleItemId, r.productId, itemText(r), r.returnable(), r.returnable(), r.adjustment,
-                           r.priceSold });
+            lines.append({ r.saleItemId, r.productId, itemText(r), r.returnable(), r.returnable(),
+                r.adjustment, r.priceSold });
     if (lines.isEmpty())
         return;
     TfrmSaleReturned dialog(this, m_db, *s, lines);
@@ -340,15 +343,17 @@ void TfrmSaleHistory::deleteItems()
     if (!s || chosen.isEmpty())
         return;
     if (HasLaterActivity(m_db, s->customerId, s->time)) {
-        SoundMessageDlg(QStringLiteral("The customer has made a payment or returned a stock after this sale!\n\n"
-                                       "Delete is not allowed."),
-                        MsgKind::Warning, mbOK);
+        SoundMessageDlg(
+            QStringLiteral("The customer has made a payment or returned a stock after this sale!\n\n"
+                           "Delete is not allowed."),
+            MsgKind::Warning, mbOK);
         return;
     }
-    if (SoundMessageDlg(QStringLiteral("Are you sure you want to delete these items permanently?\n\nIf you click "
-                                       "'OK', the items will be deleted from the system permanently and will not be "
-                                       "traceable and recoverable. You are recommended to use 'Return' instead."),
-                        MsgKind::Warning, mbOK | mbCancel)
+    if (SoundMessageDlg(
+            QStringLiteral("Are you sure you want to delete these items permanently?\n\nIf you click "
+                           "'OK', the items will be deleted from the system permanently and will not be "
+                           "traceable and recoverable. You are recommended to use 'Return' instead."),
+            MsgKind::Warning, mbOK | mbCancel)
         != mrOk)
         return;
     QVector<int> ids;
@@ -357,18 +362,20 @@ void TfrmSaleHistory::deleteItems()
     const int saleId = s->id;
     const CorrectionResult r = DeleteSaleItems(m_db, saleId, ids, QDate::currentDate());
     if (!r.ok()) {
-        const bool fault = r.status == CorrectionStatus::UpdateFailed || r.status == CorrectionStatus::StockFailed
-            || r.status == CorrectionStatus::SaveFailed;
-        SoundMessageDlg(CorrectionNotMadeMessage(r, QStringLiteral("Delete")), fault ? MsgKind::Error : MsgKind::Warning,
-                        mbOK);
+        const bool fault = r.status == CorrectionStatus::UpdateFailed
+            || r.status == CorrectionStatus::StockFailed || r.status == CorrectionStatus::SaveFailed;
+        SoundMessageDlg(CorrectionNotMadeMessage(r, QStringLiteral("Delete")),
+            fault ? MsgKind::Error : MsgKind::Warning, mbOK);
         return;
     }
     for (int id : r.deletedItems)
-        ui::LogEvent(QStringLiteral("SALE_ITEM record with ID '%1' deleted!").arg(id), QStringLiteral("Sale"), 1);
+        ui::LogEvent(
+            QStringLiteral("SALE_ITEM record with ID '%1' deleted!").arg(id), QStringLiteral("Sale"), 1);
     if (r.saleDeleted) {
-        ui::LogEvent(QStringLiteral("SALE record with ID '%1' deleted!").arg(saleId), QStringLiteral("Sale"), 1);
+        ui::LogEvent(
+            QStringLiteral("SALE record with ID '%1' deleted!").arg(saleId), QStringLiteral("Sale"), 1);
         ui::LogEvent(QStringLiteral("ACCOUNT_RECEIVABLE record with SALE_ID '%1' deleted!").arg(saleId),
-                     QStringLiteral("Sale"), 1);
+            QStringLiteral("Sale"), 1);
     }
     loadDay(dtpDate->date(), saleId);
 }
@@ -384,33 +391,35 @@ void TfrmSaleHistory::editItem()
         return;
     }
     if (HasLaterActivity(m_db, s->customerId, s->time)) {
-        SoundMessageDlg(QStringLiteral("The customer has made a payment or returned a stock after this sale!\n\n"
-                                       "Edit is not allowed."),
-                        MsgKind::Warning, mbOK);
+        SoundMessageDlg(
+            QStringLiteral("The customer has made a payment or returned a stock after this sale!\n\n"
+                           "Edit is not allowed."),
+            MsgKind::Warning, mbOK);
         return;
     }
     const SaleItemRow& line = chosen.first();
     if (line.qtyReturned > 0) {
         SoundMessageDlg(QStringLiteral("The selected item has been returned before!\n\nEdit is not allowed."),
-                        MsgKind::Warning, mbOK);
+            MsgKind::Warning, mbOK);
         return;
     }
     const PriceBounds bounds = ReadPriceBounds(m_db, line.productId);
     TfrmSaleHistoryEdit dialog(this, itemText(line), line.qty - line.qtyReturned, line.adjustment,
-                               line.priceSold - line.adjustment, bounds.minPrice, bounds.tagPrice);
+        line.priceSold - line.adjustment, bounds.minPrice, bounds.tagPrice);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const int saleId = s->id;
-    const CorrectionResult r = EditSaleItem(m_db, saleId, line.saleItemId, dialog.qty(), dialog.adjustment(),
-                                            QDate::currentDate());
+    const CorrectionResult r = EditSaleItem(
+        m_db, saleId, line.saleItemId, dialog.qty(), dialog.adjustment(), QDate::currentDate());
     if (!r.ok()) {
-        const bool fault = r.status == CorrectionStatus::UpdateFailed || r.status == CorrectionStatus::StockFailed
-            || r.status == CorrectionStatus::SaveFailed;
-        SoundMessageDlg(CorrectionNotMadeMessage(r, QStringLiteral("Edit")), fault ? MsgKind::Error : MsgKind::Warning,
-                        mbOK);
+        const bool fault = r.status == CorrectionStatus::UpdateFailed
+            || r.status == CorrectionStatus::StockFailed || r.status == CorrectionStatus::SaveFailed;
+        SoundMessageDlg(CorrectionNotMadeMessage(r, QStringLiteral("Edit")),
+            fault ? MsgKind::Error : MsgKind::Warning, mbOK);
         return;
     }
-    ui::LogEvent(QStringLiteral("SALE_ITEM record with ID '%1' edited!").arg(line.saleItemId), QStringLiteral("Sale"), 1);
+    ui::LogEvent(QStringLiteral("SALE_ITEM record with ID '%1' edited!").arg(line.saleItemId),
+        QStringLiteral("Sale"), 1);
     loadDay(dtpDate->date(), saleId);
 }
 

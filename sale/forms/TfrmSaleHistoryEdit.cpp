@@ -2,10 +2,10 @@
 
 #include "foundation/ui/FormCommon.h"
 
-#include <QKeyEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,12 +25,16 @@ QLabel* valueLabel(QWidget* parent, const char* name)
     return l;
 }
 
-}  // namespace
+} // namespace
 
-TfrmSaleHistoryEdit::TfrmSaleHistoryEdit(QWidget* parent, const QString& item, int maxQty, Money soldAdjustment,
-                                         Money baseUnitPrice, Money minPrice, Money tagPrice)
-    : QDialog(parent), m_maxQty(maxQty), m_soldAdjustment(soldAdjustment), m_baseUnitPrice(baseUnitPrice),
-      m_minAdjustment(minPrice - baseUnitPrice), m_maxAdjustment(tagPrice - baseUnitPrice)
+TfrmSaleHistoryEdit::TfrmSaleHistoryEdit(QWidget* parent, const QString& item, int maxQty,
+    Money soldAdjustment, Money baseUnitPrice, Money minPrice, Money tagPrice)
+    : QDialog(parent)
+    , m_maxQty(maxQty)
+    , m_soldAdjustment(soldAdjustment)
+    , m_baseUnitPrice(baseUnitPrice)
+    , m_minAdjustment(minPrice - baseUnitPrice)
+    , m_maxAdjustment(tagPrice - baseUnitPrice)
 {
     setObjectName(QStringLiteral("frmSaleHistoryEdit"));
     setWindowTitle(QStringLiteral("Edit Sale History"));
@@ -72,8 +76,8 @@ TfrmSaleHistoryEdit::TfrmSaleHistoryEdit(QWidget* parent, const QString& item, i
     lblOriAdjustment = valueLabel(original, "lblOriAdjustment");
     lblOriUnitPrice = valueLabel(original, "lblOriUnitPrice");
     lblOriAmount = valueLabel(original, "lblOriAmount");
-    const QStringList captions = { QStringLiteral("Qty:"), QStringLiteral("Adjustment:"), QStringLiteral("Unit Price:"),
-                                   QStringLiteral("Amount:") };
+    const QStringList captions = { QStringLiteral("Qty:"), QStringLiteral("Adjustment:"),
+        QStringLiteral("Unit Price:"), QStringLiteral("Amount:") };
     QLabel* values[] = { lblOriQty, lblOriAdjustment, lblOriUnitPrice, lblOriAmount };
     for (int i = 0; i < 4; ++i) {
         ori->addWidget(new QLabel(captions[i], original), i, 0);
@@ -115,7 +119,10 @@ TfrmSaleHistoryEdit::TfrmSaleHistoryEdit(QWidget* parent, const QString& item, i
     speQty->setFocus();
 }
 
-int TfrmSaleHistoryEdit::qty() const { return speQty->value(); }
+int TfrmSaleHistoryEdit::qty() const
+{
+    return speQty->value();
+}
 
 Money TfrmSaleHistoryEdit::adjustment() const
 {

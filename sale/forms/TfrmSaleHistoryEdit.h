@@ -17,7 +17,7 @@ public:
     // maxQty: the quantity sold; soldAdjustment: the line's adjustment; baseUnitPrice: the
     // unit price without it; minPrice / tagPrice: the product's bounds for the unit price.
     TfrmSaleHistoryEdit(QWidget* parent, const QString& item, int maxQty, zo::Money soldAdjustment,
-                        zo::Money baseUnitPrice, zo::Money minPrice, zo::Money tagPrice);
+        zo::Money baseUnitPrice, zo::Money minPrice, zo::Money tagPrice);
 
     QLabel* lblItem = nullptr;
     QSpinBox* speQty = nullptr;

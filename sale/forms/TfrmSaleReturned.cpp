@@ -41,12 +41,14 @@ QTableWidgetItem* cell(const QString& text, bool right = false)
     return it;
 }
 
-}  // namespace
+} // namespace
 
-TfrmSaleReturned::TfrmSaleReturned(QWidget* parent, ZoConnection& c, const DaySale& sale,
-                                   const QVector<ReturnLine>& lines)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_db(c), m_sale(sale),
-      m_lines(lines)
+TfrmSaleReturned::TfrmSaleReturned(
+    QWidget* parent, ZoConnection& c, const DaySale& sale, const QVector<ReturnLine>& lines)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_db(c)
+    , m_sale(sale)
+    , m_lines(lines)
 {
     setObjectName(QStringLiteral("frmSaleReturned"));
     setWindowTitle(QStringLiteral("Sale Item Returned"));
@@ -63,9 +65,9 @@ TfrmSaleReturned::TfrmSaleReturned(QWidget* parent, ZoConnection& c, const DaySa
 
     sgdReturn = new QTableWidget(int(m_lines.size()), 6, this);
     sgdReturn->setObjectName(QStringLiteral("sgdReturn"));
-    sgdReturn->setHorizontalHeaderLabels({ QStringLiteral("No."), QStringLiteral("Item"), QStringLiteral("Qty"),
-                                           QStringLiteral("Discount"), QStringLiteral("Unit Price"),
-                                           QStringLiteral("Amount") });
+    sgdReturn->setHorizontalHeaderLabels(
+        { QStringLiteral("No."), QStringLiteral("Item"), QStringLiteral("Qty"), QStringLiteral("Discount"),
+            QStringLiteral("Unit Price"), QStringLiteral("Amount") });
     sgdReturn->verticalHeader()->hide();
     const int widths[] = { 26, 249, 47, 65, 92, 88 };
     for (int i = 0; i < 6; ++i)
@@ -148,8 +150,9 @@ TfrmSaleReturned::TfrmSaleReturned(QWidget* parent, ZoConnection& c, const DaySa
         CustomerLedger ledger(&m_db);
         const std::optional<Money> outstanding = ledger.currentOutstanding(m_sale.customerId);
         if (!outstanding)
-            SoundMessageDlg(QStringLiteral("The customer's outstanding balance could not be read!\n\n") + ledger.lastError(),
-                            MsgKind::Error, mbOK);
+            SoundMessageDlg(QStringLiteral("The customer's outstanding balance could not be read!\n\n")
+                    + ledger.lastError(),
+                MsgKind::Error, mbOK);
         m_outstanding = outstanding.value_or(Money());
     }
     refreshAmounts(false);

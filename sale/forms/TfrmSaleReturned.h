@@ -19,7 +19,7 @@ class TfrmSaleReturned : public QDialog {
     Q_OBJECT
 public:
     TfrmSaleReturned(QWidget* parent, ZoConnection& c, const zo::sale::DaySale& sale,
-                     const QVector<zo::sale::ReturnLine>& lines);
+        const QVector<zo::sale::ReturnLine>& lines);
 
     QLabel* pnlCustomer = nullptr;
     QTableWidget* sgdReturn = nullptr;

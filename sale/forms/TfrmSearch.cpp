@@ -43,11 +43,12 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
 TfrmSearch::TfrmSearch(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint | Qt::CustomizeWindowHint),
-      m_db(ui::Connection())
+    : QWidget(
+        parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint | Qt::CustomizeWindowHint)
+    , m_db(ui::Connection())
 {
     setObjectName(QStringLiteral("frmSearch"));
     setWindowTitle(QStringLiteral("Search"));
@@ -91,8 +92,8 @@ TfrmSearch::TfrmSearch(QWidget* parent)
     lvwSearchResult->setUniformRowHeights(true);
     lvwSearchResult->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvwSearchResult->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lvwSearchResult->setHeaderLabels({ "Stock ID", "Vendor Part ID", "Qty", "UOM", "Category", "Brand", "Description",
-                                       "Location", "U.Price", "Supplier", "Vehicles" });
+    lvwSearchResult->setHeaderLabels({ "Stock ID", "Vendor Part ID", "Qty", "UOM", "Category", "Brand",
+        "Description", "Location", "U.Price", "Supplier", "Vehicles" });
     lvwSearchResult->setColumnWidth(colStockId, 100);
     lvwSearchResult->setColumnWidth(colVendor, lvwSearchResult->header()->sectionSizeHint(colVendor) + 8);
     lvwSearchResult->setColumnWidth(colQty, 40);
@@ -125,7 +126,8 @@ TfrmSearch::TfrmSearch(QWidget* parent)
     bottom->addWidget(bbnAdd, 0, 0);
     bottom->addWidget(new QLabel(QStringLiteral("selected item to current sale"), this), 0, 1);
     bottom->addWidget(bbnShowEdit, 1, 0);
-    bottom->addWidget(new QLabel(QStringLiteral("selected item to Edit Product and Stock window"), this), 1, 1);
+    bottom->addWidget(
+        new QLabel(QStringLiteral("selected item to Edit Product and Stock window"), this), 1, 1);
     bottom->setColumnStretch(2, 1);
     bottom->addWidget(bbnNew, 0, 3);
     bottom->addWidget(bbnClose, 1, 3);
@@ -174,14 +176,17 @@ void TfrmSearch::search()
 
     int n = 0;
     QString error;
-    const bool ok = SearchProducts(*m_db, edtKeyword->text(), cbxSearchIn->currentIndex(), [&](const SearchHit& h) {
-        if (m_stopRequested || m_quitting)
-            return false;
-        addHit(h);
-        if (++n % kBatchRows == 0)
-            QCoreApplication::processEvents();
-        return !m_stopRequested && !m_quitting;
-    }, &error);
+    const bool ok = SearchProducts(
+        *m_db, edtKeyword->text(), cbxSearchIn->currentIndex(),
+        [&](const SearchHit& h) {
+            if (m_stopRequested || m_quitting)
+                return false;
+            addHit(h);
+            if (++n % kBatchRows == 0)
+                QCoreApplication::processEvents();
+            return !m_stopRequested && !m_quitting;
+        },
+        &error);
     if (!ok)
         SoundMessageDlg(QStringLiteral("The search failed!\n%1").arg(error), MsgKind::Error, mbOK);
     lvwSearchResult->sortItems(m_sortColumn, Qt::AscendingOrder);
@@ -198,17 +203,17 @@ void TfrmSearch::search()
 
 void TfrmSearch::addHit(const SearchHit& h)
 {
-    auto* item = new SearchItem(lvwSearchResult, { h.stockId, h.vendorPartId, QString::number(h.qty), h.unitMeasure,
-                                                   h.category, h.brand, h.description, h.location, h.unitPrice.toText(),
-                                                   QString(), QString() });
+    auto* item = new SearchItem(lvwSearchResult,
+        { h.stockId, h.vendorPartId, QString::number(h.qty), h.unitMeasure, h.category, h.brand,
+            h.description, h.location, h.unitPrice.toText(), QString(), QString() });
     item->setData(colVendor, Qt::UserRole, h.productId);
     item->setTextAlignment(colPrice, Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void TfrmSearch::enableControls(bool on)
 {
-    for (QWidget* w : std::initializer_list<QWidget*> { edtKeyword, cbxSearchIn, bbnNew, bbnClose, bbnAdd, bbnShowEdit,
-                                                        lvwSearchResult })
+    for (QWidget* w : std::initializer_list<QWidget*> {
+             edtKeyword, cbxSearchIn, bbnNew, bbnClose, bbnAdd, bbnShowEdit, lvwSearchResult })
         w->setEnabled(on);
 }
 

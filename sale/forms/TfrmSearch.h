@@ -25,8 +25,20 @@ class TfrmSearch : public QWidget {
     Q_OBJECT
 public:
     // The list's columns; the product id is attached to the vendor part id.
-    enum Column { colStockId = 0, colVendor, colQty, colUom, colCategory, colBrand, colDescription, colLocation,
-                  colPrice, colSupplier, colVehicles, kColumns };
+    enum Column {
+        colStockId = 0,
+        colVendor,
+        colQty,
+        colUom,
+        colCategory,
+        colBrand,
+        colDescription,
+        colLocation,
+        colPrice,
+        colSupplier,
+        colVehicles,
+        kColumns
+    };
 
     explicit TfrmSearch(QWidget* parent = nullptr);
 

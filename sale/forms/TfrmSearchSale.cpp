@@ -27,8 +27,18 @@ namespace {
 const QColor kLightKhaki(0xDE, 0xD7, 0x9E);
 // Rows added between two looks at pending window messages.
 constexpr int kBatch = 50;
-enum Column { ColSaleId, ColTime, ColStockId, ColVendor, ColCategory, ColBrand, ColDescription, ColQty, ColPrice,
-              ColCustomer };
+enum Column {
+    ColSaleId,
+    ColTime,
+    ColStockId,
+    ColVendor,
+    ColCategory,
+    ColBrand,
+    ColDescription,
+    ColQty,
+    ColPrice,
+    ColCustomer
+};
 
 // Sorts by the column's text: two numbers by value, other texts without regard to case.
 class ResultItem : public QTreeWidgetItem {
@@ -46,9 +56,11 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
-TfrmSearchSale::TfrmSearchSale(QWidget* parent, ZoConnection& c) : QDialog(parent), m_db(c)
+TfrmSearchSale::TfrmSearchSale(QWidget* parent, ZoConnection& c)
+    : QDialog(parent)
+    , m_db(c)
 {
     setObjectName(QStringLiteral("frmSearchSale"));
     setWindowTitle(QStringLiteral("Search Sale History"));
@@ -89,10 +101,10 @@ TfrmSearchSale::TfrmSearchSale(QWidget* parent, ZoConnection& c) : QDialog(paren
     lvwSearchResult = new QTreeWidget(this);
     lvwSearchResult->setObjectName(QStringLiteral("lvwSearchResult"));
     lvwSearchResult->setRootIsDecorated(false);
-    lvwSearchResult->setHeaderLabels({ QStringLiteral("Sale ID"), QStringLiteral("Date/Time"), QStringLiteral("Stock ID"),
-                                       QStringLiteral("Vendor Part ID"), QStringLiteral("Category"),
-                                       QStringLiteral("Brand"), QStringLiteral("Description"), QStringLiteral("Qty"),
-                                       QStringLiteral("Price Sold"), QStringLiteral("Customer") });
+    lvwSearchResult->setHeaderLabels({ QStringLiteral("Sale ID"), QStringLiteral("Date/Time"),
+        QStringLiteral("Stock ID"), QStringLiteral("Vendor Part ID"), QStringLiteral("Category"),
+        QStringLiteral("Brand"), QStringLiteral("Description"), QStringLiteral("Qty"),
+        QStringLiteral("Price Sold"), QStringLiteral("Customer") });
     lvwSearchResult->headerItem()->setTextAlignment(ColPrice, Qt::AlignRight | Qt::AlignVCenter);
     const int widths[] = { 62, 138, 82, 98, 84, 60, 110, 40, 72, 110 };
     for (int i = 0; i < 10; ++i)
@@ -112,7 +124,8 @@ TfrmSearchSale::TfrmSearchSale(QWidget* parent, ZoConnection& c) : QDialog(paren
     bbnShowEdit = new QPushButton(QStringLiteral("&Show"), this);
     bbnShowEdit->setObjectName(QStringLiteral("bbnShowEdit"));
     bottom->addWidget(bbnShowEdit);
-    bottom->addWidget(new QLabel(QStringLiteral("selected item to Sale History window and close this window"), this), 1);
+    bottom->addWidget(
+        new QLabel(QStringLiteral("selected item to Sale History window and close this window"), this), 1);
     root->addLayout(bottom);
 
     connect(bbnSearch, &QPushButton::clicked, this, &TfrmSearchSale::searchClicked);
@@ -150,44 +163,45 @@ void TfrmSearchSale::search()
     bbnSearch->setText(QStringLiteral("Stop"));
     int added = 0;
     const bool ok = SearchSaleItems(m_db, edtKeyword->text(), SearchKind(cbxSearchIn->currentIndex()),
-                                    [this, &added](const SaleItemHit& h) {
-                                        if (m_stop)
-                                            return false;
-                                        auto* it = new ResultItem(lvwSearchResult);
-                                        it->setText(ColSaleId, QString::number(h.saleId));
-                                        it->setData(ColSaleId, Qt::UserRole, h.saleId);
-                                        it->setText(ColTime, h.time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
-                                        it->setText(ColStockId, ZO_IN(GetStockID, h.productId, h.categoryCode, h.brandCode));
-                                        it->setText(ColVendor, h.vendorPartId);
-                                        it->setText(ColCategory, h.category);
-                                        it->setText(ColBrand, h.brand);
-                                        it->setText(ColDescription, h.description);
-                                        it->setText(ColQty, QString::number(h.qty));
-                                        it->setText(ColPrice, h.priceSold.toText());
-                                        it->setTextAlignment(ColPrice, Qt::AlignRight | Qt::AlignVCenter);
-                                        it->setText(ColCustomer, h.customer);
-                                        if (added % 2)
-                                            for (int c2 = 0; c2 < 10; ++c2)
-                                                it->setBackground(c2, kLightKhaki);
-                                        if (++added % kBatch == 0)
-                                            QApplication::processEvents();
-                                        return !m_stop;
-                                    });
+        [this, &added](const SaleItemHit& h) {
+            if (m_stop)
+                return false;
+            auto* it = new ResultItem(lvwSearchResult);
+            it->setText(ColSaleId, QString::number(h.saleId));
+            it->setData(ColSaleId, Qt::UserRole, h.saleId);
+            it->setText(ColTime, h.time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+            it->setText(ColStockId, ZO_IN(GetStockID, h.productId, h.categoryCode, h.brandCode));
+            it->setText(ColVendor, h.vendorPartId);
+            it->setText(ColCategory, h.category);
+            it->setText(ColBrand, h.brand);
+            it->setText(ColDescription, h.description);
+            it->setText(ColQty, QString::number(h.qty));
+            it->setText(ColPrice, h.priceSold.toText());
+            it->setTextAlignment(ColPrice, Qt::AlignRight | Qt::AlignVCenter);
+            it->setText(ColCustomer, h.customer);
+            if (added % 2)
+                for (int c2 = 0; c2 < 10; ++c2)
+                    it->setBackground(c2, kLightKhaki);
+            if (++added % kBatch == 0)
+                QApplication::processEvents();
+            return !m_stop;
+        });
     m_searching = false;
     bbnSearch->setEnabled(true);
     enableControls(true);
     QApplication::restoreOverrideCursor();
     bbnSearch->setText(QStringLiteral("&Search"));
     if (!ok)
-        SoundMessageDlg(QStringLiteral("The search could not be completed!\n\n") + m_db.lastError(), MsgKind::Error, mbOK);
+        SoundMessageDlg(QStringLiteral("The search could not be completed!\n\n") + m_db.lastError(),
+            MsgKind::Error, mbOK);
     else if (!m_stop)
         lblResult->setText(QStringLiteral("%1 items found").arg(lvwSearchResult->topLevelItemCount()));
 }
 
 void TfrmSearchSale::enableControls(bool enabled)
 {
-    for (QWidget* w : std::initializer_list<QWidget*> { edtKeyword, cbxSearchIn, bbnNew, bbnClose, bbnShowEdit,
-                                                        lvwSearchResult })
+    for (QWidget* w : std::initializer_list<QWidget*> {
+             edtKeyword, cbxSearchIn, bbnNew, bbnClose, bbnShowEdit, lvwSearchResult })
         w->setEnabled(enabled);
 }
 
@@ -203,7 +217,8 @@ void TfrmSearchSale::show_()
 {
     QTreeWidgetItem* it = lvwSearchResult->currentItem();
     if (!it || !it->isSelected()) {
-        SoundMessageDlg(QStringLiteral("Please select an item from the search result first!"), MsgKind::Warning, mbOK);
+        SoundMessageDlg(
+            QStringLiteral("Please select an item from the search result first!"), MsgKind::Warning, mbOK);
         return;
     }
     const DaySale sale = ReadSale(m_db, it->data(ColSaleId, Qt::UserRole).toInt());

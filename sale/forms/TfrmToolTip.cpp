@@ -24,7 +24,8 @@ constexpr int kPhotoSize = 249;
 }
 
 TfrmToolTip::TfrmToolTip(QWidget* owner, ZoConnection* c)
-    : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus), m_db(c)
+    : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
+    , m_db(c)
 {
     setObjectName(QStringLiteral("frmToolTip"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -103,8 +104,8 @@ void TfrmToolTip::loadPhoto(int productId)
     lblLocation->setText(card.location);
     QImage photo;
     if (!card.photo.isEmpty() && photo.loadFromData(card.photo))
-        imgPhoto->setPixmap(QPixmap::fromImage(photo.scaled(kPhotoSize, kPhotoSize, Qt::KeepAspectRatio,
-                                                            Qt::SmoothTransformation)));
+        imgPhoto->setPixmap(QPixmap::fromImage(
+            photo.scaled(kPhotoSize, kPhotoSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     else
         imgPhoto->clear();
 }
@@ -119,7 +120,8 @@ void TfrmToolTip::copyTexts(QTreeWidgetItem* item)
         lblVehicles->setText(item->text(m_vehiclesColumn));
 }
 
-void TfrmToolTip::showFor(QTreeWidget* list, QTreeWidgetItem* item, int idColumn, int supplierColumn, int vehiclesColumn)
+void TfrmToolTip::showFor(
+    QTreeWidget* list, QTreeWidgetItem* item, int idColumn, int supplierColumn, int vehiclesColumn)
 {
     m_list = list;
     m_supplierColumn = supplierColumn;
@@ -161,9 +163,13 @@ namespace {
 class HoverFilter : public QObject {
 public:
     HoverFilter(QTreeWidget* list, ZoConnection* c, int idColumn, int supplierColumn, int vehiclesColumn)
-        : QObject(list), m_list(list), m_db(c), m_id(idColumn), m_supplier(supplierColumn), m_vehicles(vehiclesColumn)
-    {
-    }
+        : QObject(list)
+        , m_list(list)
+        , m_db(c)
+        , m_id(idColumn)
+        , m_supplier(supplierColumn)
+        , m_vehicles(vehiclesColumn)
+    { }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
@@ -172,7 +178,8 @@ protected:
             auto* me = static_cast<QMouseEvent*>(event);
             if (!Windows().frmToolTip)
                 Windows().frmToolTip = new TfrmToolTip(m_list->window(), m_db);
-            Windows().frmToolTip->showFor(m_list, m_list->itemAt(me->position().toPoint()), m_id, m_supplier, m_vehicles);
+            Windows().frmToolTip->showFor(
+                m_list, m_list->itemAt(me->position().toPoint()), m_id, m_supplier, m_vehicles);
         } else if (event->type() == QEvent::Leave && Windows().frmToolTip) {
             Windows().frmToolTip->hide();
         }
@@ -185,7 +192,7 @@ private:
     int m_id, m_supplier, m_vehicles;
 };
 
-}  // namespace
+} // namespace
 
 void AttachHoverCard(QTreeWidget* list, ZoConnection* c, int idColumn, int supplierColumn, int vehiclesColumn)
 {
@@ -194,4 +201,4 @@ void AttachHoverCard(QTreeWidget* list, ZoConnection* c, int idColumn, int suppl
     list->viewport()->installEventFilter(new HoverFilter(list, c, idColumn, supplierColumn, vehiclesColumn));
 }
 
-}  // namespace zo::sale
+} // namespace zo::sale

@@ -37,7 +37,8 @@ public:
 
     // The list's item under the mouse: the card beside it, filled from the item. idColumn holds
     // the product id (Qt::UserRole); supplierColumn and vehiclesColumn the loader's texts.
-    void showFor(QTreeWidget* list, QTreeWidgetItem* item, int idColumn, int supplierColumn, int vehiclesColumn);
+    void showFor(
+        QTreeWidget* list, QTreeWidgetItem* item, int idColumn, int supplierColumn, int vehiclesColumn);
 
 private:
     void followMouse();
@@ -56,6 +57,7 @@ namespace zo::sale {
 
 // Drives the hover card from a result list: the card (one per library, owned by the first
 // window that needs it) follows the mouse over the list's items.
-void AttachHoverCard(QTreeWidget* list, ZoConnection* c, int idColumn, int supplierColumn, int vehiclesColumn);
+void AttachHoverCard(
+    QTreeWidget* list, ZoConnection* c, int idColumn, int supplierColumn, int vehiclesColumn);
 
-}  // namespace zo::sale
+} // namespace zo::sale

@@ -12,14 +12,15 @@ namespace {
 const QString kPurged = QStringLiteral("Records purged from Event Log.");
 const QString kPurgeFailed = QStringLiteral("Error while purging records from Event Log.");
 
-}  // namespace
+} // namespace
 
 bool InsertEvent(ZoConnection& db, const QString& event, const QString& module, int eventType)
 {
     const int n = db.execute(
-        QStringLiteral("INSERT INTO EVENTLOG (EVENT, MODULE, EVENT_TYPE, USER_ID, COMPUTER) VALUES (?, ?, ?, ?, ?)"),
+        QStringLiteral(
+            "INSERT INTO EVENTLOG (EVENT, MODULE, EVENT_TYPE, USER_ID, COMPUTER) VALUES (?, ?, ?, ?, ?)"),
         { event.left(4000), module.left(255), eventType, session().userId.left(255),
-          QSysInfo::machineHostName().left(255) });
+            QSysInfo::machineHostName().left(255) });
     return n == 1;
 }
 
@@ -53,7 +54,10 @@ bool PurgeFirstEvents(ZoConnection& db, qint64 count)
     return true;
 }
 
-QString PurgeDateText(const QDate& d) { return d.toString(QStringLiteral("yyyy.MM.dd")); }
+QString PurgeDateText(const QDate& d)
+{
+    return d.toString(QStringLiteral("yyyy.MM.dd"));
+}
 
 bool PurgeEventsBetween(ZoConnection& db, const QDate& from, const QDate& to)
 {
@@ -74,8 +78,8 @@ bool PurgeEventsBetween(ZoConnection& db, const QDate& from, const QDate& to)
 
 QList<QStringList> ReadEventLogTexts(ZoConnection& db)
 {
-    static const char* const columns[kEventLogColumns] = { "ID", "DATE_TIME_CREATED", "EVENT", "MODULE",
-        "EVENT_TYPE", "USER_ID", "COMPUTER" };
+    static const char* const columns[kEventLogColumns]
+        = { "ID", "DATE_TIME_CREATED", "EVENT", "MODULE", "EVENT_TYPE", "USER_ID", "COMPUTER" };
     QList<QStringList> rows;
     auto ds = db.query(QStringLiteral("SELECT * FROM EVENTLOG ORDER BY DATE_TIME_CREATED, ID"));
     rows.reserve(ds->recordCount());
@@ -91,4 +95,4 @@ QList<QStringList> ReadEventLogTexts(ZoConnection& db)
     return rows;
 }
 
-}  // namespace zo::sc
+} // namespace zo::sc

@@ -31,4 +31,4 @@ inline constexpr int kEventLogColumns = 7;
 // unset). No rows when the log could not be read.
 QList<QStringList> ReadEventLogTexts(ZoConnection& db);
 
-}  // namespace zo::sc
+} // namespace zo::sc

@@ -16,7 +16,7 @@ bool ready()
 constexpr unsigned long long kOpsLimit = crypto_pwhash_OPSLIMIT_INTERACTIVE;
 constexpr size_t kMemLimit = crypto_pwhash_MEMLIMIT_INTERACTIVE;
 
-}  // namespace
+} // namespace
 
 QString HashPassword(const QString& password)
 {
@@ -24,7 +24,8 @@ QString HashPassword(const QString& password)
         return {};
     const QByteArray p = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, p.constData(), static_cast<unsigned long long>(p.size()), kOpsLimit, kMemLimit) != 0)
+    if (crypto_pwhash_str(out, p.constData(), static_cast<unsigned long long>(p.size()), kOpsLimit, kMemLimit)
+        != 0)
         return {};
     return QString::fromLatin1(out);
 }
@@ -35,7 +36,8 @@ bool VerifyPassword(const QString& password, const QString& storedHash)
         return false;
     const QByteArray h = storedHash.toLatin1();
     const QByteArray p = password.toUtf8();
-    return crypto_pwhash_str_verify(h.constData(), p.constData(), static_cast<unsigned long long>(p.size())) == 0;
+    return crypto_pwhash_str_verify(h.constData(), p.constData(), static_cast<unsigned long long>(p.size()))
+        == 0;
 }
 
-}  // namespace zo
+} // namespace zo

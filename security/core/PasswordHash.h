@@ -10,4 +10,4 @@ QString HashPassword(const QString& password);
 // True when password matches a stored hash.
 bool VerifyPassword(const QString& password, const QString& storedHash);
 
-}  // namespace zo
+} // namespace zo

@@ -13,7 +13,8 @@ QList<FeatureNode> readBranches(ZoConnection& db, const QString& path)
 {
     QList<FeatureNode> nodes;
     auto ds = db.query(
-        QStringLiteral("SELECT ID, DISPLAY_NAME FROM FEATURE WHERE PARENT_HIERARCHY = ? ORDER BY ID"), { path });
+        QStringLiteral("SELECT ID, DISPLAY_NAME FROM FEATURE WHERE PARENT_HIERARCHY = ? ORDER BY ID"),
+        { path });
     for (ds->first(); !ds->eof(); ds->next()) {
         FeatureNode n;
         n.id = ds->field(QStringLiteral("ID")).asInteger();
@@ -25,7 +26,7 @@ QList<FeatureNode> readBranches(ZoConnection& db, const QString& path)
     return nodes;
 }
 
-}  // namespace
+} // namespace
 
 QList<FeatureNode> ReadFeatureTree(ZoConnection& db)
 {
@@ -50,7 +51,8 @@ int FeatureCount(ZoConnection& db)
 
 QVector<int> ReadPermittedLevels(ZoConnection& db, int featureId)
 {
-    const QVariant v = db.queryValue(QStringLiteral("SELECT USER_LEVEL_IDS FROM FEATURE WHERE ID = ?"), { featureId });
+    const QVariant v
+        = db.queryValue(QStringLiteral("SELECT USER_LEVEL_IDS FROM FEATURE WHERE ID = ?"), { featureId });
     TDynamicArrayInt ids;
     try {
         SplitToIntArray(v.toString(), ids);
@@ -68,21 +70,26 @@ QString LevelName(ZoConnection& db, int levelId)
 bool StorePermittedLevels(ZoConnection& db, int featureId, const QVector<int>& levelIds)
 {
     return db.execute(QStringLiteral("UPDATE FEATURE SET USER_LEVEL_IDS = ? WHERE ID = ?"),
-               { IntArrayToStr(levelIds, QLatin1Char(';')), featureId }) >= 0;
+               { IntArrayToStr(levelIds, QLatin1Char(';')), featureId })
+        >= 0;
 }
 
 bool ApplyToSubFeatures(ZoConnection& db, int featureId)
 {
-    auto ds = db.query(QStringLiteral("SELECT PARENT_HIERARCHY, USER_LEVEL_IDS FROM FEATURE WHERE ID = ?"), { featureId });
+    auto ds = db.query(
+        QStringLiteral("SELECT PARENT_HIERARCHY, USER_LEVEL_IDS FROM FEATURE WHERE ID = ?"), { featureId });
     ds->first();
     if (!ds->lastError().isEmpty() || ds->eof())
         return false;
-    const QString path = ds->field(QStringLiteral("PARENT_HIERARCHY")).asString() + QLatin1Char(';') + QString::number(featureId);
+    const QString path = ds->field(QStringLiteral("PARENT_HIERARCHY")).asString() + QLatin1Char(';')
+        + QString::number(featureId);
     const ZoField levels = ds->field(QStringLiteral("USER_LEVEL_IDS"));
     // The path holds only digits and ';', so the pattern below has no wildcard but its own.
-    return db.execute(
-               QStringLiteral("UPDATE FEATURE SET USER_LEVEL_IDS = ? WHERE PARENT_HIERARCHY = ? OR PARENT_HIERARCHY LIKE ?"),
-               { levels.isNull() ? QVariant() : QVariant(levels.asString()), path, path + QStringLiteral(";%") }) >= 0;
+    return db.execute(QStringLiteral("UPDATE FEATURE SET USER_LEVEL_IDS = ? WHERE PARENT_HIERARCHY = ? OR "
+                                     "PARENT_HIERARCHY LIKE ?"),
+               { levels.isNull() ? QVariant() : QVariant(levels.asString()), path,
+                   path + QStringLiteral(";%") })
+        >= 0;
 }
 
-}  // namespace zo::sc
+} // namespace zo::sc

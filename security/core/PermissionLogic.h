@@ -28,4 +28,4 @@ bool StorePermittedLevels(ZoConnection& db, int featureId, const QVector<int>& l
 // Gives every feature below this one its stored permitted levels.
 bool ApplyToSubFeatures(ZoConnection& db, int featureId);
 
-}  // namespace zo::sc
+} // namespace zo::sc

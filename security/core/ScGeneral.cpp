@@ -11,7 +11,10 @@ Session& session()
     return s;
 }
 
-bool LoggedIn() { return !session().userId.isEmpty(); }
+bool LoggedIn()
+{
+    return !session().userId.isEmpty();
+}
 
 QString& ModuleName()
 {
@@ -19,7 +22,10 @@ QString& ModuleName()
     return name;
 }
 
-void ReadModuleName() { ModuleName() = LangText(3000); }
+void ReadModuleName()
+{
+    ModuleName() = LangText(3000);
+}
 
 QString LangText(int id)
 {
@@ -39,4 +45,4 @@ bool WriteEventText(ZoConnection& db, const QString& text, int eventType)
     return InsertEvent(db, text, ModuleName(), eventType);
 }
 
-}  // namespace zo::sc
+} // namespace zo::sc

@@ -12,10 +12,10 @@ namespace zo::sc {
 inline constexpr int MaxActiveUsers = 10;
 
 struct Session {
-    QString userId;        // exactly as typed at the last successful login; empty when logged out
-    int userLevelId = 0;   // USER_LEVEL_ID of that user; 0 when logged out
+    QString userId; // exactly as typed at the last successful login; empty when logged out
+    int userLevelId = 0; // USER_LEVEL_ID of that user; 0 when logged out
     int loginAttempts = 0; // Login clicks since the library loaded; never reset
-    bool loggedOutNoticeShown = false;  // "nobody logged in" shown once per logged-out spell
+    bool loggedOutNoticeShown = false; // "nobody logged in" shown once per logged-out spell
 };
 
 Session& session();
@@ -37,4 +37,4 @@ inline constexpr int kError = 3;
 bool WriteEvent(ZoConnection& db, int textId, int eventType = kInformation);
 bool WriteEventText(ZoConnection& db, const QString& text, int eventType = kInformation);
 
-}  // namespace zo::sc
+} // namespace zo::sc

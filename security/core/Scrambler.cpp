@@ -24,7 +24,7 @@ int hexDigit(QChar c)
     return -1;
 }
 
-}  // namespace
+} // namespace
 
 QString EncryptWithKey(const QString& s, std::uint16_t key)
 {
@@ -62,4 +62,4 @@ QString DecryptWithKey(const QString& s, std::uint16_t key)
     return QString::fromLatin1(plain);
 }
 
-}  // namespace zo
+} // namespace zo

@@ -16,4 +16,4 @@ QString EncryptWithKey(const QString& s, std::uint16_t key);
 // Stops at the first piece that is not a hexadecimal number and returns what was decoded so far.
 QString DecryptWithKey(const QString& s, std::uint16_t key);
 
-}  // namespace zo
+} // namespace zo

@@ -20,36 +20,39 @@ constexpr const char* kSessionVariable = "ZO_SESSION_USER";
 // carries their id (also when another workstation of the same user has logged out). A login
 // that may not see other logins' attachments (neither SYSDBA, the database's owner nor
 // RDB$ADMIN) counts instead the marks that a heartbeat renewed within the age limit.
-constexpr const char* kLiveSessionsSql =
-    "SELECT COUNT(*) AS ACTIVE FROM USERS U"
-    " WHERE U.USER_ID <> ?"
-    " AND (EXISTS (SELECT 1 FROM MON$CONTEXT_VARIABLES V"
-    "              WHERE V.MON$VARIABLE_NAME = 'ZO_SESSION_USER' AND V.MON$VARIABLE_VALUE = U.USER_ID)"
-    "      OR (NOT EXISTS (SELECT 1 FROM MON$DATABASE D"
-    "                      WHERE D.MON$OWNER = CURRENT_USER OR CURRENT_USER = 'SYSDBA'"
-    "                         OR CURRENT_ROLE = 'RDB$ADMIN')"
-    "          AND U.LAST_ACTIVE >= DATEADD(SECOND, -CAST(? AS INTEGER), CURRENT_TIMESTAMP)))";
+constexpr const char* kLiveSessionsSql
+    = "SELECT COUNT(*) AS ACTIVE FROM USERS U"
+      " WHERE U.USER_ID <> ?"
+      " AND (EXISTS (SELECT 1 FROM MON$CONTEXT_VARIABLES V"
+      "              WHERE V.MON$VARIABLE_NAME = 'ZO_SESSION_USER' AND V.MON$VARIABLE_VALUE = U.USER_ID)"
+      "      OR (NOT EXISTS (SELECT 1 FROM MON$DATABASE D"
+      "                      WHERE D.MON$OWNER = CURRENT_USER OR CURRENT_USER = 'SYSDBA'"
+      "                         OR CURRENT_ROLE = 'RDB$ADMIN')"
+      "          AND U.LAST_ACTIVE >= DATEADD(SECOND, -CAST(? AS INTEGER), CURRENT_TIMESTAMP)))";
 
-}  // namespace
+} // namespace
 
 void MarkSessionAttachment(ZoConnection& db, const QString& userId)
 {
     db.queryValue(QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', ?, ?) FROM RDB$DATABASE"),
-                  { QString::fromLatin1(kSessionVariable), userId.isEmpty() ? QVariant() : QVariant(userId) });
+        { QString::fromLatin1(kSessionVariable), userId.isEmpty() ? QVariant() : QVariant(userId) });
 }
 
 bool StorePassword(ZoConnection& db, const QString& userId, const QString& password)
 {
     const QString hash = HashPassword(password);
     return !hash.isEmpty()
-        && db.execute(QStringLiteral("UPDATE USERS SET USER_PASSWORD = ? WHERE USER_ID = ?"), { hash, userId }) >= 1;
+        && db.execute(
+               QStringLiteral("UPDATE USERS SET USER_PASSWORD = ? WHERE USER_ID = ?"), { hash, userId })
+        >= 1;
 }
 
-bool PasswordMatches(ZoConnection& db, const QString& userId, const QString& password, int* userLevelId,
-                     bool* disabled)
+bool PasswordMatches(
+    ZoConnection& db, const QString& userId, const QString& password, int* userLevelId, bool* disabled)
 {
     auto ds = db.query(
-        QStringLiteral("SELECT USER_PASSWORD, USER_LEVEL_ID, ACCOUNT_DISABLED FROM USERS WHERE USER_ID = ?"), { userId });
+        QStringLiteral("SELECT USER_PASSWORD, USER_LEVEL_ID, ACCOUNT_DISABLED FROM USERS WHERE USER_ID = ?"),
+        { userId });
     int matches = 0;
     for (ds->first(); !ds->eof(); ds->next()) {
         if (!VerifyPassword(password, ds->field(QStringLiteral("USER_PASSWORD")).asString()))
@@ -82,7 +85,8 @@ LoginCheck CheckLogin(ZoConnection& db, const QString& userId, const QString& pa
     auto ds = db.query(QString::fromLatin1(kLiveSessionsSql), { userId, kHeartbeatAgeLimitSeconds });
     ds->first();
     // An unanswered count refuses rather than lets in.
-    const int active = ds->lastError().isEmpty() ? ds->field(QStringLiteral("ACTIVE")).asInteger() : MaxActiveUsers;
+    const int active
+        = ds->lastError().isEmpty() ? ds->field(QStringLiteral("ACTIVE")).asInteger() : MaxActiveUsers;
     r.verdict = active < MaxActiveUsers ? LoginVerdict::Accepted : LoginVerdict::TooManyActive;
     return r;
 }
@@ -95,7 +99,8 @@ void BeginSession(ZoConnection& db, const QString& userId, int userLevelId)
     s.loggedOutNoticeShown = false;
     WriteEvent(db, 3206);
     MarkSessionAttachment(db, userId);
-    db.execute(QStringLiteral("UPDATE USERS SET LAST_ACTIVE = CURRENT_TIMESTAMP(0) WHERE USER_ID = ?"), { userId });
+    db.execute(
+        QStringLiteral("UPDATE USERS SET LAST_ACTIVE = CURRENT_TIMESTAMP(0) WHERE USER_ID = ?"), { userId });
 }
 
 void KeepSessionAlive(ZoConnection& db, const QString& userId)
@@ -104,7 +109,8 @@ void KeepSessionAlive(ZoConnection& db, const QString& userId)
     if (userId.isEmpty() || !db.isConnected() || db.inTransaction())
         return;
     MarkSessionAttachment(db, userId);
-    db.execute(QStringLiteral("UPDATE USERS SET LAST_ACTIVE = CURRENT_TIMESTAMP(0) WHERE USER_ID = ?"), { userId });
+    db.execute(
+        QStringLiteral("UPDATE USERS SET LAST_ACTIVE = CURRENT_TIMESTAMP(0) WHERE USER_ID = ?"), { userId });
 }
 
 void EndSession(ZoConnection& db)
@@ -129,13 +135,14 @@ bool FeatureAllowed(ZoConnection& db, const QString& featureCode)
         }
         return false;
     }
-    auto ds = db.query(QStringLiteral("SELECT USER_LEVEL_IDS FROM FEATURE WHERE FEATURE_CODE = ?"), { featureCode });
+    auto ds = db.query(
+        QStringLiteral("SELECT USER_LEVEL_IDS FROM FEATURE WHERE FEATURE_CODE = ?"), { featureCode });
     for (ds->first(); !ds->eof(); ds->next()) {
         TDynamicArrayInt levels;
         try {
             SplitToIntArray(ds->field(QStringLiteral("USER_LEVEL_IDS")).asString(), levels);
         } catch (const std::invalid_argument&) {
-            continue;  // a damaged list permits nobody
+            continue; // a damaged list permits nobody
         }
         if (levels.contains(s.userLevelId))
             return true;
@@ -143,4 +150,4 @@ bool FeatureAllowed(ZoConnection& db, const QString& featureCode)
     return false;
 }
 
-}  // namespace zo::sc
+} // namespace zo::sc

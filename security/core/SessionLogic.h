@@ -9,22 +9,22 @@ namespace zo::sc {
 
 enum class LoginVerdict {
     Accepted,
-    NotAlphaNumeric,   // a field is empty or holds other characters than letters and digits
-    WrongCredentials,  // no single user with that id and password
+    NotAlphaNumeric, // a field is empty or holds other characters than letters and digits
+    WrongCredentials, // no single user with that id and password
     AccountDisabled,
-    TooManyActive,     // MaxActiveUsers other users are logged in on live attachments
+    TooManyActive, // MaxActiveUsers other users are logged in on live attachments
 };
 
 struct LoginCheck {
     LoginVerdict verdict = LoginVerdict::WrongCredentials;
-    int userLevelId = 0;  // of the matching user, when the credentials hold
+    int userLevelId = 0; // of the matching user, when the credentials hold
 };
 
 LoginCheck CheckLogin(ZoConnection& db, const QString& userId, const QString& password);
 
 // True when exactly one USERS row has this id and its stored hash matches the password.
 bool PasswordMatches(ZoConnection& db, const QString& userId, const QString& password,
-                     int* userLevelId = nullptr, bool* disabled = nullptr);
+    int* userLevelId = nullptr, bool* disabled = nullptr);
 // Stores a new password (as its hash) for the user; false when no row took it.
 bool StorePassword(ZoConnection& db, const QString& userId, const QString& password);
 
@@ -47,4 +47,4 @@ void KeepSessionAlive(ZoConnection& db, const QString& userId);
 // Nobody logged in: false, and the message 3402 once until the next login.
 bool FeatureAllowed(ZoConnection& db, const QString& featureCode);
 
-}  // namespace zo::sc
+} // namespace zo::sc

@@ -7,21 +7,25 @@ namespace zo::sc {
 QVector<UserLevelRow> ReadUserLevels(ZoConnection& db, LevelOrder order)
 {
     QVector<UserLevelRow> levels;
-    auto ds = db.query(order == LevelOrder::ByName ? QStringLiteral("SELECT ID, NAME FROM USER_LEVEL ORDER BY NAME")
-                                                   : QStringLiteral("SELECT ID, NAME FROM USER_LEVEL ORDER BY ID"));
+    auto ds = db.query(order == LevelOrder::ByName
+            ? QStringLiteral("SELECT ID, NAME FROM USER_LEVEL ORDER BY NAME")
+            : QStringLiteral("SELECT ID, NAME FROM USER_LEVEL ORDER BY ID"));
     for (ds->first(); !ds->eof(); ds->next())
-        levels.append({ ds->field(QStringLiteral("ID")).asInteger(), ds->field(QStringLiteral("NAME")).asString() });
+        levels.append(
+            { ds->field(QStringLiteral("ID")).asInteger(), ds->field(QStringLiteral("NAME")).asString() });
     return levels;
 }
 
 LevelSave AddUserLevel(ZoConnection& db, const QString& name, int* newId)
 {
-    const QVariant count = db.queryValue(QStringLiteral("SELECT COUNT(*) FROM USER_LEVEL WHERE NAME = ?"), { name });
+    const QVariant count
+        = db.queryValue(QStringLiteral("SELECT COUNT(*) FROM USER_LEVEL WHERE NAME = ?"), { name });
     if (!count.isValid())
         return LevelSave::Failed;
     if (count.toInt() != 0)
         return LevelSave::NameTaken;
-    const qint64 id = db.insertReturningId(QStringLiteral("INSERT INTO USER_LEVEL (NAME) VALUES (?) RETURNING ID"), { name });
+    const qint64 id = db.insertReturningId(
+        QStringLiteral("INSERT INTO USER_LEVEL (NAME) VALUES (?) RETURNING ID"), { name });
     if (id < 0)
         return LevelSave::Failed;
     if (newId)
@@ -48,4 +52,4 @@ bool DeleteUserLevel(ZoConnection& db, int id)
     return db.execute(QStringLiteral("DELETE FROM USER_LEVEL WHERE ID = ?"), { id }) >= 0;
 }
 
-}  // namespace zo::sc
+} // namespace zo::sc

@@ -25,4 +25,4 @@ LevelSave AddUserLevel(ZoConnection& db, const QString& name, int* newId);
 LevelSave RenameUserLevel(ZoConnection& db, int id, const QString& name);
 bool DeleteUserLevel(ZoConnection& db, int id);
 
-}  // namespace zo::sc
+} // namespace zo::sc

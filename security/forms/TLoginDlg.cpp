@@ -61,7 +61,10 @@ TLoginDlg::TLoginDlg(ZoConnection& db, QWidget* parent)
     edtUserID->setFocus();
 }
 
-QString TLoginDlg::userId() const { return edtUserID->text(); }
+QString TLoginDlg::userId() const
+{
+    return edtUserID->text();
+}
 
 void TLoginDlg::bbLoginClick()
 {

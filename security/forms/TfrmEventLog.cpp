@@ -19,7 +19,8 @@ TfrmEventLog::TfrmEventLog(ZoConnection& db, QWidget* parent)
     , m_db(db)
 {
     setObjectName(QStringLiteral("frmEventLog"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint);
+    setWindowFlags(
+        Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint);
     dbgEventLog = new QTableWidget(this);
     dbgEventLog->setObjectName(QStringLiteral("dbgEventLog"));
     dbgEventLog->setEditTriggers(QAbstractItemView::NoEditTriggers);

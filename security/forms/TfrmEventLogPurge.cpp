@@ -88,7 +88,8 @@ void TfrmEventLogPurge::enableChoice()
 
 void TfrmEventLogPurge::setAllEnabled(bool on)
 {
-    for (QWidget* w : std::initializer_list<QWidget*> { rbAll, rbFirstRecords, rbDates, bbPurge, bbClose, bbHelp })
+    for (QWidget* w :
+        std::initializer_list<QWidget*> { rbAll, rbFirstRecords, rbDates, bbPurge, bbClose, bbHelp })
         w->setEnabled(on);
     if (on) {
         enableChoice();
@@ -109,7 +110,8 @@ void TfrmEventLogPurge::bbPurgeClick()
         if (ok)
             SoundMessageDlg(done, MsgKind::Information, mbOK, 0);
         else
-            SoundMessageDlg(QStringLiteral("Error occurred while purging records from Event Log!"), MsgKind::Error, mbOK, 0);
+            SoundMessageDlg(QStringLiteral("Error occurred while purging records from Event Log!"),
+                MsgKind::Error, mbOK, 0);
     };
     if (rbAll->isChecked()) {
         report(PurgeAllEvents(m_db), QStringLiteral("Records purged from Event Log."));
@@ -126,11 +128,13 @@ void TfrmEventLogPurge::bbPurgeClick()
         const QDate from = dtpFrom->date();
         const QDate to = dtpTo->date();
         if (to < from) {
-            SoundMessageDlg(QStringLiteral("Date From must be earlier than Date To!"), MsgKind::Warning, mbOK, 0);
+            SoundMessageDlg(
+                QStringLiteral("Date From must be earlier than Date To!"), MsgKind::Warning, mbOK, 0);
             focusAfter = dtpFrom;
         } else {
             report(PurgeEventsBetween(m_db, from, to),
-                QStringLiteral("Records from %1 to %2 purged from Event Log.").arg(PurgeDateText(from), PurgeDateText(to)));
+                QStringLiteral("Records from %1 to %2 purged from Event Log.")
+                    .arg(PurgeDateText(from), PurgeDateText(to)));
         }
     }
     setAllEnabled(true);

@@ -22,7 +22,7 @@ namespace {
 constexpr int kIdRole = Qt::UserRole;
 
 void addNodes(QTreeWidgetItem* parent, QTreeWidget* tree, const QList<FeatureNode>& nodes, QVector<int>& ids,
-              const QIcon& closed)
+    const QIcon& closed)
 {
     for (const FeatureNode& n : nodes) {
         auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
@@ -34,7 +34,7 @@ void addNodes(QTreeWidgetItem* parent, QTreeWidget* tree, const QList<FeatureNod
     }
 }
 
-}  // namespace
+} // namespace
 
 TfrmPermission::TfrmPermission(ZoConnection& db, QWidget* parent)
     : QDialog(parent)
@@ -117,7 +117,8 @@ TfrmPermission::TfrmPermission(ZoConnection& db, QWidget* parent)
         item->setData(kIdRole, level.id);
     }
     FeatureNodeIDs.reserve(FeatureCount(m_db));
-    addNodes(nullptr, tvFeature, ReadFeatureTree(m_db), FeatureNodeIDs, style()->standardIcon(QStyle::SP_DirClosedIcon));
+    addNodes(nullptr, tvFeature, ReadFeatureTree(m_db), FeatureNodeIDs,
+        style()->standardIcon(QStyle::SP_DirClosedIcon));
 
     connect(tvFeature, &QTreeWidget::itemExpanded, this,
         [this](QTreeWidgetItem* i) { i->setIcon(0, style()->standardIcon(QStyle::SP_DirOpenIcon)); });

@@ -21,7 +21,7 @@ namespace {
 
 const QString kExists = QStringLiteral("User Level already exists!");
 
-}  // namespace
+} // namespace
 
 TfrmUserLevel::TfrmUserLevel(ZoConnection& db, QWidget* parent)
     : QDialog(parent)

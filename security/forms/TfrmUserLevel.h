@@ -48,5 +48,5 @@ private:
     QLabel* lblTotalUserLevel;
 
     QVector<zo::sc::UserLevelRow> m_levels;
-    bool m_appending = false;  // an empty row was appended by New and not added yet
+    bool m_appending = false; // an empty row was appended by New and not added yet
 };

@@ -19,4 +19,4 @@ std::optional<QString> AskNewPassword(QWidget* parent)
     return dlg.password();
 }
 
-}  // namespace zo::us
+} // namespace zo::us

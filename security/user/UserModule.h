@@ -23,4 +23,4 @@ ModuleWindows& Windows();
 // The Password Dialog over the user manager: the new password typed twice, nothing when cancelled.
 std::optional<QString> AskNewPassword(QWidget* parent);
 
-}  // namespace zo::us
+} // namespace zo::us

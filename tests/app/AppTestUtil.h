@@ -20,9 +20,10 @@ namespace apptest {
 
 inline bool addUser(const QString& id, const QString& password, int level)
 {
-    return zo::test::Shared()->execute(
-               QStringLiteral("INSERT INTO USERS (USER_ID, USER_PASSWORD, USER_LEVEL_ID, ACCOUNT_DISABLED) VALUES (?, ?, ?, 0)"),
-               { id, zo::HashPassword(password), level }) == 1;
+    return zo::test::Shared()->execute(QStringLiteral("INSERT INTO USERS (USER_ID, USER_PASSWORD, "
+                                                      "USER_LEVEL_ID, ACCOUNT_DISABLED) VALUES (?, ?, ?, 0)"),
+               { id, zo::HashPassword(password), level })
+        == 1;
 }
 
 // An administrator whose password the login dialog accepts (letters and digits only).
@@ -72,7 +73,10 @@ inline void answerLogin(const QString& user, const QString& password)
         dlg->findChild<QLineEdit*>(QStringLiteral("edtPassword"))->setText(password);
         click(dlg, "bbLogin");
         // A refused login leaves the dialog open: cancel it.
-        QTimer::singleShot(50, dlg, [dlg] { if (dlg->isVisible()) click(dlg, "bbCancel"); });
+        QTimer::singleShot(50, dlg, [dlg] {
+            if (dlg->isVisible())
+                click(dlg, "bbCancel");
+        });
     });
 }
 
@@ -82,4 +86,4 @@ inline bool logIn(const QString& user, const QString& password)
     return ZO_SC(ShowLogin, qApp) && ZO_SC(GetSessionUserID) == user;
 }
 
-}  // namespace apptest
+} // namespace apptest

@@ -19,8 +19,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("name");
-        QTest::newRow("plain") << "/opt/shop/ZOApp" << "APPLICATION-_OPT_SHOP_ZOAPP";
-        QTest::newRow("national letters") << "/home/zoë/ZOApp" << "APPLICATION-_HOME_ZOË_ZOAPP";
+        QTest::newRow("plain") << "/opt/shop/ZOApp"
+                               << "APPLICATION-_OPT_SHOP_ZOAPP";
+        QTest::newRow("national letters") << "/home/zoë/ZOApp"
+                                          << "APPLICATION-_HOME_ZOË_ZOAPP";
     }
     void mutexName()
     {
@@ -31,7 +33,8 @@ private Q_SLOTS:
 
     void secondCopyOfSameProgramIsRefused()
     {
-        const QString path = QStringLiteral("/tmp/zentoro-test-%1/ZOApp").arg(QCoreApplication::applicationPid());
+        const QString path
+            = QStringLiteral("/tmp/zentoro-test-%1/ZOApp").arg(QCoreApplication::applicationPid());
         SingleInstance first(path);
         QVERIFY(first.isFirstInstance());
         {
@@ -49,15 +52,20 @@ private Q_SLOTS:
 
     void lockIsFreedWhenTheHolderEnds()
     {
-        const QString path = QStringLiteral("/tmp/zentoro-test-%1/ends/ZOApp").arg(QCoreApplication::applicationPid());
-        { SingleInstance first(path); QVERIFY(first.isFirstInstance()); }
+        const QString path
+            = QStringLiteral("/tmp/zentoro-test-%1/ends/ZOApp").arg(QCoreApplication::applicationPid());
+        {
+            SingleInstance first(path);
+            QVERIFY(first.isFirstInstance());
+        }
         SingleInstance again(path);
         QVERIFY(again.isFirstInstance());
     }
 
     void crashedHolderDoesNotBlock()
     {
-        const QString path = QStringLiteral("/tmp/zentoro-test-%1/crash/ZOApp").arg(QCoreApplication::applicationPid());
+        const QString path
+            = QStringLiteral("/tmp/zentoro-test-%1/crash/ZOApp").arg(QCoreApplication::applicationPid());
         const QString lockFile = LockFilePathFor(MutexName(path));
         QFile::remove(lockFile);
         const pid_t child = fork();

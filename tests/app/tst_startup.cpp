@@ -37,7 +37,7 @@ void answerSettings(const QString& path, QStringList* tabsSeen)
         frm->bbClose->click();
     });
 }
-}  // namespace
+} // namespace
 
 class TestStartUp : public QObject {
     Q_OBJECT
@@ -82,7 +82,7 @@ private Q_SLOTS:
         WriteIniString("GENERAL", "DBPATH", ws.filePath("missing.fdb"));
         WriteIniString("GENERAL", "DBUSERNAME", "clerk");
         QStringList tabs;
-        answerSettings(db, &tabs);  // only after the failed first attempt and Yes
+        answerSettings(db, &tabs); // only after the failed first attempt and Yes
         QCOMPARE(RunConnectionLoop(qApp), ConnectOutcome::Connected);
         QCOMPARE(rec.texts(), QStringList { kRetry });
         QCOMPARE(rec.messages.first().buttons, MsgButtons(mbYes | mbNo));
@@ -129,7 +129,8 @@ private Q_SLOTS:
     {
         WriteIniString("GENERAL", "DBPATH", db);
         bool splashDuringLogin = false;
-        apptest::whenShown(QStringLiteral("LoginDlg"), [&](QWidget*) { splashDuringLogin = apptest::shownWindow("FrmSplash"); });
+        apptest::whenShown(QStringLiteral("LoginDlg"),
+            [&](QWidget*) { splashDuringLogin = apptest::shownWindow("FrmSplash"); });
         apptest::answerLogin(apptest::kBoss, apptest::kBossPassword);
         StartOptions o;
         o.pinProcessor = false;

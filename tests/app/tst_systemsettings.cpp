@@ -24,7 +24,9 @@ class TestSystemSettings : public QObject {
 
     QString company(const char* column)
     {
-        return zo::test::Shared()->queryValue(QStringLiteral("SELECT %1 FROM COMPANY").arg(QLatin1String(column))).toString();
+        return zo::test::Shared()
+            ->queryValue(QStringLiteral("SELECT %1 FROM COMPANY").arg(QLatin1String(column)))
+            .toString();
     }
 
 private Q_SLOTS:
@@ -92,8 +94,9 @@ private Q_SLOTS:
         frm.edtServerName->setText("shop-server\n[SALE]\nPOLE_DISPLAY_DEVICE=/dev/ttyS9");
         frm.edtDBPath->setText("/data/new.fdb");
         frm.bbClose->click();
-        QCOMPARE(rec.texts(), QStringList { "Server Name holds a line break or another control character that cannot be "
-                                            "saved. Please retype it on one line." });
+        QCOMPARE(rec.texts(),
+            QStringList { "Server Name holds a line break or another control character that cannot be "
+                          "saved. Please retype it on one line." });
         QVERIFY(frm.isVisible());
         QCOMPARE(ReadIniString("GENERAL", "SERVERNAME"), QStringLiteral("old-server"));
         QCOMPARE(ReadIniString("GENERAL", "DBPATH"), QStringLiteral("/keep.fdb"));
@@ -121,8 +124,9 @@ private Q_SLOTS:
         const QString ini = IniFilePath();
         qputenv("ZENTORO_CONFIG_DIR", configDir);
         QCOMPARE(rec.texts().size(), 1);
-        QVERIFY2(rec.texts().first().startsWith("The connection settings could not be saved in '" + ini + "'"),
-                 qPrintable(rec.texts().first()));
+        QVERIFY2(
+            rec.texts().first().startsWith("The connection settings could not be saved in '" + ini + "'"),
+            qPrintable(rec.texts().first()));
     }
 
     void uncheckingRemoteEmptiesTheServer()
@@ -149,7 +153,7 @@ private Q_SLOTS:
             TfrmSystemSettings frm;
             frm.show();
             QVERIFY(frm.isMenuForm());
-            QVERIFY(frm.isTabShown(frm.tstDBTool));  // the administrator may use it
+            QVERIFY(frm.isTabShown(frm.tstDBTool)); // the administrator may use it
             frm.edtLine1->setText("O'Neil Motor Parts");
             frm.edtLine2->setText("12, Jalan 'Besar'");
             frm.edtLine3->setText("Line three");
@@ -169,7 +173,7 @@ private Q_SLOTS:
             frm.PageControl1->setCurrentWidget(frm.tbsPole);
             QCOMPARE(frm.edtBanner->text(), QStringLiteral("Old banner"));
             frm.edtBanner->setText("Sale: 10% off 'brakes'");
-            frm.PageControl1->setCurrentWidget(frm.tbsCompany);  // leaving the tab keeps the text
+            frm.PageControl1->setCurrentWidget(frm.tbsCompany); // leaving the tab keeps the text
             frm.bbClose->click();
             QCOMPARE(frm.result(), int(QDialog::Accepted));
         }
@@ -186,12 +190,21 @@ private Q_SLOTS:
         TfrmSystemSettings again;
         again.show();
         const std::pair<QLineEdit*, QString> expected[] = {
-            { again.edtLine1, "O'Neil Motor Parts" }, { again.edtLine2, "12, Jalan 'Besar'" },
-            { again.edtLine3, "Line three" }, { again.edtLine4, "Tel: 03-1234" },
-            { again.edtCompanyCode, "ONM" }, { again.edtTagPriceHeader, "O'NEIL" },
-            { again.edtPrefixDO, "DO-" }, { again.edtPrefixCB, "CB-" }, { again.edtPrefixCN, "CN-" },
-            { again.edtPrefixDN, "DN-" }, { again.edtPrefixOR, "OR-" }, { again.edtPrefixInv, "IV-" },
-            { again.edtPrefixAS, "AS-" }, { again.edtCompanyLogo, "/srv/logo.bmp" }, { again.edtDBPath, fx.dbPath },
+            { again.edtLine1, "O'Neil Motor Parts" },
+            { again.edtLine2, "12, Jalan 'Besar'" },
+            { again.edtLine3, "Line three" },
+            { again.edtLine4, "Tel: 03-1234" },
+            { again.edtCompanyCode, "ONM" },
+            { again.edtTagPriceHeader, "O'NEIL" },
+            { again.edtPrefixDO, "DO-" },
+            { again.edtPrefixCB, "CB-" },
+            { again.edtPrefixCN, "CN-" },
+            { again.edtPrefixDN, "DN-" },
+            { again.edtPrefixOR, "OR-" },
+            { again.edtPrefixInv, "IV-" },
+            { again.edtPrefixAS, "AS-" },
+            { again.edtCompanyLogo, "/srv/logo.bmp" },
+            { again.edtDBPath, fx.dbPath },
         };
         for (const auto& [edit, text] : expected)
             QCOMPARE(edit->text(), text);
@@ -213,11 +226,12 @@ private Q_SLOTS:
     {
         TfrmSystemSettings frm;
         frm.show();
-        frm.edtLine1->setText(QString(300, QChar('x')));  // longer than the column
+        frm.edtLine1->setText(QString(300, QChar('x'))); // longer than the column
         frm.edtPrefixDO->setText(QString(60, QChar('d')));
         frm.edtLine2->setText("Second line saved");
         frm.bbClose->click();
-        QCOMPARE(rec.texts(), (QStringList { "Update Company Details failed!", "Update DO Number Prefix failed!" }));
+        QCOMPARE(rec.texts(),
+            (QStringList { "Update Company Details failed!", "Update DO Number Prefix failed!" }));
         QCOMPARE(rec.messages.first().kind, MsgKind::Error);
         QCOMPARE(company("LINE2"), QStringLiteral("Second line saved"));
         QCOMPARE(frm.result(), int(QDialog::Accepted));
@@ -278,7 +292,8 @@ private Q_SLOTS:
         frm.mmoQuery->setPlainText("UPDATE COMPANY SET NO_SUCH_COLUMN = 1");
         frm.btnExecute->click();
         QCOMPARE(rec.messages.size(), 1);
-        QVERIFY(rec.texts().first().startsWith("Failed to execute the SQL Query!\n\nPlease verify the SQL query."));
+        QVERIFY(rec.texts().first().startsWith(
+            "Failed to execute the SQL Query!\n\nPlease verify the SQL query."));
         QVERIFY(!zo::test::Shared()->inTransaction());
     }
 
@@ -298,12 +313,15 @@ private Q_SLOTS:
 
     void databaseToolHiddenWithoutTheFeature()
     {
-        QVERIFY(zo::test::Shared()->execute("UPDATE FEATURE SET USER_LEVEL_IDS = ';2' WHERE FEATURE_CODE = 'DATABASE_TOOL'") == 1);
+        QVERIFY(zo::test::Shared()->execute(
+                    "UPDATE FEATURE SET USER_LEVEL_IDS = ';2' WHERE FEATURE_CODE = 'DATABASE_TOOL'")
+            == 1);
         TfrmSystemSettings frm;
         frm.show();
         QVERIFY(!frm.isTabShown(frm.tstDBTool));
         QVERIFY(frm.isTabShown(frm.tbsCompany));
-        zo::test::Shared()->execute("UPDATE FEATURE SET USER_LEVEL_IDS = ';1' WHERE FEATURE_CODE = 'DATABASE_TOOL'");
+        zo::test::Shared()->execute(
+            "UPDATE FEATURE SET USER_LEVEL_IDS = ';1' WHERE FEATURE_CODE = 'DATABASE_TOOL'");
     }
 };
 

@@ -21,8 +21,10 @@
 using namespace zo;
 
 namespace {
-const QStringList kButtons = { "tbSale", "tbInventory", "tbCustomer", "tbFinance", "tbUser", "tbAdmin", "tbExit", "tbAbout", "ToolButton3" };
-const QStringList kTops = { "F1Sale1", "F2Inventory1", "F3Customer1", "F4Finance1", "F5User1", "F6Admin1", "F10Exit1", "F11About1" };
+const QStringList kButtons = { "tbSale", "tbInventory", "tbCustomer", "tbFinance", "tbUser", "tbAdmin",
+    "tbExit", "tbAbout", "ToolButton3" };
+const QStringList kTops = { "F1Sale1", "F2Inventory1", "F3Customer1", "F4Finance1", "F5User1", "F6Admin1",
+    "F10Exit1", "F11About1" };
 
 QStringList enabledButtons(const TFrmToolBar& w)
 {
@@ -50,7 +52,7 @@ QStringList enabledIn(const QMenu* menu)
             out << a->objectName();
     return out;
 }
-}  // namespace
+} // namespace
 
 class UrlCatcher : public QObject {
     Q_OBJECT
@@ -99,15 +101,22 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("inventoryCommands");
         QTest::newRow("administrator") << apptest::kBoss << apptest::kBossPassword << kTops << kButtons
                                        << QStringList { "Invoice", "Statement", "Export1" }
-                                       << QStringList { "UserManager2", "PermissionManager1", "UserLevel1", "EventLog1", "SystemSettings1", "ReportEditor1" }
-                                       << QStringList { "Stock", "Return", "AddProd", "EditProd", "Vehicle", "Supplier", "Master", "InvReports" };
-        QTest::newRow("manager") << "manager" << "manager1" << kTops << kButtons
+                                       << QStringList { "UserManager2", "PermissionManager1", "UserLevel1",
+                                              "EventLog1", "SystemSettings1", "ReportEditor1" }
+                                       << QStringList { "Stock", "Return", "AddProd", "EditProd", "Vehicle",
+                                              "Supplier", "Master", "InvReports" };
+        QTest::newRow("manager") << "manager"
+                                 << "manager1" << kTops << kButtons
                                  << QStringList { "Invoice", "Statement", "Export1" }
                                  << QStringList { "EventLog1" }
-                                 << QStringList { "Stock", "Return", "AddProd", "EditProd", "Vehicle", "Supplier", "Master", "InvReports" };
-        QTest::newRow("cashier") << "cashier" << "cashier1"
-                                 << QStringList { "F1Sale1", "F2Inventory1", "F3Customer1", "F5User1", "F10Exit1", "F11About1" }
-                                 << QStringList { "tbSale", "tbInventory", "tbCustomer", "tbUser", "tbExit", "tbAbout", "ToolButton3" }
+                                 << QStringList { "Stock", "Return", "AddProd", "EditProd", "Vehicle",
+                                        "Supplier", "Master", "InvReports" };
+        QTest::newRow("cashier") << "cashier"
+                                 << "cashier1"
+                                 << QStringList { "F1Sale1", "F2Inventory1", "F3Customer1", "F5User1",
+                                        "F10Exit1", "F11About1" }
+                                 << QStringList { "tbSale", "tbInventory", "tbCustomer", "tbUser", "tbExit",
+                                        "tbAbout", "ToolButton3" }
                                  << QStringList {} << QStringList {} << QStringList { "Stock" };
     }
     void accessByLevel()
@@ -197,7 +206,7 @@ private Q_SLOTS:
         QVERIFY(w.isVisible());
         QCOMPARE(ZO_SC(GetSessionUserID), apptest::kBoss);
 
-        w.close();  // the system menu's Close
+        w.close(); // the system menu's Close
         QVERIFY(w.isVisible());
 
         rec.answers = { mrYes };

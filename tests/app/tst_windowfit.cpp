@@ -121,7 +121,10 @@ void checkLabel(const QLabel* l, QStringList& out)
     if (needed.width() > room.width() || needed.height() > room.height() + 1)
         out << QStringLiteral("%1 \"%2\" needs %3 x %4, has %5 x %6")
                    .arg(describe(l), shown)
-                   .arg(needed.width()).arg(needed.height()).arg(room.width()).arg(room.height());
+                   .arg(needed.width())
+                   .arg(needed.height())
+                   .arg(room.width())
+                   .arg(room.height());
     if (shown.contains(QChar(0x2026)))
         out << QStringLiteral("%1 shows an elided text \"%2\"").arg(describe(l), shown);
 }
@@ -134,7 +137,10 @@ void checkButton(const QAbstractButton* b, QStringList& out)
     if (auto* tool = qobject_cast<const QToolButton*>(b)) {
         const QSize hint = tool->sizeHint();
         if (tool->toolButtonStyle() != Qt::ToolButtonIconOnly && hint.width() > tool->width() + 1)
-            out << QStringLiteral("%1 \"%2\" needs %3 wide, has %4").arg(describe(b), shown).arg(hint.width()).arg(tool->width());
+            out << QStringLiteral("%1 \"%2\" needs %3 wide, has %4")
+                       .arg(describe(b), shown)
+                       .arg(hint.width())
+                       .arg(tool->width());
         return;
     }
     QStyleOptionButton opt;
@@ -156,7 +162,10 @@ void checkButton(const QAbstractButton* b, QStringList& out)
     if (needed > room.width() + 1 || b->fontMetrics().height() > room.height() + 1)
         out << QStringLiteral("%1 \"%2\" needs %3 x %4, has %5 x %6")
                    .arg(describe(b), shown)
-                   .arg(needed).arg(b->fontMetrics().height()).arg(room.width()).arg(room.height());
+                   .arg(needed)
+                   .arg(b->fontMetrics().height())
+                   .arg(room.width())
+                   .arg(room.height());
 }
 
 void checkTabs(const QTabBar* bar, QStringList& out)
@@ -167,9 +176,12 @@ void checkTabs(const QTabBar* bar, QStringList& out)
         const QString shown = shownText(bar->tabText(i));
         const QRect r = bar->tabRect(i);
         const int needed = bar->fontMetrics().horizontalAdvance(shown)
-                           + bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar) / 2;
+            + bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar) / 2;
         if (r.width() < needed)
-            out << QStringLiteral("%1 tab \"%2\" needs %3 wide, has %4").arg(describe(bar), shown).arg(needed).arg(r.width());
+            out << QStringLiteral("%1 tab \"%2\" needs %3 wide, has %4")
+                       .arg(describe(bar), shown)
+                       .arg(needed)
+                       .arg(r.width());
         if (r.right() >= bar->width() + 1 || r.bottom() >= bar->height() + 1)
             out << QStringLiteral("%1 tab \"%2\" lies past the bar's edge").arg(describe(bar), shown);
     }
@@ -186,13 +198,15 @@ void checkHeader(const QHeaderView* h, QStringList& out)
         const QString text = h->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
         if (text.isEmpty())
             continue;
-        int needed = h->fontMetrics().boundingRect(QRect(0, 0, 10000, 10000), Qt::AlignLeft, text).width() + 2 * margin;
+        int needed = h->fontMetrics().boundingRect(QRect(0, 0, 10000, 10000), Qt::AlignLeft, text).width()
+            + 2 * margin;
         if (h->isSortIndicatorShown() && h->sortIndicatorSection() == i)
             needed += h->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, h) + margin;
         if (h->sectionSize(i) < needed)
             out << QStringLiteral("%1 of %2: section \"%3\" needs %4 wide, has %5")
                        .arg(describe(h), describe(h->parentWidget()), text)
-                       .arg(needed).arg(h->sectionSize(i));
+                       .arg(needed)
+                       .arg(h->sectionSize(i));
     }
 }
 
@@ -216,7 +230,12 @@ void checkSiblings(const QWidget* parent, const QWidget* window, QStringList& ou
         if (!room.contains(a) && room.intersects(a))
             out << QStringLiteral("%1 runs past the edge of %2 (%3,%4 %5x%6 in %7x%8)")
                        .arg(describe(shown[i]), describe(parent))
-                       .arg(a.x()).arg(a.y()).arg(a.width()).arg(a.height()).arg(room.width()).arg(room.height());
+                       .arg(a.x())
+                       .arg(a.y())
+                       .arg(a.width())
+                       .arg(a.height())
+                       .arg(room.width())
+                       .arg(room.height());
         for (int j = i + 1; j < shown.size(); ++j)
             if (a.intersects(shown[j]->geometry()))
                 out << QStringLiteral("%1 and %2 overlap").arg(describe(shown[i]), describe(shown[j]));
@@ -249,7 +268,8 @@ void savePicture(QWidget* window, const QString& name)
 {
     const QString dir = qEnvironmentVariable("ZENTORO_WINDOWFIT_PNG_DIR");
     if (!dir.isEmpty())
-        window->grab().save(QDir(dir).filePath(QString(name).replace(QRegularExpression("[^A-Za-z0-9]+"), "-") + ".png"));
+        window->grab().save(
+            QDir(dir).filePath(QString(name).replace(QRegularExpression("[^A-Za-z0-9]+"), "-") + ".png"));
 }
 
 // The faults of the window on each page of its tab widgets (each page shown in turn).
@@ -298,7 +318,8 @@ bool closes(QWidget* window)
     if (!w || !w->isVisible())
         return true;
     for (const char* name : { "bbnClose", "btnClose", "bbClose", "bbnCancel", "bbCancel", "btnCancel" })
-        if (auto* b = w->findChild<QAbstractButton*>(QLatin1String(name)); b && b->isVisible() && b->isEnabled()) {
+        if (auto* b = w->findChild<QAbstractButton*>(QLatin1String(name));
+            b && b->isVisible() && b->isEnabled()) {
             b->click();
             QApplication::processEvents();
             break;
@@ -310,8 +331,8 @@ bool closes(QWidget* window)
 QList<int> productsInStock()
 {
     QList<int> out;
-    const std::unique_ptr<ZoDataSet> rows
-        = test::Shared()->query(QStringLiteral("SELECT DISTINCT PRODUCT_ID FROM PRODUCT_ITEM ORDER BY PRODUCT_ID"));
+    const std::unique_ptr<ZoDataSet> rows = test::Shared()->query(
+        QStringLiteral("SELECT DISTINCT PRODUCT_ID FROM PRODUCT_ITEM ORDER BY PRODUCT_ID"));
     for (; rows && !rows->eof(); rows->next())
         out << rows->field(0).asInteger();
     return out;
@@ -405,7 +426,12 @@ QList<WindowCase> windowTable()
         { "Supplier", [] { ZO_IN(ShowSupplier, qApp); }, {}, kModule },
         { "Master Table", [] { ZO_IN(ShowMaster, qApp); }, {}, kModule },
         { "Inventory reports", [] { ZO_IN(ShowInvReports, qApp); }, {}, kModule },
-        { "Please wait", [] { ZO_IN(ShowWait, qApp, QStringLiteral("Please wait..."), QStringLiteral("Processing, please wait..."), true); }, {}, {} },
+        { "Please wait",
+            [] {
+                ZO_IN(ShowWait, qApp, QStringLiteral("Please wait..."),
+                    QStringLiteral("Processing, please wait..."), true);
+            },
+            {}, {} },
         { "Customer", [] { ZO_CM(ShowCustomer, qApp); }, {}, kModule },
         { "Customer payment", [] { ZO_CM(ShowPayment, qApp); }, {}, kModule },
         { "Customer history", [] { ZO_CM(ShowCusHistory, qApp); }, {}, QSize(800, 486) },
@@ -423,7 +449,7 @@ QList<WindowCase> windowTable()
     };
 }
 
-}  // namespace
+} // namespace
 
 class TestWindowFit : public QObject {
     Q_OBJECT
@@ -454,7 +480,8 @@ private Q_SLOTS:
         QVERIFY2(r.ok, qPrintable(r.error));
         QVERIFY(test::ConnectShared(o.path));
         QVERIFY(test::LogInAsAdmin());
-        for (LibraryBinding* b : { &zoIn::binding(), &zoFn::binding(), &zoCm::binding(), &zoSl::binding(), &zoUs::binding() })
+        for (LibraryBinding* b :
+            { &zoIn::binding(), &zoFn::binding(), &zoCm::binding(), &zoSl::binding(), &zoUs::binding() })
             QVERIFY((b->load(), b->isLoaded()));
         m_toolBar = std::make_unique<TFrmToolBar>(qApp);
         g_toolBar = m_toolBar.get();
@@ -483,7 +510,8 @@ private Q_SLOTS:
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 if (!w->isVisible() || before.contains(w) || qobject_cast<QMenu*>(w))
                     continue;
-                if (!c.objectName.isEmpty() ? w->objectName() != c.objectName : w->inherits("QToolTip") || w->inherits("QTipLabel"))
+                if (!c.objectName.isEmpty() ? w->objectName() != c.objectName
+                                            : w->inherits("QToolTip") || w->inherits("QTipLabel"))
                     continue;
                 watcher.stop();
                 seen = true;
@@ -502,7 +530,8 @@ private Q_SLOTS:
         // A window not built yet answers with a message instead.
         const auto notBuilt = [&] {
             for (const QString& t : m_messages->texts())
-                if (t == QLatin1String("This function is not available yet.") || t.endsWith(QLatin1String(" is not available.")))
+                if (t == QLatin1String("This function is not available yet.")
+                    || t.endsWith(QLatin1String(" is not available.")))
                     return true;
             return false;
         };
@@ -522,7 +551,8 @@ private Q_SLOTS:
         if (!seen && notBuilt())
             QSKIP("not built yet");
         QVERIFY2(seen, "the window did not open");
-        QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("\n  ") + problems.join(QStringLiteral("\n  "))));
+        QVERIFY2(
+            problems.isEmpty(), qPrintable(QStringLiteral("\n  ") + problems.join(QStringLiteral("\n  "))));
     }
 
     // Dialogs the main window opens stand in the middle of the screen, not over the toolbar.
@@ -548,8 +578,11 @@ private Q_SLOTS:
             g_toolBar->SystemSettingsClick();
         const QPoint screen = QGuiApplication::primaryScreen()->availableGeometry().center();
         QVERIFY2((centre - screen).manhattanLength() <= 4,
-                 qPrintable(QStringLiteral("centred at %1,%2, the screen's middle is %3,%4")
-                                .arg(centre.x()).arg(centre.y()).arg(screen.x()).arg(screen.y())));
+            qPrintable(QStringLiteral("centred at %1,%2, the screen's middle is %3,%4")
+                           .arg(centre.x())
+                           .arg(centre.y())
+                           .arg(screen.x())
+                           .arg(screen.y())));
     }
 
     // On the demo shop a cash sale is paid by typing the amount and Enter; its cash bill prints.
@@ -557,7 +590,8 @@ private Q_SLOTS:
     {
         const QDir pdfs(qEnvironmentVariable("ZENTORO_REPORT_PDF_DIR"));
         const QStringList billsBefore = pdfs.entryList({ "print-receipt-*.pdf" });
-        const int salesBefore = test::Shared()->queryValue(QStringLiteral("SELECT COUNT(*) FROM SALE")).toInt();
+        const int salesBefore
+            = test::Shared()->queryValue(QStringLiteral("SELECT COUNT(*) FROM SALE")).toInt();
         ZO_SL(ShowPos, qApp);
         QWidget* pos = windowNamed(QStringLiteral("SaleInvoiceFrm"));
         QVERIFY(pos);
@@ -576,9 +610,12 @@ private Q_SLOTS:
         });
         pos->findChild<QPushButton*>(QStringLiteral("bbnCloseSale"))->click();
         QVERIFY2(typed, "the payment window did not take the amount at once");
-        QCOMPARE(test::Shared()->queryValue(QStringLiteral("SELECT COUNT(*) FROM SALE")).toInt(), salesBefore + 1);
-        QCOMPARE(test::Shared()->queryValue(QStringLiteral("SELECT TOTAL_PAYMENT FROM SALE ORDER BY ID DESC ROWS 1")).toString(),
-                 QStringLiteral("1000"));
+        QCOMPARE(
+            test::Shared()->queryValue(QStringLiteral("SELECT COUNT(*) FROM SALE")).toInt(), salesBefore + 1);
+        QCOMPARE(test::Shared()
+                     ->queryValue(QStringLiteral("SELECT TOTAL_PAYMENT FROM SALE ORDER BY ID DESC ROWS 1"))
+                     .toString(),
+            QStringLiteral("1000"));
         QCOMPARE(pdfs.entryList({ "print-receipt-*.pdf" }).size(), billsBefore.size() + 1);
         closes(pos);
     }

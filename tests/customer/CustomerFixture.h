@@ -13,7 +13,10 @@
 
 namespace custtest {
 
-inline ZoConnection& db() { return *zo::test::Shared(); }
+inline ZoConnection& db()
+{
+    return *zo::test::Shared();
+}
 
 inline int insert(const QString& sql, const QVariantList& params)
 {
@@ -22,7 +25,8 @@ inline int insert(const QString& sql, const QVariantList& params)
 
 inline int customer(const QString& name, const QString& code = QString())
 {
-    return insert(QStringLiteral("INSERT INTO CUSTOMER (COMPANY_NAME, CUSTOMER_CODE) VALUES (?, ?)"), { name, code });
+    return insert(
+        QStringLiteral("INSERT INTO CUSTOMER (COMPANY_NAME, CUSTOMER_CODE) VALUES (?, ?)"), { name, code });
 }
 
 // A credit sale of the customer: the SALE row and its ACCOUNT_RECEIVABLE row, created a minute ago
@@ -32,10 +36,10 @@ inline int creditSale(int customerId, const QString& amount)
     const QDateTime when = QDateTime::currentDateTime().addSecs(-60);
     const int sale = insert(QStringLiteral("INSERT INTO SALE (CUSTOMER_ID, USER_ID, TOTAL_AMOUNT, DISCOUNT, "
                                            "PAYMENT_TYPE, TOTAL_PAYMENT) VALUES (?, 'admin', ?, 0, 1, 0)"),
-                            { customerId, amount });
+        { customerId, amount });
     insert(QStringLiteral("INSERT INTO ACCOUNT_RECEIVABLE (SALE_ID, CUSTOMER_ID, AMOUNT, DATE_TIME_CREATED) "
                           "VALUES (?, ?, ?, ?)"),
-           { sale, customerId, amount, when });
+        { sale, customerId, amount, when });
     return sale;
 }
 
@@ -53,6 +57,9 @@ inline QStringList rows(const QString& sql, const QVariantList& params = {})
     return out;
 }
 
-inline int count(const QString& table) { return db().queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt(); }
+inline int count(const QString& table)
+{
+    return db().queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+}
 
-}  // namespace custtest
+} // namespace custtest

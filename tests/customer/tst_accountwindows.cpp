@@ -28,7 +28,10 @@ QWidget* openWindow(const char* objectName)
     return nullptr;
 }
 
-template <typename T> T* child(QWidget* w, const char* name) { return w ? w->findChild<T*>(QLatin1String(name)) : nullptr; }
+template <typename T> T* child(QWidget* w, const char* name)
+{
+    return w ? w->findChild<T*>(QLatin1String(name)) : nullptr;
+}
 
 // Saves a picture of the window when ZENTORO_GRAB_DIR names a folder.
 void grab(QWidget* w, const char* name)
@@ -38,7 +41,7 @@ void grab(QWidget* w, const char* name)
         w->grab().save(dir + "/" + name + ".png");
 }
 
-}  // namespace
+} // namespace
 
 class TestAccountWindows : public QObject {
     Q_OBJECT
@@ -57,7 +60,7 @@ private Q_SLOTS:
         QVERIFY(zo::test::LogInAsAdmin());
         zoCm::binding().load();
         QVERIFY(zoCm::binding().isLoaded());
-        customer("A Paid Up");  // owes nothing: first in the list
+        customer("A Paid Up"); // owes nothing: first in the list
         owing = customer("O'Neil Motor");
         creditSale(owing, "1250.00");
     }
@@ -74,8 +77,9 @@ private Q_SLOTS:
         auto* list = child<QTreeWidget>(w, "dbgList");
         QCOMPARE(list->topLevelItemCount(), 2);
         // Owing nothing: neither a payment nor a discount can be given.
-        QVERIFY(!child<QPushButton>(w, "btnPay")->isEnabled() && !child<QPushButton>(w, "btnDiscount")->isEnabled());
-        QVERIFY(child<QPushButton>(w, "btnCancelPayment")->isVisibleTo(w));  // the administrator may cancel
+        QVERIFY(!child<QPushButton>(w, "btnPay")->isEnabled()
+            && !child<QPushButton>(w, "btnDiscount")->isEnabled());
+        QVERIFY(child<QPushButton>(w, "btnCancelPayment")->isVisibleTo(w)); // the administrator may cancel
 
         list->setCurrentItem(list->topLevelItem(1));
         QCOMPARE(child<QLabel>(w, "DBText1")->text(), QString("O'Neil Motor"));
@@ -106,9 +110,11 @@ private Q_SLOTS:
         });
         child<QPushButton>(w, "btnDiscount")->click();
         QVERIFY(seen);
-        QCOMPARE(rows("SELECT AMOUNT, BALANCE_RECEIVABLE FROM RECEIVABLE_RECEIVED WHERE CUSTOMER_ID = ?", { owing }),
-                 QStringList { "10.5|1239.5" });
-        QCOMPARE(child<QLabel>(w, "DBText1")->text(), QString("O'Neil Motor"));  // the same customer stays chosen
+        QCOMPARE(rows("SELECT AMOUNT, BALANCE_RECEIVABLE FROM RECEIVABLE_RECEIVED WHERE CUSTOMER_ID = ?",
+                     { owing }),
+            QStringList { "10.5|1239.5" });
+        QCOMPARE(
+            child<QLabel>(w, "DBText1")->text(), QString("O'Neil Motor")); // the same customer stays chosen
         QCOMPARE(child<QLabel>(w, "lblLastDiscount")->text(), QString("10.50"));
         QCOMPARE(child<QLabel>(w, "lblTotalOutstanding")->text(), QString("1,239.50"));
         QVERIFY(child<QPushButton>(w, "btnCancelDiscount")->isEnabled());
@@ -130,12 +136,13 @@ private Q_SLOTS:
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QString("History"));
         auto* show = child<QPushButton>(w, "btnShow");
-        QVERIFY(!show->isEnabled());  // no customer chosen yet
+        QVERIFY(!show->isEnabled()); // no customer chosen yet
         auto* customers = child<QComboBox>(w, "cbxCustomer");
         customers->setCurrentIndex(customers->findText("O'Neil Motor"));
         QVERIFY(show->isEnabled());
         const QDate today = QDate::currentDate();
-        child<QComboBox>(w, "cbxYear")->setCurrentIndex(child<QComboBox>(w, "cbxYear")->findData(today.year()));
+        child<QComboBox>(w, "cbxYear")
+            ->setCurrentIndex(child<QComboBox>(w, "cbxYear")->findData(today.year()));
         child<QComboBox>(w, "cbxMonth")->setCurrentIndex(today.month() - 1);
         show->click();
         auto* history = child<QTreeWidget>(w, "lvwHistory");

@@ -38,13 +38,13 @@ CustomerRecord oneil()
 
 QString fields(const CustomerRecord& r)
 {
-    return QStringList { r.companyName, r.address1, r.address2, r.address3, r.city, r.postalZipCode, r.stateProvince,
-                         QString::number(r.countryId), r.email, r.website, r.phone1, r.phone2, r.fax, r.mobilePhone,
-                         r.contactPerson, r.creditTerm, r.creditLimit, r.remark, r.code }
+    return QStringList { r.companyName, r.address1, r.address2, r.address3, r.city, r.postalZipCode,
+        r.stateProvince, QString::number(r.countryId), r.email, r.website, r.phone1, r.phone2, r.fax,
+        r.mobilePhone, r.contactPerson, r.creditTerm, r.creditLimit, r.remark, r.code }
         .join(QLatin1Char('|'));
 }
 
-}  // namespace
+} // namespace
 
 class TestCustomerRecords : public QObject {
     Q_OBJECT
@@ -70,7 +70,7 @@ private Q_SLOTS:
         expected.creditLimit = QStringLiteral("5000.50");
         QCOMPARE(fields(*stored), fields(expected));
         QCOMPARE(rows("SELECT DATE_TIME_CREATED, FAX2, EMAIL2 FROM CUSTOMER WHERE ID = ?", { added.id }),
-                 QStringList { "2025-03-14 00:00:00||" });
+            QStringList { "2025-03-14 00:00:00||" });
 
         // The same name and code pass for the customer's own row; empty boxes store 0 and 0.00.
         CustomerRecord changed = r;
@@ -89,7 +89,7 @@ private Q_SLOTS:
         QCOMPARE(stored->creditLimit, QString("0.00"));
         QCOMPARE(stored->remark, QString());
         QCOMPARE(rows("SELECT DATE_TIME_CREATED FROM CUSTOMER WHERE ID = ?", { added.id }),
-                 QStringList { "2025-03-14 00:00:00" });
+            QStringList { "2025-03-14 00:00:00" });
 
         changed.companyName = QStringLiteral("Nobody's Customer");
         changed.code.clear();
@@ -106,19 +106,53 @@ private Q_SLOTS:
         QTest::addColumn<QString>("postalCode");
         QTest::addColumn<QString>("message");
         // The database holds "Lim & O'Brien Sdn. Bhd." (code "LB'7") and "Tan Auto" (code "TA").
-        QTest::newRow("name with quote taken") << true << "Lim & O'Brien Sdn. Bhd." << "" << "" << "" << ""
+        QTest::newRow("name with quote taken") << true << "Lim & O'Brien Sdn. Bhd."
+                                               << ""
+                                               << ""
+                                               << ""
+                                               << ""
                                                << "Company Name already exists!";
-        QTest::newRow("code with quote taken") << true << "Other" << "LB'7" << "" << "" << ""
+        QTest::newRow("code with quote taken") << true << "Other"
+                                               << "LB'7"
+                                               << ""
+                                               << ""
+                                               << ""
                                                << "Company Code already exists!";
-        QTest::newRow("update to another's name") << false << "Lim & O'Brien Sdn. Bhd." << "" << "" << "" << ""
+        QTest::newRow("update to another's name") << false << "Lim & O'Brien Sdn. Bhd."
+                                                  << ""
+                                                  << ""
+                                                  << ""
+                                                  << ""
                                                   << "Company Name already exists!";
-        QTest::newRow("update to another's code") << false << "Tan Auto" << "LB'7" << "" << "" << ""
+        QTest::newRow("update to another's code") << false << "Tan Auto"
+                                                  << "LB'7"
+                                                  << ""
+                                                  << ""
+                                                  << ""
                                                   << "Company Code already exists!";
-        QTest::newRow("blank name") << true << "" << "" << "" << "" << "" << "Company Name cannot be blank!";
-        QTest::newRow("e-mail without a point") << true << "New" << "" << "a@b" << "" << "" << "Invalid Email format!";
-        QTest::newRow("credit limit with two points") << true << "New" << "" << "" << "1.2.3" << ""
+        QTest::newRow("blank name") << true << ""
+                                    << ""
+                                    << ""
+                                    << ""
+                                    << ""
+                                    << "Company Name cannot be blank!";
+        QTest::newRow("e-mail without a point") << true << "New"
+                                                << ""
+                                                << "a@b"
+                                                << ""
+                                                << ""
+                                                << "Invalid Email format!";
+        QTest::newRow("credit limit with two points") << true << "New"
+                                                      << ""
+                                                      << ""
+                                                      << "1.2.3"
+                                                      << ""
                                                       << "Credit Limit must be an amount such as 5000.00!";
-        QTest::newRow("postal code too long") << true << "New" << "" << "" << "" << "12345678901"
+        QTest::newRow("postal code too long") << true << "New"
+                                              << ""
+                                              << ""
+                                              << ""
+                                              << "12345678901"
                                               << "Postal / Zip Code cannot be longer than 10 characters!";
     }
     void refusals()
@@ -143,7 +177,8 @@ private Q_SLOTS:
         r.postalZipCode = postalCode;
         const int before = count("CUSTOMER");
         const QStringList tanBefore = rows("SELECT * FROM CUSTOMER WHERE ID = ?", { tan });
-        const SaveOutcome o = adding ? AddCustomer(db(), r, QDate::currentDate()) : UpdateCustomer(db(), tan, r);
+        const SaveOutcome o
+            = adding ? AddCustomer(db(), r, QDate::currentDate()) : UpdateCustomer(db(), tan, r);
         QCOMPARE(RefusalMessage(o), message);
         QCOMPARE(count("CUSTOMER"), before);
         QCOMPARE(rows("SELECT * FROM CUSTOMER WHERE ID = ?", { tan }), tanBefore);
@@ -159,22 +194,27 @@ private Q_SLOTS:
         const SaveOutcome first = AddCustomer(db(), a, QDate::currentDate());
         const SaveOutcome second = AddCustomer(db(), b, QDate::currentDate());
         QVERIFY(first.ok() && second.ok());
-        QCOMPARE(rows("SELECT CUSTOMER_CODE FROM CUSTOMER WHERE ID = ?", { second.id }), QStringList { "   " });
+        QCOMPARE(
+            rows("SELECT CUSTOMER_CODE FROM CUSTOMER WHERE ID = ?", { second.id }), QStringList { "   " });
     }
 
     void deleteRefusedWhileTheAccountHasHistory_data()
     {
         QTest::addColumn<QString>("insert");
         QTest::addColumn<QString>("history");
-        QTest::newRow("sale") << "INSERT INTO SALE (CUSTOMER_ID, USER_ID, TOTAL_AMOUNT, DISCOUNT, PAYMENT_TYPE) "
-                                 "VALUES (?, 'admin', 10, 0, 0)"
-                              << "sales";
-        QTest::newRow("credit sale") << "INSERT INTO ACCOUNT_RECEIVABLE (SALE_ID, CUSTOMER_ID, AMOUNT) VALUES (0, ?, 10)"
-                                     << "credit sales";
-        QTest::newRow("receipt") << "INSERT INTO RECEIVABLE_RECEIVED (CUSTOMER_ID, AMOUNT) VALUES (?, 10)" << "receipts";
-        QTest::newRow("invoice") << "INSERT INTO INVOICE (CUSTOMER_ID, CLOSE_DATE, ACCOUNT_RECEIVABLE_ID_START, "
-                                    "ACCOUNT_RECEIVABLE_ID_END, AMOUNT) VALUES (?, '2025-01-31', 0, 0, 10)"
-                                 << "invoices";
+        QTest::newRow("sale")
+            << "INSERT INTO SALE (CUSTOMER_ID, USER_ID, TOTAL_AMOUNT, DISCOUNT, PAYMENT_TYPE) "
+               "VALUES (?, 'admin', 10, 0, 0)"
+            << "sales";
+        QTest::newRow("credit sale")
+            << "INSERT INTO ACCOUNT_RECEIVABLE (SALE_ID, CUSTOMER_ID, AMOUNT) VALUES (0, ?, 10)"
+            << "credit sales";
+        QTest::newRow("receipt") << "INSERT INTO RECEIVABLE_RECEIVED (CUSTOMER_ID, AMOUNT) VALUES (?, 10)"
+                                 << "receipts";
+        QTest::newRow("invoice")
+            << "INSERT INTO INVOICE (CUSTOMER_ID, CLOSE_DATE, ACCOUNT_RECEIVABLE_ID_START, "
+               "ACCOUNT_RECEIVABLE_ID_END, AMOUNT) VALUES (?, '2025-01-31', 0, 0, 10)"
+            << "invoices";
     }
     void deleteRefusedWhileTheAccountHasHistory()
     {
@@ -186,8 +226,10 @@ private Q_SLOTS:
         QCOMPARE(int(o.status), int(DeleteOutcome::Status::HasHistory));
         QCOMPARE(o.history, QStringList { history });
         QVERIFY(ReadCustomer(db(), id));
-        QVERIFY(DeleteRefusalMessage("O'Neil", o.history).startsWith("Customer 'O'Neil' cannot be deleted: the "
-                                                                     "customer's account has " + history + "."));
+        QVERIFY(DeleteRefusalMessage("O'Neil", o.history)
+                    .startsWith("Customer 'O'Neil' cannot be deleted: the "
+                                "customer's account has "
+                        + history + "."));
     }
 
     void deleteWithoutHistory()
@@ -195,13 +237,16 @@ private Q_SLOTS:
         const int id = customer(QStringLiteral("O'Neil Gone"));
         const int other = customer(QStringLiteral("O'Neil Stays"));
         QVERIFY(db().execute("INSERT INTO SALE (CUSTOMER_ID, USER_ID, TOTAL_AMOUNT, DISCOUNT, PAYMENT_TYPE) "
-                             "VALUES (?, 'admin', 10, 0, 0)", { other }) == 1);
+                             "VALUES (?, 'admin', 10, 0, 0)",
+                    { other })
+            == 1);
         QVERIFY(DeleteCustomer(db(), id).ok());
         QVERIFY(!ReadCustomer(db(), id));
         QVERIFY(ReadCustomer(db(), other));
         QCOMPARE(int(DeleteCustomer(db(), id).status), int(DeleteOutcome::Status::NotFound));
         QCOMPARE(DeleteRefusalMessage("X", { "sales", "receipts", "invoices" }).section('\n', 0, 0),
-                 QString("Customer 'X' cannot be deleted: the customer's account has sales, receipts and invoices."));
+            QString(
+                "Customer 'X' cannot be deleted: the customer's account has sales, receipts and invoices."));
     }
 };
 

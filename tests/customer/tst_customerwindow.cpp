@@ -30,7 +30,7 @@ QList<QWidget*> openWindows(const char* objectName)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 class TestCustomerWindow : public QObject {
     Q_OBJECT
@@ -54,7 +54,10 @@ class TestCustomerWindow : public QObject {
         list->setCurrentItem(found.first());
         Q_EMIT list->itemClicked(found.first());
     }
-    QStringList events() { return rows("SELECT EVENT || ' /' || MODULE || '/' || EVENT_TYPE FROM EVENTLOG ORDER BY ID"); }
+    QStringList events()
+    {
+        return rows("SELECT EVENT || ' /' || MODULE || '/' || EVENT_TYPE FROM EVENTLOG ORDER BY ID");
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -72,12 +75,16 @@ private Q_SLOTS:
 
     void opensOnceAtItsPlaceForPermittedUsers()
     {
-        const QString levels = db().queryValue("SELECT USER_LEVEL_IDS FROM FEATURE WHERE FEATURE_CODE = 'CUSTOMERS'").toString();
+        const QString levels
+            = db().queryValue("SELECT USER_LEVEL_IDS FROM FEATURE WHERE FEATURE_CODE = 'CUSTOMERS'")
+                  .toString();
         QVERIFY(db().execute("UPDATE FEATURE SET USER_LEVEL_IDS = '' WHERE FEATURE_CODE = 'CUSTOMERS'") == 1);
         ZO_CM(ShowCustomer, qApp);
         QVERIFY(!window());
         QCOMPARE(messages->texts(), QStringList { "You are not permitted to use this function." });
-        QVERIFY(db().execute("UPDATE FEATURE SET USER_LEVEL_IDS = ? WHERE FEATURE_CODE = 'CUSTOMERS'", { levels }) == 1);
+        QVERIFY(
+            db().execute("UPDATE FEATURE SET USER_LEVEL_IDS = ? WHERE FEATURE_CODE = 'CUSTOMERS'", { levels })
+            == 1);
 
         messages->clear();
         ZO_CM(ShowCustomer, qApp);
@@ -110,8 +117,8 @@ private Q_SLOTS:
         type("edtCity", "Ipoh");
         w<QComboBox>("cbCountry")->setCurrentIndex(w<QComboBox>("cbCountry")->findText("Malaysia"));
         Q_EMIT w<QComboBox>("cbCountry")->activated(w<QComboBox>("cbCountry")->currentIndex());
-        type("edtCreditTerm", "3x0");  // the box takes digits only
-        type("edtCreditLimit", "1500.5.0");  // and one point
+        type("edtCreditTerm", "3x0"); // the box takes digits only
+        type("edtCreditLimit", "1500.5.0"); // and one point
         w<QPlainTextEdit>("mmoRemark")->setPlainText("Ask for 'Danny'");
         QVERIFY(w<QPushButton>("bbUpdate")->isEnabled());
         click("bbUpdate");
@@ -122,9 +129,11 @@ private Q_SLOTS:
         type("edtCode", "ON'01");
         click("bbUpdate");
         QCOMPARE(messages->texts(), QStringList { "New Customer 'O'Neil Motor' added!" });
-        QCOMPARE(rows("SELECT CITY, COUNTRY_ID, CREDIT_TERM, CREDIT_LIMIT, REMARK, CUSTOMER_CODE FROM CUSTOMER "
-                      "WHERE COMPANY_NAME = ?", { "O'Neil Motor" }),
-                 QStringList { "Ipoh|23|30|1500.5|Ask for 'Danny'\r\n|ON'01" });
+        QCOMPARE(
+            rows("SELECT CITY, COUNTRY_ID, CREDIT_TERM, CREDIT_LIMIT, REMARK, CUSTOMER_CODE FROM CUSTOMER "
+                 "WHERE COMPANY_NAME = ?",
+                { "O'Neil Motor" }),
+            QStringList { "Ipoh|23|30|1500.5|Ask for 'Danny'\r\n|ON'01" });
         QVERIFY(events().last().startsWith("New Customer 'O'Neil Motor' added. /Security/3"));
         // Ready for the next customer: empty boxes, still adding.
         QCOMPARE(w<QLabel>("lblTotalCustomer")->text(), QString("3"));
@@ -163,21 +172,24 @@ private Q_SLOTS:
 
         messages->clear();
         type("edtCompanyName", "O'Neil Motor Sdn. Bhd.");
-        select("Tan Auto");  // Yes: saved as Update does
-        QCOMPARE(messages->texts().value(1), QString("Customer details of 'O'Neil Motor Sdn. Bhd.' updated!"));
+        select("Tan Auto"); // Yes: saved as Update does
+        QCOMPARE(
+            messages->texts().value(1), QString("Customer details of 'O'Neil Motor Sdn. Bhd.' updated!"));
         QCOMPARE(rows("SELECT COUNT(*) FROM CUSTOMER WHERE COMPANY_NAME = ?", { "O'Neil Motor Sdn. Bhd." }),
-                 QStringList { "1" });
+            QStringList { "1" });
         QCOMPARE(w<QLineEdit>("edtCompanyName")->text(), QString("Tan Auto"));
-        QVERIFY(events().last().startsWith("Customer details of 'O'Neil Motor Sdn. Bhd.' updated. /Security/1"));
+        QVERIFY(
+            events().last().startsWith("Customer details of 'O'Neil Motor Sdn. Bhd.' updated. /Security/1"));
     }
 
     void deletesOnlyWithoutHistory()
     {
         select("Lim & Sons (History)");
         click("bbDelete");
-        QCOMPARE(messages->texts().value(0), QString("Are you sure you want to delete this Customer 'Lim & Sons (History)'?"));
-        QVERIFY(messages->texts().value(1).startsWith(
-            "Customer 'Lim & Sons (History)' cannot be deleted: the customer's account has sales and credit sales."));
+        QCOMPARE(messages->texts().value(0),
+            QString("Are you sure you want to delete this Customer 'Lim & Sons (History)'?"));
+        QVERIFY(messages->texts().value(1).startsWith("Customer 'Lim & Sons (History)' cannot be deleted: "
+                                                      "the customer's account has sales and credit sales."));
         QCOMPARE(count("CUSTOMER"), 3);
 
         messages->clear();
@@ -202,7 +214,7 @@ private Q_SLOTS:
             QPointer<QWidget> open = window();
             QVERIFY(open);
             click("bbClose");
-            QTRY_VERIFY(!open);  // freed, so the next command opens a new one
+            QTRY_VERIFY(!open); // freed, so the next command opens a new one
         }
     }
 };

@@ -50,12 +50,15 @@ class TestPaymentDialog : public QObject {
     }
     QString shown() const
     {
-        return QStringList { dlg->pnlGrandTotal->text(), dlg->edtReceived->text(), dlg->pnlChequeReceived->text(),
-                             dlg->pnlTotal->text(), dlg->pnlBalance->text() }
+        return QStringList { dlg->pnlGrandTotal->text(), dlg->edtReceived->text(),
+            dlg->pnlChequeReceived->text(), dlg->pnlTotal->text(), dlg->pnlBalance->text() }
             .join('|');
     }
     QStringList pdfs() const { return QDir(pdfDir.path()).entryList({ "*.pdf" }, QDir::Files, QDir::Name); }
-    Money outstanding() { return zo::CustomerLedger(&db()).currentOutstanding(customerId).value_or(Money::fromCents(-1)); }
+    Money outstanding()
+    {
+        return zo::CustomerLedger(&db()).currentOutstanding(customerId).value_or(Money::fromCents(-1));
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -97,7 +100,7 @@ private Q_SLOTS:
         QCOMPARE(dlg->lvwCheques->topLevelItemCount(), 1);
         const QTreeWidgetItem* row = dlg->lvwCheques->topLevelItem(0);
         QCOMPARE(QStringList({ row->text(0), row->text(1), row->text(2), row->text(3) }),
-                 QStringList({ "Maybank", "000123", today.toString(Qt::ISODate), "50.00" }));
+            QStringList({ "Maybank", "000123", today.toString(Qt::ISODate), "50.00" }));
         QCOMPARE(dlg->edtBank->text(), QString());
         QCOMPARE(dlg->dtpDate->date(), today);
         QCOMPARE(shown(), QString("500.00|100|50.00|150.00|350.00"));
@@ -138,12 +141,15 @@ private Q_SLOTS:
         QCOMPARE(dlg->result(), int(QDialog::Accepted));
         const int receiptId = dlg->savedReceiptId();
         QVERIFY(receiptId > 0);
-        QCOMPARE(rows("SELECT AMOUNT, BALANCE_RECEIVABLE, CASH, REMARK, CREDIT_NOTE_ID IS NULL FROM RECEIVABLE_RECEIVED "
-                      "WHERE ID = ?", { receiptId }),
-                 QStringList { "200|300|120.50|June & July|true" });
+        QCOMPARE(rows("SELECT AMOUNT, BALANCE_RECEIVABLE, CASH, REMARK, CREDIT_NOTE_ID IS NULL FROM "
+                      "RECEIVABLE_RECEIVED "
+                      "WHERE ID = ?",
+                     { receiptId }),
+            QStringList { "200|300|120.50|June & July|true" });
         QCOMPARE(outstanding(), *Money::parse("300.00"));
         QCOMPARE(pdfs(), QStringList { "print-repayreceipt-1.pdf" });
-        const QString text = zo::test::PdfPages(pdfDir.filePath("print-repayreceipt-1.pdf")).join(" ").simplified();
+        const QString text
+            = zo::test::PdfPages(pdfDir.filePath("print-repayreceipt-1.pdf")).join(" ").simplified();
         QVERIFY2(text.contains(QString("OR%1").arg(receiptId, 6, 10, QChar('0'))), qPrintable(text));
         QVERIFY2(text.contains("TWO HUNDRED ONLY"), qPrintable(text));
         QVERIFY2(text.contains("O'Hara Bank 000777"), qPrintable(text));
@@ -163,7 +169,8 @@ private Q_SLOTS:
         dlg->bbnDone->click();
         QVERIFY(db().rollback());
         QCOMPARE(messages->texts().size(), 1);
-        QVERIFY(messages->texts()[0].startsWith("The payment could not be recorded: another save is still in progress"));
+        QVERIFY(messages->texts()[0].startsWith(
+            "The payment could not be recorded: another save is still in progress"));
         QVERIFY(dlg->isVisible());
         QCOMPARE(dlg->edtReceived->text(), QString("50"));
         QCOMPARE(count("RECEIVABLE_RECEIVED"), receipts);
@@ -174,7 +181,8 @@ private Q_SLOTS:
     {
         QVERIFY(db().execute("CREATE EXCEPTION TST_REFUSED 'refused by the test'") >= 0);
         QVERIFY(db().execute("CREATE TRIGGER TST_REFUSE FOR CHEQUE BEFORE INSERT POSITION 9 AS BEGIN "
-                             "EXCEPTION TST_REFUSED; END") >= 0);
+                             "EXCEPTION TST_REFUSED; END")
+            >= 0);
         open();
         dlg->edtReceived->setText("10");
         addCheque("Maybank", "F-1", today, "20");
@@ -189,7 +197,7 @@ private Q_SLOTS:
         QCOMPARE(count("CHEQUE"), cheques);
         QCOMPARE(pdfs(), printed);
         QCOMPARE(rows("SELECT EVENT, MODULE, EVENT_TYPE FROM EVENTLOG WHERE MODULE = 'CUSTOMER'"),
-                 QStringList { "Insert CHEQUE table failed!|CUSTOMER|3" });
+            QStringList { "Insert CHEQUE table failed!|CUSTOMER|3" });
         QCOMPARE(outstanding(), *Money::parse("300.00"));
     }
 };

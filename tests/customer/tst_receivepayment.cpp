@@ -16,9 +16,15 @@ using zo::Money;
 
 namespace {
 
-QDate day(const char* iso) { return QDate::fromString(QString::fromLatin1(iso), Qt::ISODate); }
+QDate day(const char* iso)
+{
+    return QDate::fromString(QString::fromLatin1(iso), Qt::ISODate);
+}
 
-Money money(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
+Money money(const char* text)
+{
+    return *Money::parse(QString::fromLatin1(text));
+}
 
 // "2025-04-05:200.00" -> a cheque of that date and amount.
 ChequeList cheques(const QStringList& specs)
@@ -26,14 +32,18 @@ ChequeList cheques(const QStringList& specs)
     ChequeList out;
     int n = 0;
     for (const QString& s : specs)
-        out.append({ QStringLiteral("Bank"), QString::number(++n), QDate::fromString(s.section(':', 0, 0), Qt::ISODate),
-                     s.contains(':') ? *Money::parse(s.section(':', 1)) : Money::fromCents(100) });
+        out.append({ QStringLiteral("Bank"), QString::number(++n),
+            QDate::fromString(s.section(':', 0, 0), Qt::ISODate),
+            s.contains(':') ? *Money::parse(s.section(':', 1)) : Money::fromCents(100) });
     return out;
 }
 
-Money outstanding(int customerId) { return zo::CustomerLedger(&db()).currentOutstanding(customerId).value_or(Money::fromCents(-1)); }
+Money outstanding(int customerId)
+{
+    return zo::CustomerLedger(&db()).currentOutstanding(customerId).value_or(Money::fromCents(-1));
+}
 
-}  // namespace
+} // namespace
 
 class TestReceivePayment : public QObject {
     Q_OBJECT
@@ -58,16 +68,26 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("listed");
         QTest::addColumn<bool>("accepted");
         const QDate mar15 = day("2025-03-15");
-        QTest::newRow("current cheque beside cash") << mar15 << day("2025-03-02") << "50.00" << QStringList() << true;
-        QTest::newRow("later this month is current") << mar15 << day("2025-03-31") << "50.00" << QStringList() << true;
-        QTest::newRow("post-dated beside cash") << mar15 << day("2025-04-01") << "50.00" << QStringList() << false;
-        QTest::newRow("post-dated without cash") << mar15 << day("2025-04-01") << "0.00" << QStringList() << true;
-        QTest::newRow("two post-dated, same month") << mar15 << day("2025-04-20") << "0.00" << QStringList { "2025-04-05" } << true;
-        QTest::newRow("post-dated of another month") << mar15 << day("2025-05-02") << "0.00" << QStringList { "2025-04-05" } << false;
-        QTest::newRow("current after post-dated") << mar15 << day("2025-03-16") << "0.00" << QStringList { "2025-04-05" } << false;
-        QTest::newRow("post-dated after current") << mar15 << day("2025-04-05") << "0.00" << QStringList { "2025-03-10" } << false;
-        QTest::newRow("current cheques of two months") << mar15 << day("2025-02-10") << "10.00" << QStringList { "2025-03-01" } << true;
-        QTest::newRow("January after December") << day("2025-12-15") << day("2026-01-03") << "10.00" << QStringList() << false;
+        QTest::newRow("current cheque beside cash")
+            << mar15 << day("2025-03-02") << "50.00" << QStringList() << true;
+        QTest::newRow("later this month is current")
+            << mar15 << day("2025-03-31") << "50.00" << QStringList() << true;
+        QTest::newRow("post-dated beside cash")
+            << mar15 << day("2025-04-01") << "50.00" << QStringList() << false;
+        QTest::newRow("post-dated without cash")
+            << mar15 << day("2025-04-01") << "0.00" << QStringList() << true;
+        QTest::newRow("two post-dated, same month")
+            << mar15 << day("2025-04-20") << "0.00" << QStringList { "2025-04-05" } << true;
+        QTest::newRow("post-dated of another month")
+            << mar15 << day("2025-05-02") << "0.00" << QStringList { "2025-04-05" } << false;
+        QTest::newRow("current after post-dated")
+            << mar15 << day("2025-03-16") << "0.00" << QStringList { "2025-04-05" } << false;
+        QTest::newRow("post-dated after current")
+            << mar15 << day("2025-04-05") << "0.00" << QStringList { "2025-03-10" } << false;
+        QTest::newRow("current cheques of two months")
+            << mar15 << day("2025-02-10") << "10.00" << QStringList { "2025-03-01" } << true;
+        QTest::newRow("January after December")
+            << day("2025-12-15") << day("2026-01-03") << "10.00" << QStringList() << false;
     }
     void postDatedRule()
     {
@@ -76,9 +96,10 @@ private Q_SLOTS:
         QFETCH(QString, cash);
         QFETCH(QStringList, listed);
         QFETCH(bool, accepted);
-        QCOMPARE(CheckValidPostDatedCheque(entered, *Money::parse(cash), cheques(listed), currentDay), accepted);
-        const ChequeEntry e
-            = CheckChequeEntry("Maybank", "000123", "150", entered, *Money::parse(cash), cheques(listed), currentDay);
+        QCOMPARE(
+            CheckValidPostDatedCheque(entered, *Money::parse(cash), cheques(listed), currentDay), accepted);
+        const ChequeEntry e = CheckChequeEntry(
+            "Maybank", "000123", "150", entered, *Money::parse(cash), cheques(listed), currentDay);
         QCOMPARE(e.problem == ChequeProblem::None, accepted);
     }
 
@@ -88,11 +109,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no bank") << "" << "1" << "10" << "Please filled in all fields first before adding!";
-        QTest::newRow("no amount") << "Maybank" << "1" << "" << "Please filled in all fields first before adding!";
-        QTest::newRow("two points") << "Maybank" << "1" << "1.2.3" << "The cheque amount must be a number above 0, such as 150.00!";
-        QTest::newRow("zero") << "Maybank" << "1" << "0.00" << "The cheque amount must be a number above 0, such as 150.00!";
-        QTest::newRow("accepted") << "O'Hara Bank" << "000123" << "99.5" << "";
+        QTest::newRow("no bank") << ""
+                                 << "1"
+                                 << "10"
+                                 << "Please filled in all fields first before adding!";
+        QTest::newRow("no amount") << "Maybank"
+                                   << "1"
+                                   << ""
+                                   << "Please filled in all fields first before adding!";
+        QTest::newRow("two points") << "Maybank"
+                                    << "1"
+                                    << "1.2.3"
+                                    << "The cheque amount must be a number above 0, such as 150.00!";
+        QTest::newRow("zero") << "Maybank"
+                              << "1"
+                              << "0.00"
+                              << "The cheque amount must be a number above 0, such as 150.00!";
+        QTest::newRow("accepted") << "O'Hara Bank"
+                                  << "000123"
+                                  << "99.5"
+                                  << "";
     }
     void chequeEntry()
     {
@@ -100,7 +136,8 @@ private Q_SLOTS:
         QFETCH(QString, number);
         QFETCH(QString, amount);
         QFETCH(QString, message);
-        const ChequeEntry e = CheckChequeEntry(bank, number, amount, day("2025-03-01"), Money(), {}, day("2025-03-15"));
+        const ChequeEntry e
+            = CheckChequeEntry(bank, number, amount, day("2025-03-01"), Money(), {}, day("2025-03-15"));
         QCOMPARE(e.message(), message);
         if (message.isEmpty())
             QCOMPARE(e.cheque.amount.toText(), QString("99.50"));
@@ -111,16 +148,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("outstanding");
         QTest::addColumn<QString>("cash");
         QTest::addColumn<QStringList>("listed");
-        QTest::addColumn<QString>("shown");  // cash enabled | cheques | total | balance | done
-        QTest::newRow("cash only") << "500.00" << "120.50" << QStringList() << "on|0.00|120.50|379.50|done";
-        QTest::newRow("nothing received") << "500.00" << "0.00" << QStringList() << "on|0.00|0.00|500.00|-";
-        QTest::newRow("empty cash") << "500.00" << "" << QStringList { "2025-03-01:10" } << "on|10.00|10.00|490.00|done";
-        QTest::newRow("cash and cheques") << "1000.00" << "100" << QStringList { "2025-03-01:250.25", "2025-02-28:49.75" }
+        QTest::addColumn<QString>("shown"); // cash enabled | cheques | total | balance | done
+        QTest::newRow("cash only") << "500.00"
+                                   << "120.50" << QStringList() << "on|0.00|120.50|379.50|done";
+        QTest::newRow("nothing received") << "500.00"
+                                          << "0.00" << QStringList() << "on|0.00|0.00|500.00|-";
+        QTest::newRow("empty cash") << "500.00"
+                                    << "" << QStringList { "2025-03-01:10" } << "on|10.00|10.00|490.00|done";
+        QTest::newRow("cash and cheques") << "1000.00"
+                                          << "100" << QStringList { "2025-03-01:250.25", "2025-02-28:49.75" }
                                           << "on|300.00|400.00|600.00|done";
-        QTest::newRow("post-dated cheque disables cash") << "500.00" << "100" << QStringList { "2025-04-05:200" }
-                                                         << "off|200.00|200.00|300.00|done";
-        QTest::newRow("more than owed") << "50.00" << "80" << QStringList() << "on|0.00|80.00|-30.00|done";
-        QTest::newRow("cash with two points") << "50.00" << "1.2.3" << QStringList() << "on|0.00|0.00|50.00|-";
+        QTest::newRow("post-dated cheque disables cash")
+            << "500.00"
+            << "100" << QStringList { "2025-04-05:200" } << "off|200.00|200.00|300.00|done";
+        QTest::newRow("more than owed") << "50.00"
+                                        << "80" << QStringList() << "on|0.00|80.00|-30.00|done";
+        QTest::newRow("cash with two points") << "50.00"
+                                              << "1.2.3" << QStringList() << "on|0.00|0.00|50.00|-";
     }
     void figures()
     {
@@ -128,11 +172,12 @@ private Q_SLOTS:
         QFETCH(QString, cash);
         QFETCH(QStringList, listed);
         QFETCH(QString, shown);
-        const PaymentFigures f = ComputeFigures(*Money::parse(outstanding), cash, cheques(listed), day("2025-03-15"));
-        QCOMPARE(QStringList({ f.cashEnabled ? "on" : "off", f.cheques.toText(), f.total.toText(), f.balance.toText(),
-                               f.doneEnabled ? "done" : "-" })
+        const PaymentFigures f
+            = ComputeFigures(*Money::parse(outstanding), cash, cheques(listed), day("2025-03-15"));
+        QCOMPARE(QStringList({ f.cashEnabled ? "on" : "off", f.cheques.toText(), f.total.toText(),
+                                 f.balance.toText(), f.doneEnabled ? "done" : "-" })
                      .join('|'),
-                 shown);
+            shown);
     }
 
     void cashPayment()
@@ -144,9 +189,12 @@ private Q_SLOTS:
         QVERIFY2(r.ok(), qPrintable(PaymentNotRecordedMessage(r)));
         QCOMPARE(r.balance, money("379.50"));
         QCOMPARE(rows("SELECT CUSTOMER_ID, AMOUNT, CHEQUE_IDS, BALANCE_RECEIVABLE, REMARK, CASH, "
-                      "CREDIT_NOTE_ID IS NULL, POST_DATE, CAST(DATE_RECEIVED AS DATE) FROM RECEIVABLE_RECEIVED WHERE ID = ?",
-                      { r.receiptId }),
-                 QStringList { QString("%1|120.5||379.5|Paid by O'Neil's son|120.50|true||%2").arg(id).arg(today.toString(Qt::ISODate)) });
+                      "CREDIT_NOTE_ID IS NULL, POST_DATE, CAST(DATE_RECEIVED AS DATE) FROM "
+                      "RECEIVABLE_RECEIVED WHERE ID = ?",
+                     { r.receiptId }),
+            QStringList { QString("%1|120.5||379.5|Paid by O'Neil's son|120.50|true||%2")
+                              .arg(id)
+                              .arg(today.toString(Qt::ISODate)) });
         QCOMPARE(count("CHEQUE"), 0);
         QCOMPARE(outstanding(id), money("379.50"));
         QCOMPARE(LatestPaymentId(db(), id), r.receiptId);
@@ -158,18 +206,20 @@ private Q_SLOTS:
         const int id = customer("Lim & Sons");
         creditSale(id, "1000.00");
         const ChequeList listed { { "Maybank", "000123", MonthOf(today), money("250.25") },
-                                  { "O'Hara Bank", "77-1", MonthOf(today).addDays(-1), money("49.75") } };
+            { "O'Hara Bank", "77-1", MonthOf(today).addDays(-1), money("49.75") } };
         const PaymentResult r = RecordPayment(db(), { id, "100.00", listed, "" }, today);
         QVERIFY2(r.ok(), qPrintable(PaymentNotRecordedMessage(r)));
-        const QStringList ids = rows("SELECT ID FROM CHEQUE WHERE BANK IN ('Maybank', 'O''Hara Bank') ORDER BY ID");
+        const QStringList ids
+            = rows("SELECT ID FROM CHEQUE WHERE BANK IN ('Maybank', 'O''Hara Bank') ORDER BY ID");
         QCOMPARE(ids.size(), 2);
         QCOMPARE(r.chequeIds, ";" + ids.join(';'));
         QCOMPARE(rows("SELECT CHEQUE_NO, BANK, CHEQUE_DATE, AMOUNT FROM CHEQUE ORDER BY ID"),
-                 (QStringList { "000123|Maybank|" + MonthOf(today).toString(Qt::ISODate) + "|250.25",
-                                "77-1|O'Hara Bank|" + MonthOf(today).addDays(-1).toString(Qt::ISODate) + "|49.75" }));
-        QCOMPARE(rows("SELECT AMOUNT, CHEQUE_IDS, BALANCE_RECEIVABLE, CASH, POST_DATE FROM RECEIVABLE_RECEIVED WHERE ID = ?",
-                      { r.receiptId }),
-                 QStringList { "400|" + r.chequeIds + "|600|100.00|" });
+            (QStringList { "000123|Maybank|" + MonthOf(today).toString(Qt::ISODate) + "|250.25",
+                "77-1|O'Hara Bank|" + MonthOf(today).addDays(-1).toString(Qt::ISODate) + "|49.75" }));
+        QCOMPARE(rows("SELECT AMOUNT, CHEQUE_IDS, BALANCE_RECEIVABLE, CASH, POST_DATE FROM "
+                      "RECEIVABLE_RECEIVED WHERE ID = ?",
+                     { r.receiptId }),
+            QStringList { "400|" + r.chequeIds + "|600|100.00|" });
         QCOMPARE(outstanding(id), money("600.00"));
     }
 
@@ -178,17 +228,20 @@ private Q_SLOTS:
         const int id = customer("Tan Auto");
         creditSale(id, "300.00");
         const ChequeList listed { { "Maybank", "PD-1", nextMonth.addDays(19), money("100.00") },
-                                  { "CIMB", "PD-2", nextMonth.addDays(4), money("250.00") } };
+            { "CIMB", "PD-2", nextMonth.addDays(4), money("250.00") } };
         const PaymentResult r = RecordPayment(db(), { id, "0.00", listed, "post-dated" }, today);
         QVERIFY2(r.ok(), qPrintable(PaymentNotRecordedMessage(r)));
         QCOMPARE(r.postDate, nextMonth.addDays(19));
-        QCOMPARE(rows("SELECT AMOUNT, BALANCE_RECEIVABLE, CASH, POST_DATE FROM RECEIVABLE_RECEIVED WHERE ID = ?",
-                      { r.receiptId }),
-                 QStringList { "350|-50|0.00|" + nextMonth.addDays(19).toString(Qt::ISODate) });
+        QCOMPARE(
+            rows("SELECT AMOUNT, BALANCE_RECEIVABLE, CASH, POST_DATE FROM RECEIVABLE_RECEIVED WHERE ID = ?",
+                { r.receiptId }),
+            QStringList { "350|-50|0.00|" + nextMonth.addDays(19).toString(Qt::ISODate) });
         // Counted in the cheques' month, not in the month it was received.
         const QString inMonth = "SELECT COUNT(*) FROM RECEIVABLE_RECEIVED WHERE ID = ? AND "
                                 "COALESCE(POST_DATE, CAST(DATE_RECEIVED AS DATE)) BETWEEN ? AND ?";
-        QCOMPARE(db().queryValue(inMonth, { r.receiptId, nextMonth, nextMonth.addMonths(1).addDays(-1) }).toInt(), 1);
+        QCOMPARE(
+            db().queryValue(inMonth, { r.receiptId, nextMonth, nextMonth.addMonths(1).addDays(-1) }).toInt(),
+            1);
         QCOMPARE(db().queryValue(inMonth, { r.receiptId, MonthOf(today), nextMonth.addDays(-1) }).toInt(), 0);
         // The balance counts the payment from the moment it was received.
         QCOMPARE(outstanding(id), money("-50.00"));
@@ -200,8 +253,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("postDatedCheques");
         QTest::addColumn<bool>("openTransaction");
         QTest::addColumn<int>("status");
-        QTest::newRow("transaction already open") << "10.00" << 0 << true << int(PaymentStatus::TransactionOpen);
-        QTest::newRow("post-dated beside cash") << "10.00" << 1 << false << int(PaymentStatus::ChequesInvalid);
+        QTest::newRow("transaction already open")
+            << "10.00" << 0 << true << int(PaymentStatus::TransactionOpen);
+        QTest::newRow("post-dated beside cash")
+            << "10.00" << 1 << false << int(PaymentStatus::ChequesInvalid);
         QTest::newRow("nothing received") << "0.00" << 0 << false << int(PaymentStatus::NothingReceived);
         QTest::newRow("cash not an amount") << "1.2.3" << 0 << false << int(PaymentStatus::CashInvalid);
     }
@@ -219,7 +274,7 @@ private Q_SLOTS:
         if (openTransaction)
             QVERIFY(db().startTransaction());
         const PaymentResult r = RecordPayment(db(), { id, cash, listed, "" }, today);
-        QCOMPARE(db().inTransaction(), openTransaction);  // the other save's transaction is left alone
+        QCOMPARE(db().inTransaction(), openTransaction); // the other save's transaction is left alone
         if (openTransaction)
             QVERIFY(db().rollback());
         QCOMPARE(int(r.status), status);
@@ -235,14 +290,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("event");
         QTest::addColumn<QString>("message");
-        QTest::newRow("second cheque") << "CREATE TRIGGER TST_REFUSE FOR CHEQUE BEFORE INSERT POSITION 9 AS BEGIN "
-                                          "IF (NEW.CHEQUE_NO = 'F-2') THEN EXCEPTION TST_REFUSED; END"
-                                       << int(PaymentStatus::ChequeInsertFailed) << "Insert CHEQUE table failed!"
-                                       << "Failed to insert cheque payment record!";
-        QTest::newRow("receipt") << "CREATE TRIGGER TST_REFUSE FOR RECEIVABLE_RECEIVED BEFORE INSERT POSITION 9 AS BEGIN "
-                                    "EXCEPTION TST_REFUSED; END"
-                                 << int(PaymentStatus::ReceiptInsertFailed) << "Insert RECEIVABLE_RECEIVED table failed!"
-                                 << "Failed to insert customer receivable payment record!";
+        QTest::newRow("second cheque")
+            << "CREATE TRIGGER TST_REFUSE FOR CHEQUE BEFORE INSERT POSITION 9 AS BEGIN "
+               "IF (NEW.CHEQUE_NO = 'F-2') THEN EXCEPTION TST_REFUSED; END"
+            << int(PaymentStatus::ChequeInsertFailed) << "Insert CHEQUE table failed!"
+            << "Failed to insert cheque payment record!";
+        QTest::newRow("receipt")
+            << "CREATE TRIGGER TST_REFUSE FOR RECEIVABLE_RECEIVED BEFORE INSERT POSITION 9 AS BEGIN "
+               "EXCEPTION TST_REFUSED; END"
+            << int(PaymentStatus::ReceiptInsertFailed) << "Insert RECEIVABLE_RECEIVED table failed!"
+            << "Failed to insert customer receivable payment record!";
     }
     void injectedFailureLeavesNoTrace()
     {
@@ -250,19 +307,23 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QString, event);
         QFETCH(QString, message);
-        if (!db().queryValue("SELECT 1 FROM RDB$EXCEPTIONS WHERE RDB$EXCEPTION_NAME = 'TST_REFUSED'").isValid())
-            QVERIFY2(db().execute("CREATE EXCEPTION TST_REFUSED 'refused by the test'") >= 0, qPrintable(db().lastError()));
+        if (!db().queryValue("SELECT 1 FROM RDB$EXCEPTIONS WHERE RDB$EXCEPTION_NAME = 'TST_REFUSED'")
+                 .isValid())
+            QVERIFY2(db().execute("CREATE EXCEPTION TST_REFUSED 'refused by the test'") >= 0,
+                qPrintable(db().lastError()));
         QVERIFY2(db().execute(trigger) >= 0, qPrintable(db().lastError()));
         const int id = customer(QStringLiteral("Failing ") + QTest::currentDataTag());
         creditSale(id, "90.00");
         const int receipts = count("RECEIVABLE_RECEIVED"), chequesBefore = count("CHEQUE");
-        const ChequeList listed { { "Maybank", "F-1", today, money("10.00") }, { "Maybank", "F-2", today, money("20.00") } };
+        const ChequeList listed { { "Maybank", "F-1", today, money("10.00") },
+            { "Maybank", "F-2", today, money("20.00") } };
         const PaymentResult r = RecordPayment(db(), { id, "5.00", listed, "" }, today);
         QVERIFY(db().execute("DROP TRIGGER TST_REFUSE") >= 0);
         QCOMPARE(int(r.status), status);
         QCOMPARE(r.receiptId, 0);
         QCOMPARE(PaymentFailureEvent(r), event);
-        QVERIFY2(PaymentNotRecordedMessage(r).startsWith(message + "\n\n"), qPrintable(PaymentNotRecordedMessage(r)));
+        QVERIFY2(PaymentNotRecordedMessage(r).startsWith(message + "\n\n"),
+            qPrintable(PaymentNotRecordedMessage(r)));
         QVERIFY2(r.dbError.contains("refused by the test"), qPrintable(r.dbError));
         QVERIFY(!db().inTransaction());
         QCOMPARE(count("RECEIVABLE_RECEIVED"), receipts);

@@ -14,12 +14,22 @@ using namespace zo;
 
 namespace {
 
-QDateTime at(const char* text) { return QDateTime::fromString(QString::fromLatin1(text), "yyyy-MM-dd hh:mm:ss"); }
+QDateTime at(const char* text)
+{
+    return QDateTime::fromString(QString::fromLatin1(text), "yyyy-MM-dd hh:mm:ss");
+}
 
-enum Customer { NoReceipts = 101, Full = 102, HigherIdEarlier = 103, InCredit = 104, PaidSameSecond = 105,
-                Nobody = 999, CashSale = -1 };
+enum Customer {
+    NoReceipts = 101,
+    Full = 102,
+    HigherIdEarlier = 103,
+    InCredit = 104,
+    PaidSameSecond = 105,
+    Nobody = 999,
+    CashSale = -1
+};
 
-}  // namespace
+} // namespace
 
 class TestCustomerLedger : public QObject {
     Q_OBJECT
@@ -31,26 +41,32 @@ class TestCustomerLedger : public QObject {
     void sale(int customer, const char* amount, const char* when, bool creditSale = true)
     {
         const int saleId = creditSale ? nextSaleId++ : 0;
-        QVERIFY2(c->insertReturningId("INSERT INTO ACCOUNT_RECEIVABLE (SALE_ID, CUSTOMER_ID, AMOUNT, DATE_TIME_CREATED) "
-                                      "VALUES (?, ?, ?, ?) RETURNING ID",
-                                      { saleId, customer, QString::fromLatin1(amount), at(when) }) > 0,
-                 qPrintable(c->lastError()));
+        QVERIFY2(c->insertReturningId(
+                     "INSERT INTO ACCOUNT_RECEIVABLE (SALE_ID, CUSTOMER_ID, AMOUNT, DATE_TIME_CREATED) "
+                     "VALUES (?, ?, ?, ?) RETURNING ID",
+                     { saleId, customer, QString::fromLatin1(amount), at(when) })
+                > 0,
+            qPrintable(c->lastError()));
     }
     void receipt(int customer, double amount, double balance, const char* when, int creditNoteId = 0)
     {
-        QVERIFY2(c->insertReturningId("INSERT INTO RECEIVABLE_RECEIVED (CUSTOMER_ID, AMOUNT, BALANCE_RECEIVABLE, "
-                                      "DATE_RECEIVED, CREDIT_NOTE_ID) VALUES (?, ?, ?, ?, ?) RETURNING ID",
-                                      { customer, amount, balance, at(when),
-                                        creditNoteId ? QVariant(creditNoteId) : QVariant() }) > 0,
-                 qPrintable(c->lastError()));
+        QVERIFY2(
+            c->insertReturningId("INSERT INTO RECEIVABLE_RECEIVED (CUSTOMER_ID, AMOUNT, BALANCE_RECEIVABLE, "
+                                 "DATE_RECEIVED, CREDIT_NOTE_ID) VALUES (?, ?, ?, ?, ?) RETURNING ID",
+                { customer, amount, balance, at(when), creditNoteId ? QVariant(creditNoteId) : QVariant() })
+                > 0,
+            qPrintable(c->lastError()));
     }
-    void invoice(int customer, int firstReceivable, int lastReceivable, const char* amount, const char* closeDate)
+    void invoice(
+        int customer, int firstReceivable, int lastReceivable, const char* amount, const char* closeDate)
     {
-        QVERIFY2(c->insertReturningId("INSERT INTO INVOICE (CUSTOMER_ID, CLOSE_DATE, ACCOUNT_RECEIVABLE_ID_START, "
-                                      "ACCOUNT_RECEIVABLE_ID_END, AMOUNT) VALUES (?, ?, ?, ?, ?) RETURNING ID",
-                                      { customer, QDate::fromString(closeDate, "yyyy-MM-dd"), firstReceivable,
-                                        lastReceivable, QString::fromLatin1(amount) }) > 0,
-                 qPrintable(c->lastError()));
+        QVERIFY2(
+            c->insertReturningId("INSERT INTO INVOICE (CUSTOMER_ID, CLOSE_DATE, ACCOUNT_RECEIVABLE_ID_START, "
+                                 "ACCOUNT_RECEIVABLE_ID_END, AMOUNT) VALUES (?, ?, ?, ?, ?) RETURNING ID",
+                { customer, QDate::fromString(closeDate, "yyyy-MM-dd"), firstReceivable, lastReceivable,
+                    QString::fromLatin1(amount) })
+                > 0,
+            qPrintable(c->lastError()));
     }
 
 private Q_SLOTS:
@@ -109,11 +125,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("customer");
         QTest::addColumn<qint64>("cents");
-        QTest::newRow("no receipts: every credit sale, not the SALE_ID 0 row") << int(NoReceipts) << qint64(15015);
+        QTest::newRow("no receipts: every credit sale, not the SALE_ID 0 row")
+            << int(NoReceipts) << qint64(15015);
         QTest::newRow("newest receipt's balance plus the sale a second later") << int(Full) << qint64(47698);
         QTest::newRow("highest id gives balance and cut-off") << int(HigherIdEarlier) << qint64(11500);
         QTest::newRow("credit in the customer's favour") << int(InCredit) << qint64(-3000);
-        QTest::newRow("sale in the newest receipt's second not counted again") << int(PaidSameSecond) << qint64(0);
+        QTest::newRow("sale in the newest receipt's second not counted again")
+            << int(PaidSameSecond) << qint64(0);
         QTest::newRow("customer without rows") << int(Nobody) << qint64(0);
         QTest::newRow("cash sale customer") << int(CashSale) << qint64(0);
     }
@@ -134,8 +152,10 @@ private Q_SLOTS:
         QTest::addColumn<QDateTime>("moment");
         QTest::addColumn<qint64>("cents");
         QTest::newRow("before any row") << int(Full) << at("2024-01-01 00:00:00") << qint64(0);
-        QTest::newRow("a sale at exactly the moment counts") << int(Full) << at("2024-01-05 10:00:00") << qint64(20000);
-        QTest::newRow("invoices and closing rows change nothing") << int(Full) << at("2024-02-01 00:00:00") << qint64(50000);
+        QTest::newRow("a sale at exactly the moment counts")
+            << int(Full) << at("2024-01-05 10:00:00") << qint64(20000);
+        QTest::newRow("invoices and closing rows change nothing")
+            << int(Full) << at("2024-02-01 00:00:00") << qint64(50000);
         QTest::newRow("at a receipt's second: receipt out, sale of that second in")
             << int(Full) << at("2024-02-03 09:00:00") << qint64(58025);
         QTest::newRow("a second later: the receipt's balance, the sale not twice")
@@ -147,7 +167,8 @@ private Q_SLOTS:
         QTest::newRow("credited return's balance plus the sale of the next second")
             << int(Full) << at("2024-02-20 16:45:31") << qint64(47698);
         QTest::newRow("far future equals now") << int(Full) << at("2030-01-01 00:00:00") << qint64(47698);
-        QTest::newRow("no receipts: sales up to the moment") << int(NoReceipts) << at("2024-03-10 09:59:59") << qint64(10010);
+        QTest::newRow("no receipts: sales up to the moment")
+            << int(NoReceipts) << at("2024-03-10 09:59:59") << qint64(10010);
         QTest::newRow("higher id received before the moment wins")
             << int(HigherIdEarlier) << at("2024-03-06 00:00:00") << qint64(11500);
         QTest::newRow("only the earlier-received receipt lies before")
@@ -170,16 +191,18 @@ private Q_SLOTS:
     // Every receipt's written balance agrees with the balance just before it minus its amount.
     void receiptsKeepTheLedgerInvariant()
     {
-        auto ds = c->query("SELECT CUSTOMER_ID, AMOUNT, BALANCE_RECEIVABLE, DATE_RECEIVED FROM RECEIVABLE_RECEIVED ORDER BY ID");
+        auto ds = c->query("SELECT CUSTOMER_ID, AMOUNT, BALANCE_RECEIVABLE, DATE_RECEIVED FROM "
+                           "RECEIVABLE_RECEIVED ORDER BY ID");
         QVERIFY(ds->recordCount() > 0);
         CustomerLedger ledger(c);
         for (ds->first(); !ds->eof(); ds->next()) {
             const int customer = ds->field("CUSTOMER_ID").asInteger();
             if (customer == HigherIdEarlier)
-                continue;  // written out of order on purpose
+                continue; // written out of order on purpose
             const auto before = ledger.outstandingBefore(customer, ds->field("DATE_RECEIVED").asDateTime());
             QVERIFY(before.has_value());
-            QCOMPARE((*before - ds->field("AMOUNT").asMoney()).cents(), ds->field("BALANCE_RECEIVABLE").asMoney().cents());
+            QCOMPARE((*before - ds->field("AMOUNT").asMoney()).cents(),
+                ds->field("BALANCE_RECEIVABLE").asMoney().cents());
         }
     }
 

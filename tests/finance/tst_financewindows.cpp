@@ -49,8 +49,7 @@ void closeWindow(QWidget* w)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-template <typename T = QWidget>
-T* child(QWidget* w, const char* name)
+template <typename T = QWidget> T* child(QWidget* w, const char* name)
 {
     T* c = w ? w->findChild<T*>(QLatin1String(name)) : nullptr;
     if (!c)
@@ -76,7 +75,7 @@ QStringList rows(QTreeWidget* list)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 class TestFinanceWindows : public QObject {
     Q_OBJECT
@@ -87,7 +86,10 @@ class TestFinanceWindows : public QObject {
     ZoConnection* c = nullptr;
 
     QStringList pdfs() const { return QDir(pdfDir.path()).entryList({ "*.pdf" }, QDir::Files, QDir::Name); }
-    QString pdfText(const QString& name) const { return test::PdfPages(pdfDir.filePath(name)).join('\n').simplified(); }
+    QString pdfText(const QString& name) const
+    {
+        return test::PdfPages(pdfDir.filePath(name)).join('\n').simplified();
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -104,7 +106,7 @@ private Q_SLOTS:
         QVERIFY(test::LogInAsAdmin());
         zoFn::binding().load();
         QVERIFY(zoFn::binding().address("ShowInvoice") && zoFn::binding().address("ShowStatement")
-                && zoFn::binding().address("CloseAccountStatement"));
+            && zoFn::binding().address("CloseAccountStatement"));
     }
 
     void init() { messages->clear(); }
@@ -134,7 +136,8 @@ private Q_SLOTS:
     // without a session the check asks for a login.
     void featureCheckedBeforeTheWindowOpens()
     {
-        const QString levels = c->queryValue("SELECT USER_LEVEL_IDS FROM FEATURE WHERE FEATURE_CODE = 'INVOICE'").toString();
+        const QString levels
+            = c->queryValue("SELECT USER_LEVEL_IDS FROM FEATURE WHERE FEATURE_CODE = 'INVOICE'").toString();
         QCOMPARE(c->execute("UPDATE FEATURE SET USER_LEVEL_IDS = '' WHERE FEATURE_CODE = 'INVOICE'"), 1);
         ZO_FN(ShowInvoice, qApp);
         c->execute("UPDATE FEATURE SET USER_LEVEL_IDS = ? WHERE FEATURE_CODE = 'INVOICE'", { levels });
@@ -155,7 +158,8 @@ private Q_SLOTS:
         QWidget* w = openWindow("frmInvoice");
         QVERIFY(w);
         auto* date = child<QDateEdit>(w, "dtpCloseDate");
-        QVERIFY(!date->isEnabled() && !child(w, "btnGenerate")->isEnabled() && !child(w, "cbxYear")->isEnabled());
+        QVERIFY(
+            !date->isEnabled() && !child(w, "btnGenerate")->isEnabled() && !child(w, "cbxYear")->isEnabled());
         QVERIFY(!child(w, "btnDetails")->isEnabled() && !child(w, "btnCancelInvoice")->isEnabled());
 
         choose(w, "cbxCustomer", "Ah Seng Motor Trading");
@@ -164,7 +168,8 @@ private Q_SLOTS:
         date->setDate(QDate(2024, 1, 31));
         child<QAbstractButton>(w, "btnGenerate")->click();
         QCOMPARE(pdfs(), QStringList { "preview-invoice-1.pdf" });
-        QVERIFY2(pdfText("preview-invoice-1.pdf").contains("Total: RM 1,250.50"), qPrintable(pdfText("preview-invoice-1.pdf")));
+        QVERIFY2(pdfText("preview-invoice-1.pdf").contains("Total: RM 1,250.50"),
+            qPrintable(pdfText("preview-invoice-1.pdf")));
         QCOMPARE(child<QLabel>(w, "lblLastDate")->text(), QStringLiteral("2024-01-31"));
         QCOMPARE(child<QLabel>(w, "lblLastNo")->text(), QStringLiteral("1"));
         QCOMPARE(date->minimumDate(), QDate(2024, 2, 1));
@@ -172,7 +177,7 @@ private Q_SLOTS:
         date->setDate(QDate(2024, 2, 29));
         child<QAbstractButton>(w, "btnGenerate")->click();
         date->setDate(QDate(2024, 2, 29));
-        child<QAbstractButton>(w, "btnGenerate")->click();  // nothing new up to the same date
+        child<QAbstractButton>(w, "btnGenerate")->click(); // nothing new up to the same date
         QCOMPARE(messages->texts().last(), QStringLiteral("No new sale to generate invoice!"));
         QCOMPARE(pdfs().size(), 2);
 
@@ -215,29 +220,33 @@ private Q_SLOTS:
         QVERIFY(child(w, "btnShow")->isEnabled());
         child<QAbstractButton>(w, "btnShow")->click();
         QCOMPARE(messages->texts().first(),
-                 QStringLiteral("The Account for the selected customer and month is not closed yet!\nDo you want to close "
-                                "it now?\n\nYou cannot view the Account Statement without closing the account."));
+            QStringLiteral(
+                "The Account for the selected customer and month is not closed yet!\nDo you want to close "
+                "it now?\n\nYou cannot view the Account Statement without closing the account."));
         const QDate lastMonth = QDate::currentDate().addMonths(-1);
         const QDate lastMonthEnd(lastMonth.year(), lastMonth.month(), lastMonth.daysInMonth());
-        QCOMPARE(c->queryValue("SELECT MAX(CLOSE_DATE) FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START = 0 AND CUSTOMER_ID = ?",
-                               { L.customerA }).toDate(),
-                 lastMonthEnd);
+        QCOMPARE(c->queryValue("SELECT MAX(CLOSE_DATE) FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START = 0 "
+                               "AND CUSTOMER_ID = ?",
+                      { L.customerA })
+                     .toDate(),
+            lastMonthEnd);
         QCOMPARE(windowCount("frmCloseAccount"), 0);
 
         auto* list = child<QTreeWidget>(w, "lvwHistory");
         const QString six = QStringLiteral("%1").arg(L.receiptCheques, 6, 10, QLatin1Char('0'));
-        QCOMPARE(rows(list), (QStringList { "2024-02-01||Balance B/F|||950.50",
-                                            "2024-02-10|OR" + six + "|Payment  (Chq. 100234, 100235)||700.00|250.50",
-                                            QStringLiteral("2024-02-15|CN%1|Credit Note||50.25|200.25")
-                                                .arg(L.creditNoteA, 6, 10, QLatin1Char('0')),
-                                            "2024-02-29|INV000002|Invoice|400.00||600.25" }));
+        QCOMPARE(rows(list),
+            (QStringList { "2024-02-01||Balance B/F|||950.50",
+                "2024-02-10|OR" + six + "|Payment  (Chq. 100234, 100235)||700.00|250.50",
+                QStringLiteral("2024-02-15|CN%1|Credit Note||50.25|200.25")
+                    .arg(L.creditNoteA, 6, 10, QLatin1Char('0')),
+                "2024-02-29|INV000002|Invoice|400.00||600.25" }));
         QCOMPARE(child<QLabel>(w, "lblTotal")->text(), QStringLiteral("600.25"));
         QVERIFY(child(w, "btnStatement")->isEnabled());
-        QVERIFY(!child(w, "btnRevert")->isEnabled());  // February is not the newest closed month
+        QVERIFY(!child(w, "btnRevert")->isEnabled()); // February is not the newest closed month
 
         list->setCurrentItem(list->topLevelItem(3));
         QCOMPARE(rows(child<QTreeWidget>(w, "lvwDetails")),
-                 QStringList { QStringLiteral("1|%1|400.00").arg(L.saleAMidnight) });
+            QStringList { QStringLiteral("1|%1|400.00").arg(L.saleAMidnight) });
 
         messages->clear();
         QVERIFY(child(w, "btnPostDatedCheques")->isEnabled());
@@ -249,7 +258,7 @@ private Q_SLOTS:
         QCOMPARE(pdfs().size(), before + 1);
         const QString printed = pdfText("preview-accountstatement-1.pdf");
         QVERIFY2(printed.contains("Total Outstanding: RM 600.25") && printed.contains("Feb, 2024 Jan, 2024"),
-                 qPrintable(printed));
+            qPrintable(printed));
 
         // Changing the month empties the statement; the newest closed month can be reverted.
         choose(w, "cbxYear", QString::number(lastMonth.year()));
@@ -258,19 +267,23 @@ private Q_SLOTS:
         choose(w, "cbxMonth", QLocale::c().monthName(lastMonth.month()));
         messages->clear();
         child<QAbstractButton>(w, "btnShow")->click();
-        QVERIFY(messages->messages.isEmpty());  // closed already: no prompt
+        QVERIFY(messages->messages.isEmpty()); // closed already: no prompt
         QVERIFY(child(w, "btnRevert")->isEnabled());
         child<QAbstractButton>(w, "btnRevert")->click();
-        QCOMPARE(messages->texts(), QStringList { QStringLiteral("Are you sure to revert the account statement of %1, %2 for "
-                                                                 "Ah Seng Motor Trading?")
-                                                      .arg(QLocale::c().monthName(lastMonth.month()))
-                                                      .arg(lastMonth.year()) });
+        QCOMPARE(messages->texts(),
+            QStringList { QStringLiteral("Are you sure to revert the account statement of %1, %2 for "
+                                         "Ah Seng Motor Trading?")
+                              .arg(QLocale::c().monthName(lastMonth.month()))
+                              .arg(lastMonth.year()) });
         QCOMPARE(list->topLevelItemCount(), 0);
         QCOMPARE(child<QLabel>(w, "lblTotal")->text(), QStringLiteral("0.00"));
-        QCOMPARE(c->queryValue("SELECT COUNT(*) FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START = 0 AND CUSTOMER_ID = ? "
-                               "AND CLOSE_DATE = ?",
-                               { L.customerA, lastMonthEnd }).toInt(),
-                 0);
+        QCOMPARE(
+            c->queryValue(
+                 "SELECT COUNT(*) FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START = 0 AND CUSTOMER_ID = ? "
+                 "AND CLOSE_DATE = ?",
+                 { L.customerA, lastMonthEnd })
+                .toInt(),
+            0);
         closeWindow(w);
     }
 

@@ -26,9 +26,15 @@ using namespace zo::fin;
 
 namespace {
 
-qint64 cents(const char* amount) { return Money::parse(QString::fromLatin1(amount))->cents(); }
+qint64 cents(const char* amount)
+{
+    return Money::parse(QString::fromLatin1(amount))->cents();
+}
 
-QString shipped(const QString& name) { return qEnvironmentVariable("ZENTORO_SOURCE_DIR") + "/finance/templates/" + name; }
+QString shipped(const QString& name)
+{
+    return qEnvironmentVariable("ZENTORO_SOURCE_DIR") + "/finance/templates/" + name;
+}
 
 // The PDF's text with every run of blanks made one blank, line by line.
 QStringList pdfLines(const QString& pdf)
@@ -42,9 +48,12 @@ QStringList pdfLines(const QString& pdf)
     return out;
 }
 
-LedgerMonth month(int year, int m) { return { year, m }; }
+LedgerMonth month(int year, int m)
+{
+    return { year, m };
+}
 
-}  // namespace
+} // namespace
 
 class TestMonthEnd : public QObject {
     Q_OBJECT
@@ -64,21 +73,26 @@ class TestMonthEnd : public QObject {
     // The stored closing of a customer's month, in cents; -1 when the month is open.
     qint64 storedClosing(int customer, const LedgerMonth& m)
     {
-        auto ds = c->query("SELECT AMOUNT FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START = 0 AND CUSTOMER_ID = ? "
-                           "AND CLOSE_DATE = ?",
-                           { customer, m.lastDay() });
+        auto ds
+            = c->query("SELECT AMOUNT FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START = 0 AND CUSTOMER_ID = ? "
+                       "AND CLOSE_DATE = ?",
+                { customer, m.lastDay() });
         return ds->isEmpty() ? -1 : ds->field("AMOUNT").asMoney().cents();
     }
     int closingRows(int customer)
     {
-        return c->queryValue("SELECT COUNT(*) FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START = 0 AND CUSTOMER_ID = ?",
-                             { customer }).toInt();
+        return c
+            ->queryValue(
+                "SELECT COUNT(*) FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START = 0 AND CUSTOMER_ID = ?",
+                { customer })
+            .toInt();
     }
     // A second workstation: its own connection to the same database.
     std::unique_ptr<ZoConnection> secondWorkstation()
     {
         QString why;
-        std::unique_ptr<ZoConnection> other(ZO_DA(OpenConnection, fx->dbPath, QStringLiteral("SYSDBA"), QString(), &why));
+        std::unique_ptr<ZoConnection> other(
+            ZO_DA(OpenConnection, fx->dbPath, QStringLiteral("SYSDBA"), QString(), &why));
         [&] { QVERIFY2(other, qPrintable(why)); }();
         return other;
     }
@@ -90,7 +104,7 @@ private Q_SLOTS:
         fx = new test::DatabaseFixture;
         QVERIFY2(fx->ok, "the test database could not be created");
         c = test::Shared();
-        ReportDBPath = fx->dbPath;  // the documents read the same database
+        ReportDBPath = fx->dbPath; // the documents read the same database
         QVERIFY2(L.build(c), qPrintable(L.error));
     }
     void cleanupTestCase()
@@ -107,7 +121,7 @@ private Q_SLOTS:
         invoiceAJan = generate(L.customerA, "2024-01-31");
         QCOMPARE(invoiceAJan.receivableStart, L.arA1);
         QCOMPARE(invoiceAJan.receivableEnd, L.arA3);
-        QCOMPARE(invoiceAJan.amount.cents(), cents("1250.50"));  // B's 500.00 inside the range is not A's
+        QCOMPARE(invoiceAJan.amount.cents(), cents("1250.50")); // B's 500.00 inside the range is not A's
         QCOMPARE(invoiceAJan.invoiceNo, 1);
 
         // The sale stamped 00:00:00 on the first of February is February's.
@@ -184,19 +198,21 @@ private Q_SLOTS:
     {
         QStringList seen;
         const CloseAccountsResult all = CloseAccounts(*c, 0, test::LedgerFixture::day("2024-04-10"),
-                                                      [&](const LedgerMonth& m) { seen << m.caption(); });
+            [&](const LedgerMonth& m) { seen << m.caption(); });
         QVERIFY2(all.failures.isEmpty(), qPrintable(all.failures.join('\n')));
         QCOMPARE(all.customersClosed, 2);
-        QCOMPARE(seen, (QStringList { "January of 2024", "February of 2024", "March of 2024",
-                                      "January of 2024", "February of 2024", "March of 2024" }));
+        QCOMPARE(seen,
+            (QStringList { "January of 2024", "February of 2024", "March of 2024", "January of 2024",
+                "February of 2024", "March of 2024" }));
 
         QCOMPARE(storedClosing(L.customerA, month(2024, 1)), cents("950.50"));
         QCOMPARE(storedClosing(L.customerA, month(2024, 2)), cents("600.25"));
         QCOMPARE(storedClosing(L.customerA, month(2024, 3)), cents("850.24"));
         QCOMPARE(storedClosing(L.customerB, month(2024, 1)), cents("0.00"));
-        QCOMPARE(storedClosing(L.customerB, month(2024, 2)), cents("120.00"));  // B's March sale never invoiced
+        QCOMPARE(
+            storedClosing(L.customerB, month(2024, 2)), cents("120.00")); // B's March sale never invoiced
         QCOMPARE(storedClosing(L.customerB, month(2024, 3)), cents("20.00"));
-        QCOMPARE(storedClosing(L.customerA, month(2023, 12)), qint64(-1));  // before the first activity
+        QCOMPARE(storedClosing(L.customerA, month(2023, 12)), qint64(-1)); // before the first activity
         QCOMPARE(closingRows(L.customerA), 3);
 
         // A closed month gives its stored amount and writes nothing; nobody (-1) closes nothing.
@@ -215,14 +231,16 @@ private Q_SLOTS:
         // The month's closing is the running balance at its end when every sale is invoiced.
         CustomerLedger ledger(c);
         QCOMPARE(ledger.outstandingBefore(L.customerA, QDateTime(QDate(2024, 4, 1), QTime(0, 0)))->cents(),
-                 cents("850.24"));
+            cents("850.24"));
     }
 
     void closedMonthsKeepTheirInvoices()
     {
         // Closing rows draw no invoice number: the next invoice still follows number 4.
         QCOMPARE(c->queryValue("SELECT COUNT(*) FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START = 0 "
-                               "AND INVOICE_NO IS NOT NULL").toInt(), 0);
+                               "AND INVOICE_NO IS NOT NULL")
+                     .toInt(),
+            0);
         QCOMPARE(c->queryValue("SELECT GEN_ID(GEN_INVOICE_NO, 0) FROM RDB$DATABASE").toInt(), 4);
         QCOMPARE(CanCancelInvoice(*c, invoiceAMar, nullptr), std::optional<bool>(false));
         QCOMPARE(CancelInvoice(*c, invoiceAMar.id).status, InvoiceStatus::NotAllowed);
@@ -231,7 +249,7 @@ private Q_SLOTS:
         QCOMPARE(state->lastClosedMonthEnd, test::LedgerFixture::day("2024-03-31"));
         QCOMPARE(state->earliestCloseDate, test::LedgerFixture::day("2024-04-01"));
         QCOMPARE(GenerateInvoice(*c, L.customerB, test::LedgerFixture::day("2024-03-31")).status,
-                 InvoiceStatus::CloseDateTooEarly);
+            InvoiceStatus::CloseDateTooEarly);
     }
 
     void statementRowsWithRunningBalance_data()
@@ -243,17 +261,16 @@ private Q_SLOTS:
         QTest::newRow("February: cheques, a credit note, the invoice")
             << 2
             << QStringList { "2024-02-01||Balance B/F|||950.50",
-                             "2024-02-10|OR%1|Payment  (Chq. 100234, 100235)||700.00|250.50",
-                             "2024-02-15|CN%2|Credit Note||50.25|200.25",
-                             "2024-02-29|INV000002|Invoice|400.00||600.25" }
+                   "2024-02-10|OR%1|Payment  (Chq. 100234, 100235)||700.00|250.50",
+                   "2024-02-15|CN%2|Credit Note||50.25|200.25",
+                   "2024-02-29|INV000002|Invoice|400.00||600.25" }
             << "600.25";
         QTest::newRow("March: the post-dated cheque on its date, same-day rows in a stable order")
             << 3
             << QStringList { "2024-03-01||Balance B/F|||600.25",
-                             "2024-03-15|OR%3|Payment  (Chq. 200111)||600.00|0.25",
-                             "2024-03-15|OR%4|Payment ||100.00|-99.75",
-                             "2024-03-31|INV000004|Invoice|999.99||900.24",
-                             "2024-03-31|OR%5|Payment ||50.00|850.24" }
+                   "2024-03-15|OR%3|Payment  (Chq. 200111)||600.00|0.25",
+                   "2024-03-15|OR%4|Payment ||100.00|-99.75", "2024-03-31|INV000004|Invoice|999.99||900.24",
+                   "2024-03-31|OR%5|Payment ||50.00|850.24" }
             << "850.24";
     }
     void statementRowsWithRunningBalance()
@@ -269,13 +286,17 @@ private Q_SLOTS:
         auto six = [](int n) { return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')); };
         QStringList expected;
         for (const QString& r : rows)
-            expected << QString(r).replace("%1", six(L.receiptCheques)).replace("%2", six(L.creditNoteA))
-                            .replace("%3", six(L.receiptPostDated)).replace("%4", six(L.receiptCashMar15))
+            expected << QString(r)
+                            .replace("%1", six(L.receiptCheques))
+                            .replace("%2", six(L.creditNoteA))
+                            .replace("%3", six(L.receiptPostDated))
+                            .replace("%4", six(L.receiptCashMar15))
                             .replace("%5", six(L.receiptCashMar31));
         QStringList got;
         for (const StatementRow& r : s->rows)
-            got << QStringList { r.dateText(), r.refNo, r.description, r.debit ? r.debit->toGroupedText() : "",
-                                 r.credit ? r.credit->toGroupedText() : "", r.balance.toGroupedText() }
+            got << QStringList { r.dateText(), r.refNo, r.description,
+                r.debit ? r.debit->toGroupedText() : "", r.credit ? r.credit->toGroupedText() : "",
+                r.balance.toGroupedText() }
                        .join('|');
         QCOMPARE(got, expected);
         QCOMPARE(s->total.toGroupedText(), total);
@@ -291,22 +312,25 @@ private Q_SLOTS:
         QVERIFY(feb && mar);
         QCOMPARE(feb->postDatedCheques.size(), 1);
         QCOMPARE(mar->postDatedCheques.size(), 0);
-        QCOMPARE(PostDatedChequesText(feb->postDatedCheques), QStringLiteral("2024-03-15: CIMB (200111) => RM600.00\n"));
+        QCOMPARE(PostDatedChequesText(feb->postDatedCheques),
+            QStringLiteral("2024-03-15: CIMB (200111) => RM600.00\n"));
     }
 
     void ageing_data()
     {
         QTest::addColumn<int>("customer");
         QTest::addColumn<int>("m");
-        QTest::addColumn<QStringList>("buckets");  // newest first; the rest are 0.00
+        QTest::addColumn<QStringList>("buckets"); // newest first; the rest are 0.00
         // A February, closing 600.25: February's net 400.00 - 50.25 fits whole, January takes the rest.
-        QTest::newRow("spread over the newest months") << 0 << 2 << QStringList { "Feb, 2024 349.75", "Jan, 2024 250.50" };
+        QTest::newRow("spread over the newest months")
+            << 0 << 2 << QStringList { "Feb, 2024 349.75", "Jan, 2024 250.50" };
         // B March, closing 20.00: March's credits exceed its sales (75.00 - 100.00), so the
         // remainder grows to 45.00, which February's 120.00 takes.
-        QTest::newRow("a negative month gives back") << 1 << 3
-                                                     << QStringList { "Mar, 2024 -25.00", "Feb, 2024 45.00", "Jan, 2024 0.00" };
+        QTest::newRow("a negative month gives back")
+            << 1 << 3 << QStringList { "Mar, 2024 -25.00", "Feb, 2024 45.00", "Jan, 2024 0.00" };
         // A March, closing 850.24: March's net 999.99 is more than the closing.
-        QTest::newRow("the newest month takes all") << 0 << 3 << QStringList { "Mar, 2024 850.24", "Feb, 2024 0.00" };
+        QTest::newRow("the newest month takes all")
+            << 0 << 3 << QStringList { "Mar, 2024 850.24", "Feb, 2024 0.00" };
     }
     void ageing()
     {
@@ -338,15 +362,18 @@ private Q_SLOTS:
         r = RevertClosing(*c, L.customerA, month(2024, 3));
         QCOMPARE(r.status, RevertStatus::Done);
         QCOMPARE(storedClosing(L.customerA, month(2024, 3)), qint64(-1));
-        QCOMPARE(storedClosing(L.customerB, month(2024, 3)), cents("20.00"));  // the other customer keeps his
+        QCOMPARE(storedClosing(L.customerB, month(2024, 3)), cents("20.00")); // the other customer keeps his
         QCOMPARE(IsNewestClosedMonth(*c, L.customerA, month(2024, 2), nullptr), std::optional<bool>(true));
-        QCOMPARE(MonthNeedsClosing(*c, L.customerA, month(2024, 3), test::LedgerFixture::day("2024-04-10"), nullptr),
-                 std::optional<bool>(true));
-        QCOMPARE(MonthNeedsClosing(*c, L.customerA, month(2024, 2), test::LedgerFixture::day("2024-04-10"), nullptr),
-                 std::optional<bool>(false));
+        QCOMPARE(MonthNeedsClosing(
+                     *c, L.customerA, month(2024, 3), test::LedgerFixture::day("2024-04-10"), nullptr),
+            std::optional<bool>(true));
+        QCOMPARE(MonthNeedsClosing(
+                     *c, L.customerA, month(2024, 2), test::LedgerFixture::day("2024-04-10"), nullptr),
+            std::optional<bool>(false));
         // A month that has not begun is never offered for closing.
-        QCOMPARE(MonthNeedsClosing(*c, L.customerA, month(2024, 5), test::LedgerFixture::day("2024-05-01"), nullptr),
-                 std::optional<bool>(false));
+        QCOMPARE(MonthNeedsClosing(
+                     *c, L.customerA, month(2024, 5), test::LedgerFixture::day("2024-05-01"), nullptr),
+            std::optional<bool>(false));
 
         const ClosingResult again = CloseMonth(*c, L.customerA, month(2024, 3));
         QVERIFY2(again.ok, qPrintable(again.error));
@@ -364,18 +391,21 @@ private Q_SLOTS:
         QCOMPARE(ledger.broughtForward(L.customerA, feb1)->cents(), cents("950.50"));
         QCOMPARE(storedClosing(L.customerA, month(2024, 1)), cents("950.50"));
         // ... and February's own credit sales add the midnight sale to it exactly once.
-        const qint64 febSales = c->query("SELECT SUM(AMOUNT) FROM ACCOUNT_RECEIVABLE WHERE SALE_ID <> 0 "
-                                         "AND CUSTOMER_ID = ? AND DATE_TIME_CREATED >= ? AND DATE_TIME_CREATED < ?",
-                                         { L.customerA, feb1, month(2024, 2).end() })
-                                    ->field("SUM").asMoney().cents();
+        const qint64 febSales
+            = c->query("SELECT SUM(AMOUNT) FROM ACCOUNT_RECEIVABLE WHERE SALE_ID <> 0 "
+                       "AND CUSTOMER_ID = ? AND DATE_TIME_CREATED >= ? AND DATE_TIME_CREATED < ?",
+                   { L.customerA, feb1, month(2024, 2).end() })
+                  ->field("SUM")
+                  .asMoney()
+                  .cents();
         QCOMPARE(febSales, cents("400.00"));
         QCOMPARE(ledger.broughtForward(L.customerA, feb1)->cents() + febSales,
-                 ledger.outstandingBefore(L.customerA, QDateTime(QDate(2024, 2, 10), QTime(13, 59, 59)))->cents());
+            ledger.outstandingBefore(L.customerA, QDateTime(QDate(2024, 2, 10), QTime(13, 59, 59)))->cents());
         // January's invoice and ageing leave it out; February's take it.
         QCOMPARE(invoiceAJan.receivableEnd < L.arAMidnight, true);
         QCOMPARE(invoiceAFeb.receivableStart, L.arAMidnight);
         const auto a = ComputeAgeing(*c, L.customerA, month(2024, 2), nullptr);
-        QCOMPARE(a->amounts[0].cents(), cents("349.75"));  // 400.00 - 50.25
+        QCOMPARE(a->amounts[0].cents(), cents("349.75")); // 400.00 - 50.25
     }
 
     // The invoice lists its own customer's deliveries of its range and the amount in words; the
@@ -383,7 +413,9 @@ private Q_SLOTS:
     void documentsAsPdfText()
     {
         zoIn::binding().load();
-        auto stockId = [](int id, const QString&, const QString&) { return ZO_IN(GetStockID, id, QString(), QString()); };
+        auto stockId = [](int id, const QString&, const QString&) {
+            return ZO_IN(GetStockID, id, QString(), QString());
+        };
         auto doNo = [](int saleId) { return QStringLiteral("DO%1").arg(saleId, 6, 10, QLatin1Char('0')); };
 
         ReportLaunch invoice(shipped(kInvoiceTemplate));
@@ -395,13 +427,14 @@ private Q_SLOTS:
         const QStringList inv = pdfLines(pdfDir.filePath("invoice.pdf"));
         const QString all = inv.join('\n');
         for (const QString& expected : { QStringLiteral("INVOICE"), QStringLiteral("O'Neil <Parts> & Co"),
-                                         QStringLiteral("Invoice No.: INV000003"), QStringLiteral("Date: 29/02/2024"),
-                                         QStringLiteral("1 %1 06/01/2024 500.00").arg(doNo(L.saleB2)),
-                                         QStringLiteral("2 %1 03/02/2024 120.00").arg(doNo(L.saleB5)),
-                                         QStringLiteral("Total: RM 620.00"),
-                                         QStringLiteral("Ringgit Malaysia: SIX HUNDRED TWENTY ONLY"),
-                                         QStringLiteral("%1 BRKBDX%2 Brake pad set, front 1 SET 500.00 500.00")
-                                             .arg(doNo(L.saleB2)).arg(L.product, 5, 10, QLatin1Char('0')) })
+                 QStringLiteral("Invoice No.: INV000003"), QStringLiteral("Date: 29/02/2024"),
+                 QStringLiteral("1 %1 06/01/2024 500.00").arg(doNo(L.saleB2)),
+                 QStringLiteral("2 %1 03/02/2024 120.00").arg(doNo(L.saleB5)),
+                 QStringLiteral("Total: RM 620.00"),
+                 QStringLiteral("Ringgit Malaysia: SIX HUNDRED TWENTY ONLY"),
+                 QStringLiteral("%1 BRKBDX%2 Brake pad set, front 1 SET 500.00 500.00")
+                     .arg(doNo(L.saleB2))
+                     .arg(L.product, 5, 10, QLatin1Char('0')) })
             QVERIFY2(all.contains(expected), qPrintable(expected + "\n---\n" + all));
         // A's sales inside the range are not on B's invoice.
         QVERIFY2(!all.contains(doNo(L.saleA3)) && !all.contains(doNo(L.saleAMidnight)), qPrintable(all));
@@ -419,17 +452,17 @@ private Q_SLOTS:
         const QString st = pdfLines(pdfDir.filePath("statement.pdf")).join('\n');
         auto six = [](int n) { return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')); };
         for (const QString& expected :
-             { QStringLiteral("STATEMENT OF ACCOUNT"), QStringLiteral("Ah Seng Motor Trading (AH )"),
-               QStringLiteral("Statement Date: 29-02-2024"),
-               QStringLiteral("2024-02-01 Balance B/F 950.50"),
-               QStringLiteral("2024-02-10 OR%1 Payment (Chq. 100234, 100235) 700.00 250.50").arg(six(L.receiptCheques)),
-               QStringLiteral("2024-02-15 CN%1 Credit Note 50.25 200.25").arg(six(L.creditNoteA)),
-               QStringLiteral("2024-02-29 INV000002 Invoice 400.00 600.25"),
-               QStringLiteral("Total Outstanding: RM 600.25"),
-               QStringLiteral("SIX HUNDRED AND CENTS TWENTY FIVE ONLY"),
-               QStringLiteral("Feb, 2024 Jan, 2024 Dec, 2023 Nov, 2023 Oct, 2023 Sep, 2023"),
-               QStringLiteral("349.75 250.50 0.00 0.00 0.00 0.00"),
-               QStringLiteral("15/03/2024 CIMB 200111 600.00") })
+            { QStringLiteral("STATEMENT OF ACCOUNT"), QStringLiteral("Ah Seng Motor Trading (AH )"),
+                QStringLiteral("Statement Date: 29-02-2024"), QStringLiteral("2024-02-01 Balance B/F 950.50"),
+                QStringLiteral("2024-02-10 OR%1 Payment (Chq. 100234, 100235) 700.00 250.50")
+                    .arg(six(L.receiptCheques)),
+                QStringLiteral("2024-02-15 CN%1 Credit Note 50.25 200.25").arg(six(L.creditNoteA)),
+                QStringLiteral("2024-02-29 INV000002 Invoice 400.00 600.25"),
+                QStringLiteral("Total Outstanding: RM 600.25"),
+                QStringLiteral("SIX HUNDRED AND CENTS TWENTY FIVE ONLY"),
+                QStringLiteral("Feb, 2024 Jan, 2024 Dec, 2023 Nov, 2023 Oct, 2023 Sep, 2023"),
+                QStringLiteral("349.75 250.50 0.00 0.00 0.00 0.00"),
+                QStringLiteral("15/03/2024 CIMB 200111 600.00") })
             QVERIFY2(st.contains(expected), qPrintable(expected + "\n---\n" + st));
     }
 
@@ -446,7 +479,7 @@ private Q_SLOTS:
                                           "IF (NEW.CUSTOMER_ID = %1 AND NEW.CLOSE_DATE = '2024-02-29') THEN "
                                           "EXCEPTION E_TEST_CLOSING; END")
                                .arg(customer))
-                >= 0);
+            >= 0);
         const ClosingResult r = CloseMonth(*c, customer, month(2024, 3));
         c->execute("DROP TRIGGER TRG_TEST_REFUSE");
         c->execute("DROP EXCEPTION E_TEST_CLOSING");
@@ -454,8 +487,9 @@ private Q_SLOTS:
         QCOMPARE(r.failedMonth, month(2024, 2));
         QCOMPARE(r.monthsWritten, 1);
         QVERIFY2(r.error.contains("closing refused"), qPrintable(r.error));
-        QVERIFY(ClosingFailureMessage("Kedai Tayar Bersatu", r)
-                    .startsWith("The account of Kedai Tayar Bersatu could not be closed for February of 2024"));
+        QVERIFY(
+            ClosingFailureMessage("Kedai Tayar Bersatu", r)
+                .startsWith("The account of Kedai Tayar Bersatu could not be closed for February of 2024"));
         QCOMPARE(storedClosing(customer, month(2024, 1)), cents("0.00"));
         QCOMPARE(storedClosing(customer, month(2024, 2)), qint64(-1));
         QCOMPARE(storedClosing(customer, month(2024, 3)), qint64(-1));
@@ -469,10 +503,12 @@ private Q_SLOTS:
     // The database keeps one closing row per customer-month, and numbers invoices once.
     void theDatabaseRefusesASecondClosingOfAMonth()
     {
-        QCOMPARE(c->execute("INSERT INTO INVOICE (ACCOUNT_RECEIVABLE_ID_START, ACCOUNT_RECEIVABLE_ID_END, CUSTOMER_ID, "
-                            "AMOUNT, CLOSE_DATE) VALUES (0, 0, ?, 1, ?)",
-                            { L.customerB, QDate(2024, 2, 28) }),
-                 -1);
+        QCOMPARE(
+            c->execute(
+                "INSERT INTO INVOICE (ACCOUNT_RECEIVABLE_ID_START, ACCOUNT_RECEIVABLE_ID_END, CUSTOMER_ID, "
+                "AMOUNT, CLOSE_DATE) VALUES (0, 0, ?, 1, ?)",
+                { L.customerB, QDate(2024, 2, 28) }),
+            -1);
         QCOMPARE(c->execute("UPDATE INVOICE SET INVOICE_NO = 1 WHERE ID = ?", { invoiceAFeb.id }), -1);
     }
 
@@ -489,11 +525,14 @@ private Q_SLOTS:
 
         // The first workstation is in the middle of closing January.
         QVERIFY(c->startTransaction());
-        QVERIFY(!c->query("SELECT ID FROM CUSTOMER WHERE ID = ? WITH LOCK", { customer })->lastError().size());
-        QCOMPARE(c->execute("INSERT INTO INVOICE (ACCOUNT_RECEIVABLE_ID_START, ACCOUNT_RECEIVABLE_ID_END, CUSTOMER_ID, "
-                            "AMOUNT, CLOSE_DATE) VALUES (0, 0, ?, '0.00', ?)",
-                            { customer, QDate(2024, 1, 31) }),
-                 1);
+        QVERIFY(
+            !c->query("SELECT ID FROM CUSTOMER WHERE ID = ? WITH LOCK", { customer })->lastError().size());
+        QCOMPARE(
+            c->execute(
+                "INSERT INTO INVOICE (ACCOUNT_RECEIVABLE_ID_START, ACCOUNT_RECEIVABLE_ID_END, CUSTOMER_ID, "
+                "AMOUNT, CLOSE_DATE) VALUES (0, 0, ?, '0.00', ?)",
+                { customer, QDate(2024, 1, 31) }),
+            1);
         ClosingResult second;
         std::thread t([&] { second = CloseMonth(*other, customer, month(2024, 1)); });
         QTest::qWait(500);
@@ -518,11 +557,13 @@ private Q_SLOTS:
         QVERIFY(other);
 
         QVERIFY(c->startTransaction());
-        QVERIFY(!c->query("SELECT ID FROM CUSTOMER WHERE ID = ? WITH LOCK", { customer })->lastError().size());
-        QVERIFY(c->insertReturningId("INSERT INTO INVOICE (CUSTOMER_ID, CLOSE_DATE, ACCOUNT_RECEIVABLE_ID_START, "
-                                     "ACCOUNT_RECEIVABLE_ID_END, AMOUNT) VALUES (?, ?, ?, ?, '30.00') RETURNING ID",
-                                     { customer, QDate(2024, 4, 30), first, first })
-                > 0);
+        QVERIFY(
+            !c->query("SELECT ID FROM CUSTOMER WHERE ID = ? WITH LOCK", { customer })->lastError().size());
+        QVERIFY(c->insertReturningId(
+                    "INSERT INTO INVOICE (CUSTOMER_ID, CLOSE_DATE, ACCOUNT_RECEIVABLE_ID_START, "
+                    "ACCOUNT_RECEIVABLE_ID_END, AMOUNT) VALUES (?, ?, ?, ?, '30.00') RETURNING ID",
+                    { customer, QDate(2024, 4, 30), first, first })
+            > 0);
         InvoiceResult second;
         std::thread t([&] { second = GenerateInvoice(*other, customer, QDate(2024, 5, 31)); });
         QTest::qWait(500);

@@ -32,8 +32,8 @@ int main(int argc, char* argv[])
         std::fflush(stdout);
         return app.exec() == 0 ? 0 : 4;
     }
-    for (const char* lib : { "zoDataAccess.so", "zoUser.so", "zoSecurity.so", "zoLanguageEN.so", "zoFinance.so",
-                             "zoInventory.so", "zoCustomer.so", "zoSale.so" }) {
+    for (const char* lib : { "zoDataAccess.so", "zoUser.so", "zoSecurity.so", "zoLanguageEN.so",
+             "zoFinance.so", "zoInventory.so", "zoCustomer.so", "zoSale.so" }) {
         void* h = dlopen(lib, RTLD_NOW | RTLD_NOLOAD);
         if (!h)
             continue;

@@ -18,7 +18,7 @@ void spin(int micros)
 {
     QElapsedTimer t;
     t.start();
-    while (t.nsecsElapsed() < qint64(micros) * 1000) {}
+    while (t.nsecsElapsed() < qint64(micros) * 1000) { }
 }
 
 QStringList texts(const QTreeWidget& list)
@@ -29,7 +29,7 @@ QStringList texts(const QTreeWidget& list)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 class TestBatchedFill : public QObject {
     Q_OBJECT
@@ -91,7 +91,7 @@ private Q_SLOTS:
         QVERIFY(shownWhileReading > readWhenFirstShown);
         QVector<int> order;
         for (int i = 0; i < rows; ++i)
-            order << (i * 7) % rows;  // 7 and 3000 share no factor: every row once
+            order << (i * 7) % rows; // 7 and 3000 share no factor: every row once
         QVERIFY(fill.finish(order));
         QCOMPARE(m_list->topLevelItemCount(), rows);
         QCOMPARE(m_made, rows);

@@ -23,7 +23,8 @@ class TestBinding : public QObject {
         QTemporaryDir dir;
         const QDir bin(QCoreApplication::applicationDirPath());
         QStringList files = bin.entryList({ "*.so" }, QDir::Files);
-        files << "zo-binding-probe" << "zentoro-defaults.ini";
+        files << "zo-binding-probe"
+              << "zentoro-defaults.ini";
         for (const QString& f : files)
             if (!missing.contains(f) && !QFile::copy(bin.filePath(f), dir.filePath(f)))
                 qWarning("cannot copy %s", qPrintable(f));
@@ -33,7 +34,8 @@ class TestBinding : public QObject {
         p.start(dir.filePath("zo-binding-probe"), {});
         p.waitForFinished(60000);
         r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+        for (const QString& line :
+            QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
             r.lines << line;
             if (line.startsWith("MSG "))
                 r.messages << line.mid(4);
@@ -61,7 +63,9 @@ private Q_SLOTS:
         const Run r = runWithout({ "zoSale.so" });
         QCOMPARE(r.exitCode, 0);
         QVERIFY(r.lines.contains("DONE"));
-        QCOMPARE(r.messages, (QStringList { "zoSale.so not loaded !", "The operation ShowPos of zoSale.so is not available." }));
+        QCOMPARE(r.messages,
+            (QStringList {
+                "zoSale.so not loaded !", "The operation ShowPos of zoSale.so is not available." }));
         QCOMPARE(r.loaded.size(), 7);
     }
 
@@ -98,7 +102,7 @@ private Q_SLOTS:
         const QString db = dir.filePath("serve.fdb");
         QProcess create;
         create.start(QCoreApplication::applicationDirPath() + "/zo-createdb",
-                     { db, "--schema", qEnvironmentVariable("ZENTORO_SCHEMA_DIR"), "--admin-password", "Serve1" });
+            { db, "--schema", qEnvironmentVariable("ZENTORO_SCHEMA_DIR"), "--admin-password", "Serve1" });
         QVERIFY(create.waitForFinished(60000));
         QCOMPARE(create.exitCode(), 0);
         QProcess p;

@@ -20,8 +20,11 @@ class TestDataAccess : public QObject {
     // How many statements of this text the database holds prepared for the shared connection.
     int preparedCopies(const QString& sql)
     {
-        return c->queryValue("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION "
-                             "AND MON$SQL_TEXT = ?", { sql }).toInt();
+        return c
+            ->queryValue("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION "
+                         "AND MON$SQL_TEXT = ?",
+                { sql })
+            .toInt();
     }
 
     std::unique_ptr<ZoDataSet> records(const QString& sql)
@@ -38,7 +41,7 @@ private Q_SLOTS:
         QVERIFY2(fx->ok, "the test database could not be created");
         c = test::Shared();
         QVERIFY(ZO_DA(IsConnected));
-        QCOMPARE(ZO_DA(GetConnection), c);  // the same object on every call
+        QCOMPARE(ZO_DA(GetConnection), c); // the same object on every call
     }
     void cleanupTestCase()
     {
@@ -97,19 +100,22 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         const QString id = "date-" + text;
-        QCOMPARE(ZO_DA(InsertRecord, "USERS", QStringList { "USER_ID", "BIRTH_DATE", "SALARY", "LEAVE_TAKEN" },
-                       QStringList { id, text, "", "2.50" }),
-                 1);
+        QCOMPARE(
+            ZO_DA(InsertRecord, "USERS", QStringList { "USER_ID", "BIRTH_DATE", "SALARY", "LEAVE_TAKEN" },
+                QStringList { id, text, "", "2.50" }),
+            1);
         auto ds = c->query("SELECT BIRTH_DATE, SALARY, LEAVE_TAKEN FROM USERS WHERE USER_ID = ?", { id });
         QCOMPARE(ds->field("BIRTH_DATE").asDate(), QDate(2026, 12, 13));
-        QVERIFY(ds->field("SALARY").isNull());  // an empty text goes to a number column as NULL
+        QVERIFY(ds->field("SALARY").isNull()); // an empty text goes to a number column as NULL
         QCOMPARE(ds->field("LEAVE_TAKEN").asString(), QString("2.50"));
     }
 
     void insertRefusesBadInput()
     {
         QCOMPARE(ZO_DA(InsertRecord, "USERS", QStringList { "USER_ID" }, QStringList { "a", "b" }), -1);
-        QCOMPARE(ZO_DA(InsertRecord, "USERS; DROP TABLE USERS", QStringList { "USER_ID" }, QStringList { "a" }), -1);
+        QCOMPARE(
+            ZO_DA(InsertRecord, "USERS; DROP TABLE USERS", QStringList { "USER_ID" }, QStringList { "a" }),
+            -1);
         QCOMPARE(ZO_DA(InsertRecord, "USERS", QStringList { "USER_ID" }, QStringList { "O'Neil" }), 1);
         QCOMPARE(c->query("SELECT USER_ID FROM USERS WHERE USER_ID = ?", { "O'Neil" })->recordCount(), 1);
         QCOMPARE(ZO_DA(InsertRecord, "USERS", QStringList { "SALARY" }, QStringList { "abc" }), -1);
@@ -118,7 +124,8 @@ private Q_SLOTS:
 
     void moneyComesBackExact()
     {
-        QVERIFY(c->execute("INSERT INTO USERS (USER_ID, SALARY) VALUES (?, ?)", { "money", "1234567.89" }) == 1);
+        QVERIFY(
+            c->execute("INSERT INTO USERS (USER_ID, SALARY) VALUES (?, ?)", { "money", "1234567.89" }) == 1);
         auto ds = c->query("SELECT SALARY, SALARY * 3 AS TRIPLE FROM USERS WHERE USER_ID = 'money'");
         QCOMPARE(ds->field("SALARY").asString(), QString("1234567.89"));
         QCOMPARE(ds->field("SALARY").asMoney().cents(), qint64(123456789));
@@ -133,14 +140,17 @@ private Q_SLOTS:
         jpeg += QByteArray(200000, '\x01');
         jpeg += QByteArray("\x00\xFF\xD9", 3);
         const QString text = QString::fromUtf8("Pads for \u00c9lan \u2013 front axle\nsecond line");
-        const qint64 id = c->insertReturningId("INSERT INTO USERS (USER_ID, PHOTO) VALUES (?, ?) RETURNING ID",
-                                               { "photo", jpeg });
+        const qint64 id = c->insertReturningId(
+            "INSERT INTO USERS (USER_ID, PHOTO) VALUES (?, ?) RETURNING ID", { "photo", jpeg });
         QVERIFY(id > 0);
         auto ds = c->query("SELECT PHOTO FROM USERS WHERE ID = ?", { id });
         QCOMPARE(ds->field("PHOTO").asBytes(), jpeg);
-        const qint64 cat = c->insertReturningId("INSERT INTO CATEGORY (NAME, DESCRIPTION) VALUES (?, ?) RETURNING ID",
-                                                { "Brakes", text });
-        QCOMPARE(c->query("SELECT DESCRIPTION FROM CATEGORY WHERE ID = ?", { cat })->field("DESCRIPTION").asString(), text);
+        const qint64 cat = c->insertReturningId(
+            "INSERT INTO CATEGORY (NAME, DESCRIPTION) VALUES (?, ?) RETURNING ID", { "Brakes", text });
+        QCOMPARE(c->query("SELECT DESCRIPTION FROM CATEGORY WHERE ID = ?", { cat })
+                     ->field("DESCRIPTION")
+                     .asString(),
+            text);
     }
 
     void editableDataSetSavesAllOrNothing()
@@ -156,7 +166,7 @@ private Q_SLOTS:
         ds->post();
         QCOMPARE(ds->applyUpdates(0), 0);
         ds->last();
-        QVERIFY(ds->field("ID").asInteger() > 3);  // the new row knows its id
+        QVERIFY(ds->field("ID").asInteger() > 3); // the new row knows its id
         QCOMPARE(c->queryValue("SELECT NAME FROM USER_LEVEL WHERE ID = 3").toString(), QString("Counter"));
         QCOMPARE(c->queryValue("SELECT COUNT(*) FROM USER_LEVEL WHERE NAME = 'Store keeper'").toInt(), 1);
 
@@ -178,9 +188,10 @@ private Q_SLOTS:
         QVERIFY(tx.begin());
         QVERIFY(c->inTransaction());
         DbTransaction nested(c);
-        QVERIFY(!nested.begin());  // a save finds the transaction already open
+        QVERIFY(!nested.begin()); // a save finds the transaction already open
         // Every operation joins the open transaction.
-        QCOMPARE(ZO_DA(UpdateRecords, "INSERT INTO SETTINGS (ITEM, SETTING_VALUE) VALUES ('TX_ITEM', 'x')"), 1);
+        QCOMPARE(
+            ZO_DA(UpdateRecords, "INSERT INTO SETTINGS (ITEM, SETTING_VALUE) VALUES ('TX_ITEM', 'x')"), 1);
         QCOMPARE(ZO_DA(QueryIfRecordExists, "SELECT * FROM SETTINGS WHERE ITEM = 'TX_ITEM'"), 1);
         tx.rollback();
         QVERIFY(!c->inTransaction());
@@ -189,7 +200,7 @@ private Q_SLOTS:
             DbTransaction scoped(c);
             QVERIFY(scoped.begin());
             c->execute("INSERT INTO SETTINGS (ITEM) VALUES ('SCOPED')");
-        }  // not committed: rolled back
+        } // not committed: rolled back
         QCOMPARE(ZO_DA(QueryIfRecordExists, "SELECT * FROM SETTINGS WHERE ITEM = 'SCOPED'"), 0);
     }
 
@@ -209,10 +220,13 @@ private Q_SLOTS:
 
     void idsComeFromReturning()
     {
-        const qint64 a = c->insertReturningId("INSERT INTO USER_LEVEL (NAME) VALUES (?) RETURNING ID", { "A" });
-        const qint64 b = c->insertReturningId("INSERT INTO USER_LEVEL (NAME) VALUES (?) RETURNING ID", { "B" });
+        const qint64 a
+            = c->insertReturningId("INSERT INTO USER_LEVEL (NAME) VALUES (?) RETURNING ID", { "A" });
+        const qint64 b
+            = c->insertReturningId("INSERT INTO USER_LEVEL (NAME) VALUES (?) RETURNING ID", { "B" });
         QVERIFY(a > 0 && b > a);
-        QCOMPARE(c->insertReturningId("INSERT INTO USER_LEVEL (NAME) VALUES (NULL) RETURNING ID"), qint64(-1));
+        QCOMPARE(
+            c->insertReturningId("INSERT INTO USER_LEVEL (NAME) VALUES (NULL) RETURNING ID"), qint64(-1));
         QCOMPARE(ZO_DA(DeleteRecords, "USER_LEVEL", QString("ID = %1").arg(b)), 1);
         QCOMPARE(ZO_DA(DeleteRecords, "USER_LEVEL X", "1=1"), -1);
     }
@@ -227,17 +241,21 @@ private Q_SLOTS:
     void timesFilledByTheDatabaseAreWholeSeconds()
     {
         QVERIFY(c->execute("INSERT INTO EVENTLOG (EVENT, MODULE, EVENT_TYPE) VALUES ('e', 'm', 1)") == 1);
-        const QDateTime t = c->queryValue("SELECT FIRST 1 DATE_TIME_CREATED FROM EVENTLOG ORDER BY ID DESC").toDateTime();
+        const QDateTime t
+            = c->queryValue("SELECT FIRST 1 DATE_TIME_CREATED FROM EVENTLOG ORDER BY ID DESC").toDateTime();
         QVERIFY(t.isValid());
         QCOMPARE(t.time().msec(), 0);
     }
 
     void storedProcedures()
     {
-        const qint64 cat = c->insertReturningId("INSERT INTO CATEGORY (NAME, CODE) VALUES ('Filters', 'FL') RETURNING ID");
-        const qint64 brand = c->insertReturningId("INSERT INTO BRAND (NAME, CODE) VALUES ('Acme', 'AC') RETURNING ID");
-        const qint64 product = c->insertReturningId(
-            "INSERT INTO PRODUCT (DESCRIPTION, CATEGORY_ID, BRAND_ID) VALUES ('Oil filter', ?, ?) RETURNING ID", { cat, brand });
+        const qint64 cat
+            = c->insertReturningId("INSERT INTO CATEGORY (NAME, CODE) VALUES ('Filters', 'FL') RETURNING ID");
+        const qint64 brand
+            = c->insertReturningId("INSERT INTO BRAND (NAME, CODE) VALUES ('Acme', 'AC') RETURNING ID");
+        const qint64 product = c->insertReturningId("INSERT INTO PRODUCT (DESCRIPTION, CATEGORY_ID, "
+                                                    "BRAND_ID) VALUES ('Oil filter', ?, ?) RETURNING ID",
+            { cat, brand });
         QVERIFY(product > 0);
         ZoStoredProc* sp = ZO_DA(GetStoredProc);
         QCOMPARE(sp, ZO_DA(GetStoredProc));
@@ -264,7 +282,7 @@ private Q_SLOTS:
         QCOMPARE(ds->recordCount(), 0);
         QVERIFY(!ds->lastError().isEmpty());
         QCOMPARE(ZO_DA(UpdateRecords, "UPDATE NO_SUCH_TABLE SET X = 1"), -1);
-        QCOMPARE(c->execute("SELECT 1 FROM RDB$DATABASE WHERE 1 = ?", {}), -1);  // missing value
+        QCOMPARE(c->execute("SELECT 1 FROM RDB$DATABASE WHERE 1 = ?", {}), -1); // missing value
     }
 
     void oneStatementManyValues()
@@ -272,13 +290,13 @@ private Q_SLOTS:
         // Prepared once, run with values of other types, with NULL, and with longer texts.
         const QString sql = "SELECT COUNT(*) FROM USER_LEVEL WHERE ID <= ?";
         const QList<QPair<QVariant, int>> cases { { 1, 1 }, { QString("2"), 2 }, { qlonglong(0), 0 },
-                                                  { QVariant(), 0 }, { 2.0, 2 }, { 3, 3 } };
+            { QVariant(), 0 }, { 2.0, 2 }, { 3, 3 } };
         for (const auto& [value, count] : cases)
             QCOMPARE(c->queryValue(sql, { value }).toInt(), count);
         QCOMPARE(preparedCopies(sql), 1);
         const QString insert = "INSERT INTO SETTINGS (ITEM, SETTING_VALUE) VALUES (?, ?)";
         const QList<QPair<QString, QVariant>> rows { { "REUSE_A", "x" }, { "REUSE_B", QString(300, 'y') },
-                                                     { "REUSE_C", QVariant() }, { "REUSE_D", "O'Neil" } };
+            { "REUSE_C", QVariant() }, { "REUSE_D", "O'Neil" } };
         for (const auto& [item, value] : rows)
             QCOMPARE(c->execute(insert, { item, value }), 1);
         for (const auto& [item, value] : rows)
@@ -307,11 +325,13 @@ private Q_SLOTS:
         QByteArray photo("\xFF\xD8\x00", 3);
         photo += QByteArray(70000, '\x02');
         for (int i = 0; i < 5; ++i)
-            QVERIFY(c->insertReturningId("INSERT INTO USERS (USER_ID, SALARY, BIRTH_DATE, PHOTO, FULLNAME) "
-                                         "VALUES (?, ?, ?, ?, ?) RETURNING ID",
-                                         { QString("stream-%1").arg(i), i == 2 ? QVariant() : QVariant(QString("%1.05").arg(i)),
-                                           QDate(1990 + i, 2, 28), i == 3 ? QVariant() : QVariant(photo),
-                                           QString::fromUtf8("Pads \u00c9lan %1").arg(i) }) > 0);
+            QVERIFY(
+                c->insertReturningId("INSERT INTO USERS (USER_ID, SALARY, BIRTH_DATE, PHOTO, FULLNAME) "
+                                     "VALUES (?, ?, ?, ?, ?) RETURNING ID",
+                    { QString("stream-%1").arg(i), i == 2 ? QVariant() : QVariant(QString("%1.05").arg(i)),
+                        QDate(1990 + i, 2, 28), i == 3 ? QVariant() : QVariant(photo),
+                        QString::fromUtf8("Pads \u00c9lan %1").arg(i) })
+                > 0);
         const QString sql = "SELECT ID, USER_ID, SALARY, BIRTH_DATE, PHOTO, FULLNAME FROM USERS "
                             "WHERE USER_ID STARTING WITH ? ORDER BY ID";
         auto ds = c->query(sql, { "stream-" });
@@ -335,7 +355,9 @@ private Q_SLOTS:
         int inner = 0;
         QVERIFY(c->forEachRow(sql, { "stream-" }, [&](const ZoRecord& row) {
             inner += c->query(sql, { "stream-" })->recordCount();
-            return c->execute("UPDATE USERS SET CITY = ? WHERE ID = ?", { "Ipoh", row.field("ID").asInteger() }) == 1;
+            return c->execute(
+                       "UPDATE USERS SET CITY = ? WHERE ID = ?", { "Ipoh", row.field("ID").asInteger() })
+                == 1;
         }));
         QCOMPARE(inner, 25);
         QCOMPARE(c->queryValue("SELECT COUNT(*) FROM USERS WHERE CITY = 'Ipoh'").toInt(), 5);
@@ -352,10 +374,16 @@ private Q_SLOTS:
         // Each operation that succeeds after a failure leaves no error behind, an empty read too.
         const QList<QPair<const char*, std::function<bool()>>> operations {
             { "query", [&] { return c->query("SELECT ID FROM USER_LEVEL WHERE ID < 0")->isEmpty(); } },
-            { "queryValue", [&] { return c->queryValue("SELECT ID FROM USER_LEVEL WHERE ID < 0").isNull(); } },
-            { "forEachRow", [&] { return c->forEachRow("SELECT ID FROM USER_LEVEL WHERE ID < 0", {}, [](const ZoRecord&) { return true; }); } },
+            { "queryValue",
+                [&] { return c->queryValue("SELECT ID FROM USER_LEVEL WHERE ID < 0").isNull(); } },
+            { "forEachRow",
+                [&] {
+                    return c->forEachRow(
+                        "SELECT ID FROM USER_LEVEL WHERE ID < 0", {}, [](const ZoRecord&) { return true; });
+                } },
             { "execute", [&] { return c->execute("UPDATE USER_LEVEL SET NAME = NAME WHERE ID < 0") == 0; } },
-            { "QueryIfRecordExists", [&] { return ZO_DA(QueryIfRecordExists, "SELECT * FROM USER_LEVEL WHERE ID < 0") == 0; } },
+            { "QueryIfRecordExists",
+                [&] { return ZO_DA(QueryIfRecordExists, "SELECT * FROM USER_LEVEL WHERE ID < 0") == 0; } },
             { "startTransaction", [&] { return c->startTransaction() && c->rollback(); } },
         };
         for (const auto& [name, operation] : operations) {
@@ -364,7 +392,7 @@ private Q_SLOTS:
             QVERIFY2(operation(), name);
             QVERIFY2(c->lastError().isEmpty(), name);
         }
-        QVERIFY(!failed->lastError().isEmpty());  // a dataset keeps its own
+        QVERIFY(!failed->lastError().isEmpty()); // a dataset keeps its own
     }
 
     void tableDroppedAndMadeAgain()
@@ -400,7 +428,9 @@ private Q_SLOTS:
         // ends by itself after a moment of rest.
         const qint64 id = c->queryValue("SELECT CURRENT_CONNECTION FROM RDB$DATABASE").toLongLong();
         const auto transactions = [&] {
-            return other->queryValue("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = ?", { id }).toInt();
+            return other
+                ->queryValue("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = ?", { id })
+                .toInt();
         };
         QCOMPARE(transactions(), 1);
         {

@@ -86,7 +86,8 @@ private Q_SLOTS:
         QTest::newRow("cents round up to a ringgit") << 19.999 << "Twenty Only";
         QTest::newRow("half cent to even") << 0.125 << "Cents Twelve Only";
         QTest::newRow("large") << 1234567.89
-                               << "One Million Two Hundred Thirty Four Thousand Five Hundred Sixty Seven And Cents Eighty Nine Only";
+                               << "One Million Two Hundred Thirty Four Thousand Five Hundred Sixty Seven And "
+                                  "Cents Eighty Nine Only";
     }
     void amountToWords()
     {
@@ -163,12 +164,18 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("cents");
         QTest::addColumn<QString>("plain");
         QTest::addColumn<QString>("grouped");
-        QTest::newRow("whole") << "12" << qint64(1200) << "12.00" << "12.00";
-        QTest::newRow("one decimal") << "12.5" << qint64(1250) << "12.50" << "12.50";
-        QTest::newRow("grouped input") << "1,234,567.89" << qint64(123456789) << "1234567.89" << "1,234,567.89";
-        QTest::newRow("negative") << "-0.05" << qint64(-5) << "-0.05" << "-0.05";
-        QTest::newRow("rounds third decimal") << "3.456" << qint64(346) << "3.46" << "3.46";
-        QTest::newRow("currency word") << "RM 10.10" << qint64(1010) << "10.10" << "10.10";
+        QTest::newRow("whole") << "12" << qint64(1200) << "12.00"
+                               << "12.00";
+        QTest::newRow("one decimal") << "12.5" << qint64(1250) << "12.50"
+                                     << "12.50";
+        QTest::newRow("grouped input") << "1,234,567.89" << qint64(123456789) << "1234567.89"
+                                       << "1,234,567.89";
+        QTest::newRow("negative") << "-0.05" << qint64(-5) << "-0.05"
+                                  << "-0.05";
+        QTest::newRow("rounds third decimal") << "3.456" << qint64(346) << "3.46"
+                                              << "3.46";
+        QTest::newRow("currency word") << "RM 10.10" << qint64(1010) << "10.10"
+                                       << "10.10";
     }
     void money()
     {

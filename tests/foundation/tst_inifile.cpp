@@ -90,7 +90,8 @@ private Q_SLOTS:
         test::TestWorkspace ws;
         QFile f(IniFilePath());
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("[GENERAL]\r\nSERVERNAME=\r\nDBPATH=/data/shop.fdb\r\n[SALE]\r\nPAYMENT_DONE_SHOW_PREVIEW=1\r\n");
+        f.write(
+            "[GENERAL]\r\nSERVERNAME=\r\nDBPATH=/data/shop.fdb\r\n[SALE]\r\nPAYMENT_DONE_SHOW_PREVIEW=1\r\n");
         f.close();
         QCOMPARE(ReadReportDBPath(), QString("/data/shop.fdb"));
         QVERIFY(ReadIniBool("SALE", "PAYMENT_DONE_SHOW_PREVIEW"));

@@ -41,13 +41,16 @@ private Q_SLOTS:
         ZoConnection* c = ZO_DA(GetConnection);
         QCOMPARE(c->databasePath(), dbPath);
         QCOMPARE(c->queryValue("SELECT COUNT(*) FROM USERS WHERE USER_ID = 'admin'").toInt(), 1);
-        QCOMPARE(ZO_DA(InsertRecord, "CUSTOMER", QStringList { "COMPANY_NAME" }, QStringList { "Lim O'Neil" }), 1);
+        QCOMPARE(
+            ZO_DA(InsertRecord, "CUSTOMER", QStringList { "COMPANY_NAME" }, QStringList { "Lim O'Neil" }), 1);
         // A second workstation sees what the first committed.
         QString error;
         std::unique_ptr<ZoConnection> other(ZO_DA(OpenConnection, dbPath, user, password, &error));
         QVERIFY2(other, qPrintable(error));
-        QCOMPARE(other->queryValue("SELECT COMPANY_NAME FROM CUSTOMER WHERE COMPANY_NAME = ?", { "Lim O'Neil" }).toString(),
-                 QString("Lim O'Neil"));
+        QCOMPARE(
+            other->queryValue("SELECT COMPANY_NAME FROM CUSTOMER WHERE COMPANY_NAME = ?", { "Lim O'Neil" })
+                .toString(),
+            QString("Lim O'Neil"));
     }
 
     void documentsReadWithTheLoginInUse()
@@ -61,7 +64,8 @@ private Q_SLOTS:
         AppFolder = dir.path();
         QFile t(dir.filePath("who.fr3"));
         QVERIFY(t.open(QIODevice::WriteOnly));
-        t.write("{{#dataset U()}}SELECT USER_ID FROM USERS WHERE USER_LEVEL_ID = 1{{/dataset}}<p>User {{U.USER_ID}}</p>");
+        t.write("{{#dataset U()}}SELECT USER_ID FROM USERS WHERE USER_LEVEL_ID = 1{{/dataset}}<p>User "
+                "{{U.USER_ID}}</p>");
         t.close();
         test::MessageRecorder recorder;
         ReportLaunch launch("who.fr3");

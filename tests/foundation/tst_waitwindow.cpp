@@ -55,7 +55,7 @@ private Q_SLOTS:
         QPointer<TfrmWait> first = zo::OpenWaitWindow();
         zo::ShowWait(qApp, "second", "2", false);
         QVERIFY(zo::OpenWaitWindow() != first.data());
-        QVERIFY(first);  // stays until its owner goes
+        QVERIFY(first); // stays until its owner goes
         zo::CloseWait();
         QVERIFY(first);
         first->close();

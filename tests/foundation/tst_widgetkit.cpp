@@ -23,12 +23,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("mark") << "A&ddress:" << "Address:";
-        QTest::newRow("first letter") << "&Company Name:" << "Company Name:";
-        QTest::newRow("double is one") << "Tom && Jerry" << "Tom & Jerry";
-        QTest::newRow("two marks") << "&C&ancel" << "Cancel";
-        QTest::newRow("trailing") << "Parts &" << "Parts ";
-        QTest::newRow("none") << "Remark:" << "Remark:";
+        QTest::newRow("mark") << "A&ddress:"
+                              << "Address:";
+        QTest::newRow("first letter") << "&Company Name:"
+                                      << "Company Name:";
+        QTest::newRow("double is one") << "Tom && Jerry"
+                                       << "Tom & Jerry";
+        QTest::newRow("two marks") << "&C&ancel"
+                                   << "Cancel";
+        QTest::newRow("trailing") << "Parts &"
+                                  << "Parts ";
+        QTest::newRow("none") << "Remark:"
+                              << "Remark:";
     }
     void plainCaption()
     {
@@ -108,7 +114,8 @@ private Q_SLOTS:
         QVERIFY(!InstalledMessagePresenter());
         InstallMessageBoxes();
         QVERIFY(InstalledMessagePresenter() == &ShowMessageBox);
-        const MessagePresenter other = [](const QString&, MsgKind, MsgButtons, const QString&) { return int(mrOk); };
+        const MessagePresenter other
+            = [](const QString&, MsgKind, MsgButtons, const QString&) { return int(mrOk); };
         InstallMessagePresenter(other);
         InstallMessageBoxes();
         QVERIFY(InstalledMessagePresenter() == other);

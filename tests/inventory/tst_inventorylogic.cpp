@@ -22,8 +22,11 @@ using namespace zo::inv;
 using namespace zo::test;
 
 namespace {
-ZoConnection& conn() { return *Shared(); }
-}  // namespace
+ZoConnection& conn()
+{
+    return *Shared();
+}
+} // namespace
 
 class TestInventoryLogic : public QObject {
     Q_OBJECT
@@ -38,14 +41,15 @@ class TestInventoryLogic : public QObject {
     }
     QVariantList lastMovement(int productId)
     {
-        auto ds = Shared()->query("SELECT FIRST 1 QUANTITY, BALANCE_QTY, SUPPLIER_ID, BATCH_ID, INVOICE_NO, USER_ID "
-                                  "FROM PRODUCT_ITEM_INOUT WHERE PRODUCT_ID = ? ORDER BY ID DESC",
-                                  { productId });
+        auto ds = Shared()->query(
+            "SELECT FIRST 1 QUANTITY, BALANCE_QTY, SUPPLIER_ID, BATCH_ID, INVOICE_NO, USER_ID "
+            "FROM PRODUCT_ITEM_INOUT WHERE PRODUCT_ID = ? ORDER BY ID DESC",
+            { productId });
         if (ds->eof())
             return {};
         return { ds->field("QUANTITY").asInteger(), ds->field("BALANCE_QTY").asInteger(),
-                 ds->field("SUPPLIER_ID").asInteger(), ds->field("BATCH_ID").asString(),
-                 ds->field("INVOICE_NO").asString() };
+            ds->field("SUPPLIER_ID").asInteger(), ds->field("BATCH_ID").asString(),
+            ds->field("INVOICE_NO").asString() };
     }
 
 private Q_SLOTS:
@@ -107,16 +111,18 @@ private Q_SLOTS:
     {
         const int p = newProduct();
         const StockResult r = AddByQuantity(conn(), p, supplier, 3,
-                                            MakeBatchId(p, QDateTime(QDate(2024, 3, 5), QTime(9, 8, 7))), "INV-1",
-                                            "first", "clerk");
+            MakeBatchId(p, QDateTime(QDate(2024, 3, 5), QTime(9, 8, 7))), "INV-1", "first", "clerk");
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(r.count, 3);
         QCOMPARE(StockQtyOf(conn(), p), 3);
-        QCOMPARE(Count("SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ID = ? AND BATCH_ID = ? AND SUPPLIER_ID = ? "
-                       "AND BARCODE = ''",
-                       { p, QString::number(p) + "-20240305090807", supplier }),
-                 3);
-        QCOMPARE(lastMovement(p), (QVariantList { 3, 3, supplier, QString::number(p) + "-20240305090807", "INV-1" }));
+        QCOMPARE(
+            Count(
+                "SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ID = ? AND BATCH_ID = ? AND SUPPLIER_ID = ? "
+                "AND BARCODE = ''",
+                { p, QString::number(p) + "-20240305090807", supplier }),
+            3);
+        QCOMPARE(lastMovement(p),
+            (QVariantList { 3, 3, supplier, QString::number(p) + "-20240305090807", "INV-1" }));
         const QVector<StockBatch> batches = LoadBatches(conn(), p);
         QCOMPARE(batches.size(), 1);
         QCOMPARE(batches[0].qty, 3);
@@ -131,12 +137,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("to");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QStringList>("serials");
-        QTest::newRow("leading zeros kept") << "0098" << "0101" << true << QStringList { "0098", "0099", "0100", "0101" };
-        QTest::newRow("To empty: one unit") << "007" << "" << true << QStringList { "007" };
-        QTest::newRow("To below From: none") << "10" << "9" << true << QStringList {};
-        QTest::newRow("range too large") << "1" << "10001" << false << QStringList {};
-        QTest::newRow("not a whole number") << "1.5" << "" << false << QStringList {};
-        QTest::newRow("longer than any integer") << "123456789012345678901234" << "" << false << QStringList {};
+        QTest::newRow("leading zeros kept")
+            << "0098"
+            << "0101" << true << QStringList { "0098", "0099", "0100", "0101" };
+        QTest::newRow("To empty: one unit") << "007"
+                                            << "" << true << QStringList { "007" };
+        QTest::newRow("To below From: none") << "10"
+                                             << "9" << true << QStringList {};
+        QTest::newRow("range too large") << "1"
+                                         << "10001" << false << QStringList {};
+        QTest::newRow("not a whole number") << "1.5"
+                                            << "" << false << QStringList {};
+        QTest::newRow("longer than any integer") << "123456789012345678901234"
+                                                 << "" << false << QStringList {};
     }
     void serialRanges()
     {
@@ -151,13 +164,17 @@ private Q_SLOTS:
     void addBySerial()
     {
         const int p = newProduct();
-        StockResult r = AddUnits(conn(), p, supplier, ExpandSerials("0099", "0100").serials, QString::number(p) + "-1",
-                                 "", "", "u");
+        StockResult r = AddUnits(conn(), p, supplier, ExpandSerials("0099", "0100").serials,
+            QString::number(p) + "-1", "", "", "u");
         QVERIFY(r.ok);
         QCOMPARE(r.count, 2);
-        QCOMPARE(Count("SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ID = ? AND BARCODE IN ('0099', '0100')", { p }), 2);
+        QCOMPARE(
+            Count("SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ID = ? AND BARCODE IN ('0099', '0100')",
+                { p }),
+            2);
         // To below From: no unit, a movement of 0.
-        r = AddUnits(conn(), p, supplier, ExpandSerials("10", "9").serials, QString::number(p) + "-2", "", "", "u");
+        r = AddUnits(
+            conn(), p, supplier, ExpandSerials("10", "9").serials, QString::number(p) + "-2", "", "", "u");
         QVERIFY(r.ok);
         QCOMPARE(r.count, 0);
         QCOMPARE(lastMovement(p).value(0).toInt(), 0);
@@ -180,7 +197,8 @@ private Q_SLOTS:
         QVERIFY(!r.ok);
         QCOMPARE(StockQtyOf(conn(), p), 0);
         // Too many units at once.
-        r = AddByQuantity(conn(), p, supplier, kMaxUnitsPerAddition + 1, QString::number(p) + "-4", "", "", "u");
+        r = AddByQuantity(
+            conn(), p, supplier, kMaxUnitsPerAddition + 1, QString::number(p) + "-4", "", "", "u");
         QVERIFY(!r.ok);
         QCOMPARE(StockQtyOf(conn(), p), 0);
     }
@@ -200,7 +218,9 @@ private Q_SLOTS:
         QVERIFY(r.ok);
         QCOMPARE(r.count, 3);
         QCOMPARE(StockQtyOf(conn(), p), 3);
-        QCOMPARE(Count("SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ID = ? AND BATCH_ID = ?", { p, QString::number(p) + "-B" }), 2);
+        QCOMPARE(Count("SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ID = ? AND BATCH_ID = ?",
+                     { p, QString::number(p) + "-B" }),
+            2);
         QCOMPARE(lastMovement(p), (QVariantList { -3, 3, supplier, QString::number(p) + "-A", QString() }));
     }
 
@@ -214,10 +234,13 @@ private Q_SLOTS:
         const int movements = Count("SELECT COUNT(*) FROM PRODUCT_ITEM_INOUT WHERE PRODUCT_ID = ?", { p });
         const QVector<StockBatch> batches = LoadBatches(conn(), p);
         const StockBatch g = batches[0].batchId.endsWith("-G") ? batches[0] : batches[1];
-        QVERIFY(Shared()->execute("DELETE FROM PRODUCT_ITEM WHERE PRODUCT_ID = ? AND BATCH_ID = ?", { p, g.batchId }) == 2);
+        QVERIFY(Shared()->execute(
+                    "DELETE FROM PRODUCT_ITEM WHERE PRODUCT_ID = ? AND BATCH_ID = ?", { p, g.batchId })
+            == 2);
         StockResult r = RemoveByQuantity(conn(), p, g, 2, "", "u");
         QVERIFY(!r.ok && r.unitsGone);
-        QVERIFY2(r.error.contains("None of the stock items of the batch is in stock any more"), qPrintable(r.error));
+        QVERIFY2(r.error.contains("None of the stock items of the batch is in stock any more"),
+            qPrintable(r.error));
 
         QVector<int> ids;
         for (const StockUnit& u : LoadUnits(conn(), p))
@@ -226,8 +249,9 @@ private Q_SLOTS:
         QVERIFY(Shared()->execute("DELETE FROM PRODUCT_ITEM WHERE ID = ?", { ids[0] }) == 1);
         r = RemoveBySerial(conn(), p, ids, "", "u");
         QVERIFY(!r.ok && r.unitsGone);
-        QVERIFY2(r.error.contains("Only 1 of the 2 chosen stock items are still in stock"), qPrintable(r.error));
-        QCOMPARE(StockQtyOf(conn(), p), 1);  // the one still there stays
+        QVERIFY2(
+            r.error.contains("Only 1 of the 2 chosen stock items are still in stock"), qPrintable(r.error));
+        QCOMPARE(StockQtyOf(conn(), p), 1); // the one still there stays
         QCOMPARE(Count("SELECT COUNT(*) FROM PRODUCT_ITEM_INOUT WHERE PRODUCT_ID = ?", { p }), movements);
         QVERIFY(!conn().inTransaction());
     }
@@ -300,18 +324,20 @@ private Q_SLOTS:
         // The oldest purchase goes first, whatever its id.
         QVERIFY(Shared()->execute("INSERT INTO PRODUCT_ITEM (PRODUCT_ID, BATCH_ID, BARCODE, SUPPLIER_ID, "
                                   "PURCHASED_DATE) VALUES (?, 'old', '0', ?, '2020-01-01')",
-                                  { p, supplier })
-                 == 1);
+                    { p, supplier })
+            == 1);
         QVERIFY(conn().startTransaction());
         UnitsResult r = DeleteOldestUnits(conn(), p, 1, nullptr);
         QCOMPARE(r.count, 1);
-        QCOMPARE(Count("SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ID = ? AND BATCH_ID = 'old'", { p }), 0);
+        QCOMPARE(
+            Count("SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ID = ? AND BATCH_ID = 'old'", { p }), 0);
         // Five asked, two left: both go and the count says two. Without a note no movement is written.
         r = DeleteOldestUnits(conn(), p, 5, nullptr);
         QVERIFY(r.ok);
         QCOMPARE(r.count, 2);
         QCOMPARE(StockQtyOf(conn(), p), 0);
-        QCOMPARE(Count("SELECT COUNT(*) FROM PRODUCT_ITEM_INOUT WHERE PRODUCT_ID = ? AND QUANTITY < 0", { p }), 0);
+        QCOMPARE(
+            Count("SELECT COUNT(*) FROM PRODUCT_ITEM_INOUT WHERE PRODUCT_ID = ? AND QUANTITY < 0", { p }), 0);
         QVERIFY(conn().rollback());
 
         // By id: a unit already gone is not counted; the movement shows what really went.
@@ -337,7 +363,7 @@ private Q_SLOTS:
         QCOMPARE(r.count, products);
         QCOMPARE(Count("SELECT COUNT(*) FROM PRODUCT_ITEM_INOUT WHERE REMARK = 'Opening stock count' "
                        "AND BALANCE_QTY = QUANTITY"),
-                 products);
+            products);
     }
 
     void masterDuplicates_data()
@@ -349,17 +375,28 @@ private Q_SLOTS:
         QTest::addColumn<bool>("duplicate");
         // Categories "O'Neil" (ON) and "Body" (BD); "O'Neil" has the sub-category "Sub'1" (S1).
         const int c = int(MasterKind::Category), s = int(MasterKind::SubCategory), b = int(MasterKind::Brand);
-        QTest::newRow("category: name with a quote") << c << false << "O'Neil" << "ZZ" << true;
-        QTest::newRow("category: name of a sub-category") << c << false << "Sub'1" << "ZZ" << true;
-        QTest::newRow("category: code of a sub-category") << c << false << "New" << "S1" << false;
-        QTest::newRow("category: new name and code") << c << false << "New" << "NW" << false;
-        QTest::newRow("sub: name under another category") << s << false << "Sub'1" << "Q9" << true;
-        QTest::newRow("sub: code under another category") << s << false << "Other" << "S1" << false;
-        QTest::newRow("brand: code") << b << false << "Any" << "CD" << true;
-        QTest::newRow("post category: own row only") << c << true << "O'Neil" << "ON" << false;
-        QTest::newRow("post category: other's name, own code") << c << true << "Body" << "ON" << true;
-        QTest::newRow("post category: name and code both changed") << c << true << "Body" << "XX" << true;
-        QTest::newRow("post brand: own row") << b << true << "Bosch" << "CD" << false;
+        QTest::newRow("category: name with a quote") << c << false << "O'Neil"
+                                                     << "ZZ" << true;
+        QTest::newRow("category: name of a sub-category") << c << false << "Sub'1"
+                                                          << "ZZ" << true;
+        QTest::newRow("category: code of a sub-category") << c << false << "New"
+                                                          << "S1" << false;
+        QTest::newRow("category: new name and code") << c << false << "New"
+                                                     << "NW" << false;
+        QTest::newRow("sub: name under another category") << s << false << "Sub'1"
+                                                          << "Q9" << true;
+        QTest::newRow("sub: code under another category") << s << false << "Other"
+                                                          << "S1" << false;
+        QTest::newRow("brand: code") << b << false << "Any"
+                                     << "CD" << true;
+        QTest::newRow("post category: own row only") << c << true << "O'Neil"
+                                                     << "ON" << false;
+        QTest::newRow("post category: other's name, own code") << c << true << "Body"
+                                                               << "ON" << true;
+        QTest::newRow("post category: name and code both changed") << c << true << "Body"
+                                                                   << "XX" << true;
+        QTest::newRow("post brand: own row") << b << true << "Bosch"
+                                             << "CD" << false;
     }
     void masterDuplicates()
     {
@@ -395,20 +432,28 @@ private Q_SLOTS:
         QFETCH(QVariant, parent);
         const int id = AddCategory(QStringLiteral("Top ") + QTest::currentDataTag(), "TL", parent);
         QVERIFY(id > 0);
-        QCOMPARE(Count("SELECT COUNT(*) FROM CATEGORY WHERE ID = ? AND PARENT_HIERARCHY IS NOT DISTINCT FROM ?",
-                       { id, parent }),
-                 1);
+        QCOMPARE(
+            Count("SELECT COUNT(*) FROM CATEGORY WHERE ID = ? AND PARENT_HIERARCHY IS NOT DISTINCT FROM ?",
+                { id, parent }),
+            1);
         const IdNameList top = ReadCategories(conn());
-        const bool listed = std::any_of(top.cbegin(), top.cend(), [id](const IdName& c) { return c.id == id; });
+        const bool listed
+            = std::any_of(top.cbegin(), top.cend(), [id](const IdName& c) { return c.id == id; });
         QTEST(listed, "topLevel");
     }
 
     void subCategoriesOfOneParentOnly()
     {
         // Parents 9001 and 90012: the id of one is the start of the other's.
-        QCOMPARE(InsertId("INSERT INTO CATEGORY (ID, NAME, CODE) VALUES (9001, 'Parent 9001', 'P1') RETURNING ID", {}), 9001);
-        QCOMPARE(InsertId("INSERT INTO CATEGORY (ID, NAME, CODE) VALUES (90012, 'Parent 90012', 'P2') RETURNING ID", {}),
-                 90012);
+        QCOMPARE(
+            InsertId(
+                "INSERT INTO CATEGORY (ID, NAME, CODE) VALUES (9001, 'Parent 9001', 'P1') RETURNING ID", {}),
+            9001);
+        QCOMPARE(
+            InsertId(
+                "INSERT INTO CATEGORY (ID, NAME, CODE) VALUES (90012, 'Parent 90012', 'P2') RETURNING ID",
+                {}),
+            90012);
         const int b = AddCategory("Sub B", "SB", "9001");
         const int a = AddCategory("Sub A", "SA", "9001");
         const int other = AddCategory("Sub C", "SC", "90012");
@@ -431,16 +476,36 @@ private Q_SLOTS:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("warning");
         // Maker "Mazda's" (MZ) with model "Rx'8" (code R8) and a model without code.
-        QTest::newRow("maker name with a quote") << false << "Mazda's" << "QQ" << "The Manufacturer Name already exists!";
-        QTest::newRow("maker code") << false << "Other" << "MZ" << "The Manufacturer Code already exists!";
-        QTest::newRow("maker code too long") << false << "Other" << "ABCDEFGHIJK" << "The Manufacturer Code is too long!";
-        QTest::newRow("maker code required") << false << "Other" << "" << "The Manufacturer Code must not be empty!";
-        QTest::newRow("model name of another maker") << true << "Rx'8" << "" << "The Model Name already exists!";
-        QTest::newRow("model code") << true << "Rx9" << "R8" << "The Model Code already exists!";
-        QTest::newRow("second model without code") << true << "Rx9" << "" << "";
-        QTest::newRow("model code of 10") << true << "Rx9" << "ABCDEFGHIJ" << "";
-        QTest::newRow("model code of 11") << true << "Rx9" << "ABCDEFGHIJK" << "The Model Code is too long!";
-        QTest::newRow("model name required") << true << "" << "" << "The Model Name must not be empty!";
+        QTest::newRow("maker name with a quote") << false << "Mazda's"
+                                                 << "QQ"
+                                                 << "The Manufacturer Name already exists!";
+        QTest::newRow("maker code") << false << "Other"
+                                    << "MZ"
+                                    << "The Manufacturer Code already exists!";
+        QTest::newRow("maker code too long") << false << "Other"
+                                             << "ABCDEFGHIJK"
+                                             << "The Manufacturer Code is too long!";
+        QTest::newRow("maker code required") << false << "Other"
+                                             << ""
+                                             << "The Manufacturer Code must not be empty!";
+        QTest::newRow("model name of another maker") << true << "Rx'8"
+                                                     << ""
+                                                     << "The Model Name already exists!";
+        QTest::newRow("model code") << true << "Rx9"
+                                    << "R8"
+                                    << "The Model Code already exists!";
+        QTest::newRow("second model without code") << true << "Rx9"
+                                                   << ""
+                                                   << "";
+        QTest::newRow("model code of 10") << true << "Rx9"
+                                          << "ABCDEFGHIJ"
+                                          << "";
+        QTest::newRow("model code of 11") << true << "Rx9"
+                                          << "ABCDEFGHIJK"
+                                          << "The Model Code is too long!";
+        QTest::newRow("model name required") << true << ""
+                                             << ""
+                                             << "The Model Name must not be empty!";
     }
     void vehicleChecks()
     {
@@ -480,8 +545,11 @@ private Q_SLOTS:
         QCOMPARE(loaded->companyName, s.companyName);
         QCOMPARE(loaded->remark, s.remark);
         QCOMPARE(loaded->countryId, -1);
-        QCOMPARE(Shared()->queryValue("SELECT DATE_TIME_CREATED FROM SUPPLIER WHERE ID = ?", { id }).toDateTime().date(),
-                 QDate(2023, 1, 2));
+        QCOMPARE(Shared()
+                     ->queryValue("SELECT DATE_TIME_CREATED FROM SUPPLIER WHERE ID = ?", { id })
+                     .toDateTime()
+                     .date(),
+            QDate(2023, 1, 2));
         QVERIFY(Shared()->execute("UPDATE SUPPLIER SET COUNTRY_ID = NULL WHERE ID = ?", { id }) == 1);
         QCOMPARE(LoadSupplier(conn(), id)->countryId, -1);
     }

@@ -12,13 +12,13 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QFile>
-#include <QPlainTextEdit>
-#include <QTabWidget>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,8 +53,7 @@ void closeWindow(QWidget* w)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-template <typename T = QWidget>
-T* child(QWidget* w, const QString& name)
+template <typename T = QWidget> T* child(QWidget* w, const QString& name)
 {
     T* c = w ? w->findChild<T*>(name) : nullptr;
     if (!c)
@@ -62,7 +61,10 @@ T* child(QWidget* w, const QString& name)
     return c;
 }
 
-void click(QWidget* w, const QString& name) { child<QAbstractButton>(w, name)->click(); }
+void click(QWidget* w, const QString& name)
+{
+    child<QAbstractButton>(w, name)->click();
+}
 
 // Types as a user does, so that the edit reports a user change.
 void type(QWidget* w, const QString& name, const QString& text)
@@ -81,9 +83,12 @@ void choose(QComboBox* combo, int value)
     Q_EMIT combo->activated(i);
 }
 
-bool hasMessage(const MessageRecorder& m, const QString& text) { return m.texts().contains(text); }
+bool hasMessage(const MessageRecorder& m, const QString& text)
+{
+    return m.texts().contains(text);
+}
 
-}  // namespace
+} // namespace
 
 class TestInventoryWindows : public QObject {
     Q_OBJECT
@@ -98,7 +103,8 @@ private Q_SLOTS:
         db = std::make_unique<DatabaseFixture>();
         QVERIFY(db->ok);
         QVERIFY(Shared()->execute("UPDATE USERS SET USER_PASSWORD = ? WHERE USER_ID = ?",
-                                  { HashPassword("InvTest1"), kAdminUser }) == 1);
+                    { HashPassword("InvTest1"), kAdminUser })
+            == 1);
         QVERIFY(LogIn(kAdminUser, "InvTest1"));
         zoIn::binding().load();
         QVERIFY(zoIn::binding().isLoaded());
@@ -146,8 +152,9 @@ private Q_SLOTS:
         grid->setCurrentCell(1, 0);
         child<QPlainTextEdit>(w, "dbmDesc")->setPlainText("Bulbs and lamps");
         click(child<QWidget>(w, "dbnCat"), "nbPost");
-        QCOMPARE(Shared()->queryValue("SELECT DESCRIPTION FROM CATEGORY WHERE NAME = ?", { "Lamp's" }).toString(),
-                 QStringLiteral("Bulbs and lamps"));
+        QCOMPARE(
+            Shared()->queryValue("SELECT DESCRIPTION FROM CATEGORY WHERE NAME = ?", { "Lamp's" }).toString(),
+            QStringLiteral("Bulbs and lamps"));
 
         // A sub-category under "Filters", then the same code under "Lamp's" is allowed.
         const int filters = Count("SELECT ID FROM CATEGORY WHERE NAME = 'Filters'");
@@ -165,9 +172,9 @@ private Q_SLOTS:
         type(w, "dbeSubCatCode", "OF");
         click(w, "btnAddSubCat");
         QCOMPARE(Shared()->queryValue("SELECT PARENT_HIERARCHY FROM CATEGORY WHERE NAME = 'Oil'").toString(),
-                 QString::number(filters));
+            QString::number(filters));
         QCOMPARE(Shared()->queryValue("SELECT PARENT_HIERARCHY FROM CATEGORY WHERE NAME = 'Head'").toString(),
-                 QString::number(lamps));
+            QString::number(lamps));
         QCOMPARE(child<QLabel>(w, "lblTotalSubCat")->text(), QStringLiteral("1"));
 
         w->findChild<QTabWidget*>()->setCurrentIndex(2);
@@ -197,19 +204,19 @@ private Q_SLOTS:
         QVERIFY(hasMessage(*messages, "The Manufacturer Name already exists!"));
         QCOMPARE(Count("SELECT COUNT(*) FROM VEHICLE_MANUFACTURER"), 2);
         auto* makers = child<QTableWidget>(w, "DBGrid1");
-        makers->setCurrentCell(1, 0);  // Proton (by name)
+        makers->setCurrentCell(1, 0); // Proton (by name)
         type(w, "edtModel", "Saga");
         type(w, "edtModelCode", "S1");
         click(w, "btnModelAdd");
         QCOMPARE(Count("SELECT COUNT(*) FROM VEHICLE_MODEL M JOIN VEHICLE_MANUFACTURER V "
                        "ON V.ID = M.VEHICLE_MANUFACTURER_ID WHERE V.NAME = 'Proton'"),
-                 1);
+            1);
         QCOMPARE(child<QLabel>(w, "lblTotalModel")->text(), QStringLiteral("1"));
 
         // A grid edit that copies another maker's name is refused when the row is left, and stays.
         messages->clear();
         click(child<QWidget>(w, "DBNavigator1"), "nbEdit");
-        makers->setCurrentCell(0, 0);  // Perodua
+        makers->setCurrentCell(0, 0); // Perodua
         makers->item(0, 0)->setText("Proton");
         makers->setCurrentCell(1, 0);
         QVERIFY(hasMessage(*messages, "The Manufacturer Name already exists!"));
@@ -287,29 +294,34 @@ private Q_SLOTS:
         for (const char* name : { "edtWeight", "edtUnitPrice", "edtQtyMaintain", "edtPerMinPrice" })
             QVERIFY2(child<QLineEdit>(w, name)->text().isEmpty(), name);
         choose(child<QComboBox>(w, "cbxCategory"), filters);
-        child<QComboBox>(w, "cbxSubcategory")->setCurrentIndex(child<QComboBox>(w, "cbxSubcategory")->findData(oil));
+        child<QComboBox>(w, "cbxSubcategory")
+            ->setCurrentIndex(child<QComboBox>(w, "cbxSubcategory")->findData(oil));
         choose(child<QComboBox>(w, "cbxBrand"), brand);
         type(w, "edtDescription", "Oil filter 5W");
         type(w, "edtCostPrice", "12.5");
-        type(w, "edtMinPrice", "1x4");  // the key filter drops the letter
+        type(w, "edtMinPrice", "1x4"); // the key filter drops the letter
         QCOMPARE(child<QLineEdit>(w, "edtMinPrice")->text(), QStringLiteral("14"));
         // Each text edit holds no more than its column.
-        const QList<QPair<const char*, int>> sizes { { "edtPartID", 255 }, { "edtDescription", 255 }, { "edtUnitMeasure", 100 },
-                                                     { "edtDisplayLocation", 10 }, { "edtVC", 50 }, { "edtTagPriceRemark", 1000 },
-                                                     { "edtSupplierCode", 255 }, { "edtCostPrice", 16 }, { "edtQtyMaintain", 9 } };
+        const QList<QPair<const char*, int>> sizes { { "edtPartID", 255 }, { "edtDescription", 255 },
+            { "edtUnitMeasure", 100 }, { "edtDisplayLocation", 10 }, { "edtVC", 50 },
+            { "edtTagPriceRemark", 1000 }, { "edtSupplierCode", 255 }, { "edtCostPrice", 16 },
+            { "edtQtyMaintain", 9 } };
         for (const auto& [name, size] : sizes)
             QVERIFY2(child<QLineEdit>(w, name)->maxLength() == size, name);
         // A save the database refuses (here a rule added for the test): its reason is shown,
         // nothing is written and the entries stay for the correction.
-        QVERIFY(Shared()->execute("ALTER TABLE PRODUCT ADD CONSTRAINT CHK_TEST_REFUSED CHECK (DESCRIPTION <> 'Refused')") >= 0);
+        QVERIFY(Shared()->execute(
+                    "ALTER TABLE PRODUCT ADD CONSTRAINT CHK_TEST_REFUSED CHECK (DESCRIPTION <> 'Refused')")
+            >= 0);
         const int products = Count("SELECT COUNT(*) FROM PRODUCT");
         type(w, "edtDescription", "Refused");
         messages->clear();
         click(w, "btnAdd");
         QCOMPARE(messages->messages.size(), 1);
         const QString refusal = messages->messages[0].text;
-        QVERIFY2(refusal.startsWith("Error occurred while adding product details!\n\n") && refusal.contains("CHK_TEST_REFUSED"),
-                 qPrintable(refusal));
+        QVERIFY2(refusal.startsWith("Error occurred while adding product details!\n\n")
+                && refusal.contains("CHK_TEST_REFUSED"),
+            qPrintable(refusal));
         QCOMPARE(Count("SELECT COUNT(*) FROM PRODUCT"), products);
         QCOMPARE(child<QLineEdit>(w, "edtCostPrice")->text(), QStringLiteral("12.5"));
         QCOMPARE(child<QComboBox>(w, "cbxCategory")->currentData().toInt(), filters);
@@ -323,7 +335,8 @@ private Q_SLOTS:
         QCOMPARE(vehicles->item(0)->text(), QStringLiteral("PR - Saga S1"));
         vehicles->item(0)->setSelected(true);
         bool loaded = false;
-        QVERIFY(QMetaObject::invokeMethod(w, "loadPhotoFile", Q_RETURN_ARG(bool, loaded), Q_ARG(QString, photo)));
+        QVERIFY(
+            QMetaObject::invokeMethod(w, "loadPhotoFile", Q_RETURN_ARG(bool, loaded), Q_ARG(QString, photo)));
         QVERIFY(loaded);
         messages->clear();
         click(w, "btnAdd");
@@ -351,7 +364,8 @@ private Q_SLOTS:
     {
         // Categories 101 and 1012: a sub-category of 1012 must not show under 101.
         QVERIFY(Shared()->execute("INSERT INTO CATEGORY (ID, NAME, CODE) VALUES (101, 'Brakes', 'BR')") == 1);
-        QVERIFY(Shared()->execute("INSERT INTO CATEGORY (ID, NAME, CODE) VALUES (1012, 'Wipers', 'WP')") == 1);
+        QVERIFY(
+            Shared()->execute("INSERT INTO CATEGORY (ID, NAME, CODE) VALUES (1012, 'Wipers', 'WP')") == 1);
         const int sub = AddCategory("Rear wipers", "RW", "1012");
         const int brand = Count("SELECT ID FROM BRAND WHERE CODE = 'BO'");
         const int supplier = Count("SELECT ID FROM SUPPLIER WHERE COMPANY_NAME = 'Auto Hub Sdn'");
@@ -369,7 +383,7 @@ private Q_SLOTS:
                 brakes = tree->topLevelItem(i);
         QVERIFY(brakes);
         brakes->setExpanded(true);
-        QCOMPARE(brakes->childCount(), 1);  // its own brand only
+        QCOMPARE(brakes->childCount(), 1); // its own brand only
         QCOMPARE(brakes->child(0)->text(0), QStringLiteral("Bosch"));
         QCOMPARE(brakes->child(0)->child(0)->text(0), QStringLiteral("Brake pad"));
         brakes->child(0)->setExpanded(true);
@@ -417,15 +431,22 @@ private Q_SLOTS:
         batches->topLevelItem(threeBatch)->setSelected(true);
         type(w, "edtQtyRmv", "5");
         click(w, "btnDelete");
-        QVERIFY(messages->texts().join("|").contains("Do you want to remove all the stock of the selected batch?"));
+        QVERIFY(messages->texts().join("|").contains(
+            "Do you want to remove all the stock of the selected batch?"));
         QVERIFY(hasMessage(*messages, "3 stock items removed!"));
         QCOMPARE(ZO_IN(GetStockQty, wiper), 1);
-        QCOMPARE(Shared()->queryValue("SELECT FIRST 1 QUANTITY FROM PRODUCT_ITEM_INOUT WHERE PRODUCT_ID = ? "
-                                      "ORDER BY ID DESC", { wiper }).toInt(),
-                 -3);
-        QCOMPARE(Shared()->queryValue("SELECT FIRST 1 USER_ID FROM PRODUCT_ITEM_INOUT WHERE PRODUCT_ID = ? "
-                                      "ORDER BY ID DESC", { wiper }).toString(),
-                 kAdminUser);
+        QCOMPARE(Shared()
+                     ->queryValue("SELECT FIRST 1 QUANTITY FROM PRODUCT_ITEM_INOUT WHERE PRODUCT_ID = ? "
+                                  "ORDER BY ID DESC",
+                         { wiper })
+                     .toInt(),
+            -3);
+        QCOMPARE(Shared()
+                     ->queryValue("SELECT FIRST 1 USER_ID FROM PRODUCT_ITEM_INOUT WHERE PRODUCT_ID = ? "
+                                  "ORDER BY ID DESC",
+                         { wiper })
+                     .toString(),
+            kAdminUser);
         QCOMPARE(child<QLabel>(w, "dbtCurQty")->text(), QStringLiteral("1"));
 
         // Movements exist: F11 keeps "Update Balance" hidden.

@@ -22,11 +22,20 @@ QString describe(const GridPagination& p)
 {
     QStringList pages;
     for (const GridPage& g : p.pages)
-        pages << QString("%1/%2:c%3-%4r%5-%6").arg(g.rowBand).arg(g.colBand).arg(g.firstCol).arg(g.endCol).arg(g.firstRow).arg(g.endRow);
+        pages << QString("%1/%2:c%3-%4r%5-%6")
+                     .arg(g.rowBand)
+                     .arg(g.colBand)
+                     .arg(g.firstCol)
+                     .arg(g.endCol)
+                     .arg(g.firstRow)
+                     .arg(g.endRow);
     return pages.join(' ') + (p.bothCounters ? " both" : "") + (p.complete ? "" : " stopped");
 }
 
-QVector<qreal> repeat(qreal v, int n) { return QVector<qreal>(n, v); }
+QVector<qreal> repeat(qreal v, int n)
+{
+    return QVector<qreal>(n, v);
+}
 
 // RFC 4180 reader for the round trip.
 QVector<QStringList> readCsv(const QString& text)
@@ -80,7 +89,7 @@ QTableWidget* makeTable(int rows, int cols, int colWidth)
     return t;
 }
 
-}  // namespace
+} // namespace
 
 class TestGridPrinter : public QObject {
     Q_OBJECT
@@ -102,12 +111,11 @@ private Q_SLOTS:
         QTest::addColumn<QVector<qreal>>("cols");
         QTest::addColumn<QVector<qreal>>("rows");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("five columns fit, last row alone") << repeat(100, 5) << repeat(10, 21)
-                                                          << "1/1:c0-5r0-10 2/1:c0-5r10-20 3/1:c0-5r20-21";
+        QTest::newRow("five columns fit, last row alone")
+            << repeat(100, 5) << repeat(10, 21) << "1/1:c0-5r0-10 2/1:c0-5r10-20 3/1:c0-5r20-21";
         QTest::newRow("exact fit") << repeat(150, 4) << repeat(25, 4) << "1/1:c0-4r0-4";
-        QTest::newRow("too wide: column bands, both counters")
-            << repeat(200, 5) << repeat(10, 15)
-            << "1/1:c0-3r0-10 2/1:c0-3r10-15 1/2:c3-5r0-10 2/2:c3-5r10-15 both";
+        QTest::newRow("too wide: column bands, both counters") << repeat(
+            200, 5) << repeat(10, 15) << "1/1:c0-3r0-10 2/1:c0-3r10-15 1/2:c3-5r0-10 2/2:c3-5r10-15 both";
         QTest::newRow("column wider than the page ends printing")
             << QVector<qreal> { 100, 700, 100 } << repeat(10, 3) << "1/1:c0-1r0-3 both stopped";
         QTest::newRow("row higher than the body ends the column band")
@@ -132,12 +140,13 @@ private Q_SLOTS:
         const QString fit = FitText(text, width, fm);
         QVERIFY(fm.horizontalAdvance(fit) <= width);
         QVERIFY(fm.horizontalAdvance(text.left(fit.size() + 1)) > width);
-        QCOMPARE(FitText(text, 1, fm), QString("F"));  // nothing fits: the first character
+        QCOMPARE(FitText(text, 1, fm), QString("F")); // nothing fits: the first character
         QCOMPARE(FitText("short", 1000, fm), QString("short"));
 
         const QStringList lines = WrapText(text, width, kGridBreakChars, fm);
         QCOMPARE(lines, QStringList({ "Front brake ", "pad-set/left ", "side" }));
-        QCOMPARE(WrapText("ABCDEFGHIJ", fm.horizontalAdvance("ABCD"), kGridBreakChars, fm), QStringList({ "ABCD", "EFGH", "IJ" }));
+        QCOMPARE(WrapText("ABCDEFGHIJ", fm.horizontalAdvance("ABCD"), kGridBreakChars, fm),
+            QStringList({ "ABCD", "EFGH", "IJ" }));
     }
 
     void cellFormatFollowsFixedCells()
@@ -168,20 +177,21 @@ private Q_SLOTS:
         p.title = "Sales by day";
         QVERIFY(p.Print());
         QVERIFY(!p.pagination().bothCounters);
-        QVERIFY(p.printedGrid().rowHeights[0] > p.sourceGrid().rowHeights[0]);  // wrapped header grew
+        QVERIFY(p.printedGrid().rowHeights[0] > p.sourceGrid().rowHeights[0]); // wrapped header grew
         const QStringList pages = test::PdfPages(p.lastOutputFile());
         QCOMPARE(pages.size(), p.pagination().pages.size());
         QVERIFY(pages.size() >= 2);
         const QString all = pages.join('\n');
         for (int i = 0; i < pages.size(); ++i) {
             QVERIFY(pages[i].contains("Sales by day"));
-            QVERIFY2(pages[i].contains(QRegularExpression(QString("page\\s+%1\\s*\\n").arg(i + 1))), qPrintable(pages[i].left(300)));
+            QVERIFY2(pages[i].contains(QRegularExpression(QString("page\\s+%1\\s*\\n").arg(i + 1))),
+                qPrintable(pages[i].left(300)));
         }
         for (int r = 1; r <= 150; ++r)
             QCOMPARE(all.count(QString("R%1C4").arg(r, 3, 10, QChar('0'))), 1);
-        QCOMPARE(all.count("Col4"), 1);  // the title row is not repeated
-        QVERIFY(all.contains("ABCDEF") && !all.contains("0123456789"));  // body cell cut
-        QVERIFY(all.contains("Quantity") && all.contains("day"));        // fixed cell wrapped
+        QCOMPARE(all.count("Col4"), 1); // the title row is not repeated
+        QVERIFY(all.contains("ABCDEF") && !all.contains("0123456789")); // body cell cut
+        QVERIFY(all.contains("Quantity") && all.contains("day")); // fixed cell wrapped
     }
 
     void gridTooWide_pagesCarryBothCounters()
@@ -194,7 +204,8 @@ private Q_SLOTS:
         const QStringList pages = test::PdfPages(out.filePath(files.first()));
         QVERIFY(pages.size() >= 2);
         const QString all = pages.join('\n');
-        QVERIFY2(pages.first().contains(QRegularExpression("page\\s+1/1")), qPrintable(pages.first().left(300)));
+        QVERIFY2(
+            pages.first().contains(QRegularExpression("page\\s+1/1")), qPrintable(pages.first().left(300)));
         QVERIFY(pages[1].contains(QRegularExpression("page\\s+1/2")));
         for (int c = 0; c < 14; ++c)
             QCOMPARE(all.count(QString("R008C%1 ").arg(c)) + all.count(QString("R008C%1\n").arg(c)), 1);
@@ -223,17 +234,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("cell");
         QTest::addColumn<QString>("written");
-        QTest::newRow("hyperlink") << "=HYPERLINK(\"http://x\",\"y\")" << "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"";
-        QTest::newRow("at") << "@SUM(A1)" << "\"'@SUM(A1)\"";
-        QTest::newRow("plus formula") << "+1+cmd" << "\"'+1+cmd\"";
-        QTest::newRow("minus formula") << "-2+3" << "\"'-2+3\"";
-        QTest::newRow("minus alone") << "-" << "\"'-\"";
-        QTest::newRow("tab first") << "\t=1" << "\"'\t=1\"";
-        QTest::newRow("negative amount") << "-10.00" << "\"-10.00\"";
-        QTest::newRow("signed thousands") << "+1,234.50" << "\"+1,234.50\"";
-        QTest::newRow("negative whole") << "-7" << "\"-7\"";
-        QTest::newRow("equals inside") << "a=b" << "\"a=b\"";
-        QTest::newRow("part number with dash") << "AB-10" << "\"AB-10\"";
+        QTest::newRow("hyperlink") << "=HYPERLINK(\"http://x\",\"y\")"
+                                   << "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"";
+        QTest::newRow("at") << "@SUM(A1)"
+                            << "\"'@SUM(A1)\"";
+        QTest::newRow("plus formula") << "+1+cmd"
+                                      << "\"'+1+cmd\"";
+        QTest::newRow("minus formula") << "-2+3"
+                                       << "\"'-2+3\"";
+        QTest::newRow("minus alone") << "-"
+                                     << "\"'-\"";
+        QTest::newRow("tab first") << "\t=1"
+                                   << "\"'\t=1\"";
+        QTest::newRow("negative amount") << "-10.00"
+                                         << "\"-10.00\"";
+        QTest::newRow("signed thousands") << "+1,234.50"
+                                          << "\"+1,234.50\"";
+        QTest::newRow("negative whole") << "-7"
+                                        << "\"-7\"";
+        QTest::newRow("equals inside") << "a=b"
+                                       << "\"a=b\"";
+        QTest::newRow("part number with dash") << "AB-10"
+                                               << "\"AB-10\"";
     }
     void csvFormulaCellsStayText()
     {
@@ -287,14 +309,15 @@ private Q_SLOTS:
         SetSaveFileChooser([&](QWidget*, const QString&, const QString&) { return file; });
         recorder->answers << mrCancel;
         QVERIFY(!ExportGridToCSV(t));
-        QCOMPARE(recorder->texts(), QStringList { "Are you sure to replace the existing file '" + file + "'?" });
+        QCOMPARE(
+            recorder->texts(), QStringList { "Are you sure to replace the existing file '" + file + "'?" });
         QCOMPARE(recorder->messages.first().buttons, MsgButtons(mbYes | mbCancel));
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("old"));
 
         recorder->clear();
-        QVERIFY(ExportGridToCSV(t));  // Yes replaces it
+        QVERIFY(ExportGridToCSV(t)); // Yes replaces it
         f.close();
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("\"1\"\r\n\"new\"\r\n"));

@@ -18,8 +18,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace zo;
@@ -47,7 +47,7 @@ SELECT LINE_NO, PRODUCT_ID, DESCRIPTION, AMOUNT FROM T_ITEM WHERE BILL_ID = ? OR
 <p>END OF BILL</p>
 )";
 
-}  // namespace
+} // namespace
 
 class TestReportLaunch : public QObject {
     Q_OBJECT
@@ -61,7 +61,10 @@ class TestReportLaunch : public QObject {
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(text.toUtf8());
     }
-    QStringList pdfFiles() const { return QDir(pdfDir.path()).entryList({ "*.pdf" }, QDir::Files, QDir::Name); }
+    QStringList pdfFiles() const
+    {
+        return QDir(pdfDir.path()).entryList({ "*.pdf" }, QDir::Files, QDir::Name);
+    }
     static QString squeeze(QString s) { return s.replace(QRegularExpression("\\s+"), " "); }
 
 private Q_SLOTS:
@@ -71,15 +74,23 @@ private Q_SLOTS:
         fx = new test::DatabaseFixture;
         QVERIFY2(fx->ok, "the test database could not be created");
         ZoConnection* c = test::Shared();
-        QVERIFY(c->execute("CREATE TABLE T_BILL (ID INTEGER NOT NULL, CUSTOMER VARCHAR(80), TOTAL NUMERIC(15,2), SOLD_ON DATE)") != -1);
-        QVERIFY(c->execute("CREATE TABLE T_ITEM (BILL_ID INTEGER, LINE_NO INTEGER, PRODUCT_ID INTEGER, DESCRIPTION VARCHAR(80), AMOUNT NUMERIC(15,2))") != -1);
-        QVERIFY(c->execute("INSERT INTO T_BILL VALUES (7, ?, 1234.50, '2024-03-09')", { "O'Neil <b>&Co</b> \"Parts\"" }) == 1);
+        QVERIFY(c->execute("CREATE TABLE T_BILL (ID INTEGER NOT NULL, CUSTOMER VARCHAR(80), TOTAL "
+                           "NUMERIC(15,2), SOLD_ON DATE)")
+            != -1);
+        QVERIFY(c->execute("CREATE TABLE T_ITEM (BILL_ID INTEGER, LINE_NO INTEGER, PRODUCT_ID INTEGER, "
+                           "DESCRIPTION VARCHAR(80), AMOUNT NUMERIC(15,2))")
+            != -1);
+        QVERIFY(c->execute("INSERT INTO T_BILL VALUES (7, ?, 1234.50, '2024-03-09')",
+                    { "O'Neil <b>&Co</b> \"Parts\"" })
+            == 1);
         QVERIFY(c->execute("INSERT INTO T_BILL VALUES (8, 'Other', 1, '2024-03-10')") == 1);
         DbTransaction tx(c);
         QVERIFY(tx.begin());
         for (int i = 1; i <= 60; ++i)
             QVERIFY(c->execute("INSERT INTO T_ITEM VALUES (7, ?, ?, ?, ?)",
-                               { i, 100 + i, QString("Brake pad ROW%1X").arg(i, 2, 10, QChar('0')), QString("%1.25").arg(i) }) == 1);
+                        { i, 100 + i, QString("Brake pad ROW%1X").arg(i, 2, 10, QChar('0')),
+                            QString("%1.25").arg(i) })
+                == 1);
         QVERIFY(c->execute("INSERT INTO T_ITEM VALUES (8, 1, 999, 'FOREIGN ROW', 5)") == 1);
         QVERIFY(tx.commit());
 
@@ -106,7 +117,9 @@ private Q_SLOTS:
         QList<int> asked;
         r.setStockIdFunction([&](int id, const QString& cat, const QString& brand) {
             asked << id;
-            return QString("%1-%2-%3").arg(cat.isEmpty() ? "???" : cat, brand.isEmpty() ? "???" : brand).arg(id, 5, 10, QChar('0'));
+            return QString("%1-%2-%3")
+                .arg(cat.isEmpty() ? "???" : cat, brand.isEmpty() ? "???" : brand)
+                .arg(id, 5, 10, QChar('0'));
         });
         r.enableVerboseAmount();
         QVERIFY2(r.preview(), qPrintable(r.lastError()));
@@ -120,12 +133,14 @@ private Q_SLOTS:
         for (int i = 1; i <= 60; ++i) {
             const QString row = QString("ROW%1X").arg(i, 2, 10, QChar('0'));
             QCOMPARE(all.count(row), 1);
-            QVERIFY2(all.contains(QString("\?\?\?-\?\?\?-%1").arg(100 + i, 5, 10, QChar('0'))), qPrintable(row));
+            QVERIFY2(
+                all.contains(QString("\?\?\?-\?\?\?-%1").arg(100 + i, 5, 10, QChar('0'))), qPrintable(row));
         }
         QVERIFY(!all.contains("FOREIGN ROW"));
         QCOMPARE(asked.size(), 60);
         for (int p = 0; p < pages.size(); ++p)
-            QVERIFY2(squeeze(pages[p]).contains(QString("Page %1 of %2").arg(p + 1).arg(pages.size())), qPrintable(pages[p]));
+            QVERIFY2(squeeze(pages[p]).contains(QString("Page %1 of %2").arg(p + 1).arg(pages.size())),
+                qPrintable(pages[p]));
         QVERIFY(pages.first().contains("ACME & SONS BILL 7"));
         QVERIFY(squeeze(pages.first()).contains("Customer: O'Neil <b>&Co</b> \"Parts\" on 09.03.2024"));
         const QString last = squeeze(pages.last());
@@ -140,7 +155,9 @@ private Q_SLOTS:
 
     void functionsLeftUnregisteredGiveEmptyText()
     {
-        writeTemplate("fn.fr3", "<p>[{{GetStockID(5)}}] [{{VerboseAmount(100)}}] [{{Money('3.5')}}] [{{VerboseAmount(0.125)}}]</p>");
+        writeTemplate("fn.fr3",
+            "<p>[{{GetStockID(5)}}] [{{VerboseAmount(100)}}] [{{Money('3.5')}}] "
+            "[{{VerboseAmount(0.125)}}]</p>");
         ReportLaunch r("fn.fr3");
         QVERIFY(r.preview());
         QCOMPARE(squeeze(test::PdfPages(r.lastOutputFile()).join("")).trimmed(), QString("[] [] [3.50] []"));
@@ -148,13 +165,15 @@ private Q_SLOTS:
         on.enableVerboseAmount();
         on.setStockIdFunction([](int id, const QString&, const QString&) { return QString::number(id * 2); });
         QVERIFY(on.exportPdf(pdfDir.filePath("fn.pdf")));
-        QCOMPARE(squeeze(test::PdfPages(pdfDir.filePath("fn.pdf")).join("")).trimmed(), QString("[10] [ONE HUNDRED ONLY] [3.50] [CENTS TWELVE ONLY]"));
+        QCOMPARE(squeeze(test::PdfPages(pdfDir.filePath("fn.pdf")).join("")).trimmed(),
+            QString("[10] [ONE HUNDRED ONLY] [3.50] [CENTS TWELVE ONLY]"));
     }
 
     void parametersAreBoundNeverPasted()
     {
-        writeTemplate("who.fr3", "{{#dataset B(Name)}}SELECT ID FROM T_BILL WHERE CUSTOMER = ?{{/dataset}}"
-                                 "<p>n={{Count(B)}}{{#each B}} id{{B.ID}}{{/each}}</p>");
+        writeTemplate("who.fr3",
+            "{{#dataset B(Name)}}SELECT ID FROM T_BILL WHERE CUSTOMER = ?{{/dataset}}"
+            "<p>n={{Count(B)}}{{#each B}} id{{B.ID}}{{/each}}</p>");
         ReportLaunch injected("who.fr3");
         injected.setVariable("Name", "x' OR '1'='1");
         QVERIFY(injected.exportPdf(pdfDir.filePath("who1.pdf")));
@@ -167,8 +186,9 @@ private Q_SLOTS:
 
     void passwordIsNeverRendered()
     {
-        writeTemplate("login.fr3", "{{#dataset X}}SELECT 1 AS ONE FROM RDB$DATABASE{{/dataset}}"
-                                   "<p>user={{DBUserID}} pw=[{{DBPassword}}] db={{DBPath}} {{X.ONE}}</p>");
+        writeTemplate("login.fr3",
+            "{{#dataset X}}SELECT 1 AS ONE FROM RDB$DATABASE{{/dataset}}"
+            "<p>user={{DBUserID}} pw=[{{DBPassword}}] db={{DBPath}} {{X.ONE}}</p>");
         ReportLaunch r("login.fr3");
         QVERIFY(r.preview());
         const QString text = test::PdfPages(r.lastOutputFile()).join("");
@@ -183,7 +203,7 @@ private Q_SLOTS:
     {
         ReportLaunch r("no-such-template.fr3");
         QVERIFY(!r.templateFound());
-        QVERIFY(r.print());  // nothing to print
+        QVERIFY(r.print()); // nothing to print
         QVERIFY(r.lastOutputFile().isEmpty());
         QVERIFY(r.preview());
         const QStringList pages = test::PdfPages(r.lastOutputFile());
@@ -196,9 +216,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("bad sql") << "{{#dataset D}}SELECT NOPE FROM NO_SUCH_TABLE{{/dataset}}<p>x</p>" << "Dataset 'D'";
-        QTest::newRow("unset variable") << "{{#dataset D(Missing)}}SELECT ID FROM T_BILL WHERE ID = ?{{/dataset}}" << "'Missing' has no value";
-        QTest::newRow("template fault") << "<p>\n{{#each Nothing}}</p>" << "line 2";
+        QTest::newRow("bad sql") << "{{#dataset D}}SELECT NOPE FROM NO_SUCH_TABLE{{/dataset}}<p>x</p>"
+                                 << "Dataset 'D'";
+        QTest::newRow("unset variable")
+            << "{{#dataset D(Missing)}}SELECT ID FROM T_BILL WHERE ID = ?{{/dataset}}"
+            << "'Missing' has no value";
+        QTest::newRow("template fault") << "<p>\n{{#each Nothing}}</p>"
+                                        << "line 2";
     }
     void faultsAreReportedAndNothingIsPrinted()
     {
@@ -211,8 +235,10 @@ private Q_SLOTS:
         QCOMPARE(pdfFiles(), before);
         QCOMPARE(recorder->messages.size(), 1);
         QCOMPARE(recorder->messages.first().kind, MsgKind::Error);
-        QVERIFY2(recorder->messages.first().text.startsWith("The document 'bad.fr3' cannot be printed: "), qPrintable(recorder->messages.first().text));
-        QVERIFY2(recorder->messages.first().text.contains(reason), qPrintable(recorder->messages.first().text));
+        QVERIFY2(recorder->messages.first().text.startsWith("The document 'bad.fr3' cannot be printed: "),
+            qPrintable(recorder->messages.first().text));
+        QVERIFY2(
+            recorder->messages.first().text.contains(reason), qPrintable(recorder->messages.first().text));
     }
 
     void connectionFailureIsReported()
@@ -230,17 +256,18 @@ private Q_SLOTS:
     void designerEditsPreviewsAndSavesTextOnly()
     {
         report::ReportDesignerCore core;
-        QVERIFY(core.open("designed.fr3"));  // new file
+        QVERIFY(core.open("designed.fr3")); // new file
         QCOMPARE(core.fileName(), QDir(AppFolder).filePath("designed.fr3"));
         core.setVariable("DBPath", fx->dbPath);
         core.setVariable("DBUserID", DatabaseUser);
         core.setPassword(DatabasePassword);
         core.setVariable("SaleID", 7);
-        const QString text = "{{#dataset B(SaleID)}}SELECT CUSTOMER FROM T_BILL WHERE ID = ?{{/dataset}}<p>Dear {{B.CUSTOMER}}</p>";
+        const QString text = "{{#dataset B(SaleID)}}SELECT CUSTOMER FROM T_BILL WHERE ID = "
+                             "?{{/dataset}}<p>Dear {{B.CUSTOMER}}</p>";
         core.setText(text);
         QVERIFY(core.isModified());
         QSignalSpy changed(&core, &report::ReportDesignerCore::previewChanged);
-        QVERIFY(changed.wait(3000));  // the preview follows the edit by itself
+        QVERIFY(changed.wait(3000)); // the preview follows the edit by itself
         QVERIFY2(core.previewError().isEmpty(), qPrintable(core.previewError()));
         QVERIFY(core.previewHtml().contains("Dear O&#39;Neil"));
         QCOMPARE(core.templateVariables(), QStringList { "SaleID" });
@@ -306,8 +333,9 @@ private Q_SLOTS:
         test::SmallDisk disk;
         if (!disk.ok())
             QSKIP(qPrintable("no small file system for the full-disk case: " + disk.reason()));
-        writeTemplate("long.fr3", "{{#dataset Rows}}SELECT RDB$RELATION_NAME FROM RDB$RELATIONS{{/dataset}}"
-                                  "<h1>Long</h1>{{#each Rows}}<p>Row {{Rows.#}} with some text to fill the page</p>{{/each}}");
+        writeTemplate("long.fr3",
+            "{{#dataset Rows}}SELECT RDB$RELATION_NAME FROM RDB$RELATIONS{{/dataset}}"
+            "<h1>Long</h1>{{#each Rows}}<p>Row {{Rows.#}} with some text to fill the page</p>{{/each}}");
         const QString file = disk.filePath("report.pdf");
         ReportLaunch first("long.fr3");
         QVERIFY2(first.exportPdf(file), qPrintable(first.lastError()));
@@ -322,7 +350,7 @@ private Q_SLOTS:
         ReportLaunch second("long.fr3");
         QVERIFY(!second.exportPdf(file));
         QVERIFY2(second.lastError().contains("report.pdf") && second.lastError().contains("disk full"),
-                 qPrintable(second.lastError()));
+            qPrintable(second.lastError()));
         QCOMPARE(recorder->messages.size(), 1);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), whole);

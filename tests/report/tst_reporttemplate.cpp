@@ -30,7 +30,7 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
 class TestReportTemplate : public QObject {
     Q_OBJECT
@@ -39,18 +39,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("error");
-        QTest::newRow("unclosed tag") << "a\n{{Name" << "line 2: '}}' is missing";
-        QTest::newRow("unclosed each") << "{{#dataset D}}SELECT 1 FROM X{{/dataset}}\n\n{{#each D}}x" << "line 3: {{#each}} is not closed";
-        QTest::newRow("undeclared dataset") << "{{#each Items}}{{/each}}" << "line 1: 'Items' is not a declared dataset";
-        QTest::newRow("undeclared field source") << "x\n{{Items.NAME}}" << "line 2: 'Items' is not a declared dataset";
-        QTest::newRow("unknown function") << "{{Shell('rm')}}" << "line 1: unknown function 'Shell'";
-        QTest::newRow("placeholders vs params") << "{{#dataset D(A)}}SELECT * FROM T WHERE A = ? AND B = ?{{/dataset}}"
-                                                << "line 1: dataset 'D' has 2 '?' but 1 parameters";
-        QTest::newRow("else outside if") << "{{else}}" << "line 1: {{else}} outside {{#if}}";
-        QTest::newRow("wrong close") << "{{#if A}}{{/each}}" << "line 1: {{/each}} does not close an open section";
-        QTest::newRow("bad page") << "{{page size=B7}}" << "line 1: bad page setting 'size=B7'";
-        QTest::newRow("duplicate dataset") << "{{#dataset D}}SELECT 1 FROM X{{/dataset}}{{#dataset d}}SELECT 2 FROM X{{/dataset}}"
-                                           << "line 1: dataset 'd' is declared twice";
+        QTest::newRow("unclosed tag") << "a\n{{Name"
+                                      << "line 2: '}}' is missing";
+        QTest::newRow("unclosed each") << "{{#dataset D}}SELECT 1 FROM X{{/dataset}}\n\n{{#each D}}x"
+                                       << "line 3: {{#each}} is not closed";
+        QTest::newRow("undeclared dataset") << "{{#each Items}}{{/each}}"
+                                            << "line 1: 'Items' is not a declared dataset";
+        QTest::newRow("undeclared field source") << "x\n{{Items.NAME}}"
+                                                 << "line 2: 'Items' is not a declared dataset";
+        QTest::newRow("unknown function") << "{{Shell('rm')}}"
+                                          << "line 1: unknown function 'Shell'";
+        QTest::newRow("placeholders vs params")
+            << "{{#dataset D(A)}}SELECT * FROM T WHERE A = ? AND B = ?{{/dataset}}"
+            << "line 1: dataset 'D' has 2 '?' but 1 parameters";
+        QTest::newRow("else outside if") << "{{else}}"
+                                         << "line 1: {{else}} outside {{#if}}";
+        QTest::newRow("wrong close") << "{{#if A}}{{/each}}"
+                                     << "line 1: {{/each}} does not close an open section";
+        QTest::newRow("bad page") << "{{page size=B7}}"
+                                  << "line 1: bad page setting 'size=B7'";
+        QTest::newRow("duplicate dataset")
+            << "{{#dataset D}}SELECT 1 FROM X{{/dataset}}{{#dataset d}}SELECT 2 FROM X{{/dataset}}"
+            << "line 1: dataset 'd' is declared twice";
         QTest::newRow("master not earlier") << "{{#dataset D(M.ID)}}SELECT 1 FROM X WHERE ID = ?{{/dataset}}"
                                             << "line 1: parameter 'M.ID' names no earlier dataset";
     }
@@ -66,15 +76,18 @@ private Q_SLOTS:
     void placeholdersInLiteralsAndCommentsDoNotCount()
     {
         QCOMPARE(CountSqlPlaceholders("SELECT '?', \"A?\" FROM T -- why?\nWHERE X = ? /* ? */ AND Y = ?"), 2);
-        const ReportTemplate t = ReportTemplate::parse("{{#dataset D(A)}}SELECT '?' FROM T WHERE A = ?{{/dataset}}");
+        const ReportTemplate t
+            = ReportTemplate::parse("{{#dataset D(A)}}SELECT '?' FROM T WHERE A = ?{{/dataset}}");
         QVERIFY2(t.isValid(), qPrintable(t.error()));
     }
 
     void referencedVariablesForTheDesigner()
     {
-        const ReportTemplate t = ReportTemplate::parse(
-            "{{#dataset M(SaleID)}}SELECT 1 FROM X WHERE A = ?{{/dataset}}{{#dataset D(M.ID, Kind)}}SELECT 1 FROM X WHERE A = ? AND B = ?{{/dataset}}"
-            "{{#pagefooter}}{{PAGE}}/{{Pages}} {{Footer}}{{/pagefooter}}{{#if Flag}}{{GetStockID(Pid)}}{{/if}}{{saleid}}{{Count(D)}}");
+        const ReportTemplate t
+            = ReportTemplate::parse("{{#dataset M(SaleID)}}SELECT 1 FROM X WHERE A = ?{{/dataset}}{{#dataset "
+                                    "D(M.ID, Kind)}}SELECT 1 FROM X WHERE A = ? AND B = ?{{/dataset}}"
+                                    "{{#pagefooter}}{{PAGE}}/{{Pages}} {{Footer}}{{/pagefooter}}{{#if "
+                                    "Flag}}{{GetStockID(Pid)}}{{/if}}{{saleid}}{{Count(D)}}");
         QVERIFY2(t.isValid(), qPrintable(t.error()));
         QCOMPARE(t.referencedVariables(), QStringList({ "SaleID", "Kind", "Footer", "Flag", "Pid" }));
     }
@@ -84,7 +97,8 @@ private Q_SLOTS:
         const ReportTemplate t = ReportTemplate::parse(
             "{{#dataset L(Who)}}SELECT NAME, AMOUNT FROM T WHERE W = ?{{/dataset}}"
             "<h1 title=\"{{Who}}\">{{who}}</h1>{{#each L}}[{{L.#}} {{L.NAME}} {{Money(L.AMOUNT)}}]{{/each}}"
-            "first={{L.NAME}} {{#if Missing}}yes{{else}}no{{/if}} {{#if Zero}}z{{else}}nz{{/if}} {{'{{'}} {{Date(Day, 'd/M/yy')}}");
+            "first={{L.NAME}} {{#if Missing}}yes{{else}}no{{/if}} {{#if Zero}}z{{else}}nz{{/if}} {{'{{'}} "
+            "{{Date(Day, 'd/M/yy')}}");
         QVERIFY2(t.isValid(), qPrintable(t.error()));
         Variables v;
         v.set("Who", "x\" onclick='y' <b>\nnext");
@@ -97,8 +111,10 @@ private Q_SLOTS:
         QCOMPARE(source.asked.first().second, QVariantList({ QVariant("x\" onclick='y' <b>\nnext") }));
         QVERIFY(!source.asked.first().first.contains("onclick"));
         QCOMPARE(r.renderBody(),
-                 QString("<h1 title=\"x&quot; onclick=&#39;y&#39; &lt;b&gt;<br>next\">x&quot; onclick=&#39;y&#39; &lt;b&gt;<br>next</h1>"
-                         "[1 A&lt;1&gt; 10.50][2 B&amp;2 10.50][3 C&#39;3 10.50]first=A&lt;1&gt; no nz {{ 5/1/24"));
+            QString(
+                "<h1 title=\"x&quot; onclick=&#39;y&#39; &lt;b&gt;<br>next\">x&quot; onclick=&#39;y&#39; "
+                "&lt;b&gt;<br>next</h1>"
+                "[1 A&lt;1&gt; 10.50][2 B&amp;2 10.50][3 C&#39;3 10.50]first=A&lt;1&gt; no nz {{ 5/1/24"));
     }
 
     // A dataset declared without SQL takes the rows its window gives, escaped like any value, and
@@ -107,7 +123,8 @@ private Q_SLOTS:
     {
         const ReportTemplate t = ReportTemplate::parse(
             "{{#dataset Lines}}{{/dataset}}{{#dataset Unset}}{{/dataset}}"
-            "{{#each Lines}}[{{Lines.#}} {{Lines.REF}} {{Money(Lines.AMOUNT)}}]{{/each}} n={{Count(Lines)}} u={{Count(Unset)}}");
+            "{{#each Lines}}[{{Lines.#}} {{Lines.REF}} {{Money(Lines.AMOUNT)}}]{{/each}} n={{Count(Lines)}} "
+            "u={{Count(Unset)}}");
         QVERIFY2(t.isValid(), qPrintable(t.error()));
         SuppliedDatasets supplied;
         supplied.insert("LINES", { { "REF", "AMOUNT" }, { { "<OR1>", "1,250.50" }, { "CN2 & co", -3 } } });
@@ -118,7 +135,8 @@ private Q_SLOTS:
 
     void documentNumbersHaveSixDigits()
     {
-        const ReportTemplate t = ReportTemplate::parse("{{DocNo('CB', N)}}|{{DocNo(P, 1234567)}}|{{DocNo('DO', 'x')}}");
+        const ReportTemplate t
+            = ReportTemplate::parse("{{DocNo('CB', N)}}|{{DocNo(P, 1234567)}}|{{DocNo('DO', 'x')}}");
         QVERIFY2(t.isValid(), qPrintable(t.error()));
         Variables v;
         v.set("N", 42);
@@ -131,7 +149,8 @@ private Q_SLOTS:
 
     void pageBandsSeeTheirPageNumbers()
     {
-        const ReportTemplate t = ReportTemplate::parse("{{#pageheader}}{{Title}} {{PAGE}}/{{PAGES}}{{/pageheader}}body");
+        const ReportTemplate t
+            = ReportTemplate::parse("{{#pageheader}}{{Title}} {{PAGE}}/{{PAGES}}{{/pageheader}}body");
         QVERIFY2(t.isValid(), qPrintable(t.error()));
         Variables v;
         v.set("title", "T");

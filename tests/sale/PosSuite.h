@@ -73,4 +73,4 @@ protected:
     }
 };
 
-}  // namespace saletest
+} // namespace saletest

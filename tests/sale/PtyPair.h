@@ -57,5 +57,8 @@ private:
 
 // The pole display's commands as they arrive on the master: ESC followed by the command's text,
 // and the prefix of a line written to the display.
-inline QByteArray esc(const char* s) { return QByteArray(1, 0x1B) + QByteArray(s); }
+inline QByteArray esc(const char* s)
+{
+    return QByteArray(1, 0x1B) + QByteArray(s);
+}
 inline const QByteArray kWrite = QByteArray("\x1B\x60\x01", 3);

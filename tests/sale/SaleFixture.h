@@ -14,7 +14,10 @@
 
 namespace saletest {
 
-inline ZoConnection* db() { return zo::test::Shared(); }
+inline ZoConnection* db()
+{
+    return zo::test::Shared();
+}
 
 // A suite's message recorder and fresh database, with zoInventory loaded once the database is open.
 struct ShopDatabase {
@@ -32,4 +35,4 @@ struct ShopDatabase {
     }
 };
 
-}  // namespace saletest
+} // namespace saletest

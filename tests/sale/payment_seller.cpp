@@ -73,13 +73,14 @@ int main(int argc, char** argv)
     QElapsedTimer t;
     t.start();
     if (work.startsWith(QLatin1String("add:"))) {
-        const zo::inv::StockResult r = zo::inv::AddByQuantity(*c, work.section(QLatin1Char(':'), 1, 1).toInt(), 1,
-                                                              work.section(QLatin1Char(':'), 2, 2).toInt(),
-                                                              QStringLiteral("B%1").arg(QCoreApplication::applicationPid()),
-                                                              QString(), QString(), QStringLiteral("admin"));
+        const zo::inv::StockResult r = zo::inv::AddByQuantity(*c,
+            work.section(QLatin1Char(':'), 1, 1).toInt(), 1, work.section(QLatin1Char(':'), 2, 2).toInt(),
+            QStringLiteral("B%1").arg(QCoreApplication::applicationPid()), QString(), QString(),
+            QStringLiteral("admin"));
         std::printf("RESULT %d %d\n", r.ok ? 0 : 1, r.count);
         if (!r.ok)
-            std::printf("MESSAGE %s\n", qPrintable(QString(r.error).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+            std::printf(
+                "MESSAGE %s\n", qPrintable(QString(r.error).replace(QLatin1Char('\n'), QLatin1Char(' '))));
     } else {
         const zo::sale::WriteResult r = zo::sale::WriteSale(c, sale, lines, [once](int) { return !once; });
         zo::sale::ReportSaleNotWritten(r);

@@ -42,11 +42,15 @@ class TestCounterExtras : public PosSuite {
         }
     }
     QString cell(int row, int col) { return w<QTableWidget>("sgdSale")->item(row, col)->text(); }
-    QStringList pdfs() const { return QDir(m_pdfDir.path()).entryList({ "*.pdf" }, QDir::Files, QDir::Time | QDir::Reversed); }
+    QStringList pdfs() const
+    {
+        return QDir(m_pdfDir.path()).entryList({ "*.pdf" }, QDir::Files, QDir::Time | QDir::Reversed);
+    }
     QString lastPdfText() const
     {
         const QStringList files = pdfs();
-        return files.isEmpty() ? QString() : PdfPages(QDir(m_pdfDir.path()).filePath(files.last())).join('\n');
+        return files.isEmpty() ? QString()
+                               : PdfPages(QDir(m_pdfDir.path()).filePath(files.last())).join('\n');
     }
     QWidget* window(const char* className) { return openWindows(className).value(0); }
 
@@ -61,7 +65,8 @@ private Q_SLOTS:
             return;
         m_cat = AddCategory("Engine", "EN");
         m_brand = AddBrand("Zeta", "ZE");
-        m_oil = AddProduct({ "Oil filter", m_cat, m_brand, "OF-1", {}, "100.00", "90.00", "120.00", "Keep dry" });
+        m_oil = AddProduct(
+            { "Oil filter", m_cat, m_brand, "OF-1", {}, "100.00", "90.00", "120.00", "Keep dry" });
         m_pad = AddProduct({ "Disc pad", m_cat, m_brand, "PAD-1", {}, "45.50", "40.00", "50.00" });
         m_belt = AddProduct({ "Timing belt", m_cat, m_brand, "TB-1", {}, "125.00", "120.00", "130.00" });
         AddUnits(m_oil, 3);
@@ -81,11 +86,13 @@ private Q_SLOTS:
         w<QPushButton>("bbnHistory")->click();
         const int id = Count("SELECT MAX(ID) FROM PICKLIST");
         QVERIFY(id > 0);
-        QCOMPARE(m_messages->texts(), (QStringList { "Are you sure to add current sale to history (Pick List)?",
-                                                     QStringLiteral("Your new pick list has been added successfully!\n"
-                                                                    "Your Pick List ID is '%1'.").arg(id) }));
+        QCOMPARE(m_messages->texts(),
+            (QStringList { "Are you sure to add current sale to history (Pick List)?",
+                QStringLiteral("Your new pick list has been added successfully!\n"
+                               "Your Pick List ID is '%1'.")
+                    .arg(id) }));
         QCOMPARE(Count("SELECT COUNT(*) FROM PICKLIST_ITEMS WHERE PICKLIST_ID = ?", { id }), 2);
-        QCOMPARE(lines(), 2);  // the sale stays on the screen
+        QCOMPARE(lines(), 2); // the sale stays on the screen
         m_messages->clear();
 
         // Find the pick list, verify both units of the oil filter only, print it, proceed.
@@ -117,7 +124,8 @@ private Q_SLOTS:
         });
         w<QPushButton>("btnReviewHistory")->click();
         QVERIFY(driven);
-        QCOMPARE(m_messages->texts(), QStringList { "Some items are not verified yet, are you sure you want to proceed?" });
+        QCOMPARE(m_messages->texts(),
+            QStringList { "Some items are not verified yet, are you sure you want to proceed?" });
         QCOMPARE(lines(), 1);
         QCOMPARE(cell(0, 1), stockId(m_oil));
         QCOMPARE(cell(0, 3), QStringLiteral("2"));
@@ -128,7 +136,8 @@ private Q_SLOTS:
         QCOMPARE(Count("SELECT COUNT(*) FROM PICKLIST WHERE ID = ?", { id }), 1);
         const QString doc = lastPdfText();
         QVERIFY2(doc.contains(QStringLiteral("PICK LIST %1").arg(id)), qPrintable(doc));
-        QVERIFY2(doc.contains(stockId(m_oil)) && doc.contains("Disc pad") && doc.contains("200.00"), qPrintable(doc));
+        QVERIFY2(doc.contains(stockId(m_oil)) && doc.contains("Disc pad") && doc.contains("200.00"),
+            qPrintable(doc));
         QVERIFY(doc.contains(stockId(m_pad)));
         m_messages->clear();
 
@@ -175,10 +184,11 @@ private Q_SLOTS:
         QVERIFY(!req->isVisible());
         QCOMPARE(Count("SELECT COUNT(*) FROM PRODUCT_REQUEST WHERE PRODUCT_ID = ? AND CUSTOMER_ID = -1 AND "
                        "CASH_CUSTOMER_NAME = 'Cash Sale' AND REQUEST_ID LIKE '%*admin'",
-                       { m_belt }),
-                 1);
+                     { m_belt }),
+            1);
         const QString doc = lastPdfText();
-        QVERIFY2(doc.contains("REQUEST LIST") && doc.contains("Timing belt") && doc.contains("TB-1"), qPrintable(doc));
+        QVERIFY2(doc.contains("REQUEST LIST") && doc.contains("Timing belt") && doc.contains("TB-1"),
+            qPrintable(doc));
         QVERIFY(doc.contains(stockId(m_belt)));
         QVERIFY(m_messages->texts().isEmpty());
     }
@@ -191,7 +201,7 @@ private Q_SLOTS:
         QCOMPARE(s->pos(), QPoint(1, 88));
         QCOMPARE(s->findChild<QComboBox*>("cbxSearchIn")->currentIndex(), -1);
         s->findChild<QLineEdit*>("edtKeyword")->setText("zeta");
-        s->findChild<QComboBox*>("cbxSearchIn")->setCurrentIndex(4);  // Brand
+        s->findChild<QComboBox*>("cbxSearchIn")->setCurrentIndex(4); // Brand
         s->findChild<QPushButton*>("bbnSearch")->click();
         auto* list = s->findChild<QTreeWidget*>("lvwSearchResult");
         QCOMPARE(list->topLevelItemCount(), 3);
@@ -203,7 +213,7 @@ private Q_SLOTS:
         // The info loader fills the suppliers and vehicles.
         QTRY_COMPARE(list->topLevelItem(2)->text(9), QStringLiteral("-"));
 
-        list->setCurrentItem(list->topLevelItem(2));  // the belt: none in stock
+        list->setCurrentItem(list->topLevelItem(2)); // the belt: none in stock
         s->findChild<QPushButton*>("bbnAdd")->click();
         QCOMPARE(m_messages->texts(), QStringList { "The selected item is out of stock!" });
         QCOMPARE(lines(), 0);
@@ -226,17 +236,19 @@ private Q_SLOTS:
 
     void stoppingASearchKeepsWhatWasFound()
     {
-        QVERIFY(Shared()->execute(QStringLiteral("EXECUTE BLOCK AS DECLARE I INT = 1; BEGIN WHILE (I <= 60) DO BEGIN "
-                                                 "INSERT INTO PRODUCT (DESCRIPTION, CATEGORY_ID, BRAND_ID, UNIT_PRICE) "
-                                                 "VALUES ('Bulk ' || :I, %1, %2, 1); I = I + 1; END END")
-                                      .arg(m_cat).arg(m_brand))
-                >= 0);
+        QVERIFY(Shared()->execute(
+                    QStringLiteral("EXECUTE BLOCK AS DECLARE I INT = 1; BEGIN WHILE (I <= 60) DO BEGIN "
+                                   "INSERT INTO PRODUCT (DESCRIPTION, CATEGORY_ID, BRAND_ID, UNIT_PRICE) "
+                                   "VALUES ('Bulk ' || :I, %1, %2, 1); I = I + 1; END END")
+                        .arg(m_cat)
+                        .arg(m_brand))
+            >= 0);
         auto* s = window("TfrmSearch");
         QVERIFY(s);
         auto* search = s->findChild<QPushButton*>("bbnSearch");
         auto* result = s->findChild<QLabel*>("lblResult");
         s->findChild<QLineEdit*>("edtKeyword")->setText("bulk");
-        s->findChild<QComboBox*>("cbxSearchIn")->setCurrentIndex(5);  // Description
+        s->findChild<QComboBox*>("cbxSearchIn")->setCurrentIndex(5); // Description
         // Stop is pressed once ten rows are listed.
         auto* list = s->findChild<QTreeWidget*>("lvwSearchResult");
         QString captionWhileRunning;
@@ -268,14 +280,15 @@ private Q_SLOTS:
         QBuffer buf(&jpeg);
         buf.open(QIODevice::WriteOnly);
         QVERIFY(img.save(&buf, "JPG"));
-        Shared()->execute("UPDATE PRODUCT SET PRODUCT_PHOTO = ?, DISPLAY_LOCATION = 'B7' WHERE ID = ?", { jpeg, m_oil });
+        Shared()->execute(
+            "UPDATE PRODUCT SET PRODUCT_PHOTO = ?, DISPLAY_LOCATION = 'B7' WHERE ID = ?", { jpeg, m_oil });
 
         auto* s = window("TfrmSearch");
         QVERIFY(s);
         s->activateWindow();
         auto* keyword = s->findChild<QLineEdit*>("edtKeyword");
         keyword->setText("zeta");
-        s->findChild<QComboBox*>("cbxSearchIn")->setCurrentIndex(4);  // Brand
+        s->findChild<QComboBox*>("cbxSearchIn")->setCurrentIndex(4); // Brand
         s->findChild<QPushButton*>("bbnSearch")->click();
         keyword->setFocus();
         auto* list = s->findChild<QTreeWidget*>("lvwSearchResult");
@@ -283,7 +296,8 @@ private Q_SLOTS:
         QTRY_COMPARE(list->topLevelItem(1)->text(9), QStringLiteral("-"));
         auto hover = [&](int row) {
             const QPoint at = list->visualItemRect(list->topLevelItem(row)).center();
-            QMouseEvent move(QEvent::MouseMove, at, list->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QMouseEvent move(QEvent::MouseMove, at, list->viewport()->mapToGlobal(at), Qt::NoButton,
+                Qt::NoButton, Qt::NoModifier);
             QApplication::sendEvent(list->viewport(), &move);
         };
         hover(0);
@@ -292,7 +306,8 @@ private Q_SLOTS:
         QCOMPARE(card->size(), QSize(583, 264));
         QCOMPARE(card->findChild<QLabel*>("lblMinPrice")->text(), QStringLiteral("90.00"));
         QCOMPARE(card->findChild<QLabel*>("lblLocation")->text(), QStringLiteral("B7"));
-        QCOMPARE(card->findChild<QPlainTextEdit*>("memUserRemark")->toPlainText(), QStringLiteral("Keep dry"));
+        QCOMPARE(
+            card->findChild<QPlainTextEdit*>("memUserRemark")->toPlainText(), QStringLiteral("Keep dry"));
         QCOMPARE(card->findChild<QLabel*>("lblSupplier")->text(), QStringLiteral("-"));
         QCOMPARE(card->findChild<QLabel*>("imgPhoto")->pixmap().width(), 249);
         QVERIFY(!card->hasFocus());
@@ -303,7 +318,7 @@ private Q_SLOTS:
         QVERIFY(reads >= 1);
         hover(0);
         QCOMPARE(card->property("readCount").toInt(), reads);
-        hover(1);  // the pad: no photo
+        hover(1); // the pad: no photo
         QVERIFY(card->findChild<QLabel*>("imgPhoto")->pixmap().isNull());
         QCOMPARE(card->findChild<QLabel*>("lblMinPrice")->text(), QStringLiteral("40.00"));
         QCOMPARE(card->findChild<QLabel*>("lblLocation")->text(), QString());
@@ -321,7 +336,8 @@ private Q_SLOTS:
     {
         AddSupplier("Zenith Parts");
         const int supplier = AddSupplier("Acme Trading");
-        Shared()->execute("UPDATE PRODUCT SET SUPPLIER_IDS = ? WHERE ID = ?", { QStringLiteral(";%1").arg(supplier), m_pad });
+        Shared()->execute("UPDATE PRODUCT SET SUPPLIER_IDS = ? WHERE ID = ?",
+            { QStringLiteral(";%1").arg(supplier), m_pad });
         scan(m_pad);
         auto* list = w<QTreeWidget>("lvwResult");
         QCOMPARE(list->topLevelItemCount(), 1);
@@ -330,7 +346,8 @@ private Q_SLOTS:
         auto* scanner = w<QLineEdit>("edtStockID");
         scanner->setFocus();
         const QPoint at = list->visualItemRect(list->topLevelItem(0)).center();
-        QMouseEvent move(QEvent::MouseMove, at, list->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, at, list->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+            Qt::NoModifier);
         QApplication::sendEvent(list->viewport(), &move);
         QWidget* card = window("TfrmToolTip");
         QVERIFY(card);

@@ -50,15 +50,18 @@ QStringList rows(const QString& sql, const QVariantList& params = {})
     return out;
 }
 
-int count(const QString& table) { return db()->queryValue("SELECT COUNT(*) FROM " + table).toInt(); }
+int count(const QString& table)
+{
+    return db()->queryValue("SELECT COUNT(*) FROM " + table).toInt();
+}
 
 int unitAt(int productId, const QString& date)
 {
     return InsertId("INSERT INTO PRODUCT_ITEM (PRODUCT_ID, SUPPLIER_ID, PURCHASED_DATE) VALUES (?, 1, ?)",
-                  { productId, QDate::fromString(date, Qt::ISODate) });
+        { productId, QDate::fromString(date, Qt::ISODate) });
 }
 
-}  // namespace
+} // namespace
 
 class TestPayment : public PosSuite {
     Q_OBJECT
@@ -129,12 +132,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("done");
         QTest::addColumn<bool>("skyBlue");
-        QTest::newRow("change due") << "100" << "95.00" << false << "5.00" << true << true;
-        QTest::newRow("exact") << "95.00" << "95.00" << false << "0.00" << true << true;
-        QTest::newRow("short") << "50.5" << "95.00" << false << "-44.50" << false << false;
-        QTest::newRow("empty is 0.00") << "" << "95.00" << false << "-95.00" << false << false;
-        QTest::newRow("credit owes") << "0.00" << "250.00" << true << "-250.00" << true << false;
-        QTest::newRow("two points") << "1.2.3" << "95.00" << false << "-" << false << false;
+        QTest::newRow("change due") << "100"
+                                    << "95.00" << false << "5.00" << true << true;
+        QTest::newRow("exact") << "95.00"
+                               << "95.00" << false << "0.00" << true << true;
+        QTest::newRow("short") << "50.5"
+                               << "95.00" << false << "-44.50" << false << false;
+        QTest::newRow("empty is 0.00") << ""
+                                       << "95.00" << false << "-95.00" << false << false;
+        QTest::newRow("credit owes") << "0.00"
+                                     << "250.00" << true << "-250.00" << true << false;
+        QTest::newRow("two points") << "1.2.3"
+                                    << "95.00" << false << "-" << false << false;
     }
     void balanceRule()
     {
@@ -180,24 +189,27 @@ private Q_SLOTS:
         });
         QVERIFY(opened);
         QCOMPARE(m_messages->texts(), QStringList());
-        QCOMPARE(lines(), 0);  // the POS started a new sale
+        QCOMPARE(lines(), 0); // the POS started a new sale
 
-        const QStringList sale = rows("SELECT ID, CUSTOMER_ID, USER_ID, TOTAL_AMOUNT, DISCOUNT, PAYMENT_TYPE, TOTAL_PAYMENT, "
-                                      "CASH_CUSTOMER_NAME, DATE_TIME_UPDATED IS NOT NULL FROM SALE");
+        const QStringList sale
+            = rows("SELECT ID, CUSTOMER_ID, USER_ID, TOTAL_AMOUNT, DISCOUNT, PAYMENT_TYPE, TOTAL_PAYMENT, "
+                   "CASH_CUSTOMER_NAME, DATE_TIME_UPDATED IS NOT NULL FROM SALE");
         QCOMPARE(sale.size(), 1);
         const QString saleId = sale[0].section('|', 0, 0);
         QCOMPARE(sale[0].section('|', 1), QString("-1|admin|345.5|0|0|400|Lim O'Neil|true"));
-        QCOMPARE(rows("SELECT PRODUCT_ID, QUANTITY, PRICE_SOLD, DISCOUNT, SALE_RETURNED_ID FROM SALE_ITEM WHERE SALE_ID = ? ORDER BY ID",
-                      { saleId }),
-                 (QStringList { QString("%1|3|100.00|0.00|").arg(m_oil), QString("%1|1|45.50|0.00|").arg(m_pad) }));
+        QCOMPARE(rows("SELECT PRODUCT_ID, QUANTITY, PRICE_SOLD, DISCOUNT, SALE_RETURNED_ID FROM SALE_ITEM "
+                      "WHERE SALE_ID = ? ORDER BY ID",
+                     { saleId }),
+            (QStringList {
+                QString("%1|3|100.00|0.00|").arg(m_oil), QString("%1|1|45.50|0.00|").arg(m_pad) }));
         QCOMPARE(count("SALE_ITEM"), itemsBefore + 2);
         QCOMPARE(count("ACCOUNT_RECEIVABLE"), 0);
         QCOMPARE(count("PRODUCT_ITEM_INOUT"), 0);
         // The oldest purchases left: oil of 2023-01-15, 2023-06-30, 2024-03-01; pad of 2023-02-01.
         QCOMPARE(rows("SELECT ID FROM PRODUCT_ITEM WHERE PRODUCT_ID = ? ORDER BY ID", { m_oil }),
-                 (QStringList { QString::number(m_oilUnits[0]), QString::number(m_oilUnits[3]) }));
+            (QStringList { QString::number(m_oilUnits[0]), QString::number(m_oilUnits[3]) }));
         QCOMPARE(rows("SELECT ID FROM PRODUCT_ITEM WHERE PRODUCT_ID = ? ORDER BY ID", { m_pad }),
-                 (QStringList { QString::number(m_padUnits[0]), QString::number(m_padUnits[2]) }));
+            (QStringList { QString::number(m_padUnits[0]), QString::number(m_padUnits[2]) }));
 
         const QByteArray pole = m_pty->readAll();
         QVERIFY2(pole.contains("Cash Sale\n\r"), pole.constData());
@@ -207,9 +219,10 @@ private Q_SLOTS:
 
         QCOMPARE(pdfs(), QStringList { "print-receipt-1.pdf" });
         const QString text = zo::test::PdfPages(m_pdfDir.filePath("print-receipt-1.pdf")).join("\n");
-        for (const QString& s : { QString("CASH BILL"), "CB" + saleId.rightJustified(6, QChar('0')), QString("Demo Auto Parts"), QString("Lim O'Neil"),
-                                  QString(ZO_IN(GetStockID, m_oil, "", "")), QString("Disc pad"), QString("300.00"),
-                                  QString("345.50"), QString("400.00"), QString("54.50"), QString("FORTY FIVE") })
+        for (const QString& s : { QString("CASH BILL"), "CB" + saleId.rightJustified(6, QChar('0')),
+                 QString("Demo Auto Parts"), QString("Lim O'Neil"), QString(ZO_IN(GetStockID, m_oil, "", "")),
+                 QString("Disc pad"), QString("300.00"), QString("345.50"), QString("400.00"),
+                 QString("54.50"), QString("FORTY FIVE") })
             QVERIFY2(text.contains(s), qPrintable(s + " not in:\n" + text));
         // The preview choice, absent before, is written back.
         QCOMPARE(zo::ReadIniString("SALE", "PAYMENT_DONE_SHOW_PREVIEW").isEmpty(), false);
@@ -239,7 +252,7 @@ private Q_SLOTS:
             QVERIFY(p->findChild<QCheckBox*>("cbxShowPreview")->isChecked());
             auto* done = p->findChild<QPushButton*>("bbnDone");
             QVERIFY(done->isEnabled());
-            QCOMPARE(p->focusWidget(), done);  // a sale on account waits on Done
+            QCOMPARE(p->focusWidget(), done); // a sale on account waits on Done
             done->click();
         }));
         QCOMPARE(m_messages->texts(), QStringList());
@@ -247,12 +260,15 @@ private Q_SLOTS:
 
         const int saleId = db()->queryValue("SELECT MAX(ID) FROM SALE").toInt();
         QCOMPARE(rows("SELECT CUSTOMER_ID, USER_ID, TOTAL_AMOUNT, DISCOUNT, PAYMENT_TYPE, TOTAL_PAYMENT, "
-                      "CASH_CUSTOMER_NAME IS NULL, CASH_CUSTOMER_NAME FROM SALE WHERE ID = ?", { saleId }),
-                 QStringList { QString("%1|admin|250|0|1|0|false|").arg(m_cust) });
-        QCOMPARE(rows("SELECT SALE_ID, CUSTOMER_ID, AMOUNT, DATE_TIME_CREATED IS NOT NULL FROM ACCOUNT_RECEIVABLE"),
-                 QStringList { QString("%1|%2|250.00|true").arg(saleId).arg(m_cust) });
+                      "CASH_CUSTOMER_NAME IS NULL, CASH_CUSTOMER_NAME FROM SALE WHERE ID = ?",
+                     { saleId }),
+            QStringList { QString("%1|admin|250|0|1|0|false|").arg(m_cust) });
+        QCOMPARE(
+            rows(
+                "SELECT SALE_ID, CUSTOMER_ID, AMOUNT, DATE_TIME_CREATED IS NOT NULL FROM ACCOUNT_RECEIVABLE"),
+            QStringList { QString("%1|%2|250.00|true").arg(saleId).arg(m_cust) });
         QCOMPARE(rows("SELECT PRODUCT_ID, QUANTITY, PRICE_SOLD FROM SALE_ITEM WHERE SALE_ID = ?", { saleId }),
-                 QStringList { QString("%1|2|125.00").arg(m_belt) });
+            QStringList { QString("%1|2|125.00").arg(m_belt) });
         QCOMPARE(ZO_IN(GetStockQty, m_belt), 1);
         QCOMPARE(ZO_FN(GetCustCurOutstanding, m_cust), before + 250.0);
 
@@ -265,16 +281,18 @@ private Q_SLOTS:
             made.removeAll(f);
         QCOMPARE(made, QStringList { "preview-do-1.pdf" });
         const QString text = zo::test::PdfPages(m_pdfDir.filePath(made[0])).join("\n");
-        for (const QString& s : { QString("DELIVERY ORDER"), QString("DO%1").arg(saleId, 6, 10, QChar('0')), QString("O'Neil Motors"),
-                                  QString(ZO_IN(GetStockID, m_belt, "", "")), QString("Timing belt"), QString("250.00"),
-                                  QString("TWO HUNDRED FIFTY ONLY") })
+        for (const QString& s : { QString("DELIVERY ORDER"), QString("DO%1").arg(saleId, 6, 10, QChar('0')),
+                 QString("O'Neil Motors"), QString(ZO_IN(GetStockID, m_belt, "", "")), QString("Timing belt"),
+                 QString("250.00"), QString("TWO HUNDRED FIFTY ONLY") })
             QVERIFY2(text.contains(s), qPrintable(s + " not in:\n" + text));
         QVERIFY(zo::ReadIniBool("SALE", "PAYMENT_DONE_SHOW_PREVIEW"));
         QVERIFY(zo::WriteIniBool("SALE", "PAYMENT_DONE_SHOW_PREVIEW", false));
         // Last Receipt previews the cashier's last sale with its own document.
         w<QPushButton>("bbnReceipt")->click();
         QVERIFY(pdfs().contains("preview-do-2.pdf"));
-        QVERIFY(zo::test::PdfPages(m_pdfDir.filePath("preview-do-2.pdf")).join("").contains(QString("DO%1").arg(saleId, 6, 10, QChar('0'))));
+        QVERIFY(zo::test::PdfPages(m_pdfDir.filePath("preview-do-2.pdf"))
+                    .join("")
+                    .contains(QString("DO%1").arg(saleId, 6, 10, QChar('0'))));
     }
 
     // A statement failing at the second line: nothing of the sale stays, the units stay, the POS
@@ -282,7 +300,8 @@ private Q_SLOTS:
     // the sale can be paid again once the fault is gone.
     void cashSaleIsPaidByTypingTheAmountAndEnter()
     {
-        const int wiper = AddProduct({ "Wiper blade", m_cat, m_brand, "WB-1", {}, "18.00", "15.00", "20.00" });
+        const int wiper
+            = AddProduct({ "Wiper blade", m_cat, m_brand, "WB-1", {}, "18.00", "15.00", "20.00" });
         AddUnits(wiper, 1);
         reopenPos();
         scan(wiper);
@@ -296,18 +315,21 @@ private Q_SLOTS:
         }));
         QCOMPARE(m_messages->texts(), QStringList());
         QCOMPARE(lines(), 0);
-        QCOMPARE(rows("SELECT TOTAL_AMOUNT, TOTAL_PAYMENT, CASH_CUSTOMER_NAME FROM SALE WHERE ID = (SELECT MAX(ID) FROM SALE)"),
-                 QStringList { "18|50|CASH CUSTOMER" });
+        QCOMPARE(rows("SELECT TOTAL_AMOUNT, TOTAL_PAYMENT, CASH_CUSTOMER_NAME FROM SALE WHERE ID = (SELECT "
+                      "MAX(ID) FROM SALE)"),
+            QStringList { "18|50|CASH CUSTOMER" });
         QCOMPARE(ZO_IN(GetStockQty, wiper), 0);
     }
 
     void failureAtTheSecondItemRollsEverythingBack()
     {
         QVERIFY(db()->execute("CREATE EXCEPTION E_TEST_FAULT 'injected fault'") >= 0);
-        QVERIFY(db()->execute("CREATE TRIGGER TRG_TEST_SALE_ITEM_FAULT FOR SALE_ITEM ACTIVE BEFORE INSERT POSITION 5 AS "
-                              "BEGIN IF (EXISTS (SELECT 1 FROM SETTINGS WHERE ITEM = 'TEST_FAULT_PRODUCT' AND "
-                              "SETTING_VALUE = CAST(NEW.PRODUCT_ID AS VARCHAR(20)))) THEN EXCEPTION E_TEST_FAULT; END")
-                >= 0);
+        QVERIFY(
+            db()->execute(
+                "CREATE TRIGGER TRG_TEST_SALE_ITEM_FAULT FOR SALE_ITEM ACTIVE BEFORE INSERT POSITION 5 AS "
+                "BEGIN IF (EXISTS (SELECT 1 FROM SETTINGS WHERE ITEM = 'TEST_FAULT_PRODUCT' AND "
+                "SETTING_VALUE = CAST(NEW.PRODUCT_ID AS VARCHAR(20)))) THEN EXCEPTION E_TEST_FAULT; END")
+            >= 0);
         QVERIFY(zo::SetSetting("TEST_FAULT_PRODUCT", QString::number(m_pad)));
         reopenPos();
         scan(m_oil);
@@ -329,8 +351,9 @@ private Q_SLOTS:
         QCOMPARE(rows("SELECT ID FROM PRODUCT_ITEM ORDER BY ID"), stock);
         QCOMPARE(pdfs(), pdfsBefore);
         QCOMPARE(lines(), 2);
-        QCOMPARE(rows("SELECT MODULE, EVENT_TYPE, USER_ID FROM EVENTLOG WHERE EVENT = 'Insert record into SALE_ITEM table failed!'"),
-                 QStringList { "SALE|3|admin" });
+        QCOMPARE(rows("SELECT MODULE, EVENT_TYPE, USER_ID FROM EVENTLOG WHERE EVENT = 'Insert record into "
+                      "SALE_ITEM table failed!'"),
+            QStringList { "SALE|3|admin" });
         QVERIFY(!db()->inTransaction());
 
         QVERIFY(zo::SetSetting("TEST_FAULT_PRODUCT", "0"));
@@ -358,7 +381,8 @@ private Q_SLOTS:
         }));
         QVERIFY(db()->rollback());
         QCOMPARE(m_messages->texts(),
-                 QStringList { "The sale could not be saved: another save is still in progress. Please try again." });
+            QStringList {
+                "The sale could not be saved: another save is still in progress. Please try again." });
         QCOMPARE(count("SALE"), sales);
         QCOMPARE(count("PRODUCT_ITEM"), units);
         QCOMPARE(pdfs(), pdfsBefore);
@@ -388,8 +412,8 @@ private Q_SLOTS:
         rec.cashCustomerName = "Walk-in";
         rec.totalAmount = *Money::parse("725.00");
         rec.totalPayment = rec.totalAmount;
-        const zo::sale::WriteResult r = zo::sale::WriteSale(
-            db(), rec, { line(m_oil, "Oil filter", 1, "100.00"), line(m_belt, "Timing belt", beltLeft + 4, "125.00") });
+        const zo::sale::WriteResult r = zo::sale::WriteSale(db(), rec,
+            { line(m_oil, "Oil filter", 1, "100.00"), line(m_belt, "Timing belt", beltLeft + 4, "125.00") });
         QCOMPARE(r.status, zo::sale::WriteStatus::StockShort);
         QCOMPARE(r.saleId, 0);
         QCOMPARE(r.shortLine, ZO_IN(GetStockID, m_belt, "", "") + " - Timing belt");

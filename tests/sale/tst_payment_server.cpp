@@ -24,15 +24,21 @@ class TestPaymentServer : public QObject {
     zo::test::MessageRecorder recorder;
 
     ZoConnection* db() { return ZO_DA(GetConnection); }
-    int value(const QString& sql, const QVariantList& params = {}) { return db()->queryValue(sql, params).toInt(); }
+    int value(const QString& sql, const QVariantList& params = {})
+    {
+        return db()->queryValue(sql, params).toInt();
+    }
 
     int newProduct(const QString& description, int units)
     {
-        const int product = int(db()->insertReturningId(
-            "INSERT INTO PRODUCT (DESCRIPTION, CATEGORY_ID, BRAND_ID, UNIT_PRICE, MIN_PRICE, TAG_PRICE, COST_PRICE, "
-            "UNIT_MEASURE) VALUES (?, 1, 1, 10, 10, 10, 5, 'PC') RETURNING ID", { description }));
+        const int product
+            = int(db()->insertReturningId("INSERT INTO PRODUCT (DESCRIPTION, CATEGORY_ID, BRAND_ID, "
+                                          "UNIT_PRICE, MIN_PRICE, TAG_PRICE, COST_PRICE, "
+                                          "UNIT_MEASURE) VALUES (?, 1, 1, 10, 10, 10, 5, 'PC') RETURNING ID",
+                { description }));
         for (int i = 0; i < units; ++i)
-            if (db()->execute("INSERT INTO PRODUCT_ITEM (PRODUCT_ID, SUPPLIER_ID) VALUES (?, 1)", { product }) != 1)
+            if (db()->execute("INSERT INTO PRODUCT_ITEM (PRODUCT_ID, SUPPLIER_ID) VALUES (?, 1)", { product })
+                != 1)
                 return -1;
         return product;
     }
@@ -104,21 +110,27 @@ private Q_SLOTS:
                 QCOMPARE(p->exitCode(), 0);
                 const QString out = QString::fromUtf8(p->readAllStandardOutput());
                 const QStringList lines = out.split('\n', Qt::SkipEmptyParts);
-                QVERIFY2(!lines.isEmpty() && lines[0].startsWith("RESULT "), qPrintable(out + p->readAllStandardError()));
+                QVERIFY2(!lines.isEmpty() && lines[0].startsWith("RESULT "),
+                    qPrintable(out + p->readAllStandardError()));
                 (lines[0].section(' ', 1, 1) == "0" ? written : refused) << out;
             }
-            QVERIFY2(written.size() == 1 && refused.size() == 1, qPrintable(written.join("") + "|" + refused.join("")));
-            QVERIFY2(refused[0].contains("MESSAGE Stock quantity for 'P" + QString::number(product) + " - Last unit' is not enough now!"),
-                     qPrintable(refused[0]));
+            QVERIFY2(written.size() == 1 && refused.size() == 1,
+                qPrintable(written.join("") + "|" + refused.join("")));
+            QVERIFY2(refused[0].contains("MESSAGE Stock quantity for 'P" + QString::number(product)
+                         + " - Last unit' is not enough now!"),
+                qPrintable(refused[0]));
             QVERIFY(!written[0].contains("MESSAGE"));
-            qInfo("written: %s refused: %s", qPrintable(written[0].simplified()), qPrintable(refused[0].simplified()));
+            qInfo("written: %s refused: %s", qPrintable(written[0].simplified()),
+                qPrintable(refused[0].simplified()));
 
             const int saleId = written[0].section('\n', 0, 0).section(' ', 2, 2).toInt();
             QCOMPARE(value("SELECT COUNT(*) FROM SALE"), sales + 1);
             QCOMPARE(value("SELECT COUNT(*) FROM SALE_ITEM WHERE PRODUCT_ID = ?", { product }), 1);
             QCOMPARE(value("SELECT SALE_ID FROM SALE_ITEM WHERE PRODUCT_ID = ?", { product }), saleId);
             QCOMPARE(value("SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ID = ?", { product }), 0);
-            QCOMPARE(value("SELECT COUNT(*) FROM SALE_ITEM I WHERE NOT EXISTS (SELECT 1 FROM SALE S WHERE S.ID = I.SALE_ID)"), 0);
+            QCOMPARE(value("SELECT COUNT(*) FROM SALE_ITEM I WHERE NOT EXISTS (SELECT 1 FROM SALE S WHERE "
+                           "S.ID = I.SALE_ID)"),
+                0);
         }
     }
 
@@ -140,10 +152,12 @@ private Q_SLOTS:
             const int a = newProduct("Pair A", unitsEach);
             const int b = newProduct("Pair B", unitsEach);
             QVERIFY(a > 0 && b > 0);
-            const QVector<Outcome> o = runAtOnce({ QString("%1:2,%2:2").arg(a).arg(b), QString("%1:2,%2:2").arg(b).arg(a) });
+            const QVector<Outcome> o
+                = runAtOnce({ QString("%1:2,%2:2").arg(a).arg(b), QString("%1:2,%2:2").arg(b).arg(a) });
             int ok = 0;
             for (const Outcome& x : o) {
-                QVERIFY2(x.status == 0 || x.status == int(zo::sale::WriteStatus::StockShort), qPrintable(x.text));
+                QVERIFY2(
+                    x.status == 0 || x.status == int(zo::sale::WriteStatus::StockShort), qPrintable(x.text));
                 // Each is done in well under the lock wait of the old scan-order locking (10 s a unit).
                 QVERIFY2(x.ms < 3000, qPrintable(x.text));
                 if (x.status == 0) {
@@ -154,8 +168,11 @@ private Q_SLOTS:
                 }
             }
             QCOMPARE(ok, written);
-            QCOMPARE(value("SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ID IN (?, ?)", { a, b }), 2 * unitsEach - 4 * written);
-            QCOMPARE(value("SELECT COALESCE(SUM(QUANTITY), 0) FROM SALE_ITEM WHERE PRODUCT_ID IN (?, ?)", { a, b }), 4 * written);
+            QCOMPARE(value("SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ID IN (?, ?)", { a, b }),
+                2 * unitsEach - 4 * written);
+            QCOMPARE(value("SELECT COALESCE(SUM(QUANTITY), 0) FROM SALE_ITEM WHERE PRODUCT_ID IN (?, ?)",
+                         { a, b }),
+                4 * written);
         }
     }
 
@@ -170,8 +187,9 @@ private Q_SLOTS:
         // Given up at the first conflict: busy, never "not enough".
         QVector<Outcome> o = runAtOnce({ QString("%1:1").arg(a) }, { "once" }, 0);
         QCOMPARE(o[0].status, int(zo::sale::WriteStatus::Busy));
-        QVERIFY2(o[0].text.contains("MESSAGE The sale could not be saved: other workstations are busy") && !o[0].text.contains("not enough"),
-                 qPrintable(o[0].text));
+        QVERIFY2(o[0].text.contains("MESSAGE The sale could not be saved: other workstations are busy")
+                && !o[0].text.contains("not enough"),
+            qPrintable(o[0].text));
         QVERIFY(db()->rollback());
         QCOMPARE(value("SELECT COUNT(*) FROM SALE"), sales);
         QCOMPARE(value("SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ID = ?", { a }), 2);
@@ -195,13 +213,16 @@ private Q_SLOTS:
     void creditSaleWaitsForTheCustomerRow()
     {
         const int a = newProduct("On account", 1);
-        const int customer = int(db()->insertReturningId("INSERT INTO CUSTOMER (COMPANY_NAME) VALUES ('Held Sdn') RETURNING ID"));
+        const int customer = int(
+            db()->insertReturningId("INSERT INTO CUSTOMER (COMPANY_NAME) VALUES ('Held Sdn') RETURNING ID"));
         QVERIFY(customer > 0);
         QVERIFY(db()->startTransaction());
-        QVERIFY(db()->query("SELECT ID FROM CUSTOMER WHERE ID = ? WITH LOCK", { customer })->lastError().isEmpty());
+        QVERIFY(db()->query("SELECT ID FROM CUSTOMER WHERE ID = ? WITH LOCK", { customer })
+                    ->lastError()
+                    .isEmpty());
         QProcess p;
         p.start(QCoreApplication::applicationDirPath() + "/payment_seller",
-                { dbPath, user, password, QString("credit:%1;%2:1").arg(customer).arg(a), "0" });
+            { dbPath, user, password, QString("credit:%1;%2:1").arg(customer).arg(a), "0" });
         QTest::qWait(2500);
         QCOMPARE(value("SELECT COUNT(*) FROM ACCOUNT_RECEIVABLE WHERE CUSTOMER_ID = ?", { customer }), 0);
         QCOMPARE(p.state(), QProcess::Running);
@@ -217,10 +238,13 @@ private Q_SLOTS:
     {
         for (int round = 0; round < 3; ++round) {
             const int a = newProduct("Added", 0);
-            const QVector<Outcome> o = runAtOnce({ QString("add:%1:500").arg(a), QString("add:%1:500").arg(a) });
+            const QVector<Outcome> o
+                = runAtOnce({ QString("add:%1:500").arg(a), QString("add:%1:500").arg(a) });
             for (const Outcome& x : o)
                 QVERIFY2(x.status == 0 && x.value == 500, qPrintable(x.text));
-            auto ds = db()->query("SELECT BALANCE_QTY FROM PRODUCT_ITEM_INOUT WHERE PRODUCT_ID = ? ORDER BY BALANCE_QTY", { a });
+            auto ds = db()->query(
+                "SELECT BALANCE_QTY FROM PRODUCT_ITEM_INOUT WHERE PRODUCT_ID = ? ORDER BY BALANCE_QTY",
+                { a });
             QStringList balances;
             for (ds->first(); !ds->eof(); ds->next())
                 balances << ds->field(0).asString();

@@ -60,13 +60,16 @@ private Q_SLOTS:
         QCOMPARE(pty.readAll(), esc("(1 Kedai Alat Ganti\n\r") + esc(")0141"));
 
         // A 30-character description keeps its first 18 characters; the remark is cut away.
-        pole.displayItem(QStringLiteral("Brake pad set front axle 4WDX") + QLatin1Char(' ') + QStringLiteral("OEM"),
-                         QStringLiteral("Price: RM 1234567.89012"));
-        QCOMPARE(pty.readAll(), esc("%0") + esc(":") + kWrite + "Brake pad set fron\n\r" + kWrite + "Price: RM 1234567.89");
+        pole.displayItem(
+            QStringLiteral("Brake pad set front axle 4WDX") + QLatin1Char(' ') + QStringLiteral("OEM"),
+            QStringLiteral("Price: RM 1234567.89012"));
+        QCOMPARE(pty.readAll(),
+            esc("%0") + esc(":") + kWrite + "Brake pad set fron\n\r" + kWrite + "Price: RM 1234567.89");
 
         // A total of 12345.67 fits the second line uncut.
         pole.displayItem(QStringLiteral("Cash Sale"), QStringLiteral("Total: RM 12345.67"));
-        QCOMPARE(pty.readAll(), esc("%0") + esc(":") + kWrite + "Cash Sale\n\r" + kWrite + "Total: RM 12345.67");
+        QCOMPARE(
+            pty.readAll(), esc("%0") + esc(":") + kWrite + "Cash Sale\n\r" + kWrite + "Total: RM 12345.67");
 
         // Texts go out as single bytes.
         pole.display(QStringLiteral("Caf\u00e9"));

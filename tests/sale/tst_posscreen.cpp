@@ -92,11 +92,13 @@ private Q_SLOTS:
         scan(oilId);
         QCOMPARE(lines(), 1);
         QCOMPARE(w<QLineEdit>("edtStockID")->text(), QString());
-        const QStringList row0 { cell(0, 0), cell(0, 1), cell(0, 2), cell(0, 3), cell(0, 4), cell(0, 5), cell(0, 6) };
+        const QStringList row0 { cell(0, 0), cell(0, 1), cell(0, 2), cell(0, 3), cell(0, 4), cell(0, 5),
+            cell(0, 6) };
         QCOMPARE(row0, (QStringList { "1", oilId, "Oil filter", "1", "0.00", "100.00", "100.00" }));
         QCOMPARE(w<QLabel>("pnlTotal")->text(), QStringLiteral("100.00"));
         QVERIFY(w<QPushButton>("bbnCloseSale")->isEnabled());
-        QCOMPARE(m_pty->readAll(), esc("%0") + esc(":") + kWrite + "Oil filter OEM\n\r" + kWrite + "Price: RM 120.00");
+        QCOMPARE(m_pty->readAll(),
+            esc("%0") + esc(":") + kWrite + "Oil filter OEM\n\r" + kWrite + "Price: RM 120.00");
 
         scan(oilId);
         QCOMPARE(cell(0, 3), QStringLiteral("2"));
@@ -124,7 +126,7 @@ private Q_SLOTS:
 
     void vendorPartIdAndRemovingALine()
     {
-        scan(QStringLiteral("pad-1"), "edtVendorPartID");  // kept in upper case
+        scan(QStringLiteral("pad-1"), "edtVendorPartID"); // kept in upper case
         QCOMPARE(lines(), 2);
         QCOMPARE(cell(1, 2), QStringLiteral("Disc pad"));
         QCOMPARE(w<QLabel>("pnlTotal")->text(), QStringLiteral("300.00"));
@@ -153,8 +155,9 @@ private Q_SLOTS:
         const int before = lines();
         m_messages->clear();
         scan(QString(10000, QLatin1Char('A')), "edtVendorPartID");
-        QCOMPARE(m_messages->texts(), QStringList { "The Vendor Part ID has 10000 characters: a vendor part id has at most "
-                                                    "255. Please check the Vendor Part ID." });
+        QCOMPARE(m_messages->texts(),
+            QStringList { "The Vendor Part ID has 10000 characters: a vendor part id has at most "
+                          "255. Please check the Vendor Part ID." });
         QCOMPARE(lines(), before);
         w<QLineEdit>("edtVendorPartID")->clear();
         m_messages->clear();
@@ -164,8 +167,8 @@ private Q_SLOTS:
     {
         auto* grid = w<QTableWidget>("sgdSale");
         auto* adj = w<QLineEdit>("edtDiscount");
-        for (auto [typed, kept, price] : { std::tuple { "-15", "-10.00", "90.00" }, std::tuple { "30", "20.00", "120.00" },
-                                           std::tuple { "0", "0.00", "100.00" } }) {
+        for (auto [typed, kept, price] : { std::tuple { "-15", "-10.00", "90.00" },
+                 std::tuple { "30", "20.00", "120.00" }, std::tuple { "0", "0.00", "100.00" } }) {
             grid->setFocus();
             grid->setCurrentCell(0, 0);
             grid->setCurrentCell(0, 4);
@@ -243,7 +246,7 @@ private Q_SLOTS:
         cat->setCurrentIndex(i);
         Q_EMIT cat->activated(i);
         QVERIFY(w<QComboBox>("cbxSubcategory")->isEnabled());
-        QCOMPARE(w<QComboBox>("cbxBrand")->count(), 3);  // "-", Alpha, Zeta of the category itself
+        QCOMPARE(w<QComboBox>("cbxBrand")->count(), 3); // "-", Alpha, Zeta of the category itself
         w<QPushButton>("bbnSearch")->click();
         auto* list = w<QTreeWidget>("lvwResult");
         QCOMPARE(list->topLevelItemCount(), 4);
@@ -258,7 +261,8 @@ private Q_SLOTS:
         m_messages->answers << zo::mrNo;
         list->setCurrentItem(list->topLevelItem(0));
         QTest::keyClick(list, Qt::Key_Return);
-        QCOMPARE(m_messages->texts(), QStringList { "The selected item is out of stock!\n\nDo you want to add to Request List?" });
+        QCOMPARE(m_messages->texts(),
+            QStringList { "The selected item is out of stock!\n\nDo you want to add to Request List?" });
         QCOMPARE(lines(), 0);
         m_messages->clear();
 
@@ -278,10 +282,11 @@ private Q_SLOTS:
         for (QWidget* b : bars)
             QCOMPARE(b->pos(), QPoint(1, 85));
         QVERIFY(!ZO_SL(CloseSale));
-        QCOMPARE(m_messages->texts(), QStringList { "Please close all Sale windows first to quit from Sale module!" });
+        QCOMPARE(m_messages->texts(),
+            QStringList { "Please close all Sale windows first to quit from Sale module!" });
         w<QPushButton>("bbnClose")->click();
         QTRY_VERIFY(!pos());
-        QCOMPARE(m_pty->readAll().right(2), esc(":"));  // the pole is cleared when the screen goes
+        QCOMPARE(m_pty->readAll().right(2), esc(":")); // the pole is cleared when the screen goes
         QVERIFY(ZO_SL(CloseSale));
         QTRY_COMPARE(openWindows("TfrmSaleSideBar").size(), 1);
     }

@@ -32,7 +32,13 @@ class TestSaleExtras : public QObject {
     {
         QList<int> ids;
         QString error;
-        if (!SearchProducts(*db(), keyword, field, [&](const SearchHit& h) { ids << h.productId; return true; }, &error))
+        if (!SearchProducts(
+                *db(), keyword, field,
+                [&](const SearchHit& h) {
+                    ids << h.productId;
+                    return true;
+                },
+                &error))
             qWarning("search failed: %s", qPrintable(error));
         std::sort(ids.begin(), ids.end());
         return ids;
@@ -50,13 +56,13 @@ private Q_SLOTS:
         m_maker = InsertId("INSERT INTO VEHICLE_MANUFACTURER (NAME, CODE) VALUES ('Kestrel', 'KS')", {});
         m_m1 = AddModel(m_maker, "Swift");
         m_m2 = AddModel(m_maker, "Breeze");
-        m_oil = AddProduct({ "Oil filter", m_cat, m_brand, "OF-1", QStringLiteral(";%1-%2;%1-%3").arg(m_maker).arg(m_m2).arg(m_m1),
-                             "100.00", "90.00", "120.00" });
+        m_oil = AddProduct({ "Oil filter", m_cat, m_brand, "OF-1",
+            QStringLiteral(";%1-%2;%1-%3").arg(m_maker).arg(m_m2).arg(m_m1), "100.00", "90.00", "120.00" });
         m_pad = AddProduct({ "Disc pad O'Shea", m_sub, m_brand, "PAD-12", {}, "45.50", "40.00", "50.00" });
         m_belt = AddProduct({ "Timing belt", m_cat, m_brand, "TB-1", {}, "12.00", "10.00", "13.00" });
         db()->execute("UPDATE PRODUCT SET SUPPLIER_IDS = ?, QTY_MAINTAIN = 12, DISPLAY_LOCATION = 'A12', "
                       "REMARK = 'rem 12' WHERE ID = ?",
-                      { QStringLiteral(";%1;%2  ").arg(m_s1).arg(m_s2), m_oil });
+            { QStringLiteral(";%1;%2  ").arg(m_s1).arg(m_s2), m_oil });
         AddUnits(m_oil, 3);
         AddUnits(m_pad, 1);
     }
@@ -86,8 +92,10 @@ private Q_SLOTS:
         QCOMPARE(Count("SELECT COUNT(*) FROM PICKLIST"), before + 1);
         QCOMPARE(Count("SELECT CUSTOMER_ID FROM PICKLIST WHERE ID = ?", { id }), 0);
         QCOMPARE(Count("SELECT COUNT(*) FROM PICKLIST_ITEMS WHERE PICKLIST_ID = ?", { id }), 2);
-        QCOMPARE(ParkedMessage(id), QStringLiteral("Your new pick list has been added successfully!\n"
-                                                   "Your Pick List ID is '%1'.").arg(id));
+        QCOMPARE(ParkedMessage(id),
+            QStringLiteral("Your new pick list has been added successfully!\n"
+                           "Your Pick List ID is '%1'.")
+                .arg(id));
         QVERIFY(ReadPickLists(*db()).last().caption().startsWith(QString::number(id) + "   "));
 
         QVector<PickItem> items = ReadPickItems(*db(), id);
@@ -132,7 +140,8 @@ private Q_SLOTS:
         const int lists = Count("SELECT COUNT(*) FROM PICKLIST");
         const int items = Count("SELECT COUNT(*) FROM PICKLIST_ITEMS");
         // The second item's stock id is longer than the column: the whole list is rolled back.
-        const QVector<ParkedLine> lines { { m_oil, "EN-AL-1", 1, {} }, { m_pad, QString(300, QLatin1Char('X')), 1, {} } };
+        const QVector<ParkedLine> lines { { m_oil, "EN-AL-1", 1, {} },
+            { m_pad, QString(300, QLatin1Char('X')), 1, {} } };
         QString error;
         QCOMPARE(ParkSale(*db(), -1, lines, &error), -1);
         QVERIFY(!error.isEmpty());
@@ -170,10 +179,12 @@ private Q_SLOTS:
         QVERIFY(list.save(*db(), "admin", at));
         QVERIFY(list.isEmpty());
         QCOMPARE(list.lastRequestId(), QStringLiteral("20260304050607089*admin"));
-        auto ds = db()->query("SELECT PRODUCT_ID, REQUEST_ID, CUSTOMER_ID, CASH_CUSTOMER_NAME, USER_ID, DATE_TIME_UPDATED "
-                              "FROM PRODUCT_REQUEST ORDER BY ID");
+        auto ds = db()->query(
+            "SELECT PRODUCT_ID, REQUEST_ID, CUSTOMER_ID, CASH_CUSTOMER_NAME, USER_ID, DATE_TIME_UPDATED "
+            "FROM PRODUCT_REQUEST ORDER BY ID");
         QCOMPARE(ds->recordCount(), 3);
-        QCOMPARE(ds->texts("PRODUCT_ID"), (QStringList { QString::number(m_oil), QString::number(m_pad), QString::number(m_belt) }));
+        QCOMPARE(ds->texts("PRODUCT_ID"),
+            (QStringList { QString::number(m_oil), QString::number(m_pad), QString::number(m_belt) }));
         for (ds->first(); !ds->eof(); ds->next()) {
             QCOMPARE(ds->field("REQUEST_ID").asString(), list.lastRequestId());
             QCOMPARE(ds->field("CUSTOMER_ID").asInteger(), -1);
@@ -189,7 +200,9 @@ private Q_SLOTS:
         list.add({ m_pad, "S2", "PAD-12", "Alpha", "Disc pad" });
         list.setCustomer(42, "Kowalski Garage");
         QVERIFY(list.save(*db(), "admin"));
-        QCOMPARE(db()->queryValue("SELECT CASH_CUSTOMER_NAME FROM PRODUCT_REQUEST WHERE CUSTOMER_ID = 42").toString(), QString());
+        QCOMPARE(db()->queryValue("SELECT CASH_CUSTOMER_NAME FROM PRODUCT_REQUEST WHERE CUSTOMER_ID = 42")
+                     .toString(),
+            QString());
     }
 
     // ---- Product search --------------------------------------------------------------------
@@ -198,7 +211,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("keyword");
         QTest::addColumn<int>("field");
-        QTest::addColumn<QString>("expected");  // product names: o(il), p(ad), b(elt)
+        QTest::addColumn<QString>("expected"); // product names: o(il), p(ad), b(elt)
         QTest::newRow("all 12, each once") << "12" << int(sfAll) << "opb";
         QTest::newRow("stock id number") << "ID" << int(sfStockId) << "p";
         QTest::newRow("stock id text finds nothing") << "EN-AL" << int(sfStockId) << "";
@@ -248,7 +261,10 @@ private Q_SLOTS:
             QVERIFY(!sql.join(' ').contains("BRIEN"));
         }
         QVector<SearchHit> hits;
-        QVERIFY(SearchProducts(*db(), "disc", sfDescription, [&](const SearchHit& h) { hits << h; return true; }));
+        QVERIFY(SearchProducts(*db(), "disc", sfDescription, [&](const SearchHit& h) {
+            hits << h;
+            return true;
+        }));
         QCOMPARE(hits.size(), 1);
         QCOMPARE(hits[0].stockId, inv::StockIdOf(*db(), m_pad));
         QCOMPARE(hits[0].qty, 1);
@@ -264,8 +280,8 @@ private Q_SLOTS:
 
     void searchOrder()
     {
-        QVERIFY(CompareSearchTexts("9", "10") < 0);  // numbers by value, not as text
-        QVERIFY(CompareSearchTexts("10.4", "10") > 0);  // below one still counts
+        QVERIFY(CompareSearchTexts("9", "10") < 0); // numbers by value, not as text
+        QVERIFY(CompareSearchTexts("10.4", "10") > 0); // below one still counts
         QVERIFY(CompareSearchTexts("10", "10.00") == 0);
         QVERIFY(CompareSearchTexts("alpha", "Beta") < 0);
         QVERIFY(CompareSearchTexts("EN-AL-00010", "EN-AL-00009") > 0);

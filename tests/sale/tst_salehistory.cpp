@@ -57,7 +57,7 @@ void whenShown(const char* objectName, std::function<void(QWidget*)> act)
     timer->start(20);
 }
 
-}  // namespace
+} // namespace
 
 class TestSaleHistory : public QObject {
     Q_OBJECT
@@ -195,7 +195,7 @@ private Q_SLOTS:
             QVERIFY(!ok->isEnabled());
             adj->setText("-15");
             Q_EMIT adj->editingFinished();
-            QCOMPARE(adj->text(), QString("-10.00"));  // minimum 40.00 on a base of 50.00
+            QCOMPARE(adj->text(), QString("-10.00")); // minimum 40.00 on a base of 50.00
             qty->setValue(2);
             QCOMPARE(d->findChild<QLabel*>("lblAmount")->text(), QString("80.00"));
             QVERIFY(ok->isEnabled());
@@ -221,14 +221,15 @@ private Q_SLOTS:
         QCOMPARE(units(pad), stock + 2);
         QCOMPARE(w<QLabel>("lblTotalSale")->text(), QString("1"));
         QCOMPARE(Count("SELECT COUNT(*) FROM EVENTLOG WHERE EVENT = ?",
-                       { QString("SALE record with ID '%1' deleted!").arg(cashSale) }), 1);
+                     { QString("SALE record with ID '%1' deleted!").arg(cashSale) }),
+            1);
     }
 
     void searchHandsTheSaleBack()
     {
         w<QDateEdit>("dtpDate")->setDate(QDate::currentDate().addDays(-3));
         whenShown("frmSearchSale", [](QWidget* d) {
-            d->findChild<QPushButton*>("bbnSearch")->click();  // nowhere to search in yet
+            d->findChild<QPushButton*>("bbnSearch")->click(); // nowhere to search in yet
             d->findChild<QComboBox*>("cbxSearchIn")->setCurrentIndex(3);
             d->findChild<QLineEdit*>("edtKeyword")->setText("dv-");
             d->findChild<QPushButton*>("bbnSearch")->click();
@@ -249,7 +250,8 @@ private Q_SLOTS:
     void closesAndReopensFromTheSideBar()
     {
         QVERIFY(!ZO_SL(CloseSale));
-        QCOMPARE(messages->texts(), QStringList { "Please close all Sale windows first to quit from Sale module!" });
+        QCOMPARE(messages->texts(),
+            QStringList { "Please close all Sale windows first to quit from Sale module!" });
         w<QPushButton>("btnClose")->click();
         QTRY_VERIFY(!window());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

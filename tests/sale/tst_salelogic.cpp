@@ -61,16 +61,25 @@ private Q_SLOTS:
     void adjustmentBounds_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("expected");  // "none": not a number, the editor stays open
-        QTest::newRow("below the minimum") << "-15" << "-10.00";
-        QTest::newRow("above the tag price") << "30" << "20.00";
-        QTest::newRow("zero stays") << "0" << "0.00";
-        QTest::newRow("empty is zero") << "" << "0.00";
-        QTest::newRow("inside") << "-2.5" << "-2.50";
-        QTest::newRow("at the bound") << "20" << "20.00";
-        QTest::newRow("a lone minus") << "-" << "none";
-        QTest::newRow("a lone point") << "." << "none";
-        QTest::newRow("minus inside") << "1-2" << "none";
+        QTest::addColumn<QString>("expected"); // "none": not a number, the editor stays open
+        QTest::newRow("below the minimum") << "-15"
+                                           << "-10.00";
+        QTest::newRow("above the tag price") << "30"
+                                             << "20.00";
+        QTest::newRow("zero stays") << "0"
+                                    << "0.00";
+        QTest::newRow("empty is zero") << ""
+                                       << "0.00";
+        QTest::newRow("inside") << "-2.5"
+                                << "-2.50";
+        QTest::newRow("at the bound") << "20"
+                                      << "20.00";
+        QTest::newRow("a lone minus") << "-"
+                                      << "none";
+        QTest::newRow("a lone point") << "."
+                                      << "none";
+        QTest::newRow("minus inside") << "1-2"
+                                      << "none";
     }
     void adjustmentBounds()
     {
@@ -115,8 +124,10 @@ private Q_SLOTS:
     {
         SaleState s;
         for (int i = 0; i < SaleState::kMaxLines; ++i)
-            QCOMPARE(s.add(result(AddProduct({ "Bolt", m_cat, m_brand, "VX" }), 5), false, db()), AddResult::Added);
-        QCOMPARE(s.add(result(AddProduct({ "Nut", m_cat, m_brand, "VY" }), 5), false, db()), AddResult::SaleFull);
+            QCOMPARE(s.add(result(AddProduct({ "Bolt", m_cat, m_brand, "VX" }), 5), false, db()),
+                AddResult::Added);
+        QCOMPARE(
+            s.add(result(AddProduct({ "Nut", m_cat, m_brand, "VY" }), 5), false, db()), AddResult::SaleFull);
         QCOMPARE(s.lineCount(), 99);
     }
 
@@ -150,22 +161,26 @@ private Q_SLOTS:
         QCOMPARE(p.vendorPartPrice.toText(), QStringLiteral("97.50"));
         QCOMPARE(p.vendorPartTime.toString(Qt::ISODate), QStringLiteral("2024-03-01T09:30:00"));
         QCOMPARE(LastPriceMessage(p),
-                 QStringLiteral("Last Price of the selected item sold to this customer is \nRM 95.00 on 2024-01-05 10:00:00.\n\n"
-                                "Last Price based on Vendor Part ID of the selected item sold to this customer is \n"
-                                "RM 97.50 on 2024-03-01 09:30:00."));
+            QStringLiteral(
+                "Last Price of the selected item sold to this customer is \nRM 95.00 on 2024-01-05 "
+                "10:00:00.\n\n"
+                "Last Price based on Vendor Part ID of the selected item sold to this customer is \n"
+                "RM 97.50 on 2024-03-01 09:30:00."));
         // No customer or the blank item: nothing is read.
         QCOMPARE(LookupLastPrices(db(), a, 0).vendorPartPrice.cents(), 0);
         // An empty vendor part id matches no other product.
         QCOMPARE(LookupLastPrices(db(), plain, cust).vendorPartPrice.cents(), 0);
         QVERIFY(LastPriceMessage(LookupLastPrices(db(), plain, cust)).isEmpty());
         QCOMPARE(LastPricePrompt(m("1234.5"), m("100")),
-                 QStringLiteral("Last Price sold to this customer was RM1,234.50\nCurrent normal Unit Price is RM100.00\n\n"
-                                "Do you want to use back the SAME Last Price?\n(Click \"No\" to use the current normal Unit Price)"));
+            QStringLiteral(
+                "Last Price sold to this customer was RM1,234.50\nCurrent normal Unit Price is RM100.00\n\n"
+                "Do you want to use back the SAME Last Price?\n(Click \"No\" to use the current normal Unit "
+                "Price)"));
     }
 
     void autoPromptSetting()
     {
-        QVERIFY(ReadAutoPromptLastPrice());  // absent: on
+        QVERIFY(ReadAutoPromptLastPrice()); // absent: on
         QVERIFY(SetSetting("AUTO_PROMPT_CUSTOMER_LAST_PRICE", "0"));
         QVERIFY(!ReadAutoPromptLastPrice());
         QVERIFY(SetSetting("AUTO_PROMPT_CUSTOMER_LAST_PRICE", "1"));
@@ -181,7 +196,9 @@ private Q_SLOTS:
         QCOMPARE(s.add(r, true, db()), AddResult::Added);
         QCOMPARE(s.add(r, true, db()), AddResult::QtyRaised);
         QVERIFY(ShortLines(s).isEmpty());
-        db()->execute("DELETE FROM PRODUCT_ITEM WHERE ID = (SELECT MIN(ID) FROM PRODUCT_ITEM WHERE PRODUCT_ID = ?)", { a });
+        db()->execute(
+            "DELETE FROM PRODUCT_ITEM WHERE ID = (SELECT MIN(ID) FROM PRODUCT_ITEM WHERE PRODUCT_ID = ?)",
+            { a });
         QCOMPARE(ShortLines(s), QStringList { QStringLiteral("S%1 - Item %1").arg(a) });
         QCOMPARE(LastSaleIdOfUser(db(), QStringLiteral("nobody")), 0);
     }

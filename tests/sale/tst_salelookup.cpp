@@ -22,9 +22,8 @@ class TestSaleLookup : public QObject {
 
     QList<int> ids(const LookupCriteria& k, ConditionForm form)
     {
-        const SqlStatement st = BuildSearchStatement(k, form, db(), [this](const QString& s) {
-            return s == QLatin1String("P3") ? p[3] : -1;
-        });
+        const SqlStatement st = BuildSearchStatement(
+            k, form, db(), [this](const QString& s) { return s == QLatin1String("P3") ? p[3] : -1; });
         QList<int> out;
         for (qint64 id : db()->query(st.sql, st.params)->integers("ID"))
             out << int(id);
@@ -46,11 +45,26 @@ class TestSaleLookup : public QObject {
         LookupCriteria k;
         for (auto [what, id] : parts) {
             switch (what) {
-            case 'c': k.categoryChosen = true; k.categoryId = id; break;
-            case 's': k.subCategoryChosen = true; k.subCategoryId = id; break;
-            case 'm': k.makerChosen = true; k.makerId = id; break;
-            case 'o': k.modelChosen = true; k.modelId = id; break;
-            case 'b': k.brandChosen = true; k.brandId = id; break;
+            case 'c':
+                k.categoryChosen = true;
+                k.categoryId = id;
+                break;
+            case 's':
+                k.subCategoryChosen = true;
+                k.subCategoryId = id;
+                break;
+            case 'm':
+                k.makerChosen = true;
+                k.makerId = id;
+                break;
+            case 'o':
+                k.modelChosen = true;
+                k.modelId = id;
+                break;
+            case 'b':
+                k.brandChosen = true;
+                k.brandId = id;
+                break;
             }
         }
         return k;
@@ -63,7 +77,7 @@ private Q_SLOTS:
         c1 = AddCategory("Engine", "EN");
         s1 = AddCategory("Filters", "FI", c1);
         // Category 12 and its sub-category: "12" must not count as a child of category 1.
-        while ((c12 = AddCategory("Filler", "FL")) < 12) {}
+        while ((c12 = AddCategory("Filler", "FL")) < 12) { }
         QCOMPARE(c12, 12);
         s12 = AddCategory("Belts", "BE", c12);
         b1 = AddBrand("Alpha", "AL");
@@ -71,7 +85,7 @@ private Q_SLOTS:
         mk1 = AddMaker("Maker One");
         QCOMPARE(mk1, 1);
         mod1 = AddModel(mk1, "Model One");
-        while ((mod10 = AddModel(mk1, "Model Ten")) < 10) {}
+        while ((mod10 = AddModel(mk1, "Model Ten")) < 10) { }
         QCOMPARE(mod1, 1);
         p[1] = AddProduct({ "Oil filter", c1, b1, "V1", ";1-1;2-5" });
         p[2] = AddProduct({ "Air filter", s1, b2, "V2", ";1-10" });
@@ -90,13 +104,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<LookupCriteria>("k");
         QTest::addColumn<QList<int>>("expected");
-        QTest::newRow("category takes its sub-categories") << crit({ { 'c', c1 } }) << QList<int> { p[1], p[2], p[5], p[6], p[7] };
+        QTest::newRow("category takes its sub-categories")
+            << crit({ { 'c', c1 } }) << QList<int> { p[1], p[2], p[5], p[6], p[7] };
         QTest::newRow("category 12 is not under 1") << crit({ { 'c', c12 } }) << QList<int> { p[3], p[4] };
-        QTest::newRow("sub-category narrows") << crit({ { 'c', c1 }, { 's', s1 } }) << QList<int> { p[2], p[7] };
-        QTest::newRow("maker, not 11 or 21") << crit({ { 'm', mk1 } }) << QList<int> { p[1], p[2], p[3], p[4] };
-        QTest::newRow("model 1 inside and at the end") << crit({ { 'm', mk1 }, { 'o', mod1 } }) << QList<int> { p[1], p[4] };
-        QTest::newRow("model 10 at the end and inside") << crit({ { 'm', mk1 }, { 'o', mod10 } }) << QList<int> { p[2], p[3] };
-        QTest::newRow("category and maker") << crit({ { 'c', c1 }, { 'm', mk1 } }) << QList<int> { p[1], p[2] };
+        QTest::newRow("sub-category narrows")
+            << crit({ { 'c', c1 }, { 's', s1 } }) << QList<int> { p[2], p[7] };
+        QTest::newRow("maker, not 11 or 21")
+            << crit({ { 'm', mk1 } }) << QList<int> { p[1], p[2], p[3], p[4] };
+        QTest::newRow("model 1 inside and at the end")
+            << crit({ { 'm', mk1 }, { 'o', mod1 } }) << QList<int> { p[1], p[4] };
+        QTest::newRow("model 10 at the end and inside")
+            << crit({ { 'm', mk1 }, { 'o', mod10 } }) << QList<int> { p[2], p[3] };
+        QTest::newRow("category and maker")
+            << crit({ { 'c', c1 }, { 'm', mk1 } }) << QList<int> { p[1], p[2] };
         QTest::newRow("brand") << crit({ { 'b', b2 } }) << QList<int> { p[2], p[4], p[5] };
         QTest::newRow("brand and maker") << crit({ { 'b', b1 }, { 'm', mk1 } }) << QList<int> { p[1], p[3] };
         LookupCriteria vendor;
@@ -104,7 +124,7 @@ private Q_SLOTS:
         QTest::newRow("vendor part id with a quote") << vendor << QList<int> { p[5] };
         LookupCriteria stock;
         stock.stockId = QStringLiteral("P3");
-        stock.categoryChosen = true;  // the stock id wins over the combos
+        stock.categoryChosen = true; // the stock id wins over the combos
         stock.categoryId = c1;
         QTest::newRow("stock id first") << stock << QList<int> { p[3] };
         LookupCriteria bad;
@@ -145,14 +165,15 @@ private Q_SLOTS:
     {
         QFETCH(LookupCriteria, k);
         QFETCH(int, rows);
-        const SqlStatement st = BuildSearchStatement(k, ConditionForm::Fast, db(), [this](const QString& s) {
-            return s == QLatin1String("P3") ? p[3] : -1;
-        });
+        const SqlStatement st = BuildSearchStatement(k, ConditionForm::Fast, db(),
+            [this](const QString& s) { return s == QLatin1String("P3") ? p[3] : -1; });
         QStringList found, expected;
         QVERIFY(RunSearch(db(), st, [&](const ResultRow& r) {
             found << QStringLiteral("%1 %2 %3").arg(r.productId).arg(r.stockId).arg(r.qty);
-            expected << QStringLiteral("%1 %2 %3").arg(r.productId).arg(ZO_IN(GetStockID, r.productId, QString(), QString()))
-                                                  .arg(ZO_IN(GetStockQty, r.productId));
+            expected << QStringLiteral("%1 %2 %3")
+                            .arg(r.productId)
+                            .arg(ZO_IN(GetStockID, r.productId, QString(), QString()))
+                            .arg(ZO_IN(GetStockQty, r.productId));
             return true;
         }));
         QCOMPARE(found.size(), rows);
@@ -166,17 +187,21 @@ private Q_SLOTS:
         QCOMPARE(db()->execute("UPDATE PRODUCT SET FOR_VEHICLE_IDS = NULL WHERE ID = ?", { p[2] }), 1);
         QCOMPARE(db()->execute("DELETE FROM PRODUCT WHERE ID = ?", { p[1] }), 1);
         for (const LookupCriteria& k : { crit({ { 'm', mk1 } }), crit({ { 'm', mk1 }, { 'o', mod1 } }),
-                                         crit({ { 'm', mk1 }, { 'o', mod10 } }), crit({ { 'c', c1 }, { 'm', mk1 } }) })
+                 crit({ { 'm', mk1 }, { 'o', mod10 } }), crit({ { 'c', c1 }, { 'm', mk1 } }) })
             QCOMPARE(ids(k, ConditionForm::Fast), ids(k, ConditionForm::Plain));
-        QCOMPARE(ids(crit({ { 'm', mk1 }, { 'o', mod1 } }), ConditionForm::Fast), (QList<int> { p[4], p[5] }));
-        QCOMPARE(db()->queryValue("SELECT COUNT(*) FROM PRODUCT_VEHICLE_FIT WHERE PRODUCT_ID = ?", { p[1] }).toInt(), 0);
+        QCOMPARE(
+            ids(crit({ { 'm', mk1 }, { 'o', mod1 } }), ConditionForm::Fast), (QList<int> { p[4], p[5] }));
+        QCOMPARE(db()->queryValue("SELECT COUNT(*) FROM PRODUCT_VEHICLE_FIT WHERE PRODUCT_ID = ?", { p[1] })
+                     .toInt(),
+            0);
     }
 
     void brandsOfCategoryAndMaker()
     {
-        for (auto [maker, cat, sub] : { std::tuple { mk1, c1, -1 }, std::tuple { -1, c1, -1 }, std::tuple { -1, 0, s1 },
-                                        std::tuple { mk1, c12, s12 } })
-            QCOMPARE(brandIds(maker, cat, sub, ConditionForm::Fast), brandIds(maker, cat, sub, ConditionForm::Plain));
+        for (auto [maker, cat, sub] : { std::tuple { mk1, c1, -1 }, std::tuple { -1, c1, -1 },
+                 std::tuple { -1, 0, s1 }, std::tuple { mk1, c12, s12 } })
+            QCOMPARE(brandIds(maker, cat, sub, ConditionForm::Fast),
+                brandIds(maker, cat, sub, ConditionForm::Plain));
         QCOMPARE(brandIds(-1, c1, s1, ConditionForm::Fast), (QList<int> { b1, b2 }));
         const zo::IdNameList brands = ReadLookupBrands(*db(), -1, c1, s1);
         QCOMPARE(brands.size(), 2);
@@ -189,9 +214,12 @@ private Q_SLOTS:
     void modelCaptions()
     {
         const int mk = AddMaker("Maker Two");
-        const int zed = InsertId("INSERT INTO VEHICLE_MODEL (VEHICLE_MANUFACTURER_ID, NAME, CODE, RELEASE_YEAR, ENGINE_CODE) "
-                               "VALUES (?, 'Zed', 'Z1', '1999', 'K20')", { mk });
-        const int able = InsertId("INSERT INTO VEHICLE_MODEL (VEHICLE_MANUFACTURER_ID, NAME) VALUES (?, 'Able')", { mk });
+        const int zed = InsertId(
+            "INSERT INTO VEHICLE_MODEL (VEHICLE_MANUFACTURER_ID, NAME, CODE, RELEASE_YEAR, ENGINE_CODE) "
+            "VALUES (?, 'Zed', 'Z1', '1999', 'K20')",
+            { mk });
+        const int able = InsertId(
+            "INSERT INTO VEHICLE_MODEL (VEHICLE_MANUFACTURER_ID, NAME) VALUES (?, 'Able')", { mk });
         const zo::IdNameList models = ReadModelCaptions(*db(), mk);
         QCOMPARE(models.size(), 2);
         QCOMPARE(models[0].id, able);

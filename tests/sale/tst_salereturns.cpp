@@ -25,7 +25,10 @@ using namespace zo::test;
 
 namespace {
 
-Money m(const char* s) { return *Money::parse(QString::fromLatin1(s)); }
+Money m(const char* s)
+{
+    return *Money::parse(QString::fromLatin1(s));
+}
 
 int units(int productId)
 {
@@ -42,7 +45,7 @@ Money money(const QString& sql, const QVariantList& params)
     return ZoField(db()->queryValue(sql, params), ZoFieldType::Text).asMoney();
 }
 
-}  // namespace
+} // namespace
 
 class TestSaleReturns : public QObject {
     Q_OBJECT
@@ -54,7 +57,7 @@ class TestSaleReturns : public QObject {
 
     struct Sold {
         int saleId = 0;
-        QVector<int> items;  // SALE_ITEM ids in line order
+        QVector<int> items; // SALE_ITEM ids in line order
     };
 
     // A sale written as the payment window writes it; units are added first so that it can sell them.
@@ -100,8 +103,8 @@ class TestSaleReturns : public QObject {
         const QVector<SaleItemRow> rows = ReadSaleItems(*db(), s.saleId);
         for (int i = 0; i < qty.size(); ++i) {
             const SaleItemRow& r = rows.at(i);
-            q.lines.append({ r.saleItemId, r.productId, r.description, r.returnable(), qty.at(i), r.adjustment,
-                             r.priceSold });
+            q.lines.append({ r.saleItemId, r.productId, r.description, r.returnable(), qty.at(i),
+                r.adjustment, r.priceSold });
         }
         return q;
     }
@@ -109,9 +112,11 @@ class TestSaleReturns : public QObject {
     // A receipt already on the customer's account (a payment), leaving the balance given.
     void payment(int customerId, const char* amount, const char* balanceAfter)
     {
-        QVERIFY(db()->execute(QStringLiteral("INSERT INTO RECEIVABLE_RECEIVED (AMOUNT, CUSTOMER_ID, BALANCE_RECEIVABLE) "
-                                             "VALUES (?, ?, ?)"),
-                              { amount, customerId, balanceAfter }) == 1);
+        QVERIFY(db()->execute(QStringLiteral(
+                                  "INSERT INTO RECEIVABLE_RECEIVED (AMOUNT, CUSTOMER_ID, BALANCE_RECEIVABLE) "
+                                  "VALUES (?, ?, ?)"),
+                    { amount, customerId, balanceAfter })
+            == 1);
     }
 
 private Q_SLOTS:
@@ -152,11 +157,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("balance");
         QTest::addColumn<QString>("refund");
         // Lines of 150.00 in all.
-        QTest::newRow("cash refunds all") << false << "0" << false << "0.00" << "150.00";
-        QTest::newRow("account, opening, more than owed") << true << "100" << false << "-50.00" << "0.00";
-        QTest::newRow("account, changed, excess refunded") << true << "100" << true << "0.00" << "50.00";
-        QTest::newRow("account, changed, within balance") << true << "200.50" << true << "50.50" << "0.00";
-        QTest::newRow("account, nothing owed") << true << "0" << true << "0.00" << "150.00";
+        QTest::newRow("cash refunds all") << false << "0" << false << "0.00"
+                                          << "150.00";
+        QTest::newRow("account, opening, more than owed") << true << "100" << false << "-50.00"
+                                                          << "0.00";
+        QTest::newRow("account, changed, excess refunded") << true << "100" << true << "0.00"
+                                                           << "50.00";
+        QTest::newRow("account, changed, within balance") << true << "200.50" << true << "50.50"
+                                                          << "0.00";
+        QTest::newRow("account, nothing owed") << true << "0" << true << "0.00"
+                                               << "150.00";
     }
     void figures()
     {
@@ -165,7 +175,8 @@ private Q_SLOTS:
         QFETCH(bool, changed);
         QFETCH(QString, balance);
         QFETCH(QString, refund);
-        const QVector<ReturnLine> lines = { { 1, 1, "a", 3, 2, Money(), m("45.00") }, { 2, 2, "b", 1, 1, Money(), m("60.00") } };
+        const QVector<ReturnLine> lines
+            = { { 1, 1, "a", 3, 2, Money(), m("45.00") }, { 2, 2, "b", 1, 1, Money(), m("60.00") } };
         const ReturnFigures f = ComputeReturnFigures(lines, account, *Money::parse(outstanding), changed);
         QCOMPARE(f.total.toText(), QString("150.00"));
         QVERIFY(f.doneEnabled);
@@ -193,19 +204,25 @@ private Q_SLOTS:
 
         const ReturnResult r = RecordReturn(*db(), request(s, -1, { 2 }));
         QVERIFY2(r.ok(), qPrintable(ReturnNotRecordedMessage(r)));
-        QCOMPARE(one("SELECT TOTAL || '|' || REFUNDED || '|' || USER_ID FROM CREDIT_NOTE WHERE ID = ?", { r.creditNoteId }),
-                 QString("100.00|100.00|admin"));
+        QCOMPARE(one("SELECT TOTAL || '|' || REFUNDED || '|' || USER_ID FROM CREDIT_NOTE WHERE ID = ?",
+                     { r.creditNoteId }),
+            QString("100.00|100.00|admin"));
         QCOMPARE(Count("SELECT COUNT(*) FROM RECEIVABLE_RECEIVED"), receipts);
-        const int returnedId = Count("SELECT ID FROM SALE_RETURNED WHERE CREDIT_NOTE_ID = ? AND SALE_ITEM_ID = ? AND "
-                                     "QUANTITY = 2", { r.creditNoteId, s.items[0] });
+        const int returnedId
+            = Count("SELECT ID FROM SALE_RETURNED WHERE CREDIT_NOTE_ID = ? AND SALE_ITEM_ID = ? AND "
+                    "QUANTITY = 2",
+                { r.creditNoteId, s.items[0] });
         QVERIFY(returnedId > 0);
         QCOMPARE(Count("SELECT SALE_RETURNED_ID FROM SALE_ITEM WHERE ID = ?", { s.items[0] }), returnedId);
-        auto back = db()->query("SELECT BATCH_ID, BARCODE, SUPPLIER_ID, SALE_RETURNED_ID FROM PRODUCT_ITEM WHERE PRODUCT_ID = ?",
-                                { m_pad });
+        auto back = db()->query(
+            "SELECT BATCH_ID, BARCODE, SUPPLIER_ID, SALE_RETURNED_ID FROM PRODUCT_ITEM WHERE PRODUCT_ID = ?",
+            { m_pad });
         QCOMPARE(back->recordCount(), 2);
         for (back->first(); !back->eof(); back->next()) {
-            QVERIFY2(QRegularExpression(QString("^%1-\\d{14}-returned$").arg(m_pad)).match(back->field("BATCH_ID").asString()).hasMatch(),
-                     qPrintable(back->field("BATCH_ID").asString()));
+            QVERIFY2(QRegularExpression(QString("^%1-\\d{14}-returned$").arg(m_pad))
+                         .match(back->field("BATCH_ID").asString())
+                         .hasMatch(),
+                qPrintable(back->field("BATCH_ID").asString()));
             QCOMPARE(back->field("BARCODE").asString(), QString());
             QCOMPARE(back->field("SUPPLIER_ID").asInteger(), -1);
             QCOMPARE(back->field("SALE_RETURNED_ID").asInteger(), returnedId);
@@ -230,16 +247,28 @@ private Q_SLOTS:
     // outstanding balance before it less that amount.
     void accountReturnsCreditTheLedger_data()
     {
-        QTest::addColumn<QString>("paid");        // a payment before the return ("" none)
+        QTest::addColumn<QString>("paid"); // a payment before the return ("" none)
         QTest::addColumn<QString>("balancePaid"); // the balance that payment left
-        QTest::addColumn<int>("qty");             // discs of 30.00 returned (3 sold: 90.00)
-        QTest::addColumn<QString>("refund");      // as the dialog shows it
-        QTest::addColumn<QString>("credited");    // AMOUNT
-        QTest::addColumn<QString>("balance");     // BALANCE_RECEIVABLE
-        QTest::newRow("within the balance") << "" << "" << 1 << "0.00" << "30.00" << "60.00";
-        QTest::newRow("larger than owed, as opened") << "70.00" << "20.00" << 2 << "0.00" << "60.00" << "-40.00";
-        QTest::newRow("larger than owed, excess refunded") << "70.00" << "20.00" << 2 << "40.00" << "20.00" << "0.00";
-        QTest::newRow("all, nothing owed any more") << "90.00" << "0.00" << 3 << "90.00" << "0.00" << "0.00";
+        QTest::addColumn<int>("qty"); // discs of 30.00 returned (3 sold: 90.00)
+        QTest::addColumn<QString>("refund"); // as the dialog shows it
+        QTest::addColumn<QString>("credited"); // AMOUNT
+        QTest::addColumn<QString>("balance"); // BALANCE_RECEIVABLE
+        QTest::newRow("within the balance") << ""
+                                            << "" << 1 << "0.00"
+                                            << "30.00"
+                                            << "60.00";
+        QTest::newRow("larger than owed, as opened") << "70.00"
+                                                     << "20.00" << 2 << "0.00"
+                                                     << "60.00"
+                                                     << "-40.00";
+        QTest::newRow("larger than owed, excess refunded") << "70.00"
+                                                           << "20.00" << 2 << "40.00"
+                                                           << "20.00"
+                                                           << "0.00";
+        QTest::newRow("all, nothing owed any more") << "90.00"
+                                                    << "0.00" << 3 << "90.00"
+                                                    << "0.00"
+                                                    << "0.00";
     }
     void accountReturnsCreditTheLedger()
     {
@@ -259,9 +288,11 @@ private Q_SLOTS:
         const ReturnResult r = RecordReturn(*db(), request(s, customer, { qty }, *Money::parse(refund)));
         QVERIFY2(r.ok(), qPrintable(ReturnNotRecordedMessage(r)));
         QCOMPARE(one("SELECT TOTAL || '|' || REFUNDED FROM CREDIT_NOTE WHERE ID = ?", { r.creditNoteId }),
-                 Money::fromCents(3000 * qty).toText() + "|" + refund);
-        auto receipt = db()->query("SELECT AMOUNT, BALANCE_RECEIVABLE, CUSTOMER_ID FROM RECEIVABLE_RECEIVED WHERE "
-                                   "CREDIT_NOTE_ID = ?", { r.creditNoteId });
+            Money::fromCents(3000 * qty).toText() + "|" + refund);
+        auto receipt
+            = db()->query("SELECT AMOUNT, BALANCE_RECEIVABLE, CUSTOMER_ID FROM RECEIVABLE_RECEIVED WHERE "
+                          "CREDIT_NOTE_ID = ?",
+                { r.creditNoteId });
         QCOMPARE(receipt->recordCount(), 1);
         QCOMPARE(receipt->field("AMOUNT").asMoney().toText(), credited);
         QCOMPARE(receipt->field("BALANCE_RECEIVABLE").asMoney().toText(), balance);
@@ -282,7 +313,7 @@ private Q_SLOTS:
         ReturnRequest tooMuch = request(s, 5, { 1 }, m("30.01"));
         QCOMPARE(int(RecordReturn(*db(), tooMuch).status), int(ReturnStatus::BadRefund));
         ReturnRequest foreign = request(s, -1, { 1 });
-        foreign.saleId = s.saleId + 1000;  // the line does not belong to that sale
+        foreign.saleId = s.saleId + 1000; // the line does not belong to that sale
         QCOMPARE(int(RecordReturn(*db(), foreign).status), int(ReturnStatus::BadQuantity));
         QCOMPARE(Count("SELECT COUNT(*) FROM CREDIT_NOTE"), notes);
         QCOMPARE(Count("SELECT COUNT(*) FROM SALE_RETURNED WHERE SALE_ITEM_ID = ?", { s.items[0] }), 0);
@@ -301,9 +332,14 @@ private Q_SLOTS:
         QCOMPARE(r.newTotal.toText(), QString("100.00"));
         QCOMPARE(units(m_disc), discs + 1);
         QCOMPARE(Count("SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ID = ? AND SUPPLIER_ID = -1 AND "
-                       "BATCH_ID LIKE '%-returned' AND SALE_RETURNED_ID IS NULL", { m_disc }) >= 1, true);
-        QCOMPARE(money("SELECT TOTAL_AMOUNT FROM SALE WHERE ID = ?", { s.saleId }).toText(), QString("100.00"));
-        QCOMPARE(money("SELECT AMOUNT FROM ACCOUNT_RECEIVABLE WHERE SALE_ID = ?", { s.saleId }).toText(), QString("100.00"));
+                       "BATCH_ID LIKE '%-returned' AND SALE_RETURNED_ID IS NULL",
+                     { m_disc })
+                >= 1,
+            true);
+        QCOMPARE(
+            money("SELECT TOTAL_AMOUNT FROM SALE WHERE ID = ?", { s.saleId }).toText(), QString("100.00"));
+        QCOMPARE(money("SELECT AMOUNT FROM ACCOUNT_RECEIVABLE WHERE SALE_ID = ?", { s.saleId }).toText(),
+            QString("100.00"));
         QCOMPARE(CustomerLedger(db()).currentOutstanding(customer)->toText(), QString("100.00"));
 
         r = DeleteSaleItems(*db(), s.saleId, { s.items[0] }, QDate::currentDate());
@@ -326,20 +362,20 @@ private Q_SLOTS:
         CorrectionResult r = DeleteSaleItems(*db(), cash.saleId, { cash.items[1], cash.items[0] }, today);
         QCOMPARE(int(r.status), int(CorrectionStatus::LineReturned));
         QCOMPARE(int(EditSaleItem(*db(), cash.saleId, cash.items[0], 1, Money(), today).status),
-                 int(CorrectionStatus::LineReturned));
+            int(CorrectionStatus::LineReturned));
         QCOMPARE(Count("SELECT COUNT(*) FROM SALE_ITEM WHERE SALE_ID = ?", { cash.saleId }), 2);
         QCOMPARE(units(m_pad), pads);
         QCOMPARE(units(m_disc), discs);
 
         // A sale of another day.
         QCOMPARE(int(DeleteSaleItems(*db(), cash.saleId, { cash.items[1] }, today.addDays(1)).status),
-                 int(CorrectionStatus::NotToday));
+            int(CorrectionStatus::NotToday));
         // A customer who paid after the sale.
         const int customer = AddCustomer(QStringLiteral("Paid Later"));
         const Sold credit = sell(customer, { { m_disc, 1 } });
         payment(customer, "30.00", "0.00");
         QCOMPARE(int(DeleteSaleItems(*db(), credit.saleId, credit.items, today).status),
-                 int(CorrectionStatus::LaterActivity));
+            int(CorrectionStatus::LaterActivity));
         // Another save holding the transaction.
         QVERIFY(db()->startTransaction());
         r = DeleteSaleItems(*db(), cash.saleId, { cash.items[1] }, today);
@@ -359,24 +395,25 @@ private Q_SLOTS:
         QVERIFY2(r.ok(), qPrintable(CorrectionNotMadeMessage(r, "Edit")));
         QCOMPARE(r.unitsRestocked, 2);
         QCOMPARE(units(m_pad), pads + 2);
-        QCOMPARE(one("SELECT QUANTITY || '|' || PRICE_SOLD || '|' || DISCOUNT FROM SALE_ITEM WHERE ID = ?", { cash.items[0] }),
-                 QString("3|48.00|-2.00"));
+        QCOMPARE(one("SELECT QUANTITY || '|' || PRICE_SOLD || '|' || DISCOUNT FROM SALE_ITEM WHERE ID = ?",
+                     { cash.items[0] }),
+            QString("3|48.00|-2.00"));
         const DaySale sale = ReadSale(*db(), cash.saleId);
         QCOMPARE(sale.totalAmount.toText(), QString("174.00"));
         QCOMPARE(sale.totalPayment.toText(), QString("174.00"));
         QCOMPARE(sale.balanceReturned().toText(), QString("0.00"));
 
         QCOMPARE(int(EditSaleItem(*db(), cash.saleId, cash.items[0], 4, m("-2.00"), today).status),
-                 int(CorrectionStatus::BadQuantity));
+            int(CorrectionStatus::BadQuantity));
         QCOMPARE(int(EditSaleItem(*db(), cash.saleId, cash.items[0], 3, m("-2.00"), today).status),
-                 int(CorrectionStatus::NothingChanged));
+            int(CorrectionStatus::NothingChanged));
 
         const int customer = AddCustomer(QStringLiteral("Edit Co"));
         const Sold credit = sell(customer, { { m_disc, 2 } });
         r = EditSaleItem(*db(), credit.saleId, credit.items[0], 2, m("5.00"), today);
         QVERIFY(r.ok());
         QCOMPARE(money("SELECT AMOUNT FROM ACCOUNT_RECEIVABLE WHERE SALE_ID = ?", { credit.saleId }).toText(),
-                 QString("70.00"));
+            QString("70.00"));
         QCOMPARE(ReadSale(*db(), credit.saleId).totalPayment.toText(), QString("0.00"));
     }
 
@@ -389,17 +426,20 @@ private Q_SLOTS:
         const Sold s = sell(customer, { { m_pad, 3 } });
         QVERIFY(s.saleId > 0);
         QVERIFY(db()->execute("CREATE EXCEPTION E_UNIT_REFUSED 'unit refused'") >= 0);
-        QVERIFY(db()->execute("CREATE TRIGGER TRG_UNIT_REFUSED FOR PRODUCT_ITEM ACTIVE BEFORE INSERT POSITION 99 AS "
-                              "BEGIN IF (NEW.BATCH_ID LIKE '%-returned') THEN EXCEPTION E_UNIT_REFUSED; END") >= 0);
+        QVERIFY(db()->execute(
+                    "CREATE TRIGGER TRG_UNIT_REFUSED FOR PRODUCT_ITEM ACTIVE BEFORE INSERT POSITION 99 AS "
+                    "BEGIN IF (NEW.BATCH_ID LIKE '%-returned') THEN EXCEPTION E_UNIT_REFUSED; END")
+            >= 0);
         const int pads = units(m_pad), notes = Count("SELECT COUNT(*) FROM CREDIT_NOTE"),
                   receipts = Count("SELECT COUNT(*) FROM RECEIVABLE_RECEIVED");
 
         const ReturnResult r = RecordReturn(*db(), request(s, customer, { 1 }));
         QCOMPARE(int(r.status), int(ReturnStatus::StockFailed));
         QVERIFY2(r.dbError.contains("unit refused"), qPrintable(r.dbError));
-        QCOMPARE(int(DeleteSaleItems(*db(), s.saleId, s.items, today).status), int(CorrectionStatus::StockFailed));
+        QCOMPARE(
+            int(DeleteSaleItems(*db(), s.saleId, s.items, today).status), int(CorrectionStatus::StockFailed));
         QCOMPARE(int(EditSaleItem(*db(), s.saleId, s.items[0], 1, Money(), today).status),
-                 int(CorrectionStatus::StockFailed));
+            int(CorrectionStatus::StockFailed));
         QVERIFY(!db()->inTransaction());
 
         QVERIFY(db()->execute("DROP TRIGGER TRG_UNIT_REFUSED") >= 0);
@@ -409,10 +449,11 @@ private Q_SLOTS:
         QCOMPARE(Count("SELECT COUNT(*) FROM RECEIVABLE_RECEIVED"), receipts);
         QCOMPARE(Count("SELECT COUNT(*) FROM SALE_RETURNED WHERE SALE_ITEM_ID = ?", { s.items[0] }), 0);
         QCOMPARE(one("SELECT QUANTITY || '|' || PRICE_SOLD FROM SALE_ITEM WHERE ID = ?", { s.items[0] }),
-                 QString("3|50.00"));
-        QCOMPARE(money("SELECT TOTAL_AMOUNT FROM SALE WHERE ID = ?", { s.saleId }).toText(), QString("150.00"));
+            QString("3|50.00"));
+        QCOMPARE(
+            money("SELECT TOTAL_AMOUNT FROM SALE WHERE ID = ?", { s.saleId }).toText(), QString("150.00"));
         QCOMPARE(money("SELECT AMOUNT FROM ACCOUNT_RECEIVABLE WHERE SALE_ID = ?", { s.saleId }).toText(),
-                 QString("150.00"));
+            QString("150.00"));
     }
 
     void dayListAndSummary()
@@ -429,7 +470,8 @@ private Q_SLOTS:
         QCOMPARE(sum.cashSales, cashSales);
         QCOMPARE(sum.refunded, money("SELECT SUM(REFUNDED) FROM CREDIT_NOTE", {}));
         // Payments count as collected, credited returns do not.
-        QCOMPARE(sum.collected, money("SELECT SUM(AMOUNT) FROM RECEIVABLE_RECEIVED WHERE CREDIT_NOTE_ID IS NULL", {}));
+        QCOMPARE(sum.collected,
+            money("SELECT SUM(AMOUNT) FROM RECEIVABLE_RECEIVED WHERE CREDIT_NOTE_ID IS NULL", {}));
         QCOMPARE(sum.cash(), sum.cashSales - sum.refunded + sum.collected);
         const DaySummary none = ReadDaySummary(*db(), today.addDays(-400));
         QCOMPARE(none.cash(), Money());
@@ -441,9 +483,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("percent");
         QTest::addColumn<QString>("sold");
         QTest::addColumn<bool>("low");
-        QTest::newRow("above the margin") << "40.00" << "10" << "44.01" << false;
-        QTest::newRow("at the margin") << "40.00" << "10" << "44.00" << true;
-        QTest::newRow("below minimum") << "40.00" << "0" << "39.99" << true;
+        QTest::newRow("above the margin") << "40.00"
+                                          << "10"
+                                          << "44.01" << false;
+        QTest::newRow("at the margin") << "40.00"
+                                       << "10"
+                                       << "44.00" << true;
+        QTest::newRow("below minimum") << "40.00"
+                                       << "0"
+                                       << "39.99" << true;
     }
     void lowMargin()
     {
@@ -481,7 +529,7 @@ private Q_SLOTS:
         QCOMPARE(!hits.isEmpty(), found);
         QSet<int> lines;
         for (const SaleItemHit& h : hits) {
-            QVERIFY(!lines.contains(h.saleItemId));  // once each, also under "All"
+            QVERIFY(!lines.contains(h.saleItemId)); // once each, also under "All"
             lines.insert(h.saleItemId);
             if (h.productId == m_pad) {
                 QCOMPARE(h.category, QString("Brake > Pads"));
@@ -494,15 +542,17 @@ private Q_SLOTS:
     {
         const Sold s = sell(-1, { { m_pad, 1 }, { m_disc, 1 } });
         QVector<SaleItemHit> hits;
-        QVERIFY(SearchSaleItems(*db(), QString::number(s.saleId), SearchKind::SaleId, [&](const SaleItemHit& h) {
-            hits.append(h);
-            return true;
-        }));
+        QVERIFY(
+            SearchSaleItems(*db(), QString::number(s.saleId), SearchKind::SaleId, [&](const SaleItemHit& h) {
+                hits.append(h);
+                return true;
+            }));
         QCOMPARE(hits.size(), 2);
         QCOMPARE(hits[0].saleId, s.saleId);
         QCOMPARE(hits[0].customer, QString());
         int seen = 0;
-        SearchSaleItems(*db(), QStringLiteral("a"), SearchKind::All, [&](const SaleItemHit&) { return ++seen < 2; });
+        SearchSaleItems(
+            *db(), QStringLiteral("a"), SearchKind::All, [&](const SaleItemHit&) { return ++seen < 2; });
         QCOMPARE(seen, 2);
     }
 
@@ -516,20 +566,21 @@ private Q_SLOTS:
         QVERIFY(r.ok());
         ReportLaunch launch(QStringLiteral("creditnote.fr3"));
         QVERIFY2(launch.templateFound(), qPrintable(zo::AppFolder));
-        launch.setStockIdFunction([](int id, const QString&, const QString&) { return QStringLiteral("STK%1").arg(id); });
-        for (const auto& [name, value] : CreditNoteVariables(r, QStringLiteral("O'Neil & Sons"), QStringLiteral("admin"),
-                                                             s.saleId, QStringLiteral("Wrong size, O'Neil said"),
-                                                             QDateTime(QDate(2026, 3, 4), QTime(10, 11, 12))))
+        launch.setStockIdFunction(
+            [](int id, const QString&, const QString&) { return QStringLiteral("STK%1").arg(id); });
+        for (const auto& [name, value] :
+            CreditNoteVariables(r, QStringLiteral("O'Neil & Sons"), QStringLiteral("admin"), s.saleId,
+                QStringLiteral("Wrong size, O'Neil said"), QDateTime(QDate(2026, 3, 4), QTime(10, 11, 12))))
             launch.setVariable(name, value);
         QVERIFY2(launch.preview(), qPrintable(launch.lastError()));
-        const QString text =
-            PdfPages(launch.lastOutputFile()).join(' ').replace(QRegularExpression("\\s+"), " ");
+        const QString text
+            = PdfPages(launch.lastOutputFile()).join(' ').replace(QRegularExpression("\\s+"), " ");
         for (const QString& expected :
-             { QString("CREDIT NOTE"), QString("Customer: O'Neil & Sons"), QString("Sales Person: admin"),
-               QString("Previous Sale No.: %1").arg(s.saleId, 6, 10, QChar('0')),
-               QString("STK%1 Disc rotor 2 PC 30.00 60.00").arg(m_disc), QString("Total Returned: RM 60.00"),
-               QString("Total Refund: RM 40.00"), QString("Account has been credited"),
-               QString("Date: 2026-03-04 10:11:12"), QString("Remark: Wrong size, O'Neil said") })
+            { QString("CREDIT NOTE"), QString("Customer: O'Neil & Sons"), QString("Sales Person: admin"),
+                QString("Previous Sale No.: %1").arg(s.saleId, 6, 10, QChar('0')),
+                QString("STK%1 Disc rotor 2 PC 30.00 60.00").arg(m_disc), QString("Total Returned: RM 60.00"),
+                QString("Total Refund: RM 40.00"), QString("Account has been credited"),
+                QString("Date: 2026-03-04 10:11:12"), QString("Remark: Wrong size, O'Neil said") })
             QVERIFY2(text.contains(expected), qPrintable(expected + "\n in: " + text));
         QVERIFY(m_shop.messages->messages.isEmpty());
     }

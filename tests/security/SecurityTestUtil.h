@@ -21,7 +21,10 @@
 
 namespace sectest {
 
-inline ZoConnection* db() { return zo::test::Shared(); }
+inline ZoConnection* db()
+{
+    return zo::test::Shared();
+}
 
 // The fresh database a suite runs on, with zoSecurity and zoLanguageEN loaded once it is open.
 struct SuiteDatabase {
@@ -47,19 +50,26 @@ struct SuiteDatabase {
     zo::test::DatabaseFixture* operator->() const { return fx.get(); }
 };
 
-inline QString text(int id) { return ZO_LG(LoadLanguageText, id); }
+inline QString text(int id)
+{
+    return ZO_LG(LoadLanguageText, id);
+}
 
 // A user with a hashed password (empty password: no hash).
 inline bool addUser(const QString& id, const QString& password, int level, bool disabled = false)
 {
-    return db()->execute(QStringLiteral("INSERT INTO USERS (USER_ID, USER_PASSWORD, USER_LEVEL_ID, ACCOUNT_DISABLED) "
-                                        "VALUES (?, ?, ?, ?)"),
-               { id, password.isEmpty() ? QString() : zo::HashPassword(password), level, disabled ? 1 : 0 }) == 1;
+    return db()->execute(
+               QStringLiteral("INSERT INTO USERS (USER_ID, USER_PASSWORD, USER_LEVEL_ID, ACCOUNT_DISABLED) "
+                              "VALUES (?, ?, ?, ?)"),
+               { id, password.isEmpty() ? QString() : zo::HashPassword(password), level, disabled ? 1 : 0 })
+        == 1;
 }
 
 inline QStringList eventTexts()
 {
-    return db()->query(QStringLiteral("SELECT EVENT FROM EVENTLOG ORDER BY ID"))->texts(QStringLiteral("EVENT"));
+    return db()
+        ->query(QStringLiteral("SELECT EVENT FROM EVENTLOG ORDER BY ID"))
+        ->texts(QStringLiteral("EVENT"));
 }
 
 inline int count(const QString& sql, const QVariantList& params = {})
@@ -89,8 +99,7 @@ inline void whenShown(const char* className, std::function<void(QWidget*)> fn)
     timer->start();
 }
 
-template <typename T = QWidget>
-T* child(QWidget* w, const char* name)
+template <typename T = QWidget> T* child(QWidget* w, const char* name)
 {
     T* c = w->findChild<T*>(QLatin1String(name));
     if (!c)
@@ -98,10 +107,14 @@ T* child(QWidget* w, const char* name)
     return c;
 }
 
-inline void click(QWidget* w, const char* name) { child<QAbstractButton>(w, name)->click(); }
+inline void click(QWidget* w, const char* name)
+{
+    child<QAbstractButton>(w, name)->click();
+}
 
 // Runs fn in the window of that class once open() shows it, then closes it with its Close button.
-inline void inWindow(const char* className, std::function<void(QWidget*)> fn, const std::function<void()>& open)
+inline void inWindow(
+    const char* className, std::function<void(QWidget*)> fn, const std::function<void()>& open)
 {
     whenShown(className, [fn](QWidget* w) {
         fn(w);
@@ -115,4 +128,4 @@ inline void type(QWidget* w, const char* name, const QString& text)
     e->setText(text);
 }
 
-}  // namespace sectest
+} // namespace sectest

@@ -41,8 +41,10 @@ QString inPurgeDialog(std::function<void(QWidget*)> fn)
 
 void stamp(const QString& text, const QDateTime& when)
 {
-    db()->execute(QStringLiteral("INSERT INTO EVENTLOG (EVENT, MODULE, EVENT_TYPE, USER_ID, COMPUTER, DATE_TIME_CREATED) "
-                                 "VALUES (?, 'Test', 1, '', 'pc', ?)"),
+    db()->execute(
+        QStringLiteral(
+            "INSERT INTO EVENTLOG (EVENT, MODULE, EVENT_TYPE, USER_ID, COMPUTER, DATE_TIME_CREATED) "
+            "VALUES (?, 'Test', 1, '', 'pc', ?)"),
         { text, when });
 }
 
@@ -51,7 +53,7 @@ QList<qint64> ids()
     return db()->query(QStringLiteral("SELECT ID FROM EVENTLOG ORDER BY ID"))->integers("ID");
 }
 
-}  // namespace
+} // namespace
 
 class TestEventLog : public QObject {
     Q_OBJECT
@@ -59,10 +61,7 @@ class TestEventLog : public QObject {
     SuiteDatabase fx;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(fx.open());
-    }
+    void initTestCase() { QVERIFY(fx.open()); }
     void cleanupTestCase() { fx.close(); }
     void init() { recorder.clear(); }
 
@@ -72,7 +71,8 @@ private Q_SLOTS:
         const bool in = test::LogInAsAdmin();
         QVERIFY2(in, qPrintable(recorder.texts().join('|')));
         QVERIFY(ZO_SC(NewEvent, QStringLiteral("Sale saved."), QStringLiteral("SALE"), 1));
-        auto ds = db()->query(QStringLiteral("SELECT * FROM EVENTLOG WHERE MODULE IN ('Inventory', 'SALE') ORDER BY ID"));
+        auto ds = db()->query(
+            QStringLiteral("SELECT * FROM EVENTLOG WHERE MODULE IN ('Inventory', 'SALE') ORDER BY ID"));
         QCOMPARE(ds->recordCount(), 2);
         ds->first();
         QCOMPARE(ds->field("EVENT").asString(), QStringLiteral("O'Neil's part added."));
@@ -98,11 +98,10 @@ private Q_SLOTS:
         });
         const int before = count(QStringLiteral("SELECT COUNT(*) FROM EVENTLOG"));
         ZO_SC(EventLog, qApp);
-        QCOMPARE(rows, before + 1);  // with its own "opened" event
+        QCOMPARE(rows, before + 1); // with its own "opened" event
         QCOMPARE(recNo, QString::number(rows));
         QCOMPARE(title, QStringLiteral("Computer Name"));
-        QCOMPARE(eventTexts().mid(eventTexts().size() - 2),
-            (QStringList { text(3211), text(3203) }));
+        QCOMPARE(eventTexts().mid(eventTexts().size() - 2), (QStringList { text(3211), text(3203) }));
     }
 
     // The rows as the Event Log lists them: by moment, then by id; unset columns empty.
@@ -112,7 +111,9 @@ private Q_SLOTS:
         const QDateTime moment(QDate(2020, 1, 2), QTime(23, 0, 9));
         stamp(QStringLiteral("later"), QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7)));
         stamp(QStringLiteral("earlier"), moment);
-        db()->execute(QStringLiteral("INSERT INTO EVENTLOG (EVENT, DATE_TIME_CREATED) VALUES ('same moment', ?)"), { moment });
+        db()->execute(
+            QStringLiteral("INSERT INTO EVENTLOG (EVENT, DATE_TIME_CREATED) VALUES ('same moment', ?)"),
+            { moment });
         const QList<qint64> id = ids();
         QCOMPARE(id.size(), 3);
         const QList<QStringList> expected {
@@ -203,9 +204,9 @@ private Q_SLOTS:
         QCOMPARE(refusal, QStringList { QStringLiteral("Date From must be earlier than Date To!") });
         const QString done = QStringLiteral("Records from 2020.01.01 to 2020.01.02 purged from Event Log.");
         QCOMPARE(recorder.texts(), QStringList { done });
-        QCOMPARE(left, (QStringList { "day before", "day after", text(3211),
-                           "Event Log Purge Dialog opened.",
-                           "Purging records from 2020.01.01 to 2020.01.02 fom Event Log.", done }));
+        QCOMPARE(left,
+            (QStringList { "day before", "day after", text(3211), "Event Log Purge Dialog opened.",
+                "Purging records from 2020.01.01 to 2020.01.02 fom Event Log.", done }));
     }
 
     void allRecords()
@@ -218,7 +219,7 @@ private Q_SLOTS:
         });
         QCOMPARE(left, QStringList { kPurged });
         QCOMPARE(recorder.texts(), QStringList { kPurged });
-        QCOMPARE(recNo, QStringLiteral("2"));  // and the dialog's closing event
+        QCOMPARE(recNo, QStringLiteral("2")); // and the dialog's closing event
     }
 
     void failedPurgeIsReportedAsFailure()
@@ -229,7 +230,8 @@ private Q_SLOTS:
             click(dlg, "bbPurge");
             QVERIFY(test::ConnectShared(fx->dbPath));
         });
-        QCOMPARE(recorder.texts(), QStringList { QStringLiteral("Error occurred while purging records from Event Log!") });
+        QCOMPARE(recorder.texts(),
+            QStringList { QStringLiteral("Error occurred while purging records from Event Log!") });
         QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM EVENTLOG")) >= 1);
     }
 };

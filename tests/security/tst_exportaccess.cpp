@@ -83,7 +83,7 @@ QStringList windowsOpenedBy(const QString& name)
     return opened;
 }
 
-}  // namespace
+} // namespace
 
 class TestExportAccess : public QObject {
     Q_OBJECT
@@ -94,10 +94,11 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(fx.open());
-        for (auto* b : { &zoSl::binding(), &zoIn::binding(), &zoUs::binding(), &zoCm::binding(), &zoFn::binding() })
+        for (auto* b :
+            { &zoSl::binding(), &zoIn::binding(), &zoUs::binding(), &zoCm::binding(), &zoFn::binding() })
             b->load();
         QVERIFY(zoSl::binding().isLoaded() && zoIn::binding().isLoaded() && zoUs::binding().isLoaded()
-                && zoCm::binding().isLoaded() && zoFn::binding().isLoaded());
+            && zoCm::binding().isLoaded() && zoFn::binding().isLoaded());
         QVERIFY(addUser(QStringLiteral("cashier"), QStringLiteral("pass1"), 3));
     }
     void cleanupTestCase() { fx.close(); }
@@ -130,14 +131,16 @@ private Q_SLOTS:
             QVERIFY(test::LogIn(QStringLiteral("cashier"), QStringLiteral("pass1")));
         recorder.clear();
         QCOMPARE(windowsOpenedBy(name), QStringList());
-        QCOMPARE(recorder.texts(), QStringList { QStringLiteral("You are not permitted to use this function.") });
+        QCOMPARE(
+            recorder.texts(), QStringList { QStringLiteral("You are not permitted to use this function.") });
     }
 
     // The check is silent when granted: the cashier's POS opens without a message.
     void grantedOpensSilently()
     {
         recorder.clear();
-        QCOMPARE(windowsOpenedBy(QStringLiteral("ShowPos")), QStringList { QStringLiteral("TSaleInvoiceFrm") });
+        QCOMPARE(
+            windowsOpenedBy(QStringLiteral("ShowPos")), QStringList { QStringLiteral("TSaleInvoiceFrm") });
         QCOMPARE(recorder.texts(), QStringList());
     }
 };

@@ -17,14 +17,18 @@ namespace {
 
 void addFeature(int id, const char* code, const QVariant& parent, const QVariant& levels)
 {
-    db()->execute(QStringLiteral("INSERT INTO FEATURE (ID, FEATURE_CODE, DISPLAY_NAME, PARENT_HIERARCHY, USER_LEVEL_IDS) "
-                                 "VALUES (?, ?, ?, ?, ?)"),
+    db()->execute(
+        QStringLiteral(
+            "INSERT INTO FEATURE (ID, FEATURE_CODE, DISPLAY_NAME, PARENT_HIERARCHY, USER_LEVEL_IDS) "
+            "VALUES (?, ?, ?, ?, ?)"),
         { id, QLatin1String(code), QStringLiteral("Feature %1").arg(id), parent, levels });
 }
 
 QString levelsOf(int featureId)
 {
-    return db()->queryValue(QStringLiteral("SELECT USER_LEVEL_IDS FROM FEATURE WHERE ID = ?"), { featureId }).toString();
+    return db()
+        ->queryValue(QStringLiteral("SELECT USER_LEVEL_IDS FROM FEATURE WHERE ID = ?"), { featureId })
+        .toString();
 }
 
 QTreeWidgetItem* node(QWidget* frm, int featureId)
@@ -47,7 +51,8 @@ void selectLevels(QWidget* frm, const char* list, const QStringList& names)
     lb->clearSelection();
     for (int i = 0; i < lb->count(); ++i)
         if (names.contains(lb->item(i)->text()))
-            QTest::mouseClick(lb->viewport(), Qt::LeftButton, Qt::ControlModifier, lb->visualItemRect(lb->item(i)).center());
+            QTest::mouseClick(lb->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                lb->visualItemRect(lb->item(i)).center());
 }
 
 QStringList listed(QWidget* frm, const char* list)
@@ -65,7 +70,7 @@ void inPermissionManager(std::function<void(QWidget*)> fn)
     inWindow("TfrmPermission", std::move(fn), [] { ZO_SC(Permission, qApp); });
 }
 
-}  // namespace
+} // namespace
 
 class TestFeatures : public QObject {
     Q_OBJECT
@@ -101,9 +106,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QStringList>("granted");
-        QTest::newRow("administrator") << "boss" << "pw1" << QStringList { "T_MULTI", "USER_MANAGER", "POS" };
-        QTest::newRow("manager") << "manager" << "pw2" << QStringList { "T_TWO", "POS" };
-        QTest::newRow("cashier") << "cashier" << "pw3" << QStringList { "T_MULTI", "T_TWO", "POS" };
+        QTest::newRow("administrator") << "boss"
+                                       << "pw1" << QStringList { "T_MULTI", "USER_MANAGER", "POS" };
+        QTest::newRow("manager") << "manager"
+                                 << "pw2" << QStringList { "T_TWO", "POS" };
+        QTest::newRow("cashier") << "cashier"
+                                 << "pw3" << QStringList { "T_MULTI", "T_TWO", "POS" };
     }
     void featureCheckByLevel()
     {
@@ -111,7 +119,8 @@ private Q_SLOTS:
         QFETCH(QString, password);
         QFETCH(QStringList, granted);
         QVERIFY(test::LogIn(user, password));
-        for (const char* code : { "T_MULTI", "T_EMPTY", "T_NULL", "T_DAMAGED", "T_TWO", "T_UNKNOWN", "USER_MANAGER", "POS" }) {
+        for (const char* code :
+            { "T_MULTI", "T_EMPTY", "T_NULL", "T_DAMAGED", "T_TWO", "T_UNKNOWN", "USER_MANAGER", "POS" }) {
             const QString c = QLatin1String(code);
             QVERIFY2(ZO_SC(CheckFeatureAccess, c) == granted.contains(c), code);
         }

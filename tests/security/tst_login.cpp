@@ -19,7 +19,7 @@ namespace {
 
 struct LoginRun {
     bool result = false;
-    bool stayedOpen = false;  // the dialog was still open after the Login click
+    bool stayedOpen = false; // the dialog was still open after the Login click
     QString userAfter, passwordAfter;
     QStringList messages;
 };
@@ -54,12 +54,14 @@ struct Workstations {
     {
         db()->execute(QStringLiteral("UPDATE USERS SET LAST_ACTIVE = NULL"));
         for (const QString& u : users) {
-            db()->execute(QStringLiteral("UPDATE USERS SET LAST_ACTIVE = CURRENT_TIMESTAMP(0) WHERE USER_ID = ?"), { u });
+            db()->execute(
+                QStringLiteral("UPDATE USERS SET LAST_ACTIVE = CURRENT_TIMESTAMP(0) WHERE USER_ID = ?"),
+                { u });
             if (!attached)
                 continue;
             QString error;
-            std::unique_ptr<ZoConnection> c(
-                ZO_DA(OpenConnection, db()->databasePath(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), &error));
+            std::unique_ptr<ZoConnection> c(ZO_DA(OpenConnection, db()->databasePath(),
+                QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), &error));
             QVERIFY2(c, qPrintable(error));
             zo::sc::MarkSessionAttachment(*c, u);
             live.push_back(std::move(c));
@@ -75,7 +77,7 @@ QStringList others(int n)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 class TestLogin : public QObject {
     Q_OBJECT
@@ -122,12 +124,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("password");
-        QTest::newRow("blank user id") << "" << "pass1";
-        QTest::newRow("blank password") << "clerk" << "";
-        QTest::newRow("space in user id") << "cl erk" << "pass1";
-        QTest::newRow("quote in user id") << "clerk' OR '1'='1" << "pass1";
-        QTest::newRow("sign in password") << "clerk" << "pass1!";
-        QTest::newRow("user without password") << "nopass" << "";
+        QTest::newRow("blank user id") << ""
+                                       << "pass1";
+        QTest::newRow("blank password") << "clerk"
+                                        << "";
+        QTest::newRow("space in user id") << "cl erk"
+                                          << "pass1";
+        QTest::newRow("quote in user id") << "clerk' OR '1'='1"
+                                          << "pass1";
+        QTest::newRow("sign in password") << "clerk"
+                                          << "pass1!";
+        QTest::newRow("user without password") << "nopass"
+                                               << "";
     }
     void onlyLettersAndDigitsAreChecked()
     {
@@ -135,7 +143,7 @@ private Q_SLOTS:
         QFETCH(QString, password);
         const LoginRun r = tryLogin(recorder, user, password);
         QCOMPARE(r.messages, QStringList { text(3403) });
-        QVERIFY(r.stayedOpen);  // never closes the dialog, whatever the attempts
+        QVERIFY(r.stayedOpen); // never closes the dialog, whatever the attempts
         QCOMPARE(r.userAfter, QString());
         QCOMPARE(r.passwordAfter, QString());
         QVERIFY(!r.result);
@@ -146,10 +154,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("password");
         QTest::addColumn<int>("message");
-        QTest::newRow("unknown user") << "nobody" << "pass1" << 3405;
-        QTest::newRow("user id in other case") << "CLERK" << "pass1" << 3405;
-        QTest::newRow("two rows with one id and password") << "twin" << "pass3" << 3405;
-        QTest::newRow("disabled account") << "locked" << "pass2" << 3415;
+        QTest::newRow("unknown user") << "nobody"
+                                      << "pass1" << 3405;
+        QTest::newRow("user id in other case") << "CLERK"
+                                               << "pass1" << 3405;
+        QTest::newRow("two rows with one id and password") << "twin"
+                                                           << "pass3" << 3405;
+        QTest::newRow("disabled account") << "locked"
+                                          << "pass2" << 3415;
     }
     void refusedLogins()
     {
@@ -183,14 +195,17 @@ private Q_SLOTS:
     void nineOtherActiveUsersLetItIn()
     {
         QStringList active = others(9);
-        active << QStringLiteral("clerk");  // the user himself is not counted
+        active << QStringLiteral("clerk"); // the user himself is not counted
         const Workstations live(active);
         const LoginRun r = tryLogin(recorder, QStringLiteral("clerk"), QStringLiteral("pass1"));
         QVERIFY(r.result);
         QVERIFY(r.messages.isEmpty());
         QCOMPARE(ZO_SC(GetSessionUserID), QStringLiteral("clerk"));
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM USERS WHERE USER_ID = 'clerk' AND LAST_ACTIVE IS NOT NULL")), 1);
-        auto ds = db()->query(QStringLiteral("SELECT EVENT, MODULE, EVENT_TYPE, USER_ID FROM EVENTLOG ORDER BY ID DESC"));
+        QCOMPARE(count(QStringLiteral(
+                     "SELECT COUNT(*) FROM USERS WHERE USER_ID = 'clerk' AND LAST_ACTIVE IS NOT NULL")),
+            1);
+        auto ds = db()->query(
+            QStringLiteral("SELECT EVENT, MODULE, EVENT_TYPE, USER_ID FROM EVENTLOG ORDER BY ID DESC"));
         ds->first();
         QCOMPARE(ds->field("EVENT").asString(), text(3206));
         QCOMPARE(ds->field("MODULE").asString(), QStringLiteral("Security"));
@@ -206,7 +221,9 @@ private Q_SLOTS:
         recorder.clear();
         ZO_SC(Logout);
         QCOMPARE(ZO_SC(GetSessionUserID), QString());
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM USERS WHERE USER_ID = 'clerk' AND LAST_ACTIVE IS NOT NULL")), 0);
+        QCOMPARE(count(QStringLiteral(
+                     "SELECT COUNT(*) FROM USERS WHERE USER_ID = 'clerk' AND LAST_ACTIVE IS NOT NULL")),
+            0);
         // Every feature is refused; the menus asking for each of them bring one message only.
         for (const char* code : { "POS", "EXIT", "HELP", "SALE", "NO_SUCH" })
             QVERIFY(!ZO_SC(CheckFeatureAccess, QLatin1String(code)));
@@ -248,7 +265,8 @@ private Q_SLOTS:
         QVERIFY(test::LogIn(QStringLiteral("clerk"), QStringLiteral("pass1")));
         const QString aged = QStringLiteral("SELECT COUNT(*) FROM USERS WHERE USER_ID = 'clerk' "
                                             "AND LAST_ACTIVE < DATEADD(MINUTE, -30, CURRENT_TIMESTAMP)");
-        db()->execute(QStringLiteral("UPDATE USERS SET LAST_ACTIVE = DATEADD(HOUR, -1, CURRENT_TIMESTAMP) WHERE USER_ID = 'clerk'"));
+        db()->execute(QStringLiteral(
+            "UPDATE USERS SET LAST_ACTIVE = DATEADD(HOUR, -1, CURRENT_TIMESTAMP) WHERE USER_ID = 'clerk'"));
         QVERIFY(db()->startTransaction());
         zo::sc::KeepSessionAlive(*db(), QStringLiteral("clerk"));
         QVERIFY(db()->rollback());
@@ -256,7 +274,9 @@ private Q_SLOTS:
         zo::sc::KeepSessionAlive(*db(), QStringLiteral("clerk"));
         QCOMPARE(count(aged), 0);
         test::LogOut();
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM USERS WHERE USER_ID = 'clerk' AND LAST_ACTIVE IS NOT NULL")), 0);
+        QCOMPARE(count(QStringLiteral(
+                     "SELECT COUNT(*) FROM USERS WHERE USER_ID = 'clerk' AND LAST_ACTIVE IS NOT NULL")),
+            0);
     }
 };
 

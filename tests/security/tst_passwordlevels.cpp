@@ -16,7 +16,9 @@ namespace {
 
 QString storedHash(const QString& user)
 {
-    return db()->queryValue(QStringLiteral("SELECT USER_PASSWORD FROM USERS WHERE USER_ID = ?"), { user }).toString();
+    return db()
+        ->queryValue(QStringLiteral("SELECT USER_PASSWORD FROM USERS WHERE USER_ID = ?"), { user })
+        .toString();
 }
 
 struct Typed {
@@ -38,8 +40,9 @@ Outcome change(QWidget* dlg, test::MessageRecorder& rec, const Typed& t)
     type(dlg, "edtNewPwd", QLatin1String(t.fresh));
     type(dlg, "edtConfirmPwd", QLatin1String(t.confirm));
     click(dlg, "bbChange");
-    return { rec.texts(), child<QLineEdit>(dlg, "edtCurPwd")->text(), child<QLineEdit>(dlg, "edtNewPwd")->text(),
-        child<QLineEdit>(dlg, "edtConfirmPwd")->text(), dlg->isVisible() };
+    return { rec.texts(), child<QLineEdit>(dlg, "edtCurPwd")->text(),
+        child<QLineEdit>(dlg, "edtNewPwd")->text(), child<QLineEdit>(dlg, "edtConfirmPwd")->text(),
+        dlg->isVisible() };
 }
 
 void chooseLevel(QWidget* frm, const QString& name)
@@ -47,7 +50,8 @@ void chooseLevel(QWidget* frm, const QString& name)
     auto* grid = child<QTableWidget>(frm, "dbgBrand");
     for (int r = 0; r < grid->rowCount(); ++r)
         if (grid->item(r, 0) && grid->item(r, 0)->text() == name)
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(r, 0)).center());
+            QTest::mouseClick(
+                grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(r, 0)).center());
 }
 
 QStringList levelNames()
@@ -55,7 +59,7 @@ QStringList levelNames()
     return db()->query(QStringLiteral("SELECT NAME FROM USER_LEVEL ORDER BY NAME"))->texts("NAME");
 }
 
-}  // namespace
+} // namespace
 
 class TestPasswordLevels : public QObject {
     Q_OBJECT
@@ -105,7 +109,8 @@ private Q_SLOTS:
         QVERIFY(!out[6].open);
         // Letters and digits only, and a wrong current password: all three boxes emptied.
         for (int i : { 3, 5 })
-            QVERIFY(out[i].currentAfter.isEmpty() && out[i].freshAfter.isEmpty() && out[i].confirmAfter.isEmpty());
+            QVERIFY(out[i].currentAfter.isEmpty() && out[i].freshAfter.isEmpty()
+                && out[i].confirmAfter.isEmpty());
         // A mismatch keeps the current password and empties the other two.
         QCOMPARE(out[4].currentAfter, QStringLiteral("old1"));
         QVERIFY(out[4].freshAfter.isEmpty() && out[4].confirmAfter.isEmpty());
@@ -151,7 +156,7 @@ private Q_SLOTS:
             name->setText(QStringLiteral("Senior Cashier"));
             click(frm, "nbPost");
             chooseLevel(frm, QStringLiteral("Manager"));
-            click(frm, "nbPost");  // its own name again is no clash
+            click(frm, "nbPost"); // its own name again is no clash
             afterRename = levelNames();
             chooseLevel(frm, QStringLiteral("Senior Cashier"));
             click(frm, "nbDelete");

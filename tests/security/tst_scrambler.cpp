@@ -49,7 +49,7 @@ private Q_SLOTS:
     {
         const QString a = ZO_SC(Encrypt, QStringLiteral("abcdX"));
         const QString b = ZO_SC(Encrypt, QStringLiteral("abcdY"));
-        QCOMPARE(a.left(8), b.left(8));  // shared first characters, shared first pairs
+        QCOMPARE(a.left(8), b.left(8)); // shared first characters, shared first pairs
         QVERIFY(a.mid(8) != b.mid(8));
         // The same character twice scrambles to two different pairs.
         const QString aa = ZO_SC(Encrypt, QStringLiteral("aa"));
@@ -88,12 +88,18 @@ private Q_SLOTS:
     void everyTextIdHasText()
     {
         QList<int> ids { 3000 };
-        for (int i = 3001; i <= 3006; ++i) ids << i;
-        for (int i = 3011; i <= 3018; ++i) ids << i;
-        for (int i = 3021; i <= 3033; ++i) ids << i;
-        for (int i = 3041; i <= 3051; ++i) ids << i;
-        for (int i = 3201; i <= 3212; ++i) ids << i;
-        for (int i = 3401; i <= 3414; ++i) ids << i;
+        for (int i = 3001; i <= 3006; ++i)
+            ids << i;
+        for (int i = 3011; i <= 3018; ++i)
+            ids << i;
+        for (int i = 3021; i <= 3033; ++i)
+            ids << i;
+        for (int i = 3041; i <= 3051; ++i)
+            ids << i;
+        for (int i = 3201; i <= 3212; ++i)
+            ids << i;
+        for (int i = 3401; i <= 3414; ++i)
+            ids << i;
         for (int id : ids) {
             const QString t = ZO_LG(LoadLanguageText, id);
             QVERIFY2(!t.isEmpty() && t.size() <= 255, qPrintable(QString::number(id)));

@@ -30,8 +30,14 @@ class TestSessionServer : public QObject {
     zo::test::MessageRecorder recorder;
 
     ZoConnection* db() { return ZO_DA(GetConnection); }
-    int value(const QString& sql, const QVariantList& params = {}) { return db()->queryValue(sql, params).toInt(); }
-    LoginVerdict clerkLogin() { return zo::sc::CheckLogin(*db(), QStringLiteral("clerk"), QStringLiteral("pass1")).verdict; }
+    int value(const QString& sql, const QVariantList& params = {})
+    {
+        return db()->queryValue(sql, params).toInt();
+    }
+    LoginVerdict clerkLogin()
+    {
+        return zo::sc::CheckLogin(*db(), QStringLiteral("clerk"), QStringLiteral("pass1")).verdict;
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -45,9 +51,9 @@ private Q_SLOTS:
         for (int i = 0; i < 11; ++i)
             QCOMPARE(db()->execute(QStringLiteral("INSERT INTO USERS (USER_ID, USER_PASSWORD, USER_LEVEL_ID, "
                                                   "ACCOUNT_DISABLED) VALUES (?, ?, 3, 0)"),
-                                   { i < 10 ? QStringLiteral("till%1").arg(i) : QStringLiteral("clerk"),
-                                     zo::HashPassword(QStringLiteral("pass1")) }),
-                     1);
+                         { i < 10 ? QStringLiteral("till%1").arg(i) : QStringLiteral("clerk"),
+                             zo::HashPassword(QStringLiteral("pass1")) }),
+                1);
     }
 
     void endedWorkstationsLetTheNextUserIn()
@@ -80,7 +86,7 @@ private Q_SLOTS:
         }
         QCOMPARE(value("SELECT COUNT(*) FROM USERS WHERE LAST_ACTIVE IS NOT NULL AND USER_ID IN "
                        "('till0', 'till1', 'till2', 'till3', 'till4')"),
-                 0);
+            0);
         QCOMPARE(value("SELECT COUNT(*) FROM USERS WHERE LAST_ACTIVE IS NOT NULL"), 5);
 
         // The server notices a killed workstation's closed socket at once or soon after.

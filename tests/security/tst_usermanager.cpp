@@ -42,7 +42,7 @@ void inUserManager(std::function<void(QWidget*)> fn)
     inWindow("TfrmUserManager", std::move(fn), [] { ZO_US(UserManager, qApp); });
 }
 
-}  // namespace
+} // namespace
 
 class TestUserManager : public QObject {
     Q_OBJECT
@@ -100,11 +100,12 @@ private Q_SLOTS:
             type(frm, "edtUserID", QStringLiteral("cashier1"));
             click(frm, "bbUpdate");
             messages = recorder.texts();
-            recorder.answers = { mrNo };  // leave the refused new user unsaved
+            recorder.answers = { mrNo }; // leave the refused new user unsaved
         });
         QVERIFY(!enabledAtStart);
-        QCOMPARE(messages, (QStringList { "Invalid Email format!", "New user 'cashier1' added!",
-                               "User ID already exists!\nPlease use a different User ID" }));
+        QCOMPARE(messages,
+            (QStringList { "Invalid Email format!", "New user 'cashier1' added!",
+                "User ID already exists!\nPlease use a different User ID" }));
         QCOMPARE(total, QStringLiteral("2"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM USERS WHERE USER_ID = 'cashier1'")), 1);
         auto ds = db()->query(QStringLiteral("SELECT * FROM USERS WHERE USER_ID = 'cashier1'"));
@@ -125,7 +126,9 @@ private Q_SLOTS:
 
         // Written by zoUser through zoSecurity: the session user of the process.
         QCOMPARE(db()->queryValue(QStringLiteral("SELECT USER_ID FROM EVENTLOG WHERE EVENT = ?"),
-                                  { QStringLiteral("New user 'cashier1' added.") }).toString(), test::kAdminUser);
+                         { QStringLiteral("New user 'cashier1' added.") })
+                     .toString(),
+            test::kAdminUser);
         QCOMPARE(eventTexts().last(), QStringLiteral("User Manager closed."));
 
         test::LogOut();
@@ -139,8 +142,9 @@ private Q_SLOTS:
 
     void updateKeepsThePasswordAndAsksBeforeLeavingChanges()
     {
-        const QString hashBefore = db()->queryValue(
-            QStringLiteral("SELECT USER_PASSWORD FROM USERS WHERE USER_ID = 'cashier1'")).toString();
+        const QString hashBefore
+            = db()->queryValue(QStringLiteral("SELECT USER_PASSWORD FROM USERS WHERE USER_ID = 'cashier1'"))
+                  .toString();
         QString shownName, shownLevel;
         QStringList superiors, questions;
         bool photoShown = false, disabledShown = true;
@@ -170,8 +174,9 @@ private Q_SLOTS:
         QVERIFY(!disabledShown);
         QVERIFY(photoShown);
         QCOMPARE(superiors, QStringList { test::kAdminUser });
-        QCOMPARE(questions, QStringList { "You did not save the changes to the previous user details.\n"
-                                          "Do you want to update the changes?" });
+        QCOMPARE(questions,
+            QStringList { "You did not save the changes to the previous user details.\n"
+                          "Do you want to update the changes?" });
         QCOMPARE(recorder.texts(), QStringList { "User details of 'cashier1' updated!" });
         auto ds = db()->query(QStringLiteral("SELECT * FROM USERS WHERE USER_ID = 'cashier1'"));
         ds->first();
@@ -194,8 +199,9 @@ private Q_SLOTS:
             chooseUser(frm, QStringLiteral("cashier1"));
             click(frm, "bbDelete");
         });
-        QCOMPARE(recorder.texts(), (QStringList { "Are you sure you want to delete this user 'cashier1'?",
-                                       "User 'cashier1' has been deleted!" }));
+        QCOMPARE(recorder.texts(),
+            (QStringList { "Are you sure you want to delete this user 'cashier1'?",
+                "User 'cashier1' has been deleted!" }));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM USERS WHERE USER_ID = 'cashier1'")), 0);
         QVERIFY(eventTexts().contains(QStringLiteral("User 'cashier1' deleted.")));
     }
@@ -207,8 +213,9 @@ private Q_SLOTS:
             chooseUser(frm, test::kAdminUser);
             click(frm, "bbDelete");
         });
-        QCOMPARE(recorder.texts(), (QStringList { "Are you sure you want to delete this user 'admin'?",
-                                       "You cannot delete your own account!" }));
+        QCOMPARE(recorder.texts(),
+            (QStringList { "Are you sure you want to delete this user 'admin'?",
+                "You cannot delete your own account!" }));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM USERS WHERE USER_ID = 'admin'")), 1);
     }
 
@@ -232,14 +239,15 @@ private Q_SLOTS:
         QCOMPARE(DeleteGuard(c, "admin", "admin"), AccountGuard::OwnAccount);
         QCOMPARE(DeleteGuard(c, "admin", "mgr"), AccountGuard::LastTopLevelUser);
         QCOMPARE(DeleteGuard(c, "mgr", "admin"), AccountGuard::Allowed);
-        QCOMPARE(DeleteGuard(c, "boss2", "admin"), AccountGuard::Allowed);  // disabled: not counted
+        QCOMPARE(DeleteGuard(c, "boss2", "admin"), AccountGuard::Allowed); // disabled: not counted
         QCOMPARE(UpdateGuard(c, disabled, "admin"), AccountGuard::OwnAccount);
         QCOMPARE(UpdateGuard(c, disabled, "mgr"), AccountGuard::LastTopLevelUser);
         QCOMPARE(UpdateGuard(c, demoted, "admin"), AccountGuard::LastTopLevelUser);
         QCOMPARE(UpdateGuard(c, renamedOnly, "admin"), AccountGuard::Allowed);
 
         // A second enabled Administrator frees the first.
-        QCOMPARE(c.execute(QStringLiteral("UPDATE USERS SET ACCOUNT_DISABLED = 0 WHERE USER_ID = 'boss2'")), 1);
+        QCOMPARE(
+            c.execute(QStringLiteral("UPDATE USERS SET ACCOUNT_DISABLED = 0 WHERE USER_ID = 'boss2'")), 1);
         QCOMPARE(DeleteGuard(c, "admin", "mgr"), AccountGuard::Allowed);
         QCOMPARE(UpdateGuard(c, demoted, "admin"), AccountGuard::Allowed);
         QCOMPARE(UpdateGuard(c, disabled, "mgr"), AccountGuard::Allowed);

@@ -12,14 +12,18 @@
 
 namespace zo::test {
 
-inline QVariant NullText() { return QVariant(QMetaType(QMetaType::QString)); }
+inline QVariant NullText()
+{
+    return QVariant(QMetaType(QMetaType::QString));
+}
 
 // Runs an INSERT and returns the new id (" RETURNING ID" is added when the statement lacks it);
 // -1 with a warning when the insert fails.
 inline int InsertId(const QString& sql, const QVariantList& params)
 {
     const QString statement = sql.contains(QLatin1String("RETURNING"), Qt::CaseInsensitive)
-        ? sql : sql + QStringLiteral(" RETURNING ID");
+        ? sql
+        : sql + QStringLiteral(" RETURNING ID");
     const qint64 id = Shared()->insertReturningId(statement, params);
     if (id < 0)
         qWarning("fixture insert failed: %s", qPrintable(Shared()->lastError()));
@@ -35,7 +39,7 @@ inline int Count(const QString& sql, const QVariantList& params = {})
 inline int AddCategory(const QString& name, const QString& code, const QVariant& parent = QVariant())
 {
     return InsertId(QStringLiteral("INSERT INTO CATEGORY (NAME, CODE, PARENT_HIERARCHY) VALUES (?, ?, ?)"),
-                    { name, code, parent.isValid() ? QVariant(parent.toString()) : NullText() });
+        { name, code, parent.isValid() ? QVariant(parent.toString()) : NullText() });
 }
 
 inline int AddBrand(const QString& name, const QString& code)
@@ -50,14 +54,16 @@ inline int AddMaker(const QString& name)
 
 inline int AddModel(int makerId, const QString& name)
 {
-    return InsertId(QStringLiteral("INSERT INTO VEHICLE_MODEL (VEHICLE_MANUFACTURER_ID, NAME, CODE, RELEASE_YEAR) "
-                                   "VALUES (?, ?, 'C', '2001')"),
-                    { makerId, name });
+    return InsertId(
+        QStringLiteral("INSERT INTO VEHICLE_MODEL (VEHICLE_MANUFACTURER_ID, NAME, CODE, RELEASE_YEAR) "
+                       "VALUES (?, ?, 'C', '2001')"),
+        { makerId, name });
 }
 
 inline int AddSupplier(const QString& name, const QString& code = QString())
 {
-    return InsertId(QStringLiteral("INSERT INTO SUPPLIER (COMPANY_NAME, SUPPLIER_CODE) VALUES (?, ?)"), { name, code });
+    return InsertId(
+        QStringLiteral("INSERT INTO SUPPLIER (COMPANY_NAME, SUPPLIER_CODE) VALUES (?, ?)"), { name, code });
 }
 
 inline int AddCustomer(const QString& name)
@@ -80,39 +86,45 @@ struct Product {
 
 inline int AddProduct(const Product& p)
 {
-    return InsertId(QStringLiteral("INSERT INTO PRODUCT (DESCRIPTION, CATEGORY_ID, BRAND_ID, VENDOR_PART_ID, FOR_VEHICLE_IDS, "
-                                   "UNIT_PRICE, MIN_PRICE, TAG_PRICE, COST_PRICE, USER_REMARK, UNIT_MEASURE) "
-                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, '50.00', ?, 'PC')"),
-                    { p.description, p.categoryId, p.brandId, p.vendorPartId,
-                      p.fits.isNull() ? NullText() : QVariant(p.fits), p.unitPrice, p.minPrice, p.tagPrice,
-                      p.userRemark });
+    return InsertId(
+        QStringLiteral(
+            "INSERT INTO PRODUCT (DESCRIPTION, CATEGORY_ID, BRAND_ID, VENDOR_PART_ID, FOR_VEHICLE_IDS, "
+            "UNIT_PRICE, MIN_PRICE, TAG_PRICE, COST_PRICE, USER_REMARK, UNIT_MEASURE) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, '50.00', ?, 'PC')"),
+        { p.description, p.categoryId, p.brandId, p.vendorPartId,
+            p.fits.isNull() ? NullText() : QVariant(p.fits), p.unitPrice, p.minPrice, p.tagPrice,
+            p.userRemark });
 }
 
 // A product as the stock windows see it: its suppliers and, when given, its own id.
-inline int AddProduct(int categoryId, int brandId, const QString& description, const QString& supplierIds = QString(),
-                      const QVariant& id = QVariant())
+inline int AddProduct(int categoryId, int brandId, const QString& description,
+    const QString& supplierIds = QString(), const QVariant& id = QVariant())
 {
-    return InsertId(QStringLiteral("INSERT INTO PRODUCT (ID, CATEGORY_ID, BRAND_ID, DESCRIPTION, SUPPLIER_IDS, "
-                                   "UNIT_MEASURE, COST_PRICE, MIN_PRICE) VALUES (?, ?, ?, ?, ?, 'PC', 10, 12)"),
-                    { id, categoryId, brandId, description, supplierIds });
+    return InsertId(
+        QStringLiteral("INSERT INTO PRODUCT (ID, CATEGORY_ID, BRAND_ID, DESCRIPTION, SUPPLIER_IDS, "
+                       "UNIT_MEASURE, COST_PRICE, MIN_PRICE) VALUES (?, ?, ?, ?, ?, 'PC', 10, 12)"),
+        { id, categoryId, brandId, description, supplierIds });
 }
 
 // n stock units of the product from supplier 1.
 inline void AddUnits(int productId, int n)
 {
     for (int i = 0; i < n; ++i)
-        Shared()->execute(QStringLiteral("INSERT INTO PRODUCT_ITEM (PRODUCT_ID, SUPPLIER_ID) VALUES (?, 1)"), { productId });
+        Shared()->execute(QStringLiteral("INSERT INTO PRODUCT_ITEM (PRODUCT_ID, SUPPLIER_ID) VALUES (?, 1)"),
+            { productId });
 }
 
 // A past cash-or-account sale of one unit of the product to the customer, at when (ISO text).
 inline void AddPastSale(int customerId, int productId, const QString& price, const QString& when)
 {
-    const int sale = InsertId(QStringLiteral("INSERT INTO SALE (CUSTOMER_ID, USER_ID, TOTAL_AMOUNT, DISCOUNT, PAYMENT_TYPE, "
-                                             "DATE_TIME_UPDATED) VALUES (?, 'admin', ?, 0, 1, ?)"),
-                              { customerId, price, QDateTime::fromString(when, Qt::ISODate) });
-    Shared()->execute(QStringLiteral("INSERT INTO SALE_ITEM (SALE_ID, PRODUCT_ID, QUANTITY, PRICE_SOLD, DISCOUNT) "
-                                     "VALUES (?, ?, 1, ?, 0)"),
-                      { sale, productId, price });
+    const int sale = InsertId(
+        QStringLiteral("INSERT INTO SALE (CUSTOMER_ID, USER_ID, TOTAL_AMOUNT, DISCOUNT, PAYMENT_TYPE, "
+                       "DATE_TIME_UPDATED) VALUES (?, 'admin', ?, 0, 1, ?)"),
+        { customerId, price, QDateTime::fromString(when, Qt::ISODate) });
+    Shared()->execute(
+        QStringLiteral("INSERT INTO SALE_ITEM (SALE_ID, PRODUCT_ID, QUANTITY, PRICE_SOLD, DISCOUNT) "
+                       "VALUES (?, ?, 1, ?, 0)"),
+        { sale, productId, price });
 }
 
-}  // namespace zo::test
+} // namespace zo::test

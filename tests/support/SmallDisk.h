@@ -25,9 +25,11 @@ public:
             return;
         }
         QProcess mount;
-        mount.start(QStringLiteral("mount"), { "-t", "tmpfs", "-o", QStringLiteral("size=%1k").arg(kib), "tmpfs", m_dir.path() });
+        mount.start(QStringLiteral("mount"),
+            { "-t", "tmpfs", "-o", QStringLiteral("size=%1k").arg(kib), "tmpfs", m_dir.path() });
         if (!mount.waitForFinished(10000) || mount.exitCode() != 0) {
-            m_reason = QStringLiteral("tmpfs could not be mounted: %1").arg(QString::fromLocal8Bit(mount.readAllStandardError()).trimmed());
+            m_reason = QStringLiteral("tmpfs could not be mounted: %1")
+                           .arg(QString::fromLocal8Bit(mount.readAllStandardError()).trimmed());
             return;
         }
         m_mounted = true;
@@ -51,8 +53,7 @@ public:
         if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             return false;
         const QByteArray block(4096, 'x');
-        while (f.write(block) == block.size()) {
-        }
+        while (f.write(block) == block.size()) { }
         f.close();
         return freeBytes <= 0 || f.resize(std::max<qint64>(0, f.size() - freeBytes));
     }
@@ -65,4 +66,4 @@ private:
     QString m_reason;
 };
 
-}  // namespace zo::test
+} // namespace zo::test

@@ -11,8 +11,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <QUuid>
 
 namespace zo::test {
@@ -37,7 +37,7 @@ int respond(const QString& msg, MsgKind kind, MsgButtons buttons)
     return mrNo;
 }
 
-}  // namespace
+} // namespace
 
 MessageRecorder::MessageRecorder()
 {
@@ -93,7 +93,8 @@ QString CreateServerTestDatabase(const QString& prefix, QString& user, QString& 
     user = qEnvironmentVariable("ZENTORO_TEST_SERVER_USER", "SYSDBA");
     password = qEnvironmentVariable("ZENTORO_TEST_SERVER_PASSWORD");
     if (server.isEmpty() || dir.isEmpty()) {
-        error = QStringLiteral("No Firebird server: run the suites through scripts/test.sh, which starts one.");
+        error
+            = QStringLiteral("No Firebird server: run the suites through scripts/test.sh, which starts one.");
         return QString();
     }
     CreateOptions o;
@@ -117,7 +118,10 @@ bool ConnectShared(const QString& dbPath)
     return ZO_DA(ConnectDB, dbPath, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), nullptr);
 }
 
-ZoConnection* Shared() { return ZO_DA(GetConnection); }
+ZoConnection* Shared()
+{
+    return ZO_DA(GetConnection);
+}
 
 DatabaseFixture::DatabaseFixture()
 {
@@ -163,10 +167,12 @@ void LogOut()
 bool LogInAsAdmin()
 {
     ZoConnection* c = Shared();
-    if (!c || c->execute(QStringLiteral("UPDATE USERS SET USER_PASSWORD = ? WHERE USER_ID = ?"),
-                  { HashPassword(kAdminPassword), kAdminUser }) < 1)
+    if (!c
+        || c->execute(QStringLiteral("UPDATE USERS SET USER_PASSWORD = ? WHERE USER_ID = ?"),
+               { HashPassword(kAdminPassword), kAdminUser })
+            < 1)
         return false;
     return LogIn(kAdminUser, kAdminPassword);
 }
 
-}  // namespace zo::test
+} // namespace zo::test

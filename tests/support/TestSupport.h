@@ -36,11 +36,15 @@ public:
     QList<RecordedMessage> messages;
     QList<int> answers;
     QStringList texts() const;
-    void clear() { messages.clear(); answers.clear(); }
+    void clear()
+    {
+        messages.clear();
+        answers.clear();
+    }
 
 private:
-    struct Unregistered {};
-    explicit MessageRecorder(Unregistered) {}
+    struct Unregistered { };
+    explicit MessageRecorder(Unregistered) { }
 };
 
 // A temporary folder that holds kv7.ini (ZENTORO_CONFIG_DIR points at it) and the database.
@@ -88,4 +92,4 @@ void LogOut();
 // and logs in as him.
 bool LogInAsAdmin();
 
-}  // namespace zo::test
+} // namespace zo::test

@@ -8,28 +8,29 @@ namespace zo::us {
 
 namespace {
 
-QVariant dateOrNull(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
+QVariant dateOrNull(const QDate& d)
+{
+    return d.isValid() ? QVariant(d) : QVariant();
+}
 
 // The columns every save writes, in the table's order (USER_ID and USER_PASSWORD come first on
 // insert and are handled by the callers).
 const QStringList& detailColumns()
 {
-    static const QStringList c {
-        "FULLNAME", "IDENTITY_CARD_NO", "USER_LEVEL_ID", "BIRTH_DATE", "MARRITAL_STATUS", "BLOOD_TYPE",
-        "RACE", "RELIGION", "SEX", "ADDRESS_LINE1", "ADDRESS_LINE2", "ADDRESS_LINE3", "CITY",
-        "POSTAL_ZIP_CODE", "STATE_PROVINCE", "COUNTRY_ID", "EMAIL", "HOME_PHONE", "MOBILE_PHONE",
-        "EMPLOYEE_ID", "SUPERIOR_ID", "SALARY", "LEAVE_TAKEN", "SHIFT_ID", "JOINED_DATE",
-        "JOB_POSITION_ID", "EPF_NO", "INCOME_TAX_NO", "SOCSO_NO", "CARD_NO", "ACCOUNT_DISABLED", "PHOTO"
-    };
+    static const QStringList c { "FULLNAME", "IDENTITY_CARD_NO", "USER_LEVEL_ID", "BIRTH_DATE",
+        "MARRITAL_STATUS", "BLOOD_TYPE", "RACE", "RELIGION", "SEX", "ADDRESS_LINE1", "ADDRESS_LINE2",
+        "ADDRESS_LINE3", "CITY", "POSTAL_ZIP_CODE", "STATE_PROVINCE", "COUNTRY_ID", "EMAIL", "HOME_PHONE",
+        "MOBILE_PHONE", "EMPLOYEE_ID", "SUPERIOR_ID", "SALARY", "LEAVE_TAKEN", "SHIFT_ID", "JOINED_DATE",
+        "JOB_POSITION_ID", "EPF_NO", "INCOME_TAX_NO", "SOCSO_NO", "CARD_NO", "ACCOUNT_DISABLED", "PHOTO" };
     return c;
 }
 
 QVariantList detailValues(const UserRecord& u)
 {
-    return { u.fullName, u.identityCardNo, u.userLevelId, dateOrNull(u.birthDate), u.maritalStatus, u.bloodType,
-        u.race, u.religion, u.sex, u.address1, u.address2, u.address3, u.city,
-        u.postalZipCode, u.stateProvince, u.countryId, u.email, u.homePhone, u.mobilePhone,
-        u.employeeId, u.superiorId, DecimalText(u.salary).value_or(QStringLiteral("0.00")),
+    return { u.fullName, u.identityCardNo, u.userLevelId, dateOrNull(u.birthDate), u.maritalStatus,
+        u.bloodType, u.race, u.religion, u.sex, u.address1, u.address2, u.address3, u.city, u.postalZipCode,
+        u.stateProvince, u.countryId, u.email, u.homePhone, u.mobilePhone, u.employeeId, u.superiorId,
+        DecimalText(u.salary).value_or(QStringLiteral("0.00")),
         DecimalText(u.leaveTaken).value_or(QStringLiteral("0.00")), u.shiftId, dateOrNull(u.joinedDate),
         u.jobPositionId, u.epfNo, u.incomeTaxNo, u.socsoNo, u.cardNo, u.accountDisabled ? 1 : 0,
         u.photo.isEmpty() ? QVariant() : QVariant(u.photo) };
@@ -48,7 +49,8 @@ Lookup readLookup(ZoConnection& db, const QString& sql, const QVariantList& para
 // Number of users with this id; -1 when the database could not say.
 int countUsers(ZoConnection& db, const QString& userId)
 {
-    const QVariant n = db.queryValue(QStringLiteral("SELECT COUNT(*) FROM USERS WHERE USER_ID = ?"), { userId });
+    const QVariant n
+        = db.queryValue(QStringLiteral("SELECT COUNT(*) FROM USERS WHERE USER_ID = ?"), { userId });
     return n.isValid() ? n.toInt() : -1;
 }
 
@@ -62,8 +64,9 @@ qint64 insertUser(ZoConnection& db, const UserRecord& u, const QString& password
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
-    return db.insertReturningId(QStringLiteral("INSERT INTO USERS (%1) VALUES (%2) RETURNING ID")
-                                    .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+    return db.insertReturningId(
+        QStringLiteral("INSERT INTO USERS (%1) VALUES (%2) RETURNING ID")
+            .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
         values);
 }
 
@@ -79,26 +82,29 @@ bool updateUser(ZoConnection& db, const UserRecord& u, const std::optional<QStri
         values << *newPasswordHash;
     }
     values << u.id;
-    return db.execute(QStringLiteral("UPDATE USERS SET %1 WHERE ID = ?").arg(sets.join(QStringLiteral(", "))), values) == 1;
+    return db.execute(QStringLiteral("UPDATE USERS SET %1 WHERE ID = ?").arg(sets.join(QStringLiteral(", "))),
+               values)
+        == 1;
 }
 
-}  // namespace
+} // namespace
 
 QStringList ReadUserIds(ZoConnection& db)
 {
-    return db.query(QStringLiteral("SELECT USER_ID FROM USERS ORDER BY USER_ID"))->texts(QStringLiteral("USER_ID"));
+    return db.query(QStringLiteral("SELECT USER_ID FROM USERS ORDER BY USER_ID"))
+        ->texts(QStringLiteral("USER_ID"));
 }
 
 Lookup ReadLookup(ZoConnection& db, const char* table)
 {
-    return readLookup(db, QStringLiteral("SELECT ID, NAME FROM %1 ORDER BY NAME").arg(QLatin1String(table)), {},
-        QStringLiteral("NAME"));
+    return readLookup(db, QStringLiteral("SELECT ID, NAME FROM %1 ORDER BY NAME").arg(QLatin1String(table)),
+        {}, QStringLiteral("NAME"));
 }
 
 Lookup ReadSuperiors(ZoConnection& db, const QString& exceptUserId)
 {
-    return readLookup(db, QStringLiteral("SELECT ID, USER_ID FROM USERS WHERE USER_ID <> ? ORDER BY USER_ID"), { exceptUserId },
-        QStringLiteral("USER_ID"));
+    return readLookup(db, QStringLiteral("SELECT ID, USER_ID FROM USERS WHERE USER_ID <> ? ORDER BY USER_ID"),
+        { exceptUserId }, QStringLiteral("USER_ID"));
 }
 
 std::optional<UserRecord> ReadUser(ZoConnection& db, const QString& userId)
@@ -192,22 +198,23 @@ namespace {
 int otherTopLevelUsers(ZoConnection& db, const char* exclude, const QVariant& key)
 {
     const QVariant n = db.queryValue(
-        QStringLiteral("SELECT COUNT(*) FROM USERS WHERE USER_LEVEL_ID = ? AND COALESCE(ACCOUNT_DISABLED, 0) = 0 AND ")
+        QStringLiteral(
+            "SELECT COUNT(*) FROM USERS WHERE USER_LEVEL_ID = ? AND COALESCE(ACCOUNT_DISABLED, 0) = 0 AND ")
             + QLatin1String(exclude),
         { kTopUserLevel, key });
     return n.isValid() && !n.isNull() ? n.toInt() : -1;
 }
 
-}  // namespace
+} // namespace
 
 AccountGuard DeleteGuard(ZoConnection& db, const QString& userId, const QString& sessionUserId)
 {
     if (userId == sessionUserId)
         return AccountGuard::OwnAccount;
-    const QVariant targets = db.queryValue(
-        QStringLiteral("SELECT COUNT(*) FROM USERS WHERE USER_ID = ? AND USER_LEVEL_ID = ? "
-                       "AND COALESCE(ACCOUNT_DISABLED, 0) = 0"),
-        { userId, kTopUserLevel });
+    const QVariant targets
+        = db.queryValue(QStringLiteral("SELECT COUNT(*) FROM USERS WHERE USER_ID = ? AND USER_LEVEL_ID = ? "
+                                       "AND COALESCE(ACCOUNT_DISABLED, 0) = 0"),
+            { userId, kTopUserLevel });
     if (!targets.isValid() || targets.isNull())
         return AccountGuard::Unanswered;
     if (targets.toInt() == 0)
@@ -224,9 +231,10 @@ AccountGuard UpdateGuard(ZoConnection& db, const UserRecord& u, const QString& s
         return AccountGuard::OwnAccount;
     if (!u.accountDisabled && u.userLevelId == kTopUserLevel)
         return AccountGuard::Allowed;
-    const QVariant stored = db.queryValue(
-        QStringLiteral("SELECT COUNT(*) FROM USERS WHERE ID = ? AND USER_LEVEL_ID = ? AND COALESCE(ACCOUNT_DISABLED, 0) = 0"),
-        { u.id, kTopUserLevel });
+    const QVariant stored
+        = db.queryValue(QStringLiteral("SELECT COUNT(*) FROM USERS WHERE ID = ? AND USER_LEVEL_ID = ? AND "
+                                       "COALESCE(ACCOUNT_DISABLED, 0) = 0"),
+            { u.id, kTopUserLevel });
     if (!stored.isValid() || stored.isNull())
         return AccountGuard::Unanswered;
     if (stored.toInt() == 0)
@@ -248,7 +256,8 @@ QString AccountGuardMessage(AccountGuard g, const QString& userId, bool deleting
     case AccountGuard::LastTopLevelUser:
         return QStringLiteral("'%1' is the last enabled Administrator and cannot be %2!\n"
                               "Give another user the Administrator level first.")
-            .arg(userId, deleting ? QStringLiteral("deleted") : QStringLiteral("disabled or given another level"));
+            .arg(userId,
+                deleting ? QStringLiteral("deleted") : QStringLiteral("disabled or given another level"));
     case AccountGuard::Unanswered:
         break;
     }
@@ -270,4 +279,4 @@ std::optional<QString> DecimalText(const QString& typed)
     return m->toText();
 }
 
-}  // namespace zo::us
+} // namespace zo::us

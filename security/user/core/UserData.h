@@ -15,7 +15,7 @@ class ZoConnection;
 
 namespace zo::us {
 
-using Lookup = zo::IdNameList;  // (ID, text)
+using Lookup = zo::IdNameList; // (ID, text)
 
 struct UserRecord {
     int id = -1;
@@ -28,7 +28,7 @@ struct UserRecord {
     QString bloodType;
     QString race;
     QString religion;
-    int sex = 1;  // 1 male, 0 female
+    int sex = 1; // 1 male, 0 female
     QString address1, address2, address3;
     QString city;
     QString postalZipCode;
@@ -61,9 +61,9 @@ std::optional<UserRecord> ReadUser(ZoConnection& db, const QString& userId);
 
 enum class UserSave {
     Saved,
-    IdTaken,     // a new user's id is already some user's
-    HashFailed,  // the password could not be hashed; nothing was written
-    Failed,      // the database refused or could not answer
+    IdTaken, // a new user's id is already some user's
+    HashFailed, // the password could not be hashed; nothing was written
+    Failed, // the database refused or could not answer
 };
 // Adds a new user with his password (kept as its hash; empty: no password).
 UserSave AddUser(ZoConnection& db, const UserRecord& u, const QString& password);
@@ -77,9 +77,9 @@ int DeleteUser(ZoConnection& db, const QString& userId);
 constexpr int kTopUserLevel = 1;
 enum class AccountGuard {
     Allowed,
-    OwnAccount,        // the session user may not delete or disable his own account
-    LastTopLevelUser,  // the change would leave no enabled user of the top level
-    Unanswered,        // the database could not answer: nothing may be changed
+    OwnAccount, // the session user may not delete or disable his own account
+    LastTopLevelUser, // the change would leave no enabled user of the top level
+    Unanswered, // the database could not answer: nothing may be changed
 };
 // Whether the session user may delete the users with this id.
 AccountGuard DeleteGuard(ZoConnection& db, const QString& userId, const QString& sessionUserId);
@@ -94,4 +94,4 @@ bool EmailAccepted(const QString& email);
 // Salary and leave taken as stored: two decimals; empty text is 0.00; nothing for bad text.
 std::optional<QString> DecimalText(const QString& typed);
 
-}  // namespace zo::us
+} // namespace zo::us

@@ -45,7 +45,10 @@ TSetPasswordDlg::TSetPasswordDlg(QWidget* parent)
     connect(bbCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QString TSetPasswordDlg::password() const { return edtNewPwd->text(); }
+QString TSetPasswordDlg::password() const
+{
+    return edtNewPwd->text();
+}
 
 void TSetPasswordDlg::okClick()
 {

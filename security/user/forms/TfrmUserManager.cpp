@@ -2,8 +2,8 @@
 
 #include "foundation/General.h"
 #include "foundation/binding/zoScHeader.h"
-#include "security/user/UserModule.h"
 #include "foundation/ui/FormCommon.h"
+#include "security/user/UserModule.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -36,9 +36,12 @@ namespace {
 
 const QString kModule = QStringLiteral("Security");
 
-bool writeEvent(const QString& text, int type = 1) { return ZO_SC(NewEvent, text, kModule, type); }
+bool writeEvent(const QString& text, int type = 1)
+{
+    return ZO_SC(NewEvent, text, kModule, type);
+}
 
-}  // namespace
+} // namespace
 
 TfrmUserManager::TfrmUserManager(ZoConnection& db, QWidget* parent)
     : QDialog(parent)
@@ -58,9 +61,12 @@ void TfrmUserManager::showEvent(QShowEvent* e)
         return;
     m_started = true;
     writeEvent(QStringLiteral("User Manager started."));
-    pcUserDetails->setTabVisible(pcUserDetails->indexOf(tsGeneral), ZO_SC(CheckFeatureAccess, QStringLiteral("EMPLOYEE_GENERAL")));
-    pcUserDetails->setTabVisible(pcUserDetails->indexOf(tsContact), ZO_SC(CheckFeatureAccess, QStringLiteral("EMPLOYEE_CONTACT")));
-    pcUserDetails->setTabVisible(pcUserDetails->indexOf(tsEmployment), ZO_SC(CheckFeatureAccess, QStringLiteral("EMPLOYEE_EMPLOYMENT")));
+    pcUserDetails->setTabVisible(
+        pcUserDetails->indexOf(tsGeneral), ZO_SC(CheckFeatureAccess, QStringLiteral("EMPLOYEE_GENERAL")));
+    pcUserDetails->setTabVisible(
+        pcUserDetails->indexOf(tsContact), ZO_SC(CheckFeatureAccess, QStringLiteral("EMPLOYEE_CONTACT")));
+    pcUserDetails->setTabVisible(pcUserDetails->indexOf(tsEmployment),
+        ZO_SC(CheckFeatureAccess, QStringLiteral("EMPLOYEE_EMPLOYMENT")));
     fillUserList();
     fillCombos();
 }
@@ -193,9 +199,10 @@ bool TfrmUserManager::askToSaveChanges(bool* proceed)
     *proceed = true;
     if (!DetailsModified)
         return false;
-    const int answer = SoundMessageDlg(QStringLiteral("You did not save the changes to the previous user details.\n"
-                                                      "Do you want to update the changes?"),
-        MsgKind::Confirmation, mbYes | mbNo, 0);
+    const int answer
+        = SoundMessageDlg(QStringLiteral("You did not save the changes to the previous user details.\n"
+                                         "Do you want to update the changes?"),
+            MsgKind::Confirmation, mbYes | mbNo, 0);
     if (answer == mrYes)
         *proceed = bbUpdateClick();
     DetailsModified = false;
@@ -326,14 +333,17 @@ bool TfrmUserManager::bbUpdateClick()
     if (NewUserMode) {
         switch (AddUser(m_db, u, PendingPassword)) {
         case UserSave::HashFailed:
-            SoundMessageDlg(QStringLiteral("Error occurred while adding user details!"), MsgKind::Error, mbOK, 0);
+            SoundMessageDlg(
+                QStringLiteral("Error occurred while adding user details!"), MsgKind::Error, mbOK, 0);
             return false;
         case UserSave::IdTaken:
-            SoundMessageDlg(QStringLiteral("User ID already exists!\nPlease use a different User ID"), MsgKind::Warning, mbOK, 0);
+            SoundMessageDlg(QStringLiteral("User ID already exists!\nPlease use a different User ID"),
+                MsgKind::Warning, mbOK, 0);
             return false;
         case UserSave::Failed:
             writeEvent(QStringLiteral("Error while adding user details."), 3);
-            SoundMessageDlg(QStringLiteral("Error occurred while adding user details!"), MsgKind::Error, mbOK, 0);
+            SoundMessageDlg(
+                QStringLiteral("Error occurred while adding user details!"), MsgKind::Error, mbOK, 0);
             return false;
         case UserSave::Saved:
             break;
@@ -355,19 +365,22 @@ bool TfrmUserManager::bbUpdateClick()
     }
     switch (UpdateUserDetails(m_db, u, PendingPassword)) {
     case UserSave::HashFailed:
-        SoundMessageDlg(QStringLiteral("Error occurred while updating user details!"), MsgKind::Error, mbOK, 0);
+        SoundMessageDlg(
+            QStringLiteral("Error occurred while updating user details!"), MsgKind::Error, mbOK, 0);
         return false;
     case UserSave::IdTaken:
     case UserSave::Failed:
         writeEvent(QStringLiteral("Error while updating user details."), 3);
-        SoundMessageDlg(QStringLiteral("Error occurred while updating user details!"), MsgKind::Error, mbOK, 0);
+        SoundMessageDlg(
+            QStringLiteral("Error occurred while updating user details!"), MsgKind::Error, mbOK, 0);
         return false;
     case UserSave::Saved:
         break;
     }
     PendingPassword.clear();
     writeEvent(QStringLiteral("User details of '%1' updated.").arg(u.userId));
-    SoundMessageDlg(QStringLiteral("User details of '%1' updated!").arg(u.userId), MsgKind::Information, mbOK, 0);
+    SoundMessageDlg(
+        QStringLiteral("User details of '%1' updated!").arg(u.userId), MsgKind::Information, mbOK, 0);
     DetailsModified = false;
     bbUpdate->setEnabled(false);
     return true;
@@ -377,7 +390,8 @@ void TfrmUserManager::bbDeleteClick()
 {
     const QString id = edtUserID->text();
     if (SoundMessageDlg(QStringLiteral("Are you sure you want to delete this user '%1'?").arg(id),
-            MsgKind::Confirmation, mbYes | mbCancel, 0) != mrYes)
+            MsgKind::Confirmation, mbYes | mbCancel, 0)
+        != mrYes)
         return;
     if (!lbExploreList->currentItem())
         return;
@@ -412,7 +426,8 @@ void TfrmUserManager::loadPhoto()
         jpeg = f.readAll();
     QImage image;
     if (!image.loadFromData(jpeg)) {
-        SoundMessageDlg(QStringLiteral("The picture '%1' could not be loaded!").arg(file), MsgKind::Error, mbOK, 0);
+        SoundMessageDlg(
+            QStringLiteral("The picture '%1' could not be loaded!").arg(file), MsgKind::Error, mbOK, 0);
         return;
     }
     // Keep JPEG data whatever the file held.

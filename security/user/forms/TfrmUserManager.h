@@ -100,12 +100,12 @@ private:
     ZoConnection& m_db;
 
     // Window state.
-    QString PendingPassword;   // a password typed with Set Password and not saved yet
+    QString PendingPassword; // a password typed with Set Password and not saved yet
     bool DetailsModified = false;
     bool NewUserMode = false;
-    int m_shownId = -1;        // USERS.ID of the user shown
+    int m_shownId = -1; // USERS.ID of the user shown
     int m_cardNo = -1;
-    QByteArray m_photo;        // JPEG data of the photo shown
-    bool m_loading = false;    // controls are being filled, not edited
+    QByteArray m_photo; // JPEG data of the photo shown
+    bool m_loading = false; // controls are being filled, not edited
     bool m_started = false;
 };
