@@ -112,6 +112,20 @@ CorrectionStatus begin(ZoConnection& c, DbTransaction& tx)
     return CorrectionStatus::Done;
 }
 
+// Commits a correction whose statements all succeeded: Done with its figures, or the database's
+// reason when the commit fails (nothing is then kept).
+CorrectionResult commitCorrection(ZoConnection& c, DbTransaction& tx, CorrectionResult r)
+{
+    if (!tx.commit()) {
+        r = refused(CorrectionStatus::SaveFailed);
+        r.dbError = c.lastError();
+        c.rollback();
+        return r;
+    }
+    r.status = CorrectionStatus::Done;
+    return r;
+}
+
 } // namespace
 
 QVector<DaySale> ReadDaySales(ZoConnection& c, const QDate& day)
@@ -270,14 +284,7 @@ CorrectionResult DeleteSaleItems(
                 < 0)
             return fail(CorrectionStatus::UpdateFailed, QStringLiteral("ACCOUNT_RECEIVABLE"));
     }
-    if (!tx.commit()) {
-        r = refused(CorrectionStatus::SaveFailed);
-        r.dbError = c.lastError();
-        c.rollback();
-        return r;
-    }
-    r.status = CorrectionStatus::Done;
-    return r;
+    return commitCorrection(c, tx, r);
 }
 
 CorrectionResult EditSaleItem(
@@ -333,14 +340,7 @@ CorrectionResult EditSaleItem(
                { r.newTotal.toText(), saleId })
             < 0)
         return fail(CorrectionStatus::UpdateFailed, QStringLiteral("ACCOUNT_RECEIVABLE"));
-    if (!tx.commit()) {
-        r = refused(CorrectionStatus::SaveFailed);
-        r.dbError = c.lastError();
-        c.rollback();
-        return r;
-    }
-    r.status = CorrectionStatus::Done;
-    return r;
+    return commitCorrection(c, tx, r);
 }
 
 QString CorrectionNotMadeMessage(const CorrectionResult& r, const QString& what)
