@@ -82,7 +82,7 @@ TfrmDiscount::TfrmDiscount(QWidget* owner, ZoConnection& c, int customerId, cons
     edtDiscount->setAlignment(Qt::AlignRight);
     edtDiscount->setMaxLength(16);
     ui::InstallKeyFilter(edtDiscount, ui::KeyFilterMode::DigitsOnePoint);
-    edtDiscount->installEventFilter(this);
+    ui::SelectAllOnEntry(edtDiscount);
     addRow(QStringLiteral("Discount &Given:"), edtDiscount);
     pnlBalance = panel(this, "pnlBalance", Qt::AlignRight);
     pnlBalance->setText(QStringLiteral("0.00"));
@@ -120,26 +120,21 @@ TfrmDiscount::TfrmDiscount(QWidget* owner, ZoConnection& c, int customerId, cons
     connect(bbnDone, &QPushButton::clicked, this, &TfrmDiscount::bbnDoneClick);
     connect(bbnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    if (QScreen* s = QGuiApplication::primaryScreen())
-        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    // Centred on the desktop.
+    ui::CentreOnScreen(this);
     edtDiscount->setFocus();
-}
-
-bool TfrmDiscount::eventFilter(QObject* watched, QEvent* event)
-{
-    // Entering or clicking the discount box selects all of it.
-    if (watched == edtDiscount
-        && (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonRelease))
-        QTimer::singleShot(0, edtDiscount, [e = edtDiscount] { e->selectAll(); });
-    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmDiscount::RefreshTotal()
 {
-    CustomerLedger ledger(&m_db);
-    const Money outstanding = ledger.currentOutstanding(m_customerId).value_or(Money());
-    pnlGrandTotal->setText(outstanding.toText());
-    const DiscountFigures f = ComputeDiscountFigures(outstanding, edtDiscount->text());
+    // The balance is read once when the dialog opens; the discount's save reads it again inside
+    // its transaction.
+    if (!m_outstanding) {
+        CustomerLedger ledger(&m_db);
+        m_outstanding = ledger.currentOutstanding(m_customerId).value_or(Money());
+        pnlGrandTotal->setText(m_outstanding->toText());
+    }
+    const DiscountFigures f = ComputeDiscountFigures(*m_outstanding, edtDiscount->text());
     pnlBalance->setText(f.valid ? f.balance.toText() : QStringLiteral("-"));
     bbnDone->setEnabled(f.doneEnabled);
 }

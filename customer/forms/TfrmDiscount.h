@@ -2,7 +2,11 @@
 // The Discount dialog: lowers a customer's outstanding balance by a discount, written as a credit
 // note through the discount logic, and previews the credit note.
 
+#include "foundation/Money.h"
+
 #include <QDialog>
+
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -31,11 +35,9 @@ public:
     void RefreshTotal();
     void bbnDoneClick();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     ZoConnection& m_db;
     int m_customerId;
     int m_creditNoteId = 0;
+    std::optional<zo::Money> m_outstanding;
 };

@@ -90,7 +90,7 @@ TfrmReceivePayment::TfrmReceivePayment(
     edtReceived->setAlignment(Qt::AlignRight);
     edtReceived->setMaxLength(16);
     ui::InstallKeyFilter(edtReceived, ui::KeyFilterMode::DigitsOnePoint);
-    edtReceived->installEventFilter(this);
+    ui::SelectAllOnEntry(edtReceived);
     addRow(QStringLiteral("Cash &Received:"), edtReceived);
     pnlChequeReceived = panel(this, "pnlChequeReceived", Qt::AlignRight);
     addRow(QStringLiteral("Cheque Received:"), pnlChequeReceived);
@@ -187,8 +187,7 @@ TfrmReceivePayment::TfrmReceivePayment(
     connect(bbnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     // Centred on the desktop.
-    if (QScreen* s = QGuiApplication::primaryScreen())
-        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    ui::CentreOnScreen(this);
     Windows().frmReceivePayment = this;
 }
 
@@ -203,15 +202,6 @@ void TfrmReceivePayment::showEvent(QShowEvent* e)
         RefreshTotal();
         edtReceived->setFocus();
     }
-}
-
-bool TfrmReceivePayment::eventFilter(QObject* watched, QEvent* event)
-{
-    // Entering or clicking the cash box selects all of it.
-    if (watched == edtReceived
-        && (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonRelease))
-        QTimer::singleShot(0, edtReceived, [e = edtReceived] { e->selectAll(); });
-    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmReceivePayment::readOutstanding()

@@ -8,6 +8,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -17,6 +18,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTextDocument>
+#include <QTimer>
 #include <QWidget>
 
 namespace zo::ui {
@@ -111,6 +113,27 @@ void PlainCaptions(QWidget* root)
             && !Qt::mightBeRichText(l->text()))
             l->setText(PlainCaption(l->text()));
     }
+}
+
+namespace {
+
+class SelectAllFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonRelease)
+            if (auto* edit = qobject_cast<QLineEdit*>(watched))
+                QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
+        return false;
+    }
+};
+
+} // namespace
+
+void SelectAllOnEntry(QLineEdit* edit)
+{
+    edit->installEventFilter(new SelectAllFilter(edit));
 }
 
 void CentreOnScreen(QWidget* w)

@@ -75,6 +75,9 @@ template <typename W> W* Named(W* w, const char* objectName)
     return w;
 }
 
+// Entering or clicking the edit selects all of its text, so a figure typed replaces it.
+void SelectAllOnEntry(QLineEdit* edit);
+
 // Places the window in the middle of the screen's free area (not over its parent): for dialogs
 // that open centred on the desktop. Call once its size is set.
 void CentreOnScreen(QWidget* w);

@@ -98,7 +98,7 @@ TfrmPayment::TfrmPayment(QWidget* owner, ZoConnection* c, const SaleState& sale,
     // Only digits and '.' can be typed (Backspace still works).
     edtReceived->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), edtReceived));
-    edtReceived->installEventFilter(this);
+    zo::ui::SelectAllOnEntry(edtReceived);
 
     label(this, QStringLiteral("Balance (RM):"), QRect(12, 164, 190, 40));
     pnlBalance = panel(this, "pnlBalance", QStringLiteral("0.00"), QRect(210, 164, 220, 40), Qt::AlignRight);
@@ -142,8 +142,7 @@ TfrmPayment::TfrmPayment(QWidget* owner, ZoConnection* c, const SaleState& sale,
     m_saleCustomerId = m_sale.saleCustomerId();
 
     // Centred on the desktop.
-    if (QScreen* s = QGuiApplication::primaryScreen())
-        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    zo::ui::CentreOnScreen(this);
 }
 
 TfrmPayment::~TfrmPayment() = default;
@@ -176,15 +175,6 @@ void TfrmPayment::FormShow()
     }
     cbxShowPreview->setChecked(
         ReadIniBool(QStringLiteral("SALE"), QStringLiteral("PAYMENT_DONE_SHOW_PREVIEW")));
-}
-
-bool TfrmPayment::eventFilter(QObject* watched, QEvent* event)
-{
-    // Entering or clicking the received amount selects all of it.
-    if (watched == edtReceived
-        && (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonRelease))
-        QTimer::singleShot(0, edtReceived, [e = edtReceived] { e->selectAll(); });
-    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmPayment::rbnCashClick()
