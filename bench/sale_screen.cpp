@@ -187,6 +187,9 @@ void timeSearch(Screen& s, ClientLimit& limit, const LookupCriteria& k, Series& 
     const SqlStatement statement = BuildSearchStatement(k, ConditionForm::Fast, db());
     double lf = 0, la = 0;
     limit.run(statement, &lf, &la);
+    // What choosing the combos set going (their lists, the window's repaint) is over before the
+    // cashier presses Search.
+    QApplication::processEvents();
     QElapsedTimer t;
     double first = -1, last = -1;
     auto conn = QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, [&] {
@@ -280,6 +283,7 @@ int bench(const QString& path, int runs)
         auto* edit = s.w<QLineEdit>("edtStockID");
         const int before = s.saleLines();
         edit->setText(stockId);
+        QApplication::processEvents();
         QElapsedTimer t;
         t.start();
         QTest::keyClick(edit, Qt::Key_Return);

@@ -6,7 +6,10 @@
 //                                      a third of them to customer accounts with their
 //                                      receivables
 //   bench_sale_write --db PATH         time writing 20-line sales (every line taking its units,
-//                                      oldest purchase first), cash and credit in turn
+//                                      oldest purchase first), cash and credit in turn, and
+//                                      beside each the same work done by one server-side block
+//                                      (EXECUTE BLOCK: the same locks, rows and deletes, one
+//                                      statement, one commit): the limit of the sale's statements
 
 #include "bench/BenchShop.h"
 #include "sale/core/PaymentLogic.h"
@@ -67,36 +70,115 @@ bool addSalesHistory()
     return true;
 }
 
+// The same work as WriteSale in one statement the server runs as a whole: products locked in
+// ascending id (then the customer of a sale on account), the sale, its lines each taking its
+// oldest units, the receivable. Returns the milliseconds from begin to commit, -1 on failure.
+double writeAsOneBlock(const zo::sale::SaleRecord& sale, const QVector<zo::sale::SaleLine>& lines)
+{
+    QStringList params { QStringLiteral("CUST INTEGER = ?"), QStringLiteral("USR VARCHAR(50) = ?"),
+        QStringLiteral("TOTAL NUMERIC(15,2) = ?"), QStringLiteral("DISC NUMERIC(15,2) = ?"),
+        QStringLiteral("CREDIT INTEGER = ?"), QStringLiteral("PAID NUMERIC(15,2) = ?"),
+        QStringLiteral("CASHNAME VARCHAR(255) = ?") };
+    QVariantList values { sale.customerId, sale.userId, sale.totalAmount.toText(), sale.discount.toText(),
+        sale.credit ? 1 : 0, sale.totalPayment.toText(), sale.cashCustomerName };
+    QVector<int> sorted;
+    for (const zo::sale::SaleLine& l : lines)
+        sorted << l.productId;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    QString body;
+    for (int i = 0; i < sorted.size(); ++i) {
+        params << QStringLiteral("L%1 INTEGER = ?").arg(i);
+        values << sorted[i];
+        body += QStringLiteral("SELECT ID FROM PRODUCT WHERE ID = :L%1 WITH LOCK INTO :X; ").arg(i);
+    }
+    body += QStringLiteral("IF (CREDIT = 1) THEN SELECT ID FROM CUSTOMER WHERE ID = :CUST WITH LOCK INTO :X; "
+                           "INSERT INTO SALE (CUSTOMER_ID, USER_ID, TOTAL_AMOUNT, DISCOUNT, PAYMENT_TYPE, "
+                           "TOTAL_PAYMENT, CASH_CUSTOMER_NAME) VALUES (:CUST, :USR, :TOTAL, :DISC, :CREDIT, "
+                           ":PAID, :CASHNAME) RETURNING ID INTO :SALE_ID; SHORT = 0; ");
+    for (int i = 0; i < lines.size(); ++i) {
+        params << QStringLiteral(
+            "P%1 INTEGER = ?, Q%1 INTEGER = ?, PR%1 NUMERIC(15,2) = ?, A%1 NUMERIC(15,2) = ?")
+                      .arg(i);
+        values << lines[i].productId << lines[i].qty << lines[i].unitPrice.toText()
+               << lines[i].adjustment.toText();
+        body += QStringLiteral(
+            "INSERT INTO SALE_ITEM (SALE_ID, PRODUCT_ID, QUANTITY, PRICE_SOLD, DISCOUNT) "
+            "VALUES (:SALE_ID, :P%1, :Q%1, :PR%1, :A%1); N = 0; "
+            "FOR SELECT ID FROM PRODUCT_ITEM WHERE PRODUCT_ID = :P%1 ORDER BY PURCHASED_DATE, ID ROWS :Q%1 "
+            "INTO :U DO BEGIN DELETE FROM PRODUCT_ITEM WHERE ID = :U; N = N + 1; END "
+            "IF (N < Q%1) THEN SHORT = 1; ")
+                    .arg(i);
+    }
+    body += QStringLiteral("IF (CREDIT = 1) THEN INSERT INTO ACCOUNT_RECEIVABLE (SALE_ID, CUSTOMER_ID, "
+                           "AMOUNT) VALUES (:SALE_ID, :CUST, :TOTAL); SUSPEND; ");
+    const QString sql
+        = QStringLiteral("EXECUTE BLOCK (%1) RETURNS (SALE_ID INTEGER, SHORT INTEGER) AS "
+                         "DECLARE X INTEGER; DECLARE U INTEGER; DECLARE N INTEGER; BEGIN %2 END")
+              .arg(params.join(QStringLiteral(", ")), body);
+    QElapsedTimer t;
+    t.start();
+    DbTransaction tx(db());
+    if (!tx.begin(zo::sale::kSaleLockWaitSeconds))
+        return -1;
+    auto row = db()->query(sql, values);
+    if (!row->lastError().isEmpty() || row->eof() || row->field(QStringLiteral("SHORT")).asInteger() != 0) {
+        std::fprintf(stderr, "block not written: %s\n", qPrintable(row->lastError()));
+        return -1;
+    }
+    if (!tx.commit())
+        return -1;
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// The lines of a 20-line sale over products[from, from + 20): one or two units each.
+QVector<zo::sale::SaleLine> saleLines(const std::vector<int>& products, size_t from, zo::Money* total)
+{
+    QVector<zo::sale::SaleLine> lines;
+    for (int j = 0; j < kLinesPerSale; ++j) {
+        zo::sale::SaleLine l;
+        l.productId = products[from + size_t(j)];
+        l.stockId = QString::number(l.productId);
+        l.description = QStringLiteral("Part");
+        l.qty = 1 + j % 2;
+        l.unitPrice = zo::Money::fromCents(4550 + 100 * j);
+        *total += l.amount();
+        lines << l;
+    }
+    return lines;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
 int bench(const QString& path, int repeats)
 {
     if (!connectShop(path))
         return 1;
-    // Products with enough units for every line of every sale (two units at most per line).
+    // Products with enough units for every line of every sale and of its block (two units at
+    // most per line).
+    const int needed = 2 * (repeats + 1) * kLinesPerSale;
     std::vector<int> products;
     auto ds = db()->query(QStringLiteral(
         "SELECT FIRST %1 PRODUCT_ID FROM PRODUCT_ITEM GROUP BY PRODUCT_ID HAVING COUNT(*) >= 4")
-                              .arg((repeats + 1) * kLinesPerSale));
+                              .arg(needed));
     for (ds->first(); !ds->eof(); ds->next())
         products.push_back(ds->field(0).asInteger());
-    if (int(products.size()) < (repeats + 1) * kLinesPerSale) {
+    if (int(products.size()) < needed) {
         std::fprintf(stderr, "not enough products with units: run --generate first\n");
         return 1;
     }
     const int saleCount = db()->queryValue("SELECT COUNT(*) FROM SALE").toInt();
-    std::vector<double> cash, credit;
+    std::vector<double> cash, credit, cashBlock, creditBlock, ratio;
     for (int i = 0; i <= repeats; ++i) { // the first run warms the pages and is not counted
-        QVector<zo::sale::SaleLine> lines;
         zo::Money total;
-        for (int j = 0; j < kLinesPerSale; ++j) {
-            zo::sale::SaleLine l;
-            l.productId = products[size_t(i * kLinesPerSale + j)];
-            l.stockId = QString::number(l.productId);
-            l.description = QStringLiteral("Part");
-            l.qty = 1 + j % 2;
-            l.unitPrice = zo::Money::fromCents(4550 + 100 * j);
-            total += l.amount();
-            lines << l;
-        }
+        const QVector<zo::sale::SaleLine> lines = saleLines(products, size_t(2 * i * kLinesPerSale), &total);
+        zo::Money blockTotal;
+        const QVector<zo::sale::SaleLine> blockLines
+            = saleLines(products, size_t((2 * i + 1) * kLinesPerSale), &blockTotal);
         zo::sale::SaleRecord sale;
         sale.userId = QStringLiteral("admin");
         sale.totalAmount = total;
@@ -104,6 +186,11 @@ int bench(const QString& path, int repeats)
         sale.customerId = sale.credit ? 1 + i : -1;
         sale.totalPayment = sale.credit ? zo::Money {} : total;
         sale.cashCustomerName = sale.credit ? QString() : QStringLiteral("O'Neil");
+        zo::sale::SaleRecord blockSale = sale;
+        blockSale.totalAmount = blockTotal;
+        blockSale.totalPayment = sale.credit ? zo::Money {} : blockTotal;
+        // The two take turns going first.
+        double block = i % 4 < 2 ? writeAsOneBlock(blockSale, blockLines) : 0;
         QElapsedTimer t;
         t.start();
         const zo::sale::WriteResult r = zo::sale::WriteSale(db(), sale, lines);
@@ -113,19 +200,27 @@ int bench(const QString& path, int repeats)
                 stderr, "sale %d not written: %s\n", i, qPrintable(zo::sale::SaleNotWrittenMessage(r)));
             return 1;
         }
-        if (i > 0)
+        if (i % 4 >= 2)
+            block = writeAsOneBlock(blockSale, blockLines);
+        if (block < 0)
+            return 1;
+        if (i > 0) {
             (sale.credit ? credit : cash).push_back(ms);
+            (sale.credit ? creditBlock : cashBlock).push_back(block);
+            ratio.push_back(ms / block);
+        }
     }
-    auto report = [](const char* what, std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        const double median = v[v.size() / 2];
-        std::printf("%-40s median %7.1f ms  max %7.1f ms%s\n", what, median, v.back(),
-            median < 100 ? "  target met" : "  TARGET MISSED");
+    auto report = [](const char* what, const std::vector<double>& v, const std::vector<double>& limit) {
+        const double m = median(v);
+        std::printf("%-36s median %6.1f ms  max %6.1f ms%s | one block: median %6.1f ms  ratio %4.2f\n", what,
+            m, *std::max_element(v.begin(), v.end()), m < 100 ? "  (target met)" : "  (TARGET MISSED)",
+            median(limit), m / median(limit));
     };
     std::printf("writing a %d-line sale over %d sales of history, %d runs (embedded Firebird)\n",
         kLinesPerSale, saleCount, repeats);
-    report("cash sale", cash);
-    report("credit sale (with the receivable)", credit);
+    report("cash sale", cash, cashBlock);
+    report("credit sale (with the receivable)", credit, creditBlock);
+    std::printf("sale / one block, pair by pair: median %.2f (target within 1.5)\n", median(ratio));
     return 0;
 }
 

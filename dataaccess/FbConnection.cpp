@@ -218,16 +218,19 @@ ZoFieldType fieldTypeOf(unsigned type, int scale, int subType)
 
 QByteArray readBlob(ThrowStatusWrapper& st, IAttachment* att, ITransaction* tra, ISC_QUAD* id)
 {
+    // Segments are read straight into the result, which grows as they come.
+    constexpr unsigned kSegment = 8192;
     IBlob* blob = att->openBlob(&st, tra, id, 0, nullptr);
     QByteArray data;
-    std::vector<char> chunk(32768);
     try {
         for (;;) {
+            const qsizetype at = data.size();
+            data.resize(at + kSegment);
             unsigned len = 0;
-            const int r = blob->getSegment(&st, unsigned(chunk.size()), chunk.data(), &len);
+            const int r = blob->getSegment(&st, kSegment, data.data() + at, &len);
+            data.resize(at + (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT ? len : 0));
             if (r != IStatus::RESULT_OK && r != IStatus::RESULT_SEGMENT)
                 break;
-            data.append(chunk.data(), int(len));
         }
         blob->close(&st);
     } catch (...) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace zo::ui {
 
@@ -58,8 +59,11 @@ void BatchedListFill::addBatch(QList<QTreeWidgetItem*>& batch, bool more)
     m_list->addTopLevelItems(batch);
     m_shown += int(batch.size());
     batch.clear();
-    if (more)
+    if (more) {
+        if (m_beforeEvents)
+            std::exchange(m_beforeEvents, {})();
         QCoreApplication::processEvents();
+    }
     m_sinceBatch.restart();
 }
 

@@ -12,7 +12,9 @@
 //   put in the final order in one step;
 // - events are processed between batches (never inside one), so a Stop button works: the
 //   filler asks stopRequested before each batch and, when it answers true, adds nothing more.
-//   The rows shown so far stay.
+//   The rows shown so far stay. Before events are first processed the filler calls
+//   beforeEvents, where the caller shows that a search is running: a read that ends before any
+//   events are processed leaves the screen as it was.
 // The filler runs no timer: it measures time while the caller's loop runs.
 
 #include <QElapsedTimer>
@@ -35,6 +37,9 @@ public:
 
     // Starts a fill of list, which should be empty. stopRequested may be empty (never stops).
     BatchedListFill(QTreeWidget* list, MakeItem make, std::function<bool()> stopRequested = {});
+
+    // Called once, before the first time events are processed.
+    void setBeforeEvents(std::function<void()> beforeEvents) { m_beforeEvents = std::move(beforeEvents); }
 
     // One more row has been read (rowsRead() of them now). Shows a batch when one is due.
     // False when a stop was asked: the caller stops reading.
@@ -64,6 +69,7 @@ private:
     QTreeWidget* m_list;
     MakeItem m_make;
     std::function<bool()> m_stopRequested;
+    std::function<void()> m_beforeEvents;
     QElapsedTimer m_sinceStart;
     QElapsedTimer m_sinceBatch;
     int m_screenful = 1;

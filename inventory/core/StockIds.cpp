@@ -69,34 +69,46 @@ int ProductIdOf(ZoConnection& c, const QString& stockId)
             return -1;
         return int(*v);
     }
-    // More than five trailing digits: the codes may end in digits themselves, so try every
-    // length the id could have (ids above 99999 are written without leading zeros) and keep
-    // the product whose whole stock id is the text.
+    // More than five trailing digits: the codes may end in digits themselves, so every length
+    // the id could have is a candidate (ids above 99999 are written without leading zeros). The
+    // candidates' codes come in one read; the longest id whose whole stock id is the text wins.
+    QList<int> candidates;
     for (int len = std::min(digits, 10); len >= 5; --len) {
         const QString tail = stockId.right(len);
         if (len > 5 && tail.at(0) == '0')
             continue;
         bool ok = false;
         const qint64 id = tail.toLongLong(&ok);
-        if (!ok || id > INT_MAX)
-            continue;
-        // The product's codes in one read (what GET_STOCK_ID_INFO answers); no row: no product.
-        auto codes
-            = c.query(QStringLiteral("SELECT C.CODE AS CATEGORY_CODE, B.CODE AS BRAND_CODE FROM PRODUCT P "
-                                     "LEFT JOIN CATEGORY C ON C.ID = P.CATEGORY_ID "
-                                     "LEFT JOIN BRAND B ON B.ID = P.BRAND_ID WHERE P.ID = ?"),
-                { int(id) });
-        codes->first();
-        if (codes->eof())
-            continue;
+        if (ok && id <= INT_MAX)
+            candidates.append(int(id));
+    }
+    if (candidates.isEmpty())
+        return -1;
+    QVariantList params;
+    QStringList marks;
+    for (int id : candidates) {
+        params.append(id);
+        marks.append(QStringLiteral("?"));
+    }
+    auto codes
+        = c.query(QStringLiteral("SELECT P.ID, C.CODE AS CATEGORY_CODE, B.CODE AS BRAND_CODE FROM PRODUCT P "
+                                 "LEFT JOIN CATEGORY C ON C.ID = P.CATEGORY_ID "
+                                 "LEFT JOIN BRAND B ON B.ID = P.BRAND_ID WHERE P.ID IN (%1)")
+                      .arg(marks.join(QStringLiteral(", "))),
+            params);
+    int best = -1;
+    for (codes->first(); !codes->eof(); codes->next()) {
+        const int id = codes->field(QStringLiteral("ID")).asInteger();
         const ZoField cat = codes->field(QStringLiteral("CATEGORY_CODE"));
         const ZoField brand = codes->field(QStringLiteral("BRAND_CODE"));
-        if (FormatStockId(int(id), cat.isNull() ? QStringLiteral("???") : cat.asString(),
-                brand.isNull() ? QStringLiteral("???") : brand.asString())
-            == stockId)
-            return int(id);
+        // The codes as GET_STOCK_ID_INFO answers them: "???" for a missing one.
+        if (id > best
+            && FormatStockId(id, cat.isNull() ? QStringLiteral("???") : cat.asString(),
+                   brand.isNull() ? QStringLiteral("???") : brand.asString())
+                == stockId)
+            best = id;
     }
-    return -1;
+    return best;
 }
 
 int StockQtyOf(ZoConnection& c, int productId)

@@ -18,6 +18,7 @@
 #include <QMovie>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -320,18 +321,29 @@ void PosLookupPanel::searchClicked()
 
 void PosLookupPanel::runSearch()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     m_searching = true;
-    startAnimation(true);
-    setControlsEnabled(false);
-    bbnSearch->setText(QStringLiteral("Stop"));
     search();
-    bbnSearch->setEnabled(true);
-    setControlsEnabled(true);
-    QApplication::restoreOverrideCursor();
-    startAnimation(false);
-    bbnSearch->setText(QStringLiteral("&Search"));
+    if (m_busyShown)
+        showBusy(false);
     m_searching = false;
+    Q_EMIT searchRunning(false);
+}
+
+// The wait cursor, the animation, Stop and the other controls disabled: put on when the search
+// first lets events through (a search that ends before that leaves the screen as it was).
+void PosLookupPanel::showBusy(bool on)
+{
+    m_busyShown = on;
+    if (on)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+    startAnimation(on);
+    setControlsEnabled(!on);
+    bbnSearch->setText(on ? QStringLiteral("Stop") : QStringLiteral("&Search"));
+    bbnSearch->setEnabled(true);
+    if (on)
+        Q_EMIT searchRunning(true);
 }
 
 void PosLookupPanel::startAnimation(bool on)
@@ -351,7 +363,6 @@ void PosLookupPanel::setControlsEnabled(bool on)
     for (QWidget* w : std::initializer_list<QWidget*> { edtStockID, edtVendorPartID, cbxCategory,
              cbxSubcategory, cbxBrand, cbxVehicle, cbxModel, lvwResult, btnAdvancedSearch })
         w->setEnabled(on);
-    Q_EMIT searchRunning(!on);
 }
 
 // The hits are read and listed in batches (zo::ui::BatchedListFill), so that the first ones show
@@ -371,13 +382,17 @@ void PosLookupPanel::search()
         return;
     }
     ++m_searchSeq;
-    // The previous hits leave the list at once; their items are freed once this search's rows
-    // are shown.
-    const QList<QTreeWidgetItem*> previousItems = lvwResult->invisibleRootItem()->takeChildren();
-    const QVector<ResultRow> previousRows = std::exchange(m_results, {});
+    // The previous hits leave the list at once; they are freed once the event loop runs again,
+    // after this search's rows (and a scanned line) are on the screen.
+    QList<QTreeWidgetItem*> previousItems = lvwResult->invisibleRootItem()->takeChildren();
+    QVector<ResultRow> previousRows = std::exchange(m_results, {});
     if (m_db)
         listHits(k);
-    qDeleteAll(previousItems);
+    QTimer::singleShot(
+        0, lvwResult, [items = std::move(previousItems), rows = std::move(previousRows)]() mutable {
+            qDeleteAll(items);
+            rows.clear();
+        });
 }
 
 void PosLookupPanel::listHits(const LookupCriteria& k)
@@ -385,6 +400,7 @@ void PosLookupPanel::listHits(const LookupCriteria& k)
     const SqlStatement st = BuildSearchStatement(k, ConditionForm::Fast, m_db);
     zo::ui::BatchedListFill fill(
         lvwResult, [this](int row) { return makeResultItem(row); }, [this] { return m_stopRequested; });
+    fill.setBeforeEvents([this] { showBusy(true); });
     QString error;
     const bool ok = RunSearch(
         m_db, st,
@@ -421,18 +437,20 @@ QVector<int> PosLookupPanel::resultOrder() const
 QTreeWidgetItem* PosLookupPanel::makeResultItem(int index) const
 {
     const ResultRow& r = m_results[index];
-    auto* item = new QTreeWidgetItem;
-    item->setText(colStockId, r.stockId);
-    item->setText(colQty, QString::number(r.qty));
+    // The texts go in in one step; the hidden supplier and vehicle columns are filled later.
+    QStringList texts(colUserRemark + 1);
+    texts[colStockId] = r.stockId;
+    texts[colQty] = QString::number(r.qty);
+    texts[colUom] = r.unitMeasure;
+    texts[colVendor] = r.vendorPartId;
+    texts[colBrand] = r.brandName;
+    texts[colDescription] = r.description;
+    texts[colLocation] = r.displayLocation;
+    texts[colPrice] = r.unitPrice.toText();
+    texts[colUserRemark] = r.userRemark;
+    auto* item = new QTreeWidgetItem(texts);
     item->setData(colQty, Qt::UserRole, r.productId);
-    item->setText(colUom, r.unitMeasure);
-    item->setText(colVendor, r.vendorPartId);
-    item->setText(colBrand, r.brandName);
-    item->setText(colDescription, r.description);
-    item->setText(colLocation, r.displayLocation);
-    item->setText(colPrice, r.unitPrice.toText());
     item->setTextAlignment(colPrice, Qt::AlignRight | Qt::AlignVCenter);
-    item->setText(colUserRemark, r.userRemark);
     item->setData(colStockId, kResultIndexRole, index);
     return item;
 }

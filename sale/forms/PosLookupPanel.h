@@ -71,7 +71,8 @@ Q_SIGNALS:
     // A hit chosen for the sale; scanned: it is the first hit of a code typed or scanned into
     // the stock id or vendor part id edit.
     void productChosen(const zo::sale::ResultRow& row, bool scanned);
-    // A search starts (true) or has ended (false); the screen's other commands wait for it.
+    // A search lets events through while it lists its rows (true) or has ended (false); the
+    // screen's other commands wait for it.
     void searchRunning(bool running);
     void advancedSearchRequested();
 
@@ -98,6 +99,7 @@ private:
     void sortResults(int column);
     void setControlsEnabled(bool on);
     void startAnimation(bool on);
+    void showBusy(bool on);
     QTreeWidgetItem* selectedResult() const;
 
     ZoConnection* m_db;
@@ -105,6 +107,7 @@ private:
     QVector<zo::sale::ResultRow> m_results;
     bool m_searching = false;
     bool m_stopRequested = false;
+    bool m_busyShown = false;
     quint64 m_searchSeq = 0;
     QMovie* m_movie = nullptr;
     QProgressBar* m_busy = nullptr;

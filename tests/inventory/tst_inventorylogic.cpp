@@ -79,6 +79,8 @@ private Q_SLOTS:
         QTest::newRow("codes ending in digits") << "A1B200007" << 7 << 7;
         QTest::newRow("long tail, no such product") << "A1B200008" << 0 << -1;
         QTest::newRow("long tail, other codes") << "ZZCD123456" << 0 << -1;
+        // Product 9 in A1/B12 and product 1200009 in A1/B write the same text: the longer id wins.
+        QTest::newRow("two products, one text") << "A1B1200009" << 1200009 << 1200009;
     }
     void stockIds()
     {
@@ -89,6 +91,8 @@ private Q_SLOTS:
             made = true;
             QCOMPARE(AddProduct(catA1, brandB2, "Bulb", QString(), 7), 7);
             QCOMPARE(AddProduct(catAB, brandCD, "Big id", QString(), 123456), 123456);
+            QCOMPARE(AddProduct(catA1, AddBrand("Lucas", "B12"), "Fuse", QString(), 9), 9);
+            QCOMPARE(AddProduct(catA1, AddBrand("Hella", "B"), "Relay", QString(), 1200009), 1200009);
             // Products made afterwards take ids above these two.
             QVERIFY(Shared()->execute("ALTER SEQUENCE GEN_PRODUCT_ID RESTART WITH 200000") >= 0);
         }

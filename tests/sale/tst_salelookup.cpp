@@ -249,6 +249,37 @@ private Q_SLOTS:
         }));
         QCOMPARE(rows.value(0).qty, 3);
     }
+
+    // The user remark is read as text in the search statement: whole up to 1,000 characters, its
+    // first 1,000 characters when longer (the list shows one line of it).
+    void userRemarkAsText_data()
+    {
+        QTest::addColumn<QVariant>("remark");
+        QTest::addColumn<QString>("listed");
+        const QString thousand = QStringLiteral("\u00e9").repeated(1000);
+        QTest::newRow("none") << QVariant() << QString();
+        QTest::newRow("quote and signs") << QVariant(QStringLiteral("O'Neil \u2014 \u00bd\" bolt"))
+                                         << QStringLiteral("O'Neil \u2014 \u00bd\" bolt");
+        QTest::newRow("1,000 characters") << QVariant(thousand) << thousand;
+        QTest::newRow("1,500 characters") << QVariant(thousand + QString(500, QLatin1Char('x'))) << thousand;
+    }
+    void userRemarkAsText()
+    {
+        QFETCH(QVariant, remark);
+        QFETCH(QString, listed);
+        QVERIFY(Shared()->execute(
+                    QStringLiteral("UPDATE PRODUCT SET USER_REMARK = ? WHERE ID = ?"), { remark, p[5] })
+            == 1);
+        LookupCriteria k;
+        k.vendorPartId = QStringLiteral("O'NEIL-7");
+        QList<ResultRow> rows;
+        QVERIFY(RunSearch(db(), BuildSearchStatement(k, ConditionForm::Fast, db()), [&](const ResultRow& r) {
+            rows << r;
+            return true;
+        }));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].userRemark, listed);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSaleLookup)
