@@ -58,6 +58,9 @@ private Q_SLOTS:
     void quickReadIsOrderedBeforeItemsAreMade()
     {
         BatchedListFill fill(m_list, maker());
+        // A read this quick lets no events through, so the caller's busy state is never put on.
+        int beforeEvents = 0;
+        fill.setBeforeEvents([&] { ++beforeEvents; });
         for (int i = 0; i < 200; ++i)
             QVERIFY(fill.rowRead());
         QCOMPARE(m_made, 0);
@@ -70,11 +73,18 @@ private Q_SLOTS:
         QCOMPARE(m_list->topLevelItem(0)->text(0), QStringLiteral("199"));
         QCOMPARE(m_list->topLevelItem(199)->text(0), QStringLiteral("0"));
         QCOMPARE(BatchedListFill::rowOf(m_list->topLevelItem(0)), 199);
+        QCOMPARE(beforeEvents, 0);
     }
 
     void longReadShowsTheFirstScreenfulThenTakesTheFinalOrder()
     {
         BatchedListFill fill(m_list, maker());
+        // The caller's busy state goes on once, before any event is handled: an event posted
+        // before the read finds it on.
+        int beforeEvents = 0;
+        bool busyWhenEventsRan = false;
+        fill.setBeforeEvents([&] { ++beforeEvents; });
+        QTimer::singleShot(0, m_list, [&] { busyWhenEventsRan = beforeEvents == 1; });
         const int rows = 3000;
         int shownWhileReading = 0, readWhenFirstShown = -1;
         for (int i = 0; i < rows; ++i) {
@@ -89,6 +99,8 @@ private Q_SLOTS:
         QVERIFY(readWhenFirstShown > 0 && readWhenFirstShown < rows / 4);
         QVERIFY(readWhenFirstShown >= fill.screenful());
         QVERIFY(shownWhileReading > readWhenFirstShown);
+        QVERIFY(busyWhenEventsRan);
+        QCOMPARE(beforeEvents, 1);
         QVector<int> order;
         for (int i = 0; i < rows; ++i)
             order << (i * 7) % rows; // 7 and 3000 share no factor: every row once

@@ -256,6 +256,10 @@ private Q_SLOTS:
         QCOMPARE(brands, (QStringList { "Alpha", "Alpha", "Alpha", "Zeta" }));
         QCOMPARE(list->topLevelItem(0)->text(5), QStringLiteral("Cap"));
         QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("0"));
+        // A search this quick leaves the screen as it was: nothing disabled, Search not Stop.
+        QCOMPARE(w<QPushButton>("bbnSearch")->text(), QStringLiteral("&Search"));
+        for (const char* name : { "edtStockID", "cbxCategory", "cbxBrand", "lvwResult", "bbnClose" })
+            QVERIFY2(w<QWidget>(name)->isEnabled(), name);
 
         // An item out of stock offers the request list and adds nothing.
         m_messages->answers << zo::mrNo;
