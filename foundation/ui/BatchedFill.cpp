@@ -30,6 +30,15 @@ BatchedListFill::BatchedListFill(QTreeWidget* list, MakeItem make, std::function
     , m_stopRequested(std::move(stopRequested))
     , m_screenful(screenfulOf(list))
 {
+    const QStringList pace = qEnvironmentVariable("ZENTORO_LIST_PACE").split(QLatin1Char(','));
+    if (pace.size() == 2) {
+        bool firstOk = false, intervalOk = false;
+        const int first = pace[0].trimmed().toInt(&firstOk), interval = pace[1].trimmed().toInt(&intervalOk);
+        if (firstOk && intervalOk && first >= 0 && interval >= 0) {
+            m_firstBatchWaitMs = first;
+            m_batchIntervalMs = interval;
+        }
+    }
     m_sinceStart.start();
     m_sinceBatch.start();
 }
@@ -72,8 +81,8 @@ bool BatchedListFill::rowRead()
     ++m_read;
     if (m_stopped)
         return false;
-    const bool due = m_shown == 0 ? m_read >= m_screenful && m_sinceStart.elapsed() >= kFirstBatchWaitMs
-                                  : m_sinceBatch.elapsed() >= kBatchIntervalMs;
+    const bool due = m_shown == 0 ? m_read >= m_screenful && m_sinceStart.elapsed() >= m_firstBatchWaitMs
+                                  : m_sinceBatch.elapsed() >= m_batchIntervalMs;
     return due ? showReadRows() : true;
 }
 
@@ -111,8 +120,8 @@ bool BatchedListFill::finish(const QVector<int>& order)
             batch.append(made(rows[i]));
             const bool last = i + 1 == rows.size();
             const bool firstScreenful
-                = m_shown == 0 && batch.size() >= m_screenful && m_sinceStart.elapsed() >= kFirstBatchWaitMs;
-            if (last || firstScreenful || m_sinceBatch.elapsed() >= kBatchIntervalMs)
+                = m_shown == 0 && batch.size() >= m_screenful && m_sinceStart.elapsed() >= m_firstBatchWaitMs;
+            if (last || firstScreenful || m_sinceBatch.elapsed() >= m_batchIntervalMs)
                 addBatch(batch, !last);
         }
         return true;

@@ -31,6 +31,9 @@ class BatchedListFill {
 public:
     static constexpr int kFirstBatchWaitMs = 30;
     static constexpr int kBatchIntervalMs = 100;
+    // The environment variable ZENTORO_LIST_PACE ("first,interval" in milliseconds) sets another
+    // pace for the fills of the process; the tests of the search windows use "0,0" (a batch for
+    // every row after the first screenful) to stop a search part way.
 
     // make builds the item of row i (0, 1, 2... in the order the rows were read).
     using MakeItem = std::function<QTreeWidgetItem*(int row)>;
@@ -72,6 +75,8 @@ private:
     std::function<void()> m_beforeEvents;
     QElapsedTimer m_sinceStart;
     QElapsedTimer m_sinceBatch;
+    int m_firstBatchWaitMs = kFirstBatchWaitMs;
+    int m_batchIntervalMs = kBatchIntervalMs;
     int m_screenful = 1;
     int m_read = 0;
     int m_shown = 0;

@@ -321,23 +321,22 @@ void PosLookupPanel::searchClicked()
 
 void PosLookupPanel::runSearch()
 {
+    // The wait cursor shows at once, without a turn of the event loop.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     m_searching = true;
     search();
     if (m_busyShown)
         showBusy(false);
+    QApplication::restoreOverrideCursor();
     m_searching = false;
     Q_EMIT searchRunning(false);
 }
 
-// The wait cursor, the animation, Stop and the other controls disabled: put on when the search
-// first lets events through (a search that ends before that leaves the screen as it was).
+// The animation, Stop and the other controls disabled: put on when the search first lets events
+// through (a search that ends before that could never show them).
 void PosLookupPanel::showBusy(bool on)
 {
     m_busyShown = on;
-    if (on)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
     startAnimation(on);
     setControlsEnabled(!on);
     bbnSearch->setText(on ? QStringLiteral("Stop") : QStringLiteral("&Search"));

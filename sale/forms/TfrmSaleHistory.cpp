@@ -198,20 +198,21 @@ void TfrmSaleHistory::loadDay(const QDate& day, int jumpSaleId)
     m_sales = ReadDaySales(m_db, day);
     lblTotalSale->setText(QString::number(m_sales.size()));
     refreshSummary();
+    // The day's sales join the list in one step.
     QTreeWidgetItem* jump = nullptr;
-    lvwList->setUpdatesEnabled(false);
+    QList<QTreeWidgetItem*> items;
+    items.reserve(m_sales.size());
     for (int i = 0; i < m_sales.size(); ++i) {
         const DaySale& s = m_sales[i];
-        auto* it = new QTreeWidgetItem(lvwList);
-        it->setText(0, s.time.toString(QStringLiteral("hh:mm:ss")));
-        it->setText(1, QString::number(s.id) + (s.lowMargin ? QStringLiteral(" *") : QString()));
+        auto* it = new QTreeWidgetItem(QStringList { s.time.toString(QStringLiteral("hh:mm:ss")),
+            QString::number(s.id) + (s.lowMargin ? QStringLiteral(" *") : QString()), s.userId,
+            s.customerName.isEmpty() ? QStringLiteral("Cash") : s.customerName });
         it->setData(1, Qt::UserRole, i);
-        it->setText(2, s.userId);
-        it->setText(3, s.customerName.isEmpty() ? QStringLiteral("Cash") : s.customerName);
         if (i == 0 || (jumpSaleId > 0 && s.id == jumpSaleId))
             jump = it;
+        items.append(it);
     }
-    lvwList->setUpdatesEnabled(true);
+    lvwList->addTopLevelItems(items);
     m_loading = false;
     if (jump) {
         lvwList->setCurrentItem(jump);

@@ -2,6 +2,7 @@
 
 #include "foundation/General.h"
 #include "foundation/binding/zoInHeader.h"
+#include "foundation/ui/BatchedFill.h"
 #include "foundation/ui/FormCommon.h"
 #include "sale/SaleModule.h"
 #include "sale/forms/ProductInfoLoader.h"
@@ -24,13 +25,13 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <numeric>
+
 using namespace zo;
 using namespace zo::sale;
 
 namespace {
-
-// Rows added between two turns of the event loop, so that Stop and the window respond.
-constexpr int kBatchRows = 25;
 
 // A result row, ordered by its list's sort column: numbers by value, texts case-insensitively.
 class SearchItem : public QTreeWidgetItem {
@@ -164,50 +165,79 @@ void TfrmSearch::bbnSearchClick()
     search();
 }
 
+// The hits are listed in batches (zo::ui::BatchedListFill): the first ones show at once, Stop
+// ends a long search, and the list ends in the order of its sort column.
 void TfrmSearch::search()
 {
+    ui::BusyCursor busy;
     m_searching = true;
-    bbnSearch->setText(QStringLiteral("Stop"));
-    Animate1->show();
-    enableControls(false);
     m_loader->stop();
     lvwSearchResult->clear();
-    ui::BusyCursor busy;
+    m_hits.clear();
+    ui::BatchedListFill fill(
+        lvwSearchResult, [this](int row) { return makeItem(row); },
+        [this] { return m_stopRequested || m_quitting; });
+    fill.setBeforeEvents([this] { showBusy(true); });
 
-    int n = 0;
     QString error;
     const bool ok = SearchProducts(
         *m_db, edtKeyword->text(), cbxSearchIn->currentIndex(),
         [&](const SearchHit& h) {
             if (m_stopRequested || m_quitting)
                 return false;
-            addHit(h);
-            if (++n % kBatchRows == 0)
-                QCoreApplication::processEvents();
-            return !m_stopRequested && !m_quitting;
+            m_hits.append({ hitTexts(h), h.productId });
+            return fill.rowRead();
         },
         &error);
     if (!ok)
         SoundMessageDlg(QStringLiteral("The search failed!\n%1").arg(error), MsgKind::Error, mbOK);
-    lvwSearchResult->sortItems(m_sortColumn, Qt::AscendingOrder);
+    if (fill.stopped() || m_stopRequested || m_quitting || !fill.finish(hitOrder()))
+        lvwSearchResult->sortItems(m_sortColumn, Qt::AscendingOrder); // the rows shown so far
 
     m_loader->start();
-    bbnSearch->setEnabled(true);
-    enableControls(true);
-    Animate1->hide();
-    bbnSearch->setText(QStringLiteral("&Search"));
+    if (m_busyShown)
+        showBusy(false);
     m_searching = false;
     if (m_quitting)
         close();
 }
 
-void TfrmSearch::addHit(const SearchHit& h)
+// The animation, Stop and the other controls disabled: put on when the search first lets events
+// through (a search that ends before that could never show them).
+void TfrmSearch::showBusy(bool on)
 {
-    auto* item = new SearchItem(lvwSearchResult,
-        { h.stockId, h.vendorPartId, QString::number(h.qty), h.unitMeasure, h.category, h.brand,
-            h.description, h.location, h.unitPrice.toText(), QString(), QString() });
-    item->setData(colVendor, Qt::UserRole, h.productId);
+    m_busyShown = on;
+    Animate1->setVisible(on);
+    enableControls(!on);
+    bbnSearch->setText(on ? QStringLiteral("Stop") : QStringLiteral("&Search"));
+    bbnSearch->setEnabled(true);
+}
+
+// A hit's texts in the list's columns; supplier and vehicles come from the info loader.
+QStringList TfrmSearch::hitTexts(const SearchHit& h)
+{
+    return { h.stockId, h.vendorPartId, QString::number(h.qty), h.unitMeasure, h.category, h.brand,
+        h.description, h.location, h.unitPrice.toText(), QString(), QString() };
+}
+
+QTreeWidgetItem* TfrmSearch::makeItem(int row) const
+{
+    auto* item = new SearchItem(m_hits[row].texts);
+    item->setData(colVendor, Qt::UserRole, m_hits[row].productId);
     item->setTextAlignment(colPrice, Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+// The hits in the order of the list's sort column (as a header click sorts them).
+QVector<int> TfrmSearch::hitOrder() const
+{
+    QVector<int> order(m_hits.size());
+    std::iota(order.begin(), order.end(), 0);
+    const int col = m_sortColumn;
+    std::stable_sort(order.begin(), order.end(), [this, col](int a, int b) {
+        return CompareSearchTexts(m_hits[a].texts.value(col), m_hits[b].texts.value(col)) < 0;
+    });
+    return order;
 }
 
 void TfrmSearch::enableControls(bool on)

@@ -6,6 +6,8 @@
 
 #include "sale/core/ProductSearch.h"
 
+#include <QStringList>
+#include <QVector>
 #include <QWidget>
 
 class QComboBox;
@@ -67,14 +69,25 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // A hit as listed: its column texts and its product.
+    struct ListedHit {
+        QStringList texts;
+        int productId = 0;
+    };
+
     void search();
-    void addHit(const zo::sale::SearchHit& h);
+    void showBusy(bool on);
+    static QStringList hitTexts(const zo::sale::SearchHit& h);
+    QTreeWidgetItem* makeItem(int row) const;
+    QVector<int> hitOrder() const;
     void enableControls(bool on);
     QTreeWidgetItem* selected() const;
 
     ZoConnection* m_db;
     zo::sale::ProductInfoLoader* m_loader = nullptr;
+    QVector<ListedHit> m_hits;
     bool m_searching = false;
+    bool m_busyShown = false;
     bool m_stopRequested = false;
     bool m_quitting = false;
     int m_sortColumn = colStockId;

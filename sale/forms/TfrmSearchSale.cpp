@@ -3,6 +3,7 @@
 #include "dataaccess/Connection.h"
 #include "foundation/General.h"
 #include "foundation/binding/zoInHeader.h"
+#include "foundation/ui/BatchedFill.h"
 #include "sale/core/SaleHistory.h"
 #include "sale/core/SaleItemSearch.h"
 
@@ -25,8 +26,6 @@ namespace {
 
 // Odd result rows are painted light khaki.
 const QColor kLightKhaki(0xDE, 0xD7, 0x9E);
-// Rows added between two looks at pending window messages.
-constexpr int kBatch = 50;
 enum Column {
     ColSaleId,
     ColTime,
@@ -153,49 +152,68 @@ void TfrmSearchSale::searchClicked()
         search();
 }
 
+// The hits are listed in batches (zo::ui::BatchedListFill) in the order they are read: the
+// first ones show at once and Stop ends a long search.
 void TfrmSearchSale::search()
 {
     m_stop = false;
     m_searching = true;
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    enableControls(false);
     lvwSearchResult->clear();
-    bbnSearch->setText(QStringLiteral("Stop"));
-    int added = 0;
-    const bool ok = SearchSaleItems(m_db, edtKeyword->text(), SearchKind(cbxSearchIn->currentIndex()),
-        [this, &added](const SaleItemHit& h) {
+    m_hits.clear();
+    zo::ui::BatchedListFill fill(
+        lvwSearchResult, [this](int row) { return makeItem(row); }, [this] { return m_stop; });
+    fill.setBeforeEvents([this] { showBusy(true); });
+    const bool ok = SearchSaleItems(
+        m_db, edtKeyword->text(), SearchKind(cbxSearchIn->currentIndex()), [&](const SaleItemHit& h) {
             if (m_stop)
                 return false;
-            auto* it = new ResultItem(lvwSearchResult);
-            it->setText(ColSaleId, QString::number(h.saleId));
-            it->setData(ColSaleId, Qt::UserRole, h.saleId);
-            it->setText(ColTime, h.time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
-            it->setText(ColStockId, ZO_IN(GetStockID, h.productId, h.categoryCode, h.brandCode));
-            it->setText(ColVendor, h.vendorPartId);
-            it->setText(ColCategory, h.category);
-            it->setText(ColBrand, h.brand);
-            it->setText(ColDescription, h.description);
-            it->setText(ColQty, QString::number(h.qty));
-            it->setText(ColPrice, h.priceSold.toText());
-            it->setTextAlignment(ColPrice, Qt::AlignRight | Qt::AlignVCenter);
-            it->setText(ColCustomer, h.customer);
-            if (added % 2)
-                for (int c2 = 0; c2 < 10; ++c2)
-                    it->setBackground(c2, kLightKhaki);
-            if (++added % kBatch == 0)
-                QApplication::processEvents();
-            return !m_stop;
+            m_hits.append(h);
+            return fill.rowRead();
         });
+    if (ok && !fill.stopped() && !m_stop)
+        fill.finish();
     m_searching = false;
-    bbnSearch->setEnabled(true);
-    enableControls(true);
+    if (m_busyShown)
+        showBusy(false);
     QApplication::restoreOverrideCursor();
-    bbnSearch->setText(QStringLiteral("&Search"));
     if (!ok)
         SoundMessageDlg(QStringLiteral("The search could not be completed!\n\n") + m_db.lastError(),
             MsgKind::Error, mbOK);
     else if (!m_stop)
         lblResult->setText(QStringLiteral("%1 items found").arg(lvwSearchResult->topLevelItemCount()));
+}
+
+// Stop and the other controls disabled: put on when the search first lets events through.
+void TfrmSearchSale::showBusy(bool on)
+{
+    m_busyShown = on;
+    enableControls(!on);
+    bbnSearch->setText(on ? QStringLiteral("Stop") : QStringLiteral("&Search"));
+    bbnSearch->setEnabled(true);
+}
+
+QTreeWidgetItem* TfrmSearchSale::makeItem(int row) const
+{
+    const SaleItemHit& h = m_hits[row];
+    QStringList texts(ColCustomer + 1);
+    texts[ColSaleId] = QString::number(h.saleId);
+    texts[ColTime] = h.time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    texts[ColStockId] = ZO_IN(GetStockID, h.productId, h.categoryCode, h.brandCode);
+    texts[ColVendor] = h.vendorPartId;
+    texts[ColCategory] = h.category;
+    texts[ColBrand] = h.brand;
+    texts[ColDescription] = h.description;
+    texts[ColQty] = QString::number(h.qty);
+    texts[ColPrice] = h.priceSold.toText();
+    texts[ColCustomer] = h.customer;
+    auto* it = new ResultItem(texts);
+    it->setData(ColSaleId, Qt::UserRole, h.saleId);
+    it->setTextAlignment(ColPrice, Qt::AlignRight | Qt::AlignVCenter);
+    if (row % 2)
+        for (int c = 0; c <= ColCustomer; ++c)
+            it->setBackground(c, kLightKhaki);
+    return it;
 }
 
 void TfrmSearchSale::enableControls(bool enabled)

@@ -2,14 +2,18 @@
 // The sale item search: past sale lines by keyword; Show hands the chosen line's sale back to
 // the Sale History window. Results fill in batches and the search can be stopped.
 
+#include "sale/core/SaleItemSearch.h"
+
 #include <QDate>
 #include <QDialog>
+#include <QVector>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 class ZoConnection;
 
 class TfrmSearchSale : public QDialog {
@@ -39,11 +43,15 @@ private:
     void newSearch();
     void show_();
     void enableControls(bool enabled);
+    void showBusy(bool on);
+    QTreeWidgetItem* makeItem(int row) const;
     void closeEvent(QCloseEvent* e) override;
     void reject() override;
 
     ZoConnection& m_db;
+    QVector<zo::sale::SaleItemHit> m_hits;
     bool m_searching = false;
+    bool m_busyShown = false;
     bool m_stop = false;
     int m_selectedSaleId = 0;
     QDate m_selectedSaleDate;

@@ -249,19 +249,28 @@ private Q_SLOTS:
         auto* result = s->findChild<QLabel*>("lblResult");
         s->findChild<QLineEdit*>("edtKeyword")->setText("bulk");
         s->findChild<QComboBox*>("cbxSearchIn")->setCurrentIndex(5); // Description
-        // Stop is pressed once ten rows are listed.
+        // A brisk pace (a batch for every row after the first screenful, events between them);
+        // Stop is pressed in the first turn of the event loop after the first batch.
+        qputenv("ZENTORO_LIST_PACE", "0,0");
         auto* list = s->findChild<QTreeWidget*>("lvwSearchResult");
         QString captionWhileRunning;
-        const auto stopAtTen = connect(list->model(), &QAbstractItemModel::rowsInserted, this, [&] {
-            if (list->topLevelItemCount() == 10) {
+        int shownAtStop = -1;
+        const auto stopAfterFirstBatch = connect(list->model(), &QAbstractItemModel::rowsInserted, this, [&] {
+            if (shownAtStop >= 0)
+                return;
+            shownAtStop = 0;
+            QTimer::singleShot(0, search, [&] {
                 captionWhileRunning = search->text();
+                shownAtStop = list->topLevelItemCount();
                 search->click();
-            }
+            });
         });
         search->click();
-        disconnect(stopAtTen);
+        disconnect(stopAfterFirstBatch);
+        qunsetenv("ZENTORO_LIST_PACE");
         QCOMPARE(captionWhileRunning, QStringLiteral("Stop"));
-        QCOMPARE(list->topLevelItemCount(), 10);
+        QVERIFY(shownAtStop > 0 && shownAtStop < 60);
+        QCOMPARE(list->topLevelItemCount(), shownAtStop);
         QCOMPARE(result->text(), QStringLiteral("%1 items found.").arg(list->topLevelItemCount()));
         QCOMPARE(search->text(), QStringLiteral("&Search"));
         QVERIFY(search->isEnabled());
