@@ -70,6 +70,17 @@ class TestSaleLookup : public QObject {
         return k;
     }
 
+    // The rows the fast search statement finds, in the order read.
+    bool fastSearch(const LookupCriteria& k, QList<ResultRow>* rows)
+    {
+        rows->clear();
+        return RunSearch(
+            db(), BuildSearchStatement(k, ConditionForm::Fast, db()), [rows](const ResultRow& r) {
+                rows->append(r);
+                return true;
+            });
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -233,20 +244,13 @@ private Q_SLOTS:
         LookupCriteria k;
         k.vendorPartId = QStringLiteral("V7");
         QList<ResultRow> rows;
-        QVERIFY(RunSearch(db(), BuildSearchStatement(k, ConditionForm::Fast, db()), [&](const ResultRow& r) {
-            rows << r;
-            return true;
-        }));
+        QVERIFY(fastSearch(k, &rows));
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0].stockId, ZO_IN(GetStockID, p[7], "FI", "AL"));
         QCOMPARE(rows[0].unitPrice.toText(), QStringLiteral("100.00"));
         QCOMPARE(rows[0].qty, 0);
         k.vendorPartId = QStringLiteral("V2");
-        rows.clear();
-        QVERIFY(RunSearch(db(), BuildSearchStatement(k, ConditionForm::Fast, db()), [&](const ResultRow& r) {
-            rows << r;
-            return true;
-        }));
+        QVERIFY(fastSearch(k, &rows));
         QCOMPARE(rows.value(0).qty, 3);
     }
 
@@ -273,10 +277,7 @@ private Q_SLOTS:
         LookupCriteria k;
         k.vendorPartId = QStringLiteral("O'NEIL-7");
         QList<ResultRow> rows;
-        QVERIFY(RunSearch(db(), BuildSearchStatement(k, ConditionForm::Fast, db()), [&](const ResultRow& r) {
-            rows << r;
-            return true;
-        }));
+        QVERIFY(fastSearch(k, &rows));
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0].userRemark, listed);
     }
