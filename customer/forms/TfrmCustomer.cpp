@@ -282,11 +282,8 @@ void TfrmCustomer::lbExploreListClick()
         if (!askToSavePending()) {
             // The save was refused: the edits stay on screen with the customer they belong to.
             QSignalBlocker block(lbExploreList);
-            lbExploreList->setCurrentRow(-1);
-            for (int i = 0; i < lbExploreList->count(); ++i)
-                if (!m_newCustomerMode
-                    && lbExploreList->item(i)->data(Qt::UserRole).toInt() == m_currentCustomerId)
-                    lbExploreList->setCurrentRow(i);
+            lbExploreList->setCurrentRow(
+                m_newCustomerMode ? -1 : ui::ListRowOf(lbExploreList, m_currentCustomerId));
             EnableControls(true);
             return;
         }
@@ -294,11 +291,10 @@ void TfrmCustomer::lbExploreListClick()
         m_newCustomerMode = false;
         bbDelete->setEnabled(true);
         // A save of a new customer refreshed the list: find the clicked customer again.
-        for (int i = 0; i < lbExploreList->count(); ++i)
-            if (lbExploreList->item(i)->data(Qt::UserRole).toInt() == clickedId) {
-                QSignalBlocker block(lbExploreList);
-                lbExploreList->setCurrentRow(i);
-            }
+        if (const int clickedRow = ui::ListRowOf(lbExploreList, clickedId); clickedRow >= 0) {
+            QSignalBlocker block(lbExploreList);
+            lbExploreList->setCurrentRow(clickedRow);
+        }
         if (const auto r = ReadCustomer(m_db, clickedId)) {
             m_currentCustomerId = clickedId;
             showRecord(*r);
@@ -388,9 +384,9 @@ bool TfrmCustomer::bbUpdateClick()
                 MsgKind::Information, mbOK);
             m_customerModified = false;
             bbUpdate->setEnabled(false);
-            for (int i = 0; i < lbExploreList->count(); ++i)
-                if (lbExploreList->item(i)->data(Qt::UserRole).toInt() == m_currentCustomerId)
-                    lbExploreList->item(i)->setText(r.companyName);
+            if (QListWidgetItem* item
+                = lbExploreList->item(ui::ListRowOf(lbExploreList, m_currentCustomerId)))
+                item->setText(r.companyName);
             saved = true;
         }
     }

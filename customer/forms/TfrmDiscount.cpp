@@ -2,6 +2,7 @@
 
 #include "customer/CustomerModule.h"
 #include "customer/core/AccountDiscount.h"
+#include "customer/forms/FigureRows.h"
 #include "finance/core/CustomerLedger.h"
 #include "foundation/General.h"
 #include "foundation/binding/zoScHeader.h"
@@ -23,14 +24,6 @@ using namespace zo;
 using namespace zo::cust;
 
 namespace {
-
-// A sunken panel showing a figure or a name.
-QLabel* panel(QWidget* parent, const char* name, Qt::Alignment align)
-{
-    QLabel* p = ui::SunkenPanel(parent, name, align);
-    p->setMinimumHeight(24);
-    return p;
-}
 
 // A refusal before anything was written keeps the dialog open with the user's work.
 bool keepsTheDialogOpen(DiscountStatus s)
@@ -62,38 +55,26 @@ TfrmDiscount::TfrmDiscount(QWidget* owner, ZoConnection& c, int customerId, cons
 
     auto* root = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    int row = 0;
-    auto addRow = [&](const QString& caption, QWidget* w) {
-        auto* l = new QLabel(caption, this);
-        l->setBuddy(w);
-        grid->addWidget(l, row, 0);
-        grid->addWidget(w, row, 1);
-        ++row;
-    };
-    pnlCustomer = panel(this, "pnlCustomer", Qt::AlignLeft);
+    FigureRows rows(grid, this);
+    pnlCustomer = FigurePanel(this, "pnlCustomer", Qt::AlignLeft);
     pnlCustomer->setText(customerName);
     ui::MakeBold(pnlCustomer);
-    addRow(QStringLiteral("Customer:"), pnlCustomer);
-    pnlGrandTotal = panel(this, "pnlGrandTotal", Qt::AlignRight);
+    rows.add(QStringLiteral("Customer:"), pnlCustomer);
+    pnlGrandTotal = FigurePanel(this, "pnlGrandTotal", Qt::AlignRight);
     pnlGrandTotal->setText(outstandingText);
-    addRow(QStringLiteral("Total Outstanding:"), pnlGrandTotal);
-    edtDiscount = new QLineEdit(QStringLiteral("0.00"), this);
-    edtDiscount->setObjectName(QStringLiteral("edtDiscount"));
-    edtDiscount->setAlignment(Qt::AlignRight);
-    edtDiscount->setMaxLength(16);
-    ui::InstallKeyFilter(edtDiscount, ui::KeyFilterMode::DigitsOnePoint);
-    ui::SelectAllOnEntry(edtDiscount);
-    addRow(QStringLiteral("Discount &Given:"), edtDiscount);
-    pnlBalance = panel(this, "pnlBalance", Qt::AlignRight);
+    rows.add(QStringLiteral("Total Outstanding:"), pnlGrandTotal);
+    edtDiscount = AmountEdit(this, "edtDiscount");
+    rows.add(QStringLiteral("Discount &Given:"), edtDiscount);
+    pnlBalance = FigurePanel(this, "pnlBalance", Qt::AlignRight);
     pnlBalance->setText(QStringLiteral("0.00"));
     ui::MakeBold(pnlBalance);
-    addRow(QStringLiteral("Balance:"), pnlBalance);
+    rows.add(QStringLiteral("Balance:"), pnlBalance);
     edtRemark = new QLineEdit(QStringLiteral("Discount"), this);
     edtRemark->setObjectName(QStringLiteral("edtRemark"));
     edtRemark->setMaxLength(255);
-    addRow(QStringLiteral("Re&mark:"), edtRemark);
+    rows.add(QStringLiteral("Re&mark:"), edtRemark);
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(row, 1);
+    grid->setRowStretch(rows.rows(), 1);
     root->addLayout(grid, 1);
 
     auto* buttons = new QHBoxLayout;

@@ -1,6 +1,7 @@
 #include "customer/forms/TfrmReceivePayment.h"
 
 #include "customer/CustomerModule.h"
+#include "customer/forms/FigureRows.h"
 #include "dataaccess/Connection.h"
 #include "finance/core/CustomerLedger.h"
 #include "foundation/General.h"
@@ -29,14 +30,6 @@ using namespace zo::cust;
 namespace {
 
 enum ChequeColumn { ColBank, ColChequeNo, ColDate, ColAmount };
-
-// A sunken panel showing a figure or a name.
-QLabel* panel(QWidget* parent, const char* name, Qt::Alignment align)
-{
-    QLabel* p = ui::SunkenPanel(parent, name, align);
-    p->setMinimumHeight(24);
-    return p;
-}
 
 bool closesTheDialog(PaymentStatus s)
 {
@@ -71,39 +64,27 @@ TfrmReceivePayment::TfrmReceivePayment(
     root->addLayout(top, 1);
 
     auto* figures = new QGridLayout;
-    int row = 0;
-    auto addRow = [&](const QString& caption, QWidget* w) {
-        auto* l = new QLabel(caption, this);
-        l->setBuddy(w);
-        figures->addWidget(l, row, 0);
-        figures->addWidget(w, row, 1);
-        ++row;
-    };
-    pnlCustomer = panel(this, "pnlCustomer", Qt::AlignLeft);
+    FigureRows rows(figures, this);
+    pnlCustomer = FigurePanel(this, "pnlCustomer", Qt::AlignLeft);
     pnlCustomer->setText(customerName);
     ui::MakeBold(pnlCustomer);
-    addRow(QStringLiteral("Customer:"), pnlCustomer);
-    pnlGrandTotal = panel(this, "pnlGrandTotal", Qt::AlignRight);
-    addRow(QStringLiteral("Total Outstanding:"), pnlGrandTotal);
-    edtReceived = new QLineEdit(QStringLiteral("0.00"), this);
-    edtReceived->setObjectName(QStringLiteral("edtReceived"));
-    edtReceived->setAlignment(Qt::AlignRight);
-    edtReceived->setMaxLength(16);
-    ui::InstallKeyFilter(edtReceived, ui::KeyFilterMode::DigitsOnePoint);
-    ui::SelectAllOnEntry(edtReceived);
-    addRow(QStringLiteral("Cash &Received:"), edtReceived);
-    pnlChequeReceived = panel(this, "pnlChequeReceived", Qt::AlignRight);
-    addRow(QStringLiteral("Cheque Received:"), pnlChequeReceived);
-    pnlTotal = panel(this, "pnlTotal", Qt::AlignRight);
+    rows.add(QStringLiteral("Customer:"), pnlCustomer);
+    pnlGrandTotal = FigurePanel(this, "pnlGrandTotal", Qt::AlignRight);
+    rows.add(QStringLiteral("Total Outstanding:"), pnlGrandTotal);
+    edtReceived = AmountEdit(this, "edtReceived");
+    rows.add(QStringLiteral("Cash &Received:"), edtReceived);
+    pnlChequeReceived = FigurePanel(this, "pnlChequeReceived", Qt::AlignRight);
+    rows.add(QStringLiteral("Cheque Received:"), pnlChequeReceived);
+    pnlTotal = FigurePanel(this, "pnlTotal", Qt::AlignRight);
     ui::MakeBold(pnlTotal);
-    addRow(QStringLiteral("Total Received:"), pnlTotal);
-    pnlBalance = panel(this, "pnlBalance", Qt::AlignRight);
-    addRow(QStringLiteral("Balance:"), pnlBalance);
+    rows.add(QStringLiteral("Total Received:"), pnlTotal);
+    pnlBalance = FigurePanel(this, "pnlBalance", Qt::AlignRight);
+    rows.add(QStringLiteral("Balance:"), pnlBalance);
     edtRemark = new QLineEdit(this);
     edtRemark->setObjectName(QStringLiteral("edtRemark"));
     edtRemark->setMaxLength(255);
-    addRow(QStringLiteral("Re&mark:"), edtRemark);
-    figures->setRowStretch(row, 1);
+    rows.add(QStringLiteral("Re&mark:"), edtRemark);
+    figures->setRowStretch(rows.rows(), 1);
     figures->setColumnStretch(1, 1);
     top->addLayout(figures, 4);
 

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -261,6 +262,14 @@ QString HashDot00(const QString& decimal)
     else if (t.startsWith("-0."))
         t.remove(1, 1);
     return t;
+}
+
+int ListRowOf(const QListWidget* list, int id)
+{
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->data(Qt::UserRole).toInt() == id)
+            return i;
+    return -1;
 }
 
 QLabel* SunkenPanel(QWidget* parent, const char* objectName, Qt::Alignment align, const QString& text)

@@ -18,6 +18,7 @@ class QBoxLayout;
 class QComboBox;
 class QHeaderView;
 class QLineEdit;
+class QListWidget;
 class QPlainTextEdit;
 class QWidget;
 class ZoConnection;
@@ -74,6 +75,9 @@ template <typename W> W* Named(W* w, const char* objectName)
     w->setObjectName(QString::fromLatin1(objectName));
     return w;
 }
+
+// The row of the list's item that carries id as its Qt::UserRole data; -1 when none does.
+int ListRowOf(const QListWidget* list, int id);
 
 // Entering or clicking the edit selects all of its text, so a figure typed replaces it.
 void SelectAllOnEntry(QLineEdit* edit);

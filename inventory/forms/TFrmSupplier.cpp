@@ -265,10 +265,7 @@ void TFrmSupplier::listClicked()
             if (!askToSavePending(QStringLiteral("supplier"))) {
                 // The save was refused: the edits stay on screen with the supplier they belong to.
                 QSignalBlocker block(lbExploreList);
-                lbExploreList->setCurrentRow(-1);
-                for (int i = 0; i < lbExploreList->count(); ++i)
-                    if (!m_new && lbExploreList->item(i)->data(Qt::UserRole).toInt() == m_supplierId)
-                        lbExploreList->setCurrentRow(i);
+                lbExploreList->setCurrentRow(m_new ? -1 : ListRowOf(lbExploreList, m_supplierId));
                 enableControls(true);
                 return;
             }
@@ -276,11 +273,10 @@ void TFrmSupplier::listClicked()
             m_new = false;
             bbDelete->setEnabled(true);
             // A save of a new supplier refreshed the list: find the clicked supplier again.
-            for (int i = 0; i < lbExploreList->count(); ++i)
-                if (lbExploreList->item(i)->data(Qt::UserRole).toInt() == clickedId) {
-                    QSignalBlocker block(lbExploreList);
-                    lbExploreList->setCurrentRow(i);
-                }
+            if (const int clickedRow = ListRowOf(lbExploreList, clickedId); clickedRow >= 0) {
+                QSignalBlocker block(lbExploreList);
+                lbExploreList->setCurrentRow(clickedRow);
+            }
             if (const auto s = LoadSupplier(m_db, clickedId)) {
                 m_supplierId = clickedId;
                 showRecord(*s);
