@@ -3,8 +3,10 @@
 #include "foundation/ui/FormCommon.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace zo::cust {
 
@@ -23,6 +25,19 @@ QLineEdit* AmountEdit(QWidget* parent, const char* objectName)
     ui::InstallKeyFilter(e, ui::KeyFilterMode::DigitsOnePoint);
     ui::SelectAllOnEntry(e);
     return e;
+}
+
+DoneCancel AddDoneCancel(QBoxLayout* root, QWidget* parent)
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    DoneCancel b { ui::AddButton(buttons, parent, QStringLiteral("&Done"), "bbnDone"),
+        ui::AddButton(buttons, parent, QStringLiteral("&Cancel"), "bbnCancel") };
+    b.done->setDefault(true);
+    b.done->setEnabled(false);
+    b.cancel->setAutoDefault(false);
+    root->addLayout(buttons);
+    return b;
 }
 
 FigureRows::FigureRows(QGridLayout* grid, QWidget* parent)

@@ -4,9 +4,11 @@
 
 #include <Qt>
 
+class QBoxLayout;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QString;
 class QWidget;
 
@@ -18,6 +20,14 @@ QLabel* FigurePanel(QWidget* parent, const char* objectName, Qt::Alignment align
 // The edit an amount is typed into: "0.00" at first, right-aligned, at most 16 characters of
 // digits and one point, its text selected on entry so that a figure typed replaces it.
 QLineEdit* AmountEdit(QWidget* parent, const char* objectName);
+
+// The dialog's Done (the default button, off until there is something to save) and Cancel, at
+// the right of a row added to root.
+struct DoneCancel {
+    QPushButton* done;
+    QPushButton* cancel;
+};
+DoneCancel AddDoneCancel(QBoxLayout* root, QWidget* parent);
 
 // Caption-and-control rows of a grid, added top-down; each caption is its control's buddy.
 class FigureRows {

@@ -120,17 +120,11 @@ TfrmCustomer::TfrmCustomer(QWidget* parent)
     ++row;
 
     auto* buttons = new QHBoxLayout;
-    auto button = [&](const QString& text, const char* name) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        buttons->addWidget(b);
-        return b;
-    };
-    bbNewUser = button(QStringLiteral("&New"), "bbNewUser");
-    bbDelete = button(QStringLiteral("&Delete"), "bbDelete");
-    bbUpdate = button(QStringLiteral("&Update"), "bbUpdate");
+    bbNewUser = ui::AddButton(buttons, this, QStringLiteral("&New"), "bbNewUser");
+    bbDelete = ui::AddButton(buttons, this, QStringLiteral("&Delete"), "bbDelete");
+    bbUpdate = ui::AddButton(buttons, this, QStringLiteral("&Update"), "bbUpdate");
     buttons->addStretch();
-    bbClose = button(QStringLiteral("&Close"), "bbClose");
+    bbClose = ui::AddButton(buttons, this, QStringLiteral("&Close"), "bbClose");
     bbDelete->setEnabled(false);
     bbUpdate->setEnabled(false);
     form->addLayout(buttons, row, 0, 1, 4);

@@ -77,18 +77,9 @@ TfrmDiscount::TfrmDiscount(QWidget* owner, ZoConnection& c, int customerId, cons
     grid->setRowStretch(rows.rows(), 1);
     root->addLayout(grid, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    bbnDone = new QPushButton(QStringLiteral("&Done"), this);
-    bbnDone->setObjectName(QStringLiteral("bbnDone"));
-    bbnDone->setDefault(true);
-    bbnDone->setEnabled(false);
-    bbnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    bbnCancel->setObjectName(QStringLiteral("bbnCancel"));
-    bbnCancel->setAutoDefault(false);
-    buttons->addWidget(bbnDone);
-    buttons->addWidget(bbnCancel);
-    root->addLayout(buttons);
+    const DoneCancel doneCancel = AddDoneCancel(root, this);
+    bbnDone = doneCancel.done;
+    bbnCancel = doneCancel.cancel;
 
     connect(edtDiscount, &QLineEdit::textChanged, this, [this] {
         if (edtDiscount->text().isEmpty()) {

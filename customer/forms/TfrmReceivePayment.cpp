@@ -146,18 +146,9 @@ TfrmReceivePayment::TfrmReceivePayment(
     chequeGrid->setColumnStretch(3, 1);
     top->addWidget(group, 5);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    bbnDone = new QPushButton(QStringLiteral("&Done"), this);
-    bbnDone->setObjectName(QStringLiteral("bbnDone"));
-    bbnDone->setDefault(true);
-    bbnDone->setEnabled(false);
-    bbnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    bbnCancel->setObjectName(QStringLiteral("bbnCancel"));
-    bbnCancel->setAutoDefault(false);
-    buttons->addWidget(bbnDone);
-    buttons->addWidget(bbnCancel);
-    root->addLayout(buttons);
+    const DoneCancel doneCancel = AddDoneCancel(root, this);
+    bbnDone = doneCancel.done;
+    bbnCancel = doneCancel.cancel;
 
     connect(edtReceived, &QLineEdit::textChanged, this, &TfrmReceivePayment::edtReceivedChange);
     connect(btnAdd, &QPushButton::clicked, this, &TfrmReceivePayment::btnAddClick);

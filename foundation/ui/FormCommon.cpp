@@ -7,6 +7,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QEvent>
 #include <QGuiApplication>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -262,6 +264,13 @@ QString HashDot00(const QString& decimal)
     else if (t.startsWith("-0."))
         t.remove(1, 1);
     return t;
+}
+
+QPushButton* AddButton(QBoxLayout* row, QWidget* parent, const QString& text, const char* objectName)
+{
+    auto* b = Named(new QPushButton(text, parent), objectName);
+    row->addWidget(b);
+    return b;
 }
 
 int ListRowOf(const QListWidget* list, int id)

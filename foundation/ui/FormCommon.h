@@ -19,6 +19,7 @@ class QComboBox;
 class QHeaderView;
 class QLineEdit;
 class QListWidget;
+class QPushButton;
 class QPlainTextEdit;
 class QWidget;
 class ZoConnection;
@@ -75,6 +76,9 @@ template <typename W> W* Named(W* w, const char* objectName)
     w->setObjectName(QString::fromLatin1(objectName));
     return w;
 }
+
+// A new push button named objectName, added to the end of row.
+QPushButton* AddButton(QBoxLayout* row, QWidget* parent, const QString& text, const char* objectName);
 
 // The row of the list's item that carries id as its Qt::UserRole data; -1 when none does.
 int ListRowOf(const QListWidget* list, int id);

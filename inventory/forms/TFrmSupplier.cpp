@@ -101,18 +101,12 @@ TFrmSupplier::TFrmSupplier(ZoConnection& db, QWidget* parent)
     ++row;
 
     auto* buttons = new QHBoxLayout;
-    auto button = [&](const QString& text, const char* name) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        buttons->addWidget(b);
-        return b;
-    };
-    bbNewUser = button(QStringLiteral("&New"), "bbNewUser");
-    bbDelete = button(QStringLiteral("&Delete"), "bbDelete");
-    bbUpdate = button(QStringLiteral("&Update"), "bbUpdate");
+    bbNewUser = AddButton(buttons, this, QStringLiteral("&New"), "bbNewUser");
+    bbDelete = AddButton(buttons, this, QStringLiteral("&Delete"), "bbDelete");
+    bbUpdate = AddButton(buttons, this, QStringLiteral("&Update"), "bbUpdate");
     buttons->addStretch();
-    bbHelp = button(QStringLiteral("&Help"), "bbHelp");
-    bbClose = button(QStringLiteral("&Close"), "bbClose");
+    bbHelp = AddButton(buttons, this, QStringLiteral("&Help"), "bbHelp");
+    bbClose = AddButton(buttons, this, QStringLiteral("&Close"), "bbClose");
     bbDelete->setEnabled(false);
     bbUpdate->setEnabled(false);
     form->addLayout(buttons, row, 0, 1, 4);

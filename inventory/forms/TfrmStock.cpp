@@ -230,20 +230,14 @@ TfrmStock::TfrmStock(ZoConnection& db, QWidget* parent)
     pgcStock->addTab(tshRemove, QStringLiteral("Remove Stock"));
 
     auto* buttons = new QHBoxLayout;
-    auto button = [&](const QString& text, const char* name) {
-        auto* b = new QPushButton(text, panel);
-        b->setObjectName(QString::fromLatin1(name));
-        buttons->addWidget(b);
-        return b;
-    };
-    btnStockHistory = button(QStringLiteral("&Stock History"), "btnStockHistory");
+    btnStockHistory = AddButton(buttons, panel, QStringLiteral("&Stock History"), "btnStockHistory");
     btnStockHistory->setEnabled(false);
-    btnPrintTag = button(QStringLiteral("&Print Tag"), "btnPrintTag");
+    btnPrintTag = AddButton(buttons, panel, QStringLiteral("&Print Tag"), "btnPrintTag");
     btnPrintTag->setEnabled(false);
-    btnUpdateBalance = button(QStringLiteral("Update Balance"), "btnUpdateBalance");
+    btnUpdateBalance = AddButton(buttons, panel, QStringLiteral("Update Balance"), "btnUpdateBalance");
     btnUpdateBalance->setVisible(false);
     buttons->addStretch();
-    btnClose = button(QStringLiteral("&Close"), "btnClose");
+    btnClose = AddButton(buttons, panel, QStringLiteral("&Close"), "btnClose");
     right->addLayout(buttons);
 
     InstallKeyFilter(edtQtyAdd, KeyFilterMode::DigitsAndPoints);
