@@ -20,14 +20,6 @@ using namespace custtest;
 
 namespace {
 
-QWidget* openWindow(const char* objectName)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->objectName() == QLatin1String(objectName))
-            return w;
-    return nullptr;
-}
-
 template <typename T> T* child(QWidget* w, const char* name)
 {
     return w ? w->findChild<T*>(QLatin1String(name)) : nullptr;
@@ -69,7 +61,7 @@ private Q_SLOTS:
     void paymentOverviewDiscountAndCancel()
     {
         ZO_CM(ShowPayment, qApp);
-        QWidget* w = openWindow("frmCustPayment");
+        QWidget* w = zo::test::VisibleWindows("frmCustPayment").value(0);
         QVERIFY(w);
         ZO_CM(ShowPayment, qApp);
         QCOMPARE(w->pos(), QPoint(1, 88));
@@ -132,7 +124,7 @@ private Q_SLOTS:
     void historyOfAMonth()
     {
         ZO_CM(ShowCusHistory, qApp);
-        QWidget* w = openWindow("frmCustomerHistory");
+        QWidget* w = zo::test::VisibleWindows("frmCustomerHistory").value(0);
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QString("History"));
         auto* show = child<QPushButton>(w, "btnShow");

@@ -19,25 +19,14 @@
 
 using namespace custtest;
 
-namespace {
-
-QList<QWidget*> openWindows(const char* objectName)
-{
-    QList<QWidget*> out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->objectName() == QLatin1String(objectName))
-            out << w;
-    return out;
-}
-
-} // namespace
+namespace { } // namespace
 
 class TestCustomerWindow : public QObject {
     Q_OBJECT
     std::unique_ptr<zo::test::MessageRecorder> messages;
     std::unique_ptr<zo::test::DatabaseFixture> fx;
 
-    QWidget* window() { return openWindows("frmCustomer").value(0); }
+    QWidget* window() { return zo::test::VisibleWindows("frmCustomer").value(0); }
     template <typename T> T* w(const char* name) { return window()->findChild<T*>(QLatin1String(name)); }
     void type(const char* edit, const QString& text)
     {
@@ -90,7 +79,7 @@ private Q_SLOTS:
         ZO_CM(ShowCustomer, qApp);
         QVERIFY(window());
         ZO_CM(ShowCustomer, qApp);
-        QCOMPARE(openWindows("frmCustomer").size(), 1);
+        QCOMPARE(zo::test::VisibleWindows("frmCustomer").size(), 1);
         QCOMPARE(messages->texts(), QStringList());
         QCOMPARE(window()->windowTitle(), QString("Customer"));
         QCOMPARE(window()->pos(), QPoint(1, 88));

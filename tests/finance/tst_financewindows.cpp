@@ -24,31 +24,6 @@ using namespace zo;
 
 namespace {
 
-QWidget* openWindow(const QString& name)
-{
-    QWidget* found = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name && w->isVisible())
-            found = w;
-    return found;
-}
-
-int windowCount(const QString& name)
-{
-    int n = 0;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name && w->isVisible())
-            ++n;
-    return n;
-}
-
-void closeWindow(QWidget* w)
-{
-    if (w)
-        w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 template <typename T = QWidget> T* child(QWidget* w, const char* name)
 {
     T* c = w ? w->findChild<T*>(QLatin1String(name)) : nullptr;
@@ -121,13 +96,13 @@ private Q_SLOTS:
                 else
                     ZO_FN(ShowStatement, qApp);
             }
-            QCOMPARE(windowCount(name), 1);
-            QWidget* w = openWindow(name);
+            QCOMPARE(int(zo::test::VisibleWindows(name).size()), 1);
+            QWidget* w = zo::test::VisibleWindows(name).value(0);
             QCOMPARE(w->pos(), QPoint(1, 88));
             QVERIFY(QTest::qWaitForWindowActive(w));
             QCOMPARE(QApplication::focusWidget(), child(w, "cbxCustomer"));
-            closeWindow(w);
-            QCOMPARE(windowCount(name), 0);
+            zo::test::CloseWindow(w);
+            QCOMPARE(int(zo::test::VisibleWindows(name).size()), 0);
         }
         QVERIFY(messages->messages.isEmpty());
     }
@@ -141,13 +116,13 @@ private Q_SLOTS:
         QCOMPARE(c->execute("UPDATE FEATURE SET USER_LEVEL_IDS = '' WHERE FEATURE_CODE = 'INVOICE'"), 1);
         ZO_FN(ShowInvoice, qApp);
         c->execute("UPDATE FEATURE SET USER_LEVEL_IDS = ? WHERE FEATURE_CODE = 'INVOICE'", { levels });
-        QCOMPARE(windowCount("frmInvoice"), 0);
+        QCOMPARE(int(zo::test::VisibleWindows("frmInvoice").size()), 0);
         QCOMPARE(messages->texts(), QStringList { "You are not permitted to use this function." });
 
         test::LogOut();
         messages->clear();
         ZO_FN(ShowStatement, qApp);
-        QCOMPARE(windowCount("frmStatement"), 0);
+        QCOMPARE(int(zo::test::VisibleWindows("frmStatement").size()), 0);
         QCOMPARE(messages->texts(), QStringList { "Nobody is logged in. Please log in first." });
         QVERIFY(test::LogInAsAdmin());
     }
@@ -155,7 +130,7 @@ private Q_SLOTS:
     void invoiceWindow()
     {
         ZO_FN(ShowInvoice, qApp);
-        QWidget* w = openWindow("frmInvoice");
+        QWidget* w = zo::test::VisibleWindows("frmInvoice").value(0);
         QVERIFY(w);
         auto* date = child<QDateEdit>(w, "dtpCloseDate");
         QVERIFY(
@@ -201,7 +176,7 @@ private Q_SLOTS:
         date->setDate(QDate(2024, 2, 29));
         child<QAbstractButton>(w, "btnGenerate")->click();
         QCOMPARE(child<QLabel>(w, "lblLastNo")->text(), QStringLiteral("2"));
-        closeWindow(w);
+        zo::test::CloseWindow(w);
     }
 
     // February's statement of A after closing the months up to last month: its lines, the sales
@@ -210,7 +185,7 @@ private Q_SLOTS:
     void statementWindow()
     {
         ZO_FN(ShowStatement, qApp);
-        QWidget* w = openWindow("frmStatement");
+        QWidget* w = zo::test::VisibleWindows("frmStatement").value(0);
         QVERIFY(w);
         QVERIFY(!child(w, "btnShow")->isEnabled());
         QVERIFY(child(w, "btnRevert")->isVisibleTo(w));
@@ -230,7 +205,7 @@ private Q_SLOTS:
                       { L.customerA })
                      .toDate(),
             lastMonthEnd);
-        QCOMPARE(windowCount("frmCloseAccount"), 0);
+        QCOMPARE(int(zo::test::VisibleWindows("frmCloseAccount").size()), 0);
 
         auto* list = child<QTreeWidget>(w, "lvwHistory");
         const QString six = QStringLiteral("%1").arg(L.receiptCheques, 6, 10, QLatin1Char('0'));
@@ -284,7 +259,7 @@ private Q_SLOTS:
                  { L.customerA, lastMonthEnd })
                 .toInt(),
             0);
-        closeWindow(w);
+        zo::test::CloseWindow(w);
     }
 
     // The closing export for nobody opens and closes its window and writes nothing.
@@ -293,7 +268,7 @@ private Q_SLOTS:
         const int before = c->queryValue("SELECT COUNT(*) FROM INVOICE").toInt();
         ZO_FN(CloseAccountStatement, -1);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCOMPARE(windowCount("frmCloseAccount"), 0);
+        QCOMPARE(int(zo::test::VisibleWindows("frmCloseAccount").size()), 0);
         QCOMPARE(c->queryValue("SELECT COUNT(*) FROM INVOICE").toInt(), before);
         QVERIFY(messages->messages.isEmpty());
     }

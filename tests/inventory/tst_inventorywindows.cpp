@@ -29,30 +29,6 @@ using namespace zo::test;
 
 namespace {
 
-QWidget* openWindow(const QString& name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name && w->isVisible())
-            return w;
-    return nullptr;
-}
-
-int windowCount(const QString& name)
-{
-    int n = 0;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name && w->isVisible())
-            ++n;
-    return n;
-}
-
-void closeWindow(QWidget* w)
-{
-    if (w)
-        w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 template <typename T = QWidget> T* child(QWidget* w, const QString& name)
 {
     T* c = w ? w->findChild<T*>(name) : nullptr;
@@ -116,8 +92,8 @@ private Q_SLOTS:
     {
         ZO_IN(ShowMaster, qApp);
         ZO_IN(ShowMaster, qApp);
-        QCOMPARE(windowCount("frmMaster"), 1);
-        QWidget* w = openWindow("frmMaster");
+        QCOMPARE(int(zo::test::VisibleWindows("frmMaster").size()), 1);
+        QWidget* w = zo::test::VisibleWindows("frmMaster").value(0);
         click(w, "btnNewCat");
         type(w, "dbeCatName", "Filters");
         type(w, "dbeCatCode", "FL");
@@ -183,14 +159,14 @@ private Q_SLOTS:
         type(w, "dbeBrandCode", "BO");
         click(w, "btnAddBrand");
         QCOMPARE(Count("SELECT COUNT(*) FROM BRAND WHERE CODE = 'BO'"), 1);
-        closeWindow(w);
-        QVERIFY(!openWindow("frmMaster"));
+        zo::test::CloseWindow(w);
+        QVERIFY(!zo::test::VisibleWindows("frmMaster").value(0));
     }
 
     void vehicles()
     {
         ZO_IN(ShowVehicle, qApp);
-        QWidget* w = openWindow("frmVehicle");
+        QWidget* w = zo::test::VisibleWindows("frmVehicle").value(0);
         QVERIFY(w);
         type(w, "edtManufacturer", "Proton");
         type(w, "edtManufacturerCode", "PR");
@@ -227,13 +203,13 @@ private Q_SLOTS:
         makers->item(0, 0)->setText("Perodua Sdn");
         makers->setCurrentCell(1, 0);
         QCOMPARE(Count("SELECT COUNT(*) FROM VEHICLE_MANUFACTURER WHERE NAME = 'Perodua Sdn'"), 1);
-        closeWindow(w);
+        zo::test::CloseWindow(w);
     }
 
     void suppliers()
     {
         ZO_IN(ShowSupplier, qApp);
-        QWidget* w = openWindow("FrmSupplier");
+        QWidget* w = zo::test::VisibleWindows("FrmSupplier").value(0);
         QVERIFY(w);
         auto* list = child<QListWidget>(w, "lbExploreList");
         click(w, "bbNewUser");
@@ -263,13 +239,13 @@ private Q_SLOTS:
         QCOMPARE(Count("SELECT COUNT(*) FROM SUPPLIER WHERE COMPANY_NAME = 'Auto Hub'"), 1);
         // Close also asks, fails to save, and stays open.
         click(w, "bbClose");
-        QVERIFY(openWindow("FrmSupplier"));
+        QVERIFY(zo::test::VisibleWindows("FrmSupplier").value(0));
         type(w, "edtCompanyName", "Auto Hub Sdn");
         click(w, "bbUpdate");
         QVERIFY(hasMessage(*messages, "Supplier details of 'Auto Hub Sdn' updated!"));
         click(w, "bbClose");
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!openWindow("FrmSupplier"));
+        QVERIFY(!zo::test::VisibleWindows("FrmSupplier").value(0));
     }
 
     void addProduct()
@@ -285,7 +261,7 @@ private Q_SLOTS:
         QVERIFY(image.save(photo, "JPEG"));
 
         ZO_IN(ShowAdd, qApp);
-        QWidget* w = openWindow("FrmInv");
+        QWidget* w = zo::test::VisibleWindows("FrmInv").value(0);
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("Add Product"));
         click(w, "btnAdd");
@@ -357,7 +333,7 @@ private Q_SLOTS:
         QCOMPARE(child<QLineEdit>(w, "edtUnitMeasure")->text(), QStringLiteral("PC"));
         QCOMPARE(child<QLineEdit>(w, "edtTagPrice")->text(), QStringLiteral("0"));
         QCOMPARE(child<QComboBox>(w, "cbxCategory")->currentIndex(), -1);
-        closeWindow(w);
+        zo::test::CloseWindow(w);
     }
 
     void stockWindow()
@@ -374,8 +350,8 @@ private Q_SLOTS:
 
         ZO_IN(ShowStock, qApp);
         ZO_IN(ShowStock, qApp);
-        QCOMPARE(windowCount("frmStock"), 1);
-        QWidget* w = openWindow("frmStock");
+        QCOMPARE(int(zo::test::VisibleWindows("frmStock").size()), 1);
+        QWidget* w = zo::test::VisibleWindows("frmStock").value(0);
         auto* tree = child<QTreeWidget>(w, "tvwList");
         QTreeWidgetItem* brakes = nullptr;
         for (int i = 0; i < tree->topLevelItemCount(); ++i)
@@ -452,8 +428,8 @@ private Q_SLOTS:
         // Movements exist: F11 keeps "Update Balance" hidden.
         QTest::keyClick(w, Qt::Key_F11);
         QVERIFY(!child<QWidget>(w, "btnUpdateBalance")->isVisible());
-        closeWindow(w);
-        QVERIFY(!openWindow("frmStock"));
+        zo::test::CloseWindow(w);
+        QVERIFY(!zo::test::VisibleWindows("frmStock").value(0));
     }
 };
 

@@ -21,15 +21,6 @@
 namespace saletest {
 
 // The visible top-level windows of a class.
-inline QList<QWidget*> openWindows(const char* className)
-{
-    QList<QWidget*> out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && qstrcmp(w->metaObject()->className(), className) == 0)
-            out << w;
-    return out;
-}
-
 class PosSuite : public QObject {
 protected:
     std::unique_ptr<zo::test::MessageRecorder> m_messages;
@@ -50,7 +41,7 @@ protected:
         QVERIFY(zo::test::LogInAsAdmin());
     }
 
-    QWidget* pos() { return openWindows("TSaleInvoiceFrm").value(0); }
+    QWidget* pos() { return zo::test::VisibleWindows("TSaleInvoiceFrm").value(0); }
     template <typename T> T* w(const char* name) { return pos()->findChild<T*>(QLatin1String(name)); }
     // The lines of the sale grid that hold an item.
     int lines()

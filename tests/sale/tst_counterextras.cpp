@@ -52,7 +52,7 @@ class TestCounterExtras : public PosSuite {
         return files.isEmpty() ? QString()
                                : PdfPages(QDir(m_pdfDir.path()).filePath(files.last())).join('\n');
     }
-    QWidget* window(const char* className) { return openWindows(className).value(0); }
+    QWidget* window(const char* className) { return zo::test::VisibleWindows(className).value(0); }
 
 private Q_SLOTS:
     void initTestCase()

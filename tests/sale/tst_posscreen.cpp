@@ -79,7 +79,7 @@ private Q_SLOTS:
         QCOMPARE(p->pos(), QPoint(1, 88));
         p->move(40, 120);
         ZO_SL(ShowPos, qApp);
-        QCOMPARE(openWindows("TSaleInvoiceFrm").size(), 1);
+        QCOMPARE(zo::test::VisibleWindows("TSaleInvoiceFrm").size(), 1);
         QCOMPARE(pos()->pos(), QPoint(40, 120));
         // The banner went to the pole when the screen opened.
         QCOMPARE(m_pty->readAll(), esc("(1 Hello\n\r") + esc(")0141"));
@@ -281,7 +281,7 @@ private Q_SLOTS:
     {
         ZO_SL(ShowSale, qApp);
         ZO_SL(ShowSale, qApp);
-        const QList<QWidget*> bars = openWindows("TfrmSaleSideBar");
+        const QList<QWidget*> bars = zo::test::VisibleWindows("TfrmSaleSideBar");
         QCOMPARE(bars.size(), 2);
         for (QWidget* b : bars)
             QCOMPARE(b->pos(), QPoint(1, 85));
@@ -292,13 +292,13 @@ private Q_SLOTS:
         QTRY_VERIFY(!pos());
         QCOMPARE(m_pty->readAll().right(2), esc(":")); // the pole is cleared when the screen goes
         QVERIFY(ZO_SL(CloseSale));
-        QTRY_COMPARE(openWindows("TfrmSaleSideBar").size(), 1);
+        QTRY_COMPARE(zo::test::VisibleWindows("TfrmSaleSideBar").size(), 1);
     }
 
     // The side bar's POS button opens the screen beside the bar, once.
     void sideBarOpensThePosBesideIt()
     {
-        QWidget* bar = openWindows("TfrmSaleSideBar").value(0);
+        QWidget* bar = zo::test::VisibleWindows("TfrmSaleSideBar").value(0);
         QVERIFY(bar);
         QVERIFY(!pos());
         auto* btnPos = bar->findChild<QToolButton*>("btnPos");
@@ -306,7 +306,7 @@ private Q_SLOTS:
         QVERIFY(pos());
         QCOMPARE(pos()->pos(), QPoint(bar->x() + bar->frameGeometry().width(), bar->y()));
         btnPos->click();
-        QCOMPARE(openWindows("TSaleInvoiceFrm").size(), 1);
+        QCOMPARE(zo::test::VisibleWindows("TSaleInvoiceFrm").size(), 1);
         w<QPushButton>("bbnClose")->click();
         QTRY_VERIFY(!pos());
     }

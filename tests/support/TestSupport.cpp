@@ -175,4 +175,21 @@ bool LogInAsAdmin()
     return LogIn(kAdminUser, kAdminPassword);
 }
 
+QList<QWidget*> VisibleWindows(const QString& name)
+{
+    QList<QWidget*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()
+            && (w->objectName() == name || QLatin1String(w->metaObject()->className()) == name))
+            out << w;
+    return out;
+}
+
+void CloseWindow(QWidget* w)
+{
+    if (w)
+        w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 } // namespace zo::test

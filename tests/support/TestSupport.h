@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class QWidget;
 class ZoConnection;
 
 namespace zo::test {
@@ -91,5 +92,10 @@ void LogOut();
 // Gives the administrator of the shared test database the password kAdminPassword (again)
 // and logs in as him.
 bool LogInAsAdmin();
+
+// The visible top-level windows whose object name or class name is name.
+QList<QWidget*> VisibleWindows(const QString& name);
+// Closes the window, when there is one, and lets the deletes it leaves behind run.
+void CloseWindow(QWidget* w);
 
 } // namespace zo::test
