@@ -17,13 +17,9 @@
 #include <QTreeWidget>
 
 using namespace custtest;
+using zo::test::Child;
 
 namespace {
-
-template <typename T> T* child(QWidget* w, const char* name)
-{
-    return w ? w->findChild<T*>(QLatin1String(name)) : nullptr;
-}
 
 // Saves a picture of the window when ZENTORO_GRAB_DIR names a folder.
 void grab(QWidget* w, const char* name)
@@ -66,19 +62,19 @@ private Q_SLOTS:
         ZO_CM(ShowPayment, qApp);
         QCOMPARE(w->pos(), QPoint(1, 88));
         QCOMPARE(w->windowTitle(), QString("Customer Payment"));
-        auto* list = child<QTreeWidget>(w, "dbgList");
+        auto* list = Child<QTreeWidget>(w, "dbgList");
         QCOMPARE(list->topLevelItemCount(), 2);
         // Owing nothing: neither a payment nor a discount can be given.
-        QVERIFY(!child<QPushButton>(w, "btnPay")->isEnabled()
-            && !child<QPushButton>(w, "btnDiscount")->isEnabled());
-        QVERIFY(child<QPushButton>(w, "btnCancelPayment")->isVisibleTo(w)); // the administrator may cancel
+        QVERIFY(!Child<QPushButton>(w, "btnPay")->isEnabled()
+            && !Child<QPushButton>(w, "btnDiscount")->isEnabled());
+        QVERIFY(Child<QPushButton>(w, "btnCancelPayment")->isVisibleTo(w)); // the administrator may cancel
 
         list->setCurrentItem(list->topLevelItem(1));
-        QCOMPARE(child<QLabel>(w, "DBText1")->text(), QString("O'Neil Motor"));
-        QCOMPARE(child<QLabel>(w, "lblTotalOutstanding")->text(), QString("1,250.00"));
-        QCOMPARE(child<QTreeWidget>(w, "lvwDetails")->topLevelItemCount(), 1);
-        QVERIFY(child<QPushButton>(w, "btnDiscount")->isEnabled());
-        QVERIFY(!child<QPushButton>(w, "btnCancelDiscount")->isEnabled());
+        QCOMPARE(Child<QLabel>(w, "DBText1")->text(), QString("O'Neil Motor"));
+        QCOMPARE(Child<QLabel>(w, "lblTotalOutstanding")->text(), QString("1,250.00"));
+        QCOMPARE(Child<QTreeWidget>(w, "lvwDetails")->topLevelItemCount(), 1);
+        QVERIFY(Child<QPushButton>(w, "btnDiscount")->isEnabled());
+        QVERIFY(!Child<QPushButton>(w, "btnCancelDiscount")->isEnabled());
         grab(w, "custpayment");
 
         bool seen = false;
@@ -90,33 +86,33 @@ private Q_SLOTS:
                 return;
             }
             seen = true;
-            QCOMPARE(d->focusWidget(), child<QLineEdit>(d, "edtDiscount"));
-            QCOMPARE(child<QLabel>(d, "pnlGrandTotal")->text(), QString("1250.00"));
-            QVERIFY(!child<QPushButton>(d, "bbnDone")->isEnabled());
-            child<QLineEdit>(d, "edtDiscount")->setText("10.005");
-            QVERIFY(!child<QPushButton>(d, "bbnDone")->isEnabled());
-            child<QLineEdit>(d, "edtDiscount")->setText("10.50");
-            QCOMPARE(child<QLabel>(d, "pnlBalance")->text(), QString("1239.50"));
+            QCOMPARE(d->focusWidget(), Child<QLineEdit>(d, "edtDiscount"));
+            QCOMPARE(Child<QLabel>(d, "pnlGrandTotal")->text(), QString("1250.00"));
+            QVERIFY(!Child<QPushButton>(d, "bbnDone")->isEnabled());
+            Child<QLineEdit>(d, "edtDiscount")->setText("10.005");
+            QVERIFY(!Child<QPushButton>(d, "bbnDone")->isEnabled());
+            Child<QLineEdit>(d, "edtDiscount")->setText("10.50");
+            QCOMPARE(Child<QLabel>(d, "pnlBalance")->text(), QString("1239.50"));
             grab(d, "discount");
-            child<QPushButton>(d, "bbnDone")->click();
+            Child<QPushButton>(d, "bbnDone")->click();
         });
-        child<QPushButton>(w, "btnDiscount")->click();
+        Child<QPushButton>(w, "btnDiscount")->click();
         QVERIFY(seen);
         QCOMPARE(rows("SELECT AMOUNT, BALANCE_RECEIVABLE FROM RECEIVABLE_RECEIVED WHERE CUSTOMER_ID = ?",
                      { owing }),
             QStringList { "10.5|1239.5" });
         QCOMPARE(
-            child<QLabel>(w, "DBText1")->text(), QString("O'Neil Motor")); // the same customer stays chosen
-        QCOMPARE(child<QLabel>(w, "lblLastDiscount")->text(), QString("10.50"));
-        QCOMPARE(child<QLabel>(w, "lblTotalOutstanding")->text(), QString("1,239.50"));
-        QVERIFY(child<QPushButton>(w, "btnCancelDiscount")->isEnabled());
+            Child<QLabel>(w, "DBText1")->text(), QString("O'Neil Motor")); // the same customer stays chosen
+        QCOMPARE(Child<QLabel>(w, "lblLastDiscount")->text(), QString("10.50"));
+        QCOMPARE(Child<QLabel>(w, "lblTotalOutstanding")->text(), QString("1,239.50"));
+        QVERIFY(Child<QPushButton>(w, "btnCancelDiscount")->isEnabled());
 
         messages->clear();
-        child<QPushButton>(w, "btnCancelDiscount")->click();
+        Child<QPushButton>(w, "btnCancelDiscount")->click();
         QCOMPARE(messages->texts(), QStringList { "Are you sure to cancel this discount?" });
         QCOMPARE(count("RECEIVABLE_RECEIVED"), 0);
-        QCOMPARE(child<QLabel>(w, "lblTotalOutstanding")->text(), QString("1,250.00"));
-        QCOMPARE(child<QLabel>(w, "lblLastDiscount")->text(), QString("0.00"));
+        QCOMPARE(Child<QLabel>(w, "lblTotalOutstanding")->text(), QString("1,250.00"));
+        QCOMPARE(Child<QLabel>(w, "lblLastDiscount")->text(), QString("0.00"));
         w->close();
         QApplication::processEvents();
     }
@@ -127,24 +123,24 @@ private Q_SLOTS:
         QWidget* w = zo::test::VisibleWindows("frmCustomerHistory").value(0);
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QString("History"));
-        auto* show = child<QPushButton>(w, "btnShow");
+        auto* show = Child<QPushButton>(w, "btnShow");
         QVERIFY(!show->isEnabled()); // no customer chosen yet
-        auto* customers = child<QComboBox>(w, "cbxCustomer");
+        auto* customers = Child<QComboBox>(w, "cbxCustomer");
         customers->setCurrentIndex(customers->findText("O'Neil Motor"));
         QVERIFY(show->isEnabled());
         const QDate today = QDate::currentDate();
-        child<QComboBox>(w, "cbxYear")
-            ->setCurrentIndex(child<QComboBox>(w, "cbxYear")->findData(today.year()));
-        child<QComboBox>(w, "cbxMonth")->setCurrentIndex(today.month() - 1);
+        Child<QComboBox>(w, "cbxYear")
+            ->setCurrentIndex(Child<QComboBox>(w, "cbxYear")->findData(today.year()));
+        Child<QComboBox>(w, "cbxMonth")->setCurrentIndex(today.month() - 1);
         show->click();
-        auto* history = child<QTreeWidget>(w, "lvwHistory");
+        auto* history = Child<QTreeWidget>(w, "lvwHistory");
         QCOMPARE(history->topLevelItemCount(), 2);
         QCOMPARE(history->topLevelItem(0)->text(1), QString("Balance B/F"));
         QCOMPARE(history->topLevelItem(1)->text(4), QString("1,250.00"));
         history->setCurrentItem(history->topLevelItem(1));
-        QVERIFY(!child<QPushButton>(w, "btnReceipt")->isEnabled());
+        QVERIFY(!Child<QPushButton>(w, "btnReceipt")->isEnabled());
 
-        auto* rectify = child<QPushButton>(w, "btnRectifyBalance");
+        auto* rectify = Child<QPushButton>(w, "btnRectifyBalance");
         QVERIFY(!rectify->isVisibleTo(w));
         QTest::keyRelease(history, Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier);
         QVERIFY(rectify->isVisibleTo(w));

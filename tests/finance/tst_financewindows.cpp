@@ -21,20 +21,13 @@
 #include <QTreeWidget>
 
 using namespace zo;
+using zo::test::Child;
 
 namespace {
 
-template <typename T = QWidget> T* child(QWidget* w, const char* name)
-{
-    T* c = w ? w->findChild<T*>(QLatin1String(name)) : nullptr;
-    if (!c)
-        qWarning("no control %s", name);
-    return c;
-}
-
 void choose(QWidget* w, const char* combo, const QString& text)
 {
-    auto* box = child<QComboBox>(w, combo);
+    auto* box = Child<QComboBox>(w, combo);
     box->setCurrentIndex(box->findText(text));
 }
 
@@ -100,7 +93,7 @@ private Q_SLOTS:
             QWidget* w = zo::test::VisibleWindows(name).value(0);
             QCOMPARE(w->pos(), QPoint(1, 88));
             QVERIFY(QTest::qWaitForWindowActive(w));
-            QCOMPARE(QApplication::focusWidget(), child(w, "cbxCustomer"));
+            QCOMPARE(QApplication::focusWidget(), Child(w, "cbxCustomer"));
             zo::test::CloseWindow(w);
             QCOMPARE(int(zo::test::VisibleWindows(name).size()), 0);
         }
@@ -132,50 +125,50 @@ private Q_SLOTS:
         ZO_FN(ShowInvoice, qApp);
         QWidget* w = zo::test::VisibleWindows("frmInvoice").value(0);
         QVERIFY(w);
-        auto* date = child<QDateEdit>(w, "dtpCloseDate");
+        auto* date = Child<QDateEdit>(w, "dtpCloseDate");
         QVERIFY(
-            !date->isEnabled() && !child(w, "btnGenerate")->isEnabled() && !child(w, "cbxYear")->isEnabled());
-        QVERIFY(!child(w, "btnDetails")->isEnabled() && !child(w, "btnCancelInvoice")->isEnabled());
+            !date->isEnabled() && !Child(w, "btnGenerate")->isEnabled() && !Child(w, "cbxYear")->isEnabled());
+        QVERIFY(!Child(w, "btnDetails")->isEnabled() && !Child(w, "btnCancelInvoice")->isEnabled());
 
         choose(w, "cbxCustomer", "Ah Seng Motor Trading");
-        QVERIFY(date->isEnabled() && child(w, "btnGenerate")->isEnabled());
-        QCOMPARE(child<QLabel>(w, "lblLastNo")->text(), QStringLiteral("-"));
+        QVERIFY(date->isEnabled() && Child(w, "btnGenerate")->isEnabled());
+        QCOMPARE(Child<QLabel>(w, "lblLastNo")->text(), QStringLiteral("-"));
         date->setDate(QDate(2024, 1, 31));
-        child<QAbstractButton>(w, "btnGenerate")->click();
+        Child<QAbstractButton>(w, "btnGenerate")->click();
         QCOMPARE(pdfs(), QStringList { "preview-invoice-1.pdf" });
         QVERIFY2(pdfText("preview-invoice-1.pdf").contains("Total: RM 1,250.50"),
             qPrintable(pdfText("preview-invoice-1.pdf")));
-        QCOMPARE(child<QLabel>(w, "lblLastDate")->text(), QStringLiteral("2024-01-31"));
-        QCOMPARE(child<QLabel>(w, "lblLastNo")->text(), QStringLiteral("1"));
+        QCOMPARE(Child<QLabel>(w, "lblLastDate")->text(), QStringLiteral("2024-01-31"));
+        QCOMPARE(Child<QLabel>(w, "lblLastNo")->text(), QStringLiteral("1"));
         QCOMPARE(date->minimumDate(), QDate(2024, 2, 1));
 
         date->setDate(QDate(2024, 2, 29));
-        child<QAbstractButton>(w, "btnGenerate")->click();
+        Child<QAbstractButton>(w, "btnGenerate")->click();
         date->setDate(QDate(2024, 2, 29));
-        child<QAbstractButton>(w, "btnGenerate")->click(); // nothing new up to the same date
+        Child<QAbstractButton>(w, "btnGenerate")->click(); // nothing new up to the same date
         QCOMPARE(messages->texts().last(), QStringLiteral("No new sale to generate invoice!"));
         QCOMPARE(pdfs().size(), 2);
 
         choose(w, "cbxYear", "2024");
-        auto* history = child<QTreeWidget>(w, "lvwHistory");
+        auto* history = Child<QTreeWidget>(w, "lvwHistory");
         QCOMPARE(rows(history), (QStringList { "1|2024-01-31", "2|2024-02-29" }));
         history->setCurrentItem(history->topLevelItem(0));
-        QVERIFY(child(w, "btnDetails")->isEnabled());
-        QVERIFY(!child(w, "btnCancelInvoice")->isEnabled());
-        child<QAbstractButton>(w, "btnDetails")->click();
+        QVERIFY(Child(w, "btnDetails")->isEnabled());
+        QVERIFY(!Child(w, "btnCancelInvoice")->isEnabled());
+        Child<QAbstractButton>(w, "btnDetails")->click();
         QCOMPARE(pdfs().size(), 3);
 
         // The newest number is cancelled and taken again by the next invoice.
         history->setCurrentItem(history->topLevelItem(1));
-        QVERIFY(child(w, "btnCancelInvoice")->isEnabled());
+        QVERIFY(Child(w, "btnCancelInvoice")->isEnabled());
         messages->clear();
-        child<QAbstractButton>(w, "btnCancelInvoice")->click();
+        Child<QAbstractButton>(w, "btnCancelInvoice")->click();
         QCOMPARE(messages->texts(), QStringList { "Are you sure to cancel this Invoice 2?" });
-        QCOMPARE(child<QLabel>(w, "lblLastNo")->text(), QStringLiteral("1"));
+        QCOMPARE(Child<QLabel>(w, "lblLastNo")->text(), QStringLiteral("1"));
         QCOMPARE(rows(history), QStringList { "1|2024-01-31" });
         date->setDate(QDate(2024, 2, 29));
-        child<QAbstractButton>(w, "btnGenerate")->click();
-        QCOMPARE(child<QLabel>(w, "lblLastNo")->text(), QStringLiteral("2"));
+        Child<QAbstractButton>(w, "btnGenerate")->click();
+        QCOMPARE(Child<QLabel>(w, "lblLastNo")->text(), QStringLiteral("2"));
         zo::test::CloseWindow(w);
     }
 
@@ -187,13 +180,13 @@ private Q_SLOTS:
         ZO_FN(ShowStatement, qApp);
         QWidget* w = zo::test::VisibleWindows("frmStatement").value(0);
         QVERIFY(w);
-        QVERIFY(!child(w, "btnShow")->isEnabled());
-        QVERIFY(child(w, "btnRevert")->isVisibleTo(w));
+        QVERIFY(!Child(w, "btnShow")->isEnabled());
+        QVERIFY(Child(w, "btnRevert")->isVisibleTo(w));
         choose(w, "cbxCustomer", "Ah Seng Motor Trading");
         choose(w, "cbxYear", "2024");
         choose(w, "cbxMonth", "February");
-        QVERIFY(child(w, "btnShow")->isEnabled());
-        child<QAbstractButton>(w, "btnShow")->click();
+        QVERIFY(Child(w, "btnShow")->isEnabled());
+        Child<QAbstractButton>(w, "btnShow")->click();
         QCOMPARE(messages->texts().first(),
             QStringLiteral(
                 "The Account for the selected customer and month is not closed yet!\nDo you want to close "
@@ -207,7 +200,7 @@ private Q_SLOTS:
             lastMonthEnd);
         QCOMPARE(int(zo::test::VisibleWindows("frmCloseAccount").size()), 0);
 
-        auto* list = child<QTreeWidget>(w, "lvwHistory");
+        auto* list = Child<QTreeWidget>(w, "lvwHistory");
         const QString six = QStringLiteral("%1").arg(L.receiptCheques, 6, 10, QLatin1Char('0'));
         QCOMPARE(rows(list),
             (QStringList { "2024-02-01||Balance B/F|||950.50",
@@ -215,21 +208,21 @@ private Q_SLOTS:
                 QStringLiteral("2024-02-15|CN%1|Credit Note||50.25|200.25")
                     .arg(L.creditNoteA, 6, 10, QLatin1Char('0')),
                 "2024-02-29|INV000002|Invoice|400.00||600.25" }));
-        QCOMPARE(child<QLabel>(w, "lblTotal")->text(), QStringLiteral("600.25"));
-        QVERIFY(child(w, "btnStatement")->isEnabled());
-        QVERIFY(!child(w, "btnRevert")->isEnabled()); // February is not the newest closed month
+        QCOMPARE(Child<QLabel>(w, "lblTotal")->text(), QStringLiteral("600.25"));
+        QVERIFY(Child(w, "btnStatement")->isEnabled());
+        QVERIFY(!Child(w, "btnRevert")->isEnabled()); // February is not the newest closed month
 
         list->setCurrentItem(list->topLevelItem(3));
-        QCOMPARE(rows(child<QTreeWidget>(w, "lvwDetails")),
+        QCOMPARE(rows(Child<QTreeWidget>(w, "lvwDetails")),
             QStringList { QStringLiteral("1|%1|400.00").arg(L.saleAMidnight) });
 
         messages->clear();
-        QVERIFY(child(w, "btnPostDatedCheques")->isEnabled());
-        child<QAbstractButton>(w, "btnPostDatedCheques")->click();
+        QVERIFY(Child(w, "btnPostDatedCheques")->isEnabled());
+        Child<QAbstractButton>(w, "btnPostDatedCheques")->click();
         QCOMPARE(messages->texts(), QStringList { "2024-03-15: CIMB (200111) => RM600.00\n" });
 
         const int before = pdfs().size();
-        child<QAbstractButton>(w, "btnStatement")->click();
+        Child<QAbstractButton>(w, "btnStatement")->click();
         QCOMPARE(pdfs().size(), before + 1);
         const QString printed = pdfText("preview-accountstatement-1.pdf");
         QVERIFY2(printed.contains("Total Outstanding: RM 600.25") && printed.contains("Feb, 2024 Jan, 2024"),
@@ -238,20 +231,20 @@ private Q_SLOTS:
         // Changing the month empties the statement; the newest closed month can be reverted.
         choose(w, "cbxYear", QString::number(lastMonth.year()));
         QCOMPARE(list->topLevelItemCount(), 0);
-        QVERIFY(!child(w, "btnStatement")->isEnabled());
+        QVERIFY(!Child(w, "btnStatement")->isEnabled());
         choose(w, "cbxMonth", QLocale::c().monthName(lastMonth.month()));
         messages->clear();
-        child<QAbstractButton>(w, "btnShow")->click();
+        Child<QAbstractButton>(w, "btnShow")->click();
         QVERIFY(messages->messages.isEmpty()); // closed already: no prompt
-        QVERIFY(child(w, "btnRevert")->isEnabled());
-        child<QAbstractButton>(w, "btnRevert")->click();
+        QVERIFY(Child(w, "btnRevert")->isEnabled());
+        Child<QAbstractButton>(w, "btnRevert")->click();
         QCOMPARE(messages->texts(),
             QStringList { QStringLiteral("Are you sure to revert the account statement of %1, %2 for "
                                          "Ah Seng Motor Trading?")
                               .arg(QLocale::c().monthName(lastMonth.month()))
                               .arg(lastMonth.year()) });
         QCOMPARE(list->topLevelItemCount(), 0);
-        QCOMPARE(child<QLabel>(w, "lblTotal")->text(), QStringLiteral("0.00"));
+        QCOMPARE(Child<QLabel>(w, "lblTotal")->text(), QStringLiteral("0.00"));
         QCOMPARE(
             c->queryValue(
                  "SELECT COUNT(*) FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START = 0 AND CUSTOMER_ID = ? "

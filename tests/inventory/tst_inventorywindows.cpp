@@ -29,23 +29,15 @@ using namespace zo::test;
 
 namespace {
 
-template <typename T = QWidget> T* child(QWidget* w, const QString& name)
-{
-    T* c = w ? w->findChild<T*>(name) : nullptr;
-    if (!c)
-        qWarning("no control %s", qPrintable(name));
-    return c;
-}
-
 void click(QWidget* w, const QString& name)
 {
-    child<QAbstractButton>(w, name)->click();
+    Child<QAbstractButton>(w, name)->click();
 }
 
 // Types as a user does, so that the edit reports a user change.
 void type(QWidget* w, const QString& name, const QString& text)
 {
-    auto* e = child<QLineEdit>(w, name);
+    auto* e = Child<QLineEdit>(w, name);
     e->setFocus();
     e->selectAll();
     QTest::keyClick(e, Qt::Key_Delete);
@@ -103,7 +95,7 @@ private Q_SLOTS:
         type(w, "dbeCatCode", "LP");
         click(w, "btnAddCat");
         QCOMPARE(Count("SELECT COUNT(*) FROM CATEGORY WHERE PARENT_HIERARCHY IS NULL"), 2);
-        QCOMPARE(child<QLabel>(w, "lblTotalCat")->text(), QStringLiteral("2"));
+        QCOMPARE(Child<QLabel>(w, "lblTotalCat")->text(), QStringLiteral("2"));
         // The same name again is refused and the appended row discarded.
         click(w, "btnNewCat");
         type(w, "dbeCatName", "Lamp's");
@@ -111,23 +103,23 @@ private Q_SLOTS:
         click(w, "btnAddCat");
         QVERIFY(hasMessage(*messages, "Category Name or Code already exists!"));
         QCOMPARE(Count("SELECT COUNT(*) FROM CATEGORY"), 2);
-        QCOMPARE(child<QTableWidget>(w, "dbgCat")->rowCount(), 2);
+        QCOMPARE(Child<QTableWidget>(w, "dbgCat")->rowCount(), 2);
 
         // Renaming "Lamp's" to "Filters" and its code too, then posting: refused, nothing saved.
-        auto* grid = child<QTableWidget>(w, "dbgCat");
+        auto* grid = Child<QTableWidget>(w, "dbgCat");
         QTest::mouseClick(grid->viewport(), Qt::LeftButton);
         grid->setCurrentCell(1, 0);
-        QCOMPARE(child<QLineEdit>(w, "dbeCatName")->text(), QStringLiteral("Lamp's"));
+        QCOMPARE(Child<QLineEdit>(w, "dbeCatName")->text(), QStringLiteral("Lamp's"));
         messages->clear();
         type(w, "dbeCatName", "Filters");
         type(w, "dbeCatCode", "ZZ");
-        click(child<QWidget>(w, "dbnCat"), "nbPost");
+        click(Child<QWidget>(w, "dbnCat"), "nbPost");
         QVERIFY(hasMessage(*messages, "Category Name or Code already exists!"));
         QCOMPARE(Count("SELECT COUNT(*) FROM CATEGORY WHERE NAME = 'Filters'"), 1);
         // A description-only change posts.
         grid->setCurrentCell(1, 0);
-        child<QPlainTextEdit>(w, "dbmDesc")->setPlainText("Bulbs and lamps");
-        click(child<QWidget>(w, "dbnCat"), "nbPost");
+        Child<QPlainTextEdit>(w, "dbmDesc")->setPlainText("Bulbs and lamps");
+        click(Child<QWidget>(w, "dbnCat"), "nbPost");
         QCOMPARE(
             Shared()->queryValue("SELECT DESCRIPTION FROM CATEGORY WHERE NAME = ?", { "Lamp's" }).toString(),
             QStringLiteral("Bulbs and lamps"));
@@ -136,7 +128,7 @@ private Q_SLOTS:
         const int filters = Count("SELECT ID FROM CATEGORY WHERE NAME = 'Filters'");
         const int lamps = Count("SELECT ID FROM CATEGORY WHERE NAME = ?", { "Lamp's" });
         w->findChild<QTabWidget*>()->setCurrentIndex(1);
-        auto* cbx = child<QComboBox>(w, "cbxCategory");
+        auto* cbx = Child<QComboBox>(w, "cbxCategory");
         choose(cbx, filters);
         click(w, "btnNewSubCat");
         type(w, "dbeSubCatName", "Oil");
@@ -151,7 +143,7 @@ private Q_SLOTS:
             QString::number(filters));
         QCOMPARE(Shared()->queryValue("SELECT PARENT_HIERARCHY FROM CATEGORY WHERE NAME = 'Head'").toString(),
             QString::number(lamps));
-        QCOMPARE(child<QLabel>(w, "lblTotalSubCat")->text(), QStringLiteral("1"));
+        QCOMPARE(Child<QLabel>(w, "lblTotalSubCat")->text(), QStringLiteral("1"));
 
         w->findChild<QTabWidget*>()->setCurrentIndex(2);
         click(w, "btnNewBrand");
@@ -179,7 +171,7 @@ private Q_SLOTS:
         click(w, "btnAdd");
         QVERIFY(hasMessage(*messages, "The Manufacturer Name already exists!"));
         QCOMPARE(Count("SELECT COUNT(*) FROM VEHICLE_MANUFACTURER"), 2);
-        auto* makers = child<QTableWidget>(w, "DBGrid1");
+        auto* makers = Child<QTableWidget>(w, "DBGrid1");
         makers->setCurrentCell(1, 0); // Proton (by name)
         type(w, "edtModel", "Saga");
         type(w, "edtModelCode", "S1");
@@ -187,11 +179,11 @@ private Q_SLOTS:
         QCOMPARE(Count("SELECT COUNT(*) FROM VEHICLE_MODEL M JOIN VEHICLE_MANUFACTURER V "
                        "ON V.ID = M.VEHICLE_MANUFACTURER_ID WHERE V.NAME = 'Proton'"),
             1);
-        QCOMPARE(child<QLabel>(w, "lblTotalModel")->text(), QStringLiteral("1"));
+        QCOMPARE(Child<QLabel>(w, "lblTotalModel")->text(), QStringLiteral("1"));
 
         // A grid edit that copies another maker's name is refused when the row is left, and stays.
         messages->clear();
-        click(child<QWidget>(w, "DBNavigator1"), "nbEdit");
+        click(Child<QWidget>(w, "DBNavigator1"), "nbEdit");
         makers->setCurrentCell(0, 0); // Perodua
         makers->item(0, 0)->setText("Proton");
         makers->setCurrentCell(1, 0);
@@ -211,7 +203,7 @@ private Q_SLOTS:
         ZO_IN(ShowSupplier, qApp);
         QWidget* w = zo::test::VisibleWindows("FrmSupplier").value(0);
         QVERIFY(w);
-        auto* list = child<QListWidget>(w, "lbExploreList");
+        auto* list = Child<QListWidget>(w, "lbExploreList");
         click(w, "bbNewUser");
         type(w, "edtCompanyName", "O'Neil Parts");
         type(w, "edtEmail", "sales@oneil");
@@ -223,19 +215,19 @@ private Q_SLOTS:
         type(w, "edtCompanyName", "Auto Hub");
         click(w, "bbUpdate");
         QCOMPARE(list->count(), 2);
-        QCOMPARE(child<QLabel>(w, "lblTotalSupplier")->text(), QStringLiteral("2"));
+        QCOMPARE(Child<QLabel>(w, "lblTotalSupplier")->text(), QStringLiteral("2"));
 
         // Load "Auto Hub", rename it to the other supplier's name, then click the other entry:
         // the save is refused and the typed name stays on screen.
         list->setCurrentRow(0);
         Q_EMIT list->itemClicked(list->item(0));
-        QCOMPARE(child<QLineEdit>(w, "edtCompanyName")->text(), QStringLiteral("Auto Hub"));
+        QCOMPARE(Child<QLineEdit>(w, "edtCompanyName")->text(), QStringLiteral("Auto Hub"));
         messages->clear();
         type(w, "edtCompanyName", "O'Neil Parts");
         list->setCurrentRow(1);
         Q_EMIT list->itemClicked(list->item(1));
         QVERIFY(hasMessage(*messages, "Company Name already exists!"));
-        QCOMPARE(child<QLineEdit>(w, "edtCompanyName")->text(), QStringLiteral("O'Neil Parts"));
+        QCOMPARE(Child<QLineEdit>(w, "edtCompanyName")->text(), QStringLiteral("O'Neil Parts"));
         QCOMPARE(Count("SELECT COUNT(*) FROM SUPPLIER WHERE COMPANY_NAME = 'Auto Hub'"), 1);
         // Close also asks, fails to save, and stays open.
         click(w, "bbClose");
@@ -268,22 +260,22 @@ private Q_SLOTS:
         QVERIFY(hasMessage(*messages, "Please fill in the compulsory fields before proceeding!"));
         // The refused form is left as it was typed: no 0 put into the optional figures.
         for (const char* name : { "edtWeight", "edtUnitPrice", "edtQtyMaintain", "edtPerMinPrice" })
-            QVERIFY2(child<QLineEdit>(w, name)->text().isEmpty(), name);
-        choose(child<QComboBox>(w, "cbxCategory"), filters);
-        child<QComboBox>(w, "cbxSubcategory")
-            ->setCurrentIndex(child<QComboBox>(w, "cbxSubcategory")->findData(oil));
-        choose(child<QComboBox>(w, "cbxBrand"), brand);
+            QVERIFY2(Child<QLineEdit>(w, name)->text().isEmpty(), name);
+        choose(Child<QComboBox>(w, "cbxCategory"), filters);
+        Child<QComboBox>(w, "cbxSubcategory")
+            ->setCurrentIndex(Child<QComboBox>(w, "cbxSubcategory")->findData(oil));
+        choose(Child<QComboBox>(w, "cbxBrand"), brand);
         type(w, "edtDescription", "Oil filter 5W");
         type(w, "edtCostPrice", "12.5");
         type(w, "edtMinPrice", "1x4"); // the key filter drops the letter
-        QCOMPARE(child<QLineEdit>(w, "edtMinPrice")->text(), QStringLiteral("14"));
+        QCOMPARE(Child<QLineEdit>(w, "edtMinPrice")->text(), QStringLiteral("14"));
         // Each text edit holds no more than its column.
         const QList<QPair<const char*, int>> sizes { { "edtPartID", 255 }, { "edtDescription", 255 },
             { "edtUnitMeasure", 100 }, { "edtDisplayLocation", 10 }, { "edtVC", 50 },
             { "edtTagPriceRemark", 1000 }, { "edtSupplierCode", 255 }, { "edtCostPrice", 16 },
             { "edtQtyMaintain", 9 } };
         for (const auto& [name, size] : sizes)
-            QVERIFY2(child<QLineEdit>(w, name)->maxLength() == size, name);
+            QVERIFY2(Child<QLineEdit>(w, name)->maxLength() == size, name);
         // A save the database refuses (here a rule added for the test): its reason is shown,
         // nothing is written and the entries stay for the correction.
         QVERIFY(Shared()->execute(
@@ -299,14 +291,14 @@ private Q_SLOTS:
                 && refusal.contains("CHK_TEST_REFUSED"),
             qPrintable(refusal));
         QCOMPARE(Count("SELECT COUNT(*) FROM PRODUCT"), products);
-        QCOMPARE(child<QLineEdit>(w, "edtCostPrice")->text(), QStringLiteral("12.5"));
-        QCOMPARE(child<QComboBox>(w, "cbxCategory")->currentData().toInt(), filters);
+        QCOMPARE(Child<QLineEdit>(w, "edtCostPrice")->text(), QStringLiteral("12.5"));
+        QCOMPARE(Child<QComboBox>(w, "cbxCategory")->currentData().toInt(), filters);
         QVERIFY(Shared()->execute("ALTER TABLE PRODUCT DROP CONSTRAINT CHK_TEST_REFUSED") >= 0);
         type(w, "edtDescription", "Oil filter 5W");
-        auto* suppliers = child<QListWidget>(w, "lbxSupplier");
+        auto* suppliers = Child<QListWidget>(w, "lbxSupplier");
         for (int i = 0; i < suppliers->count(); ++i)
             suppliers->item(i)->setSelected(suppliers->item(i)->data(Qt::UserRole).toInt() == supplier);
-        auto* vehicles = child<QListWidget>(w, "lbxVehicle");
+        auto* vehicles = Child<QListWidget>(w, "lbxVehicle");
         QCOMPARE(vehicles->count(), 1);
         QCOMPARE(vehicles->item(0)->text(), QStringLiteral("PR - Saga S1"));
         vehicles->item(0)->setSelected(true);
@@ -330,9 +322,9 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(ds->field("PRODUCT_PHOTO").asBytes(), file.readAll());
         // Cleared for the next product.
-        QCOMPARE(child<QLineEdit>(w, "edtUnitMeasure")->text(), QStringLiteral("PC"));
-        QCOMPARE(child<QLineEdit>(w, "edtTagPrice")->text(), QStringLiteral("0"));
-        QCOMPARE(child<QComboBox>(w, "cbxCategory")->currentIndex(), -1);
+        QCOMPARE(Child<QLineEdit>(w, "edtUnitMeasure")->text(), QStringLiteral("PC"));
+        QCOMPARE(Child<QLineEdit>(w, "edtTagPrice")->text(), QStringLiteral("0"));
+        QCOMPARE(Child<QComboBox>(w, "cbxCategory")->currentIndex(), -1);
         zo::test::CloseWindow(w);
     }
 
@@ -352,7 +344,7 @@ private Q_SLOTS:
         ZO_IN(ShowStock, qApp);
         QCOMPARE(int(zo::test::VisibleWindows("frmStock").size()), 1);
         QWidget* w = zo::test::VisibleWindows("frmStock").value(0);
-        auto* tree = child<QTreeWidget>(w, "tvwList");
+        auto* tree = Child<QTreeWidget>(w, "tvwList");
         QTreeWidgetItem* brakes = nullptr;
         for (int i = 0; i < tree->topLevelItemCount(); ++i)
             if (tree->topLevelItem(i)->text(0) == "Brakes")
@@ -365,25 +357,25 @@ private Q_SLOTS:
         brakes->child(0)->setExpanded(true);
         QCOMPARE(brakes->child(0)->child(0)->text(0), QStringLiteral("Brake pad ()"));
         tree->setCurrentItem(brakes->child(0)->child(0));
-        QCOMPARE(child<QLabel>(w, "dbtStockID")->text(), "BRBO" + QString::asprintf("%.5d", own));
+        QCOMPARE(Child<QLabel>(w, "dbtStockID")->text(), "BRBO" + QString::asprintf("%.5d", own));
 
         // Re-selection from outside selects the wiper under its sub-category.
         ZO_IN(ShowInEditTree, 1012, sub, brand, wiper);
-        QCOMPARE(child<QLabel>(w, "dbtStockID")->text(), "RWBO" + QString::asprintf("%.5d", wiper));
-        QCOMPARE(child<QLabel>(w, "lblProductTree")->text(), QStringLiteral("Wipers > Rear wipers > Bosch"));
-        QCOMPARE(child<QLabel>(w, "lblProductDesc")->text(), QStringLiteral("Wiper blade ()"));
-        QCOMPARE(child<QLabel>(w, "lblSupplier")->text(), QStringLiteral("Auto Hub Sdn"));
+        QCOMPARE(Child<QLabel>(w, "dbtStockID")->text(), "RWBO" + QString::asprintf("%.5d", wiper));
+        QCOMPARE(Child<QLabel>(w, "lblProductTree")->text(), QStringLiteral("Wipers > Rear wipers > Bosch"));
+        QCOMPARE(Child<QLabel>(w, "lblProductDesc")->text(), QStringLiteral("Wiper blade ()"));
+        QCOMPARE(Child<QLabel>(w, "lblSupplier")->text(), QStringLiteral("Auto Hub Sdn"));
 
         // Add three by quantity.
-        auto* suppliers = child<QComboBox>(w, "cbxSupplier");
-        QVERIFY(!child<QAbstractButton>(w, "btnAdd")->isEnabled());
+        auto* suppliers = Child<QComboBox>(w, "cbxSupplier");
+        QVERIFY(!Child<QAbstractButton>(w, "btnAdd")->isEnabled());
         suppliers->setCurrentIndex(suppliers->findData(supplier));
         type(w, "edtQtyAdd", "3");
         type(w, "edtInvoiceNo", "INV'9");
         click(w, "btnAdd");
         QVERIFY(hasMessage(*messages, "3 stock items added!"));
-        QCOMPARE(child<QLabel>(w, "dbtCurQty")->text(), QStringLiteral("3"));
-        auto* batches = child<QTreeWidget>(w, "lvwDetails");
+        QCOMPARE(Child<QLabel>(w, "dbtCurQty")->text(), QStringLiteral("3"));
+        auto* batches = Child<QTreeWidget>(w, "lvwDetails");
         QCOMPARE(batches->topLevelItemCount(), 1);
         QCOMPARE(batches->topLevelItem(0)->text(1), QStringLiteral("INV'9"));
         QCOMPARE(batches->topLevelItem(0)->text(2), QStringLiteral("3"));
@@ -392,11 +384,11 @@ private Q_SLOTS:
         // One serial number with leading zeros, a second later: a batch of its own.
         QTest::qWait(1100);
         suppliers->setCurrentIndex(suppliers->findData(supplier));
-        child<QRadioButton>(w, "rbnAddSerial")->setChecked(true);
+        Child<QRadioButton>(w, "rbnAddSerial")->setChecked(true);
         type(w, "edtSerialFrom", "007");
         click(w, "btnAdd");
         QVERIFY(hasMessage(*messages, "1 stock items added!"));
-        auto* serials = child<QListWidget>(w, "lbxSerial");
+        auto* serials = Child<QListWidget>(w, "lbxSerial");
         QCOMPARE(serials->count(), 4);
         QVERIFY(!serials->findItems("007", Qt::MatchExactly).isEmpty());
 
@@ -423,11 +415,11 @@ private Q_SLOTS:
                          { wiper })
                      .toString(),
             kAdminUser);
-        QCOMPARE(child<QLabel>(w, "dbtCurQty")->text(), QStringLiteral("1"));
+        QCOMPARE(Child<QLabel>(w, "dbtCurQty")->text(), QStringLiteral("1"));
 
         // Movements exist: F11 keeps "Update Balance" hidden.
         QTest::keyClick(w, Qt::Key_F11);
-        QVERIFY(!child<QWidget>(w, "btnUpdateBalance")->isVisible());
+        QVERIFY(!Child<QWidget>(w, "btnUpdateBalance")->isVisible());
         zo::test::CloseWindow(w);
         QVERIFY(!zo::test::VisibleWindows("frmStock").value(0));
     }

@@ -21,6 +21,8 @@
 
 namespace sectest {
 
+using zo::test::Child;
+
 inline ZoConnection* db()
 {
     return zo::test::Shared();
@@ -99,17 +101,9 @@ inline void whenShown(const char* className, std::function<void(QWidget*)> fn)
     timer->start();
 }
 
-template <typename T = QWidget> T* child(QWidget* w, const char* name)
-{
-    T* c = w->findChild<T*>(QLatin1String(name));
-    if (!c)
-        qWarning("No control %s", name);
-    return c;
-}
-
 inline void click(QWidget* w, const char* name)
 {
-    child<QAbstractButton>(w, name)->click();
+    Child<QAbstractButton>(w, name)->click();
 }
 
 // Runs fn in the window of that class once open() shows it, then closes it with its Close button.
@@ -124,7 +118,7 @@ inline void inWindow(
 }
 inline void type(QWidget* w, const char* name, const QString& text)
 {
-    auto* e = child<QLineEdit>(w, name);
+    auto* e = Child<QLineEdit>(w, name);
     e->setText(text);
 }
 

@@ -32,7 +32,7 @@ QString inPurgeDialog(std::function<void(QWidget*)> fn)
             click(dlg, "bbClose");
         });
         click(log, "bbPurge");
-        recNo = child<QLabel>(log, "lblRecNo")->text();
+        recNo = Child<QLabel>(log, "lblRecNo")->text();
         click(log, "bbClose");
     });
     ZO_SC(EventLog, qApp);
@@ -90,10 +90,10 @@ private Q_SLOTS:
         int rows = 0;
         QString title, recNo;
         whenShown("TfrmEventLog", [&](QWidget* log) {
-            auto* grid = child<QTableWidget>(log, "dbgEventLog");
+            auto* grid = Child<QTableWidget>(log, "dbgEventLog");
             rows = grid->rowCount();
             title = grid->horizontalHeaderItem(6)->text();
-            recNo = child<QLabel>(log, "lblRecNo")->text();
+            recNo = Child<QLabel>(log, "lblRecNo")->text();
             click(log, "bbClose");
         });
         const int before = count(QStringLiteral("SELECT COUNT(*) FROM EVENTLOG"));
@@ -129,12 +129,12 @@ private Q_SLOTS:
         bool purgeEnabled = true, numberEnabled = true, numberAfterChoice = false, datesAfterChoice = true;
         QString typed;
         inPurgeDialog([&](QWidget* dlg) {
-            purgeEnabled = child<QWidget>(dlg, "bbPurge")->isEnabled();
-            numberEnabled = child<QWidget>(dlg, "edtFirstRecordNo")->isEnabled();
+            purgeEnabled = Child<QWidget>(dlg, "bbPurge")->isEnabled();
+            numberEnabled = Child<QWidget>(dlg, "edtFirstRecordNo")->isEnabled();
             click(dlg, "rbFirstRecords");
-            numberAfterChoice = child<QWidget>(dlg, "edtFirstRecordNo")->isEnabled();
-            datesAfterChoice = child<QWidget>(dlg, "dtpFrom")->isEnabled();
-            auto* edit = child<QLineEdit>(dlg, "edtFirstRecordNo");
+            numberAfterChoice = Child<QWidget>(dlg, "edtFirstRecordNo")->isEnabled();
+            datesAfterChoice = Child<QWidget>(dlg, "dtpFrom")->isEnabled();
+            auto* edit = Child<QLineEdit>(dlg, "edtFirstRecordNo");
             edit->clear();
             QTest::keyClicks(edit, QStringLiteral("1a2-"));
             typed = edit->text();
@@ -187,8 +187,8 @@ private Q_SLOTS:
         QStringList refusal, left;
         inPurgeDialog([&](QWidget* dlg) {
             click(dlg, "rbDates");
-            auto* from = child<QDateEdit>(dlg, "dtpFrom");
-            auto* to = child<QDateEdit>(dlg, "dtpTo");
+            auto* from = Child<QDateEdit>(dlg, "dtpFrom");
+            auto* to = Child<QDateEdit>(dlg, "dtpTo");
             from->setDate(QDate(2020, 1, 2));
             to->setDate(QDate(2020, 1, 1));
             click(dlg, "bbPurge");

@@ -33,7 +33,7 @@ QString levelsOf(int featureId)
 
 QTreeWidgetItem* node(QWidget* frm, int featureId)
 {
-    for (QTreeWidgetItemIterator it(child<QTreeWidget>(frm, "tvFeature")); *it; ++it)
+    for (QTreeWidgetItemIterator it(Child<QTreeWidget>(frm, "tvFeature")); *it; ++it)
         if ((*it)->data(0, Qt::UserRole).toInt() == featureId)
             return *it;
     return nullptr;
@@ -41,13 +41,13 @@ QTreeWidgetItem* node(QWidget* frm, int featureId)
 
 void selectNode(QWidget* frm, int featureId)
 {
-    child<QTreeWidget>(frm, "tvFeature")->setCurrentItem(node(frm, featureId));
+    Child<QTreeWidget>(frm, "tvFeature")->setCurrentItem(node(frm, featureId));
 }
 
 void selectLevels(QWidget* frm, const char* list, const QStringList& names)
 {
     // Ctrl-clicks, as a user picks several entries; a click is what enables Add and Remove.
-    auto* lb = child<QListWidget>(frm, list);
+    auto* lb = Child<QListWidget>(frm, list);
     lb->clearSelection();
     for (int i = 0; i < lb->count(); ++i)
         if (names.contains(lb->item(i)->text()))
@@ -58,7 +58,7 @@ void selectLevels(QWidget* frm, const char* list, const QStringList& names)
 QStringList listed(QWidget* frm, const char* list)
 {
     QStringList out;
-    auto* lb = child<QListWidget>(frm, list);
+    auto* lb = Child<QListWidget>(frm, list);
     for (int i = 0; i < lb->count(); ++i)
         out << lb->item(i)->text();
     return out;
@@ -142,7 +142,7 @@ private Q_SLOTS:
             click(frm, "bbAdd");
             afterFirstAdd = levelsOf(3006);
             shownAfterAdd = listed(frm, "lbPermitLevel");
-            addEnabledAfterClick = child<QWidget>(frm, "bbAdd")->isEnabled();
+            addEnabledAfterClick = Child<QWidget>(frm, "bbAdd")->isEnabled();
             selectLevels(frm, "lbAllLevel", { "Cashier" });
             click(frm, "bbAdd");
             afterRepeatAdd = levelsOf(3006);
@@ -170,7 +170,7 @@ private Q_SLOTS:
         int nodes = 0;
         QString parentOf3051, parentOf3006;
         inPermissionManager([&](QWidget* frm) {
-            for (QTreeWidgetItemIterator it(child<QTreeWidget>(frm, "tvFeature")); *it; ++it)
+            for (QTreeWidgetItemIterator it(Child<QTreeWidget>(frm, "tvFeature")); *it; ++it)
                 ++nodes;
             parentOf3051 = node(frm, 3051)->parent()->text(0);
             parentOf3006 = node(frm, 3006)->parent()->text(0);

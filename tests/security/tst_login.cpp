@@ -34,8 +34,8 @@ LoginRun tryLogin(test::MessageRecorder& rec, const QString& user, const QString
         type(dlg, "edtPassword", password);
         click(dlg, "bbLogin");
         run.stayedOpen = dlg->isVisible();
-        run.userAfter = child<QLineEdit>(dlg, "edtUserID")->text();
-        run.passwordAfter = child<QLineEdit>(dlg, "edtPassword")->text();
+        run.userAfter = Child<QLineEdit>(dlg, "edtUserID")->text();
+        run.passwordAfter = Child<QLineEdit>(dlg, "edtPassword")->text();
         if (run.stayedOpen)
             click(dlg, "bbCancel");
     });

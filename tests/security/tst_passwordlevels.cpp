@@ -40,14 +40,14 @@ Outcome change(QWidget* dlg, test::MessageRecorder& rec, const Typed& t)
     type(dlg, "edtNewPwd", QLatin1String(t.fresh));
     type(dlg, "edtConfirmPwd", QLatin1String(t.confirm));
     click(dlg, "bbChange");
-    return { rec.texts(), child<QLineEdit>(dlg, "edtCurPwd")->text(),
-        child<QLineEdit>(dlg, "edtNewPwd")->text(), child<QLineEdit>(dlg, "edtConfirmPwd")->text(),
+    return { rec.texts(), Child<QLineEdit>(dlg, "edtCurPwd")->text(),
+        Child<QLineEdit>(dlg, "edtNewPwd")->text(), Child<QLineEdit>(dlg, "edtConfirmPwd")->text(),
         dlg->isVisible() };
 }
 
 void chooseLevel(QWidget* frm, const QString& name)
 {
-    auto* grid = child<QTableWidget>(frm, "dbgBrand");
+    auto* grid = Child<QTableWidget>(frm, "dbgBrand");
     for (int r = 0; r < grid->rowCount(); ++r)
         if (grid->item(r, 0) && grid->item(r, 0)->text() == name)
             QTest::mouseClick(
@@ -136,7 +136,7 @@ private Q_SLOTS:
         QStringList messages;
         QString total;
         whenShown("TfrmUserLevel", [&](QWidget* frm) {
-            auto* name = child<QLineEdit>(frm, "dbeUserLevel");
+            auto* name = Child<QLineEdit>(frm, "dbeUserLevel");
             click(frm, "btnNewBrand");
             name->setText(QStringLiteral("Manager"));
             click(frm, "btnAddUserLevel");
@@ -145,7 +145,7 @@ private Q_SLOTS:
             name->setText(QStringLiteral("Supervisor"));
             click(frm, "btnAddUserLevel");
             afterAdd = levelNames();
-            total = child<QLabel>(frm, "lblTotalUserLevel")->text();
+            total = Child<QLabel>(frm, "lblTotalUserLevel")->text();
             chooseLevel(frm, QStringLiteral("Supervisor"));
             name->setText(QStringLiteral("Cashier"));
             click(frm, "nbPost");

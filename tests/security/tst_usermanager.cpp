@@ -22,7 +22,7 @@ namespace {
 
 void pick(QWidget* frm, const char* combo, const QString& text)
 {
-    auto* cb = child<QComboBox>(frm, combo);
+    auto* cb = Child<QComboBox>(frm, combo);
     const int i = cb->findText(text);
     cb->setCurrentIndex(i);
     Q_EMIT cb->activated(i);
@@ -30,7 +30,7 @@ void pick(QWidget* frm, const char* combo, const QString& text)
 
 void chooseUser(QWidget* frm, const QString& id)
 {
-    auto* lb = child<QListWidget>(frm, "lbExploreList");
+    auto* lb = Child<QListWidget>(frm, "lbExploreList");
     const auto found = lb->findItems(id, Qt::MatchExactly);
     if (!found.isEmpty())
         lb->setCurrentItem(found.first());
@@ -71,13 +71,13 @@ private Q_SLOTS:
         QString total;
         bool enabledAtStart = true;
         inUserManager([&](QWidget* frm) {
-            enabledAtStart = child<QWidget>(frm, "edtFullName")->isEnabled();
+            enabledAtStart = Child<QWidget>(frm, "edtFullName")->isEnabled();
             click(frm, "bbNewUser");
             type(frm, "edtUserID", QStringLiteral("cashier1"));
-            QTest::keyClicks(child<QLineEdit>(frm, "edtFullName"), QStringLiteral("Ah Kow O'Neil"));
+            QTest::keyClicks(Child<QLineEdit>(frm, "edtFullName"), QStringLiteral("Ah Kow O'Neil"));
             pick(frm, "cbUserLevel", QStringLiteral("Cashier"));
             pick(frm, "cbCountry", QStringLiteral("Malaysia"));
-            child<QCheckBox>(frm, "cxDisabled")->setChecked(false);
+            Child<QCheckBox>(frm, "cxDisabled")->setChecked(false);
             whenShown("TSetPasswordDlg", [](QWidget* dlg) {
                 type(dlg, "edtNewPwd", QStringLiteral("Cash1"));
                 type(dlg, "edtConfirmPwd", QStringLiteral("Cash1"));
@@ -94,7 +94,7 @@ private Q_SLOTS:
             click(frm, "bbUpdate");
             type(frm, "edtEmail", QStringLiteral("ahkow@mail.my"));
             click(frm, "bbUpdate");
-            total = child<QLabel>(frm, "lblTotalUser")->text();
+            total = Child<QLabel>(frm, "lblTotalUser")->text();
             // The same user id once more is refused.
             click(frm, "bbNewUser");
             type(frm, "edtUserID", QStringLiteral("cashier1"));
@@ -150,21 +150,21 @@ private Q_SLOTS:
         bool photoShown = false, disabledShown = true;
         inUserManager([&](QWidget* frm) {
             chooseUser(frm, QStringLiteral("cashier1"));
-            shownName = child<QLineEdit>(frm, "edtFullName")->text();
-            shownLevel = child<QComboBox>(frm, "cbUserLevel")->currentText();
-            disabledShown = child<QCheckBox>(frm, "cxDisabled")->isChecked();
-            photoShown = !child<QLabel>(frm, "iPhoto")->pixmap().isNull();
-            auto* cb = child<QComboBox>(frm, "cbSuperior");
+            shownName = Child<QLineEdit>(frm, "edtFullName")->text();
+            shownLevel = Child<QComboBox>(frm, "cbUserLevel")->currentText();
+            disabledShown = Child<QCheckBox>(frm, "cxDisabled")->isChecked();
+            photoShown = !Child<QLabel>(frm, "iPhoto")->pixmap().isNull();
+            auto* cb = Child<QComboBox>(frm, "cbSuperior");
             for (int i = 0; i < cb->count(); ++i)
                 superiors << cb->itemText(i);
             // Edits answered No are forgotten when another user is chosen.
-            QTest::keyClicks(child<QLineEdit>(frm, "edtCity"), QStringLiteral("Ipoh"));
+            QTest::keyClicks(Child<QLineEdit>(frm, "edtCity"), QStringLiteral("Ipoh"));
             recorder.answers = { mrNo };
             chooseUser(frm, test::kAdminUser);
             chooseUser(frm, QStringLiteral("cashier1"));
             questions = recorder.texts();
             recorder.clear();
-            auto* name = child<QLineEdit>(frm, "edtFullName");
+            auto* name = Child<QLineEdit>(frm, "edtFullName");
             name->selectAll();
             QTest::keyClicks(name, QStringLiteral("Tan Ah Kow"));
             click(frm, "bbUpdate");

@@ -8,10 +8,10 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <memory>
 
-class QWidget;
 class ZoConnection;
 
 namespace zo::test {
@@ -92,6 +92,15 @@ void LogOut();
 // Gives the administrator of the shared test database the password kAdminPassword (again)
 // and logs in as him.
 bool LogInAsAdmin();
+
+// The control named name under w; a warning names a control that is not there.
+template <typename T = QWidget> T* Child(QWidget* w, const QString& name)
+{
+    T* c = w ? w->findChild<T*>(name) : nullptr;
+    if (!c)
+        qWarning("no control %s", qPrintable(name));
+    return c;
+}
 
 // The visible top-level windows whose object name or class name is name.
 QList<QWidget*> VisibleWindows(const QString& name);
