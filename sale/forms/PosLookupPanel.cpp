@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
 #include <utility>
 
@@ -30,6 +31,13 @@ using namespace zo;
 using namespace zo::sale;
 
 namespace {
+
+// Rows and items a new search took out of the result list, freed with the last reference.
+struct TakenHits {
+    QList<QTreeWidgetItem*> items;
+    QVector<zo::sale::ResultRow> rows;
+    ~TakenHits() { qDeleteAll(items); }
+};
 
 constexpr int kResultIndexRole = Qt::UserRole + 1;
 // The search controls' height, and the result list's least height.
@@ -382,16 +390,13 @@ void PosLookupPanel::search()
     }
     ++m_searchSeq;
     // The previous hits leave the list at once; they are freed once the event loop runs again,
-    // after this search's rows (and a scanned line) are on the screen.
-    QList<QTreeWidgetItem*> previousItems = lvwResult->invisibleRootItem()->takeChildren();
-    QVector<ResultRow> previousRows = std::exchange(m_results, {});
+    // after this search's rows (and a scanned line) are on the screen, or with the list.
+    auto previous = std::make_shared<TakenHits>();
+    previous->items = lvwResult->invisibleRootItem()->takeChildren();
+    previous->rows = std::exchange(m_results, {});
     if (m_db)
         listHits(k);
-    QTimer::singleShot(
-        0, lvwResult, [items = std::move(previousItems), rows = std::move(previousRows)]() mutable {
-            qDeleteAll(items);
-            rows.clear();
-        });
+    QTimer::singleShot(0, lvwResult, [previous]() mutable { previous.reset(); });
 }
 
 void PosLookupPanel::listHits(const LookupCriteria& k)
