@@ -87,6 +87,21 @@ inline int ZoDataSet::applyUpdates(int /*maxErrors*/)
     return m_connection->applyDataSet(*this);
 }
 
+// The database refused because another transaction holds the row: a lock conflict, a lock
+// wait that timed out, a deadlock or an update conflict (the texts of isc_lock_conflict,
+// isc_lock_timeout, isc_deadlock, isc_update_conflict and isc_concurrent_transaction as the
+// client library words them). Callers wait or try again; any other error is a real failure.
+inline bool IsLockConflict(const QString& dbError)
+{
+    static const char* const kConflicts[]
+        = { "deadlock", "update conflicts with concurrent update", "lock conflict on no wait transaction",
+              "lock time-out on wait transaction", "concurrent transaction number is" };
+    for (const char* text : kConflicts)
+        if (dbError.contains(QLatin1String(text), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 // One unit of work on a connection: rolls back unless committed. When the connection already
 // had a transaction open, begin() fails and nothing is done.
 class DbTransaction {

@@ -75,7 +75,7 @@ DiscountResult GiveDiscount(ZoConnection& c, const DiscountRequest& req)
     // newest when the receipt records it.
     QString error;
     if (!fin::LockCustomer(c, req.customerId, &error))
-        return fail(fin::IsLockConflict(error) ? DiscountStatus::Busy : DiscountStatus::SaveFailed, error);
+        return fail(IsLockConflict(error) ? DiscountStatus::Busy : DiscountStatus::SaveFailed, error);
 
     const qint64 creditNoteId = c.insertReturningId(
         QStringLiteral(

@@ -112,7 +112,7 @@ CancelResult CancelLastReceipt(ZoConnection& c, int customerId, CancelKind kind,
             fin::Failure(c, QStringLiteral("Starting the cancel")));
     QString error;
     if (!fin::LockCustomer(c, customerId, &error))
-        return cancelStatus(fin::IsLockConflict(error) ? CancelStatus::Busy : CancelStatus::Failed, error);
+        return cancelStatus(IsLockConflict(error) ? CancelStatus::Busy : CancelStatus::Failed, error);
 
     // Read under the lock: what another workstation did before it is seen here.
     const auto last = lastReceipt(c, customerId, kind, &error);

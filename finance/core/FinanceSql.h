@@ -2,10 +2,13 @@
 // Small helpers the finance logic shares for reading results and naming failures.
 
 #include "dataaccess/Connection.h"
+#include "finance/core/LedgerMonth.h"
+#include "foundation/Money.h"
 
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace zo::fin {
 
@@ -30,15 +33,6 @@ inline QString Failure(ZoConnection& c, const QString& what)
     return why.isEmpty() ? what : QStringLiteral("%1: %2").arg(what, why);
 }
 
-// A lock the database refused because another transaction holds the row (Firebird reports a
-// lock conflict, a deadlock or an update conflict).
-inline bool IsLockConflict(const QString& error)
-{
-    return error.contains(QLatin1String("lock conflict"), Qt::CaseInsensitive)
-        || error.contains(QLatin1String("deadlock"), Qt::CaseInsensitive)
-        || error.contains(QLatin1String("update conflict"), Qt::CaseInsensitive);
-}
-
 // Every write to a customer's rows of INVOICE (an invoice, its cancellation, a month closing, its
 // revert) first locks the customer's row inside its transaction, so that two workstations never
 // do month-end steps for one customer at the same time: the second waits for the first and then
@@ -49,6 +43,24 @@ inline bool LockCustomer(ZoConnection& c, int customerId, QString* error)
     return Read(c, QStringLiteral("Locking the customer"),
                QStringLiteral("SELECT ID FROM CUSTOMER WHERE ID = ? WITH LOCK"), { customerId }, error)
         != nullptr;
+}
+
+// The AMOUNT of the customer's closing row of month m (the INVOICE row with both receivable ids
+// 0): an empty inner value when the month is not closed, nothing at all (with *error set) when
+// the read fails.
+inline std::optional<std::optional<Money>> ReadClosingAmount(
+    ZoConnection& c, int customerId, const LedgerMonth& m, QString* error)
+{
+    auto ds = Read(c, QStringLiteral("Reading the closing of %1").arg(m.caption()),
+        QStringLiteral("SELECT FIRST 1 AMOUNT FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START = 0 "
+                       "AND ACCOUNT_RECEIVABLE_ID_END = 0 AND CUSTOMER_ID = ? "
+                       "AND CLOSE_DATE >= ? AND CLOSE_DATE < ?"),
+        { customerId, m.firstDay(), m.end().date() }, error);
+    if (!ds)
+        return std::nullopt;
+    if (ds->isEmpty())
+        return std::optional<Money>();
+    return std::optional<Money>(ds->field("AMOUNT").asMoney());
 }
 
 } // namespace zo::fin

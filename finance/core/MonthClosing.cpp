@@ -10,21 +10,6 @@ namespace {
 
 constexpr int kLockAttempts = 3;
 
-// The stored closing balance of the customer's month, when the month is closed.
-std::optional<std::optional<Money>> storedClosing(
-    ZoConnection& c, int customerId, const LedgerMonth& m, QString* error)
-{
-    auto ds = Read(c, QStringLiteral("Reading the closing of %1").arg(m.caption()),
-        QStringLiteral("SELECT FIRST 1 AMOUNT FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START = 0 "
-                       "AND CUSTOMER_ID = ? AND CLOSE_DATE >= ? AND CLOSE_DATE < ?"),
-        { customerId, m.firstDay(), m.end().date() }, error);
-    if (!ds)
-        return std::nullopt;
-    if (ds->isEmpty())
-        return std::optional<Money>();
-    return std::optional<Money>(ds->field("AMOUNT").asMoney());
-}
-
 std::optional<Money> sumOf(
     ZoConnection& c, const QString& what, const QString& sql, const QVariantList& params, QString* error)
 {
@@ -55,7 +40,7 @@ MonthStep closeOneMonth(
         return IsLockConflict(*error) ? MonthStep::Busy : MonthStep::Failed;
 
     // Another workstation may have closed the month while this one waited for the lock.
-    const auto stored = storedClosing(c, customerId, m, error);
+    const auto stored = ReadClosingAmount(c, customerId, m, error);
     if (!stored)
         return MonthStep::Failed;
     if (*stored) {
@@ -89,7 +74,7 @@ MonthStep closeOneMonth(
         // The database keeps one closing row per customer-month: a row another workstation
         // has just written (a customer without a record takes no lock) is the month's closing.
         QString ignored;
-        const auto written = storedClosing(c, customerId, m, &ignored);
+        const auto written = ReadClosingAmount(c, customerId, m, &ignored);
         if (written && *written) {
             *balance = **written;
             return MonthStep::AlreadyClosed;

@@ -64,21 +64,6 @@ std::optional<QHash<int, ChequeRecord>> readCheques(ZoConnection& c, const QVect
     return out;
 }
 
-std::optional<std::optional<Money>> closingOf(
-    ZoConnection& c, int customerId, const LedgerMonth& m, QString* error)
-{
-    auto ds = Read(c, QStringLiteral("Reading the closing of %1").arg(m.caption()),
-        QStringLiteral("SELECT FIRST 1 AMOUNT FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START = 0 "
-                       "AND ACCOUNT_RECEIVABLE_ID_END = 0 AND CUSTOMER_ID = ? "
-                       "AND CLOSE_DATE >= ? AND CLOSE_DATE < ?"),
-        { customerId, m.firstDay(), m.end().date() }, error);
-    if (!ds)
-        return std::nullopt;
-    if (ds->isEmpty())
-        return std::optional<Money>();
-    return std::optional<Money>(ds->field("AMOUNT").asMoney());
-}
-
 // Sums of a column by year and month over a range of months, keyed year * 100 + month.
 std::optional<QHash<int, Money>> monthlySums(
     ZoConnection& c, const QString& what, const QString& sql, const QVariantList& params, QString* error)
@@ -122,7 +107,7 @@ std::optional<Statement> BuildStatement(ZoConnection& c, int customerId, const L
     s.customerId = customerId;
     s.month = month;
 
-    const auto broughtForward = closingOf(c, customerId, month.previous(), error);
+    const auto broughtForward = ReadClosingAmount(c, customerId, month.previous(), error);
     if (!broughtForward)
         return std::nullopt;
     StatementRow bf;
@@ -231,7 +216,7 @@ std::optional<Statement> BuildStatement(ZoConnection& c, int customerId, const L
     }
     s.total = balance;
 
-    const auto own = closingOf(c, customerId, month, error);
+    const auto own = ReadClosingAmount(c, customerId, month, error);
     if (!own)
         return std::nullopt;
     s.closingAmount = *own;
@@ -314,7 +299,7 @@ std::optional<QVector<InvoiceSale>> ReadInvoiceSales(ZoConnection& c, int invoic
 
 std::optional<Ageing> ComputeAgeing(ZoConnection& c, int customerId, const LedgerMonth& month, QString* error)
 {
-    const auto closing = closingOf(c, customerId, month, error);
+    const auto closing = ReadClosingAmount(c, customerId, month, error);
     if (!closing)
         return std::nullopt;
     LedgerMonth oldest = month;

@@ -6,19 +6,6 @@
 
 namespace zo::inv {
 
-bool IsLockConflict(const QString& dbError)
-{
-    // The texts of isc_deadlock, isc_update_conflict, isc_lock_conflict, isc_lock_timeout and
-    // isc_concurrent_transaction as the client library words them.
-    static const char* const kConflicts[]
-        = { "deadlock", "update conflicts with concurrent update", "lock conflict on no wait transaction",
-              "lock time-out on wait transaction", "concurrent transaction number is" };
-    for (const char* text : kConflicts)
-        if (dbError.contains(QLatin1String(text), Qt::CaseInsensitive))
-            return true;
-    return false;
-}
-
 namespace {
 
 LockResult lockRow(ZoConnection& c, const QString& sql, int id)

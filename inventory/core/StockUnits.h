@@ -38,15 +38,11 @@ struct MovementNote {
 
 struct UnitsResult {
     bool ok = false; // false: a statement that must succeed failed; error says why
-    bool conflict = false; // not ok because another workstation held a lock (see IsLockConflict)
+    bool conflict
+        = false; // not ok because another workstation held a lock (IsLockConflict of the data layer)
     int count = 0; // units really added or removed
     QString error; // the database's text of the last failure
 };
-
-// True when the database's error text tells of a lock held by another transaction (a lock
-// time-out, a deadlock, an update conflict): trying again later may succeed, and nothing about
-// the stock follows from it.
-bool IsLockConflict(const QString& dbError);
 
 struct LockResult {
     bool ok = false;

@@ -42,7 +42,7 @@ namespace {
 WriteResult failed(WriteStatus status, DbTransaction& tx, const QString& dbError)
 {
     WriteResult r;
-    r.status = zo::inv::IsLockConflict(dbError) ? WriteStatus::Busy : status;
+    r.status = IsLockConflict(dbError) ? WriteStatus::Busy : status;
     r.dbError = dbError;
     tx.rollback();
     return r;
@@ -111,7 +111,7 @@ WriteResult writeOnce(ZoConnection* c, const SaleRecord& sale, const QVector<Sal
             != 1)
         return failed(WriteStatus::ItemInsertFailed, tx, c);
     if (!tx.commit()) {
-        r.status = zo::inv::IsLockConflict(c->lastError()) ? WriteStatus::Busy : WriteStatus::SaveFailed;
+        r.status = IsLockConflict(c->lastError()) ? WriteStatus::Busy : WriteStatus::SaveFailed;
         r.dbError = c->lastError();
         return r;
     }

@@ -114,6 +114,18 @@ CorrectionStatus begin(ZoConnection& c, DbTransaction& tx)
 
 // Commits a correction whose statements all succeeded: Done with its figures, or the database's
 // reason when the commit fails (nothing is then kept).
+// A correction that stopped part way: everything it wrote is rolled back, so the result reports
+// nothing done; a failed statement (table given) carries the database's reason.
+CorrectionResult failedCorrection(
+    ZoConnection& c, DbTransaction& tx, CorrectionStatus status, const QString& table = QString())
+{
+    CorrectionResult r = refused(status);
+    r.failedTable = table;
+    r.dbError = table.isEmpty() ? QString() : c.lastError();
+    tx.rollback();
+    return r;
+}
+
 CorrectionResult commitCorrection(ZoConnection& c, DbTransaction& tx, CorrectionResult r)
 {
     if (!tx.commit()) {
@@ -231,14 +243,7 @@ CorrectionResult DeleteSaleItems(
         return refused(s);
     CorrectionResult r;
     auto fail = [&](CorrectionStatus status, const QString& table = QString()) {
-        r.status = status;
-        r.failedTable = table;
-        r.dbError = table.isEmpty() ? QString() : c.lastError();
-        r.deletedItems.clear();
-        r.unitsRestocked = 0;
-        r.saleDeleted = false;
-        tx.rollback();
-        return r;
+        return failedCorrection(c, tx, status, table);
     };
     DaySale sale;
     QVector<LockedLine> lines;
@@ -295,12 +300,7 @@ CorrectionResult EditSaleItem(
         return refused(s);
     CorrectionResult r;
     auto fail = [&](CorrectionStatus status, const QString& table = QString()) {
-        r.status = status;
-        r.failedTable = table;
-        r.dbError = table.isEmpty() ? QString() : c.lastError();
-        r.unitsRestocked = 0;
-        tx.rollback();
-        return r;
+        return failedCorrection(c, tx, status, table);
     };
     DaySale sale;
     QVector<LockedLine> lines;
