@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -264,6 +265,16 @@ QString HashDot00(const QString& decimal)
     else if (t.startsWith("-0."))
         t.remove(1, 1);
     return t;
+}
+
+QProgressBar* BusyIndicator(QWidget* parent, const char* objectName)
+{
+    auto* bar = Named(new QProgressBar(parent), objectName);
+    bar->setRange(0, 0);
+    bar->setTextVisible(false);
+    bar->setFixedWidth(60);
+    bar->hide();
+    return bar;
 }
 
 QPushButton* AddButton(QBoxLayout* row, QWidget* parent, const QString& text, const char* objectName)

@@ -19,6 +19,7 @@ class QComboBox;
 class QHeaderView;
 class QLineEdit;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
 class QPlainTextEdit;
 class QWidget;
@@ -76,6 +77,10 @@ template <typename W> W* Named(W* w, const char* objectName)
     w->setObjectName(QString::fromLatin1(objectName));
     return w;
 }
+
+// The small busy indicator a search window shows while it searches (a bar that keeps moving),
+// named objectName, hidden until then.
+QProgressBar* BusyIndicator(QWidget* parent, const char* objectName);
 
 // A new push button named objectName, added to the end of row.
 QPushButton* AddButton(QBoxLayout* row, QWidget* parent, const QString& text, const char* objectName);

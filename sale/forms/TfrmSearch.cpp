@@ -71,11 +71,7 @@ TfrmSearch::TfrmSearch(QWidget* parent)
     bbnSearch = ui::Named(new QPushButton(QStringLiteral("&Search"), this), "bbnSearch");
     bbnSearch->setCursor(Qt::PointingHandCursor);
     bbnSearch->setDefault(true);
-    Animate1 = ui::Named(new QProgressBar(this), "Animate1");
-    Animate1->setRange(0, 0);
-    Animate1->setTextVisible(false);
-    Animate1->setFixedWidth(60);
-    Animate1->hide();
+    Animate1 = ui::BusyIndicator(this, "Animate1");
     lblResult = ui::Named(new QLabel(QStringLiteral("0 items found"), this), "lblResult");
     top->addWidget(lblKeyword, 0, 0);
     top->addWidget(edtKeyword, 0, 1);

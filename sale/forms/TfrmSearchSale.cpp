@@ -4,6 +4,7 @@
 #include "foundation/General.h"
 #include "foundation/binding/zoInHeader.h"
 #include "foundation/ui/BatchedFill.h"
+#include "foundation/ui/FormCommon.h"
 #include "sale/core/SaleHistory.h"
 #include "sale/core/SaleItemSearch.h"
 
@@ -15,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -83,6 +85,7 @@ TfrmSearchSale::TfrmSearchSale(QWidget* parent, ZoConnection& c)
     bbnNew->setObjectName(QStringLiteral("bbnNew"));
     bbnClose = new QPushButton(QStringLiteral("&Close"), this);
     bbnClose->setObjectName(QStringLiteral("bbnClose"));
+    Animate1 = zo::ui::BusyIndicator(this, "Animate1");
     lblResult = new QLabel(QStringLiteral("0 items found"), this);
     lblResult->setObjectName(QStringLiteral("lblResult"));
     top->addWidget(keywordCaption, 0, 0);
@@ -90,6 +93,7 @@ TfrmSearchSale::TfrmSearchSale(QWidget* parent, ZoConnection& c)
     top->addWidget(inCaption, 0, 2);
     top->addWidget(cbxSearchIn, 0, 3);
     top->addWidget(bbnSearch, 0, 4);
+    top->addWidget(Animate1, 0, 5);
     top->addWidget(new QLabel(QStringLiteral("Result:"), this), 1, 0);
     top->addWidget(lblResult, 1, 1);
     top->addWidget(bbnNew, 1, 3);
@@ -184,10 +188,12 @@ void TfrmSearchSale::search()
         lblResult->setText(QStringLiteral("%1 items found").arg(lvwSearchResult->topLevelItemCount()));
 }
 
-// Stop and the other controls disabled: put on when the search first lets events through.
+// The animation, Stop and the other controls disabled: put on when the search first lets events
+// through.
 void TfrmSearchSale::showBusy(bool on)
 {
     m_busyShown = on;
+    Animate1->setVisible(on);
     enableControls(!on);
     bbnSearch->setText(on ? QStringLiteral("Stop") : QStringLiteral("&Search"));
     bbnSearch->setEnabled(true);

@@ -11,6 +11,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -24,6 +25,7 @@ public:
     QLineEdit* edtKeyword = nullptr;
     QComboBox* cbxSearchIn = nullptr;
     QPushButton* bbnSearch = nullptr;
+    QProgressBar* Animate1 = nullptr; // moves while a search runs
     QLabel* lblResult = nullptr;
     QPushButton* bbnNew = nullptr;
     QPushButton* bbnClose = nullptr;
