@@ -303,6 +303,29 @@ private Q_SLOTS:
             QCOMPARE(c->queryValue("SELECT SETTING_VALUE FROM SETTINGS WHERE ITEM = ?", { item }), value);
     }
 
+    // A lock held by another transaction, in each wording the client gives it, is told from a
+    // real failure (callers then wait or say "busy" instead of "failed").
+    void lockConflictsToldFromFailures_data()
+    {
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<bool>("conflict");
+        QTest::newRow("no wait")
+            << "lock conflict on no wait transaction\n-concurrent transaction number is 77" << true;
+        QTest::newRow("wait timed out")
+            << "lock time-out on wait transaction\n-concurrent transaction number is 9" << true;
+        QTest::newRow("deadlock") << "deadlock\n-update conflicts with concurrent update" << true;
+        QTest::newRow("update conflict") << "Update Conflicts With Concurrent Update" << true;
+        QTest::newRow("constraint") << "violation of PRIMARY or UNIQUE KEY constraint \"PK_SALE\"" << false;
+        QTest::newRow("lost connection") << "Error writing data to the connection." << false;
+        QTest::newRow("none") << QString() << false;
+    }
+    void lockConflictsToldFromFailures()
+    {
+        QFETCH(QString, error);
+        QFETCH(bool, conflict);
+        QCOMPARE(IsLockConflict(error), conflict);
+    }
+
     void preparedStatementsAfterAReconnect()
     {
         const QString sql = "SELECT ID, NAME FROM USER_LEVEL WHERE ID <= ? ORDER BY ID";
