@@ -3,7 +3,6 @@
 #include "customer/forms/TfrmReceivePayment.h"
 #include "foundation/General.h"
 #include "foundation/binding/zoInHeader.h"
-#include "foundation/ui/FormCommon.h"
 #include "report/ReportLaunch.h"
 
 #include <memory>
@@ -16,14 +15,9 @@ ModuleWindows& Windows()
     return w;
 }
 
-bool ReceivePayment(QWidget* owner, int customerId, const QString& customerName)
+bool ReceivePayment(QWidget* owner, ZoConnection& db, int customerId, const QString& customerName)
 {
-    ZoConnection* c = ui::Connection();
-    if (!c) {
-        SoundMessageDlg(QStringLiteral("There is no connection to the database."), MsgKind::Error, mbOK);
-        return false;
-    }
-    std::unique_ptr<TfrmReceivePayment> dialog(new TfrmReceivePayment(owner, *c, customerId, customerName));
+    std::unique_ptr<TfrmReceivePayment> dialog(new TfrmReceivePayment(db, customerId, customerName, owner));
     return dialog->exec() == QDialog::Accepted;
 }
 

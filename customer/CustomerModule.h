@@ -8,6 +8,7 @@
 #include <QString>
 
 class QWidget;
+class ZoConnection;
 class TfrmCustPayment;
 class TfrmCustomer;
 class TfrmCustomerHistory;
@@ -27,9 +28,9 @@ struct ModuleWindows {
 };
 ModuleWindows& Windows();
 
-// The payment of a customer: shows the Payment dialog modally, owned by owner, and releases it
-// when it closes. True when a payment was recorded (its receipt printed).
-bool ReceivePayment(QWidget* owner, int customerId, const QString& customerName);
+// The payment of a customer: shows the Payment dialog modally on the owner's connection db, owned
+// by owner, and releases it when it closes. True when a payment was recorded (its receipt printed).
+bool ReceivePayment(QWidget* owner, ZoConnection& db, int customerId, const QString& customerName);
 
 // A credit note shown again or right after a discount: previews creditnote.fr3 with the note's
 // id, the customer's name, the sale person (empty when shown again), the moment it was created

@@ -7,8 +7,6 @@
 #include "customer/forms/TfrmCustomer.h"
 #include "customer/forms/TfrmCustomerHistory.h"
 #include "customer/zoCustomerExports.h"
-#include "foundation/General.h"
-#include "foundation/binding/zoScHeader.h"
 #include "foundation/ui/FormCommon.h"
 
 #include <QApplication>
@@ -20,28 +18,12 @@ extern "C" {
 // The library shares the host's application object, so its windows belong to the host.
 ZO_EXPORT void ShowCustomer(QApplication* /*app*/)
 {
-    if (Windows().frmCustomer || !zo::ui::FeatureGranted("CUSTOMERS"))
-        return;
-    if (!zo::ui::Connection()) {
-        zo::SoundMessageDlg(
-            QStringLiteral("There is no connection to the database."), zo::MsgKind::Error, zo::mbOK);
-        return;
-    }
-    if (TfrmCustomer* form = zo::ui::OpenOnce(Windows().frmCustomer))
-        form->show();
+    zo::ui::ShowModuleWindow(Windows().frmCustomer, "CUSTOMERS");
 }
 
 ZO_EXPORT void ShowPayment(QApplication* /*app*/)
 {
-    if (Windows().frmCustPayment || !zo::ui::FeatureGranted("PAYMENT"))
-        return;
-    if (!zo::ui::Connection()) {
-        zo::SoundMessageDlg(
-            QStringLiteral("There is no connection to the database."), zo::MsgKind::Error, zo::mbOK);
-        return;
-    }
-    if (TfrmCustPayment* form = zo::ui::OpenOnce(Windows().frmCustPayment))
-        form->show();
+    zo::ui::ShowModuleWindow(Windows().frmCustPayment, "PAYMENT");
 }
 
 ZO_EXPORT void ShowCusReports(QApplication* /*app*/)
@@ -52,15 +34,7 @@ ZO_EXPORT void ShowCusReports(QApplication* /*app*/)
 
 ZO_EXPORT void ShowCusHistory(QApplication* /*app*/)
 {
-    if (Windows().frmCustomerHistory || !zo::ui::FeatureGranted("CUS_HISTORY"))
-        return;
-    if (!zo::ui::Connection()) {
-        zo::SoundMessageDlg(
-            QStringLiteral("There is no connection to the database."), zo::MsgKind::Error, zo::mbOK);
-        return;
-    }
-    if (TfrmCustomerHistory* form = zo::ui::OpenOnce(Windows().frmCustomerHistory))
-        form->show();
+    zo::ui::ShowModuleWindow(Windows().frmCustomerHistory, "CUS_HISTORY");
 }
 
 } // extern "C"

@@ -6,7 +6,6 @@
 #include "foundation/General.h"
 #include "foundation/binding/zoInHeader.h"
 #include "foundation/binding/zoScHeader.h"
-#include "foundation/ui/FormCommon.h"
 
 namespace zo::fin {
 
@@ -16,24 +15,19 @@ ModuleWindows& Windows()
     return w;
 }
 
-void CloseAccounts(int customerId)
+void CloseAccounts(ZoConnection& db, int customerId)
 {
     if (Windows().frmCloseAccount)
         return; // a closing is already running
-    auto* w = new TfrmCloseAccount();
+    auto* w = new TfrmCloseAccount(db, nullptr);
     Windows().frmCloseAccount = w;
     w->run(customerId);
 }
 
-void PrintInvoice(QWidget* owner, int invoiceId)
+void PrintInvoice(QWidget* owner, ZoConnection& db, int invoiceId)
 {
-    ZoConnection* c = ui::Connection();
-    if (!c) {
-        SoundMessageDlg(QStringLiteral("Not connected to the database."), MsgKind::Error, mbOK);
-        return;
-    }
     QString error;
-    const auto invoice = ReadInvoice(*c, invoiceId, &error);
+    const auto invoice = ReadInvoice(db, invoiceId, &error);
     if (!invoice) {
         SoundMessageDlg(error, MsgKind::Error, mbOK);
         return;

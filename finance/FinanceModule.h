@@ -6,6 +6,7 @@
 #include <QPointer>
 
 class QWidget;
+class ZoConnection;
 class TfrmStatement;
 class TfrmInvoice;
 class TfrmCloseAccount;
@@ -24,9 +25,9 @@ ModuleWindows& Windows();
 // Closes the month before today's for one customer (an id above 0), every customer (0) or
 // nobody (-1), behind the closing window; returns when the closing is done. A customer whose
 // month could not be closed is reported.
-void CloseAccounts(int customerId);
+void CloseAccounts(ZoConnection& db, int customerId);
 
-// Shows the invoice's document in the report preview.
-void PrintInvoice(QWidget* owner, int invoiceId);
+// Shows the invoice's document, read through db, in the report preview.
+void PrintInvoice(QWidget* owner, ZoConnection& db, int invoiceId);
 
 } // namespace zo::fin

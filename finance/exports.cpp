@@ -8,6 +8,7 @@
 #include "finance/core/CustomerLedger.h"
 #include "finance/forms/TfrmInvoice.h"
 #include "finance/forms/TfrmStatement.h"
+#include "foundation/General.h"
 #include "foundation/binding/zoDaHeader.h"
 #include "foundation/ui/FormCommon.h"
 
@@ -28,32 +29,25 @@ double resultOf(const char* exportName, int customerId, const std::optional<zo::
     return 0.0;
 }
 
-// A window export: nothing while the window is open; otherwise the feature check, then the
-// window at left 1 / top 88.
-template <class Form> void openWindow(QPointer<Form>& variable, const char* featureCode)
-{
-    if (variable || !zo::ui::FeatureGranted(featureCode))
-        return;
-    if (Form* form = zo::ui::OpenOnce(variable))
-        form->show();
-}
-
 } // namespace
 
 // The library shares the host's application object, so its windows belong to the host.
 extern "C" ZO_EXPORT void ShowStatement(QApplication* /*app*/)
 {
-    openWindow(Windows().frmStatement, "STATEMENT");
+    zo::ui::ShowModuleWindow(Windows().frmStatement, "STATEMENT");
 }
 
 extern "C" ZO_EXPORT void ShowInvoice(QApplication* /*app*/)
 {
-    openWindow(Windows().frmInvoice, "INVOICE");
+    zo::ui::ShowModuleWindow(Windows().frmInvoice, "INVOICE");
 }
 
 extern "C" ZO_EXPORT void CloseAccountStatement(int customerId)
 {
-    CloseAccounts(customerId);
+    if (ZoConnection* db = zo::ui::Connection())
+        CloseAccounts(*db, customerId);
+    else if (customerId != -1)
+        zo::SoundMessageDlg(QStringLiteral("Not connected to the database."), zo::MsgKind::Error, zo::mbOK);
 }
 
 extern "C" ZO_EXPORT double GetCustCurOutstanding(int customerId)

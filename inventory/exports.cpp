@@ -1,7 +1,8 @@
 // zoInventory.so exports: its windows, stock ids and quantities, and its please-wait window.
 // The Edit Product, Stock Return and Inventory Reports windows are not built yet: their exports
 // say so. Each export takes the shared connection of zoDataAccess once and hands it to the logic
-// and the windows; without zoDataAccess (its binding has said so) an export does nothing.
+// and the windows; without zoDataAccess (its binding has said so) a reading export gives its
+// empty value.
 
 #include "dataaccess/Connection.h"
 #include "foundation/ui/FormCommon.h"
@@ -20,54 +21,34 @@
 
 using namespace zo::inv;
 
-namespace {
-
-// A window export's first step: nothing when the window is open, the session may not use the
-// feature or there is no connection; otherwise the window is made on the shared connection, kept
-// in its variable and placed.
-template <typename Form> Form* openWindow(QPointer<Form>& variable, const char* featureCode)
-{
-    if (variable || !zo::ui::FeatureGranted(featureCode))
-        return nullptr;
-    ZoConnection* db = zo::ui::Connection();
-    return db ? zo::ui::OpenOnce(variable, *db) : nullptr;
-}
-
-} // namespace
-
 extern "C" {
 
 ZO_EXPORT void ShowAdd(QApplication* /*app*/)
 {
-    if (TFrmInv* form = openWindow(Windows().frmInv, "ADD_PROD")) {
+    zo::ui::ShowModuleWindow(Windows().frmInv, "ADD_PROD", [](TFrmInv* form) {
         form->setWindowTitle(QStringLiteral("Add Product"));
         form->btnAdd->setText(QStringLiteral("&Add"));
-        form->show();
-    }
+    });
 }
 
 ZO_EXPORT void ShowMaster(QApplication* /*app*/)
 {
-    if (TfrmMaster* form = openWindow(Windows().frmMaster, "MASTER"))
-        form->show();
+    zo::ui::ShowModuleWindow(Windows().frmMaster, "MASTER");
 }
 
 ZO_EXPORT void ShowVehicle(QApplication* /*app*/)
 {
-    if (TfrmVehicle* form = openWindow(Windows().frmVehicle, "VEHICLE"))
-        form->show();
+    zo::ui::ShowModuleWindow(Windows().frmVehicle, "VEHICLE");
 }
 
 ZO_EXPORT void ShowSupplier(QApplication* /*app*/)
 {
-    if (TFrmSupplier* form = openWindow(Windows().frmSupplier, "SUPPLIER"))
-        form->show();
+    zo::ui::ShowModuleWindow(Windows().frmSupplier, "SUPPLIER");
 }
 
 ZO_EXPORT void ShowStock(QApplication* /*app*/)
 {
-    if (TfrmStock* form = openWindow(Windows().frmStock, "STOCK"))
-        form->show();
+    zo::ui::ShowModuleWindow(Windows().frmStock, "STOCK");
 }
 
 ZO_EXPORT void ShowEdit(QApplication* /*app*/)

@@ -19,18 +19,18 @@ ModuleWindows& Windows()
     return w;
 }
 
-int ShowPaymentForSale(QWidget* owner, ZoConnection* c, const SaleState& sale, PoleDisplay* pole)
+int ShowPaymentForSale(QWidget* owner, ZoConnection& db, const SaleState& sale, PoleDisplay* pole)
 {
-    auto* payment = new TfrmPayment(owner, c, sale, pole);
+    auto* payment = new TfrmPayment(db, sale, pole, owner);
     Windows().frmPayment = payment;
     // The window frees itself when it closes.
     const int result = payment->exec();
     return result == QDialog::Accepted ? mrOk : mrCancel;
 }
 
-void PrintSaleReceipt(QWidget* owner, ZoConnection* c, int saleId, bool printDirectly)
+void PrintSaleReceipt(QWidget* owner, ZoConnection& db, int saleId, bool printDirectly)
 {
-    ReportLaunch r(SaleDocumentTemplate(c, saleId));
+    ReportLaunch r(SaleDocumentTemplate(&db, saleId));
     r.setStockIdFunction([](int productId, const QString&, const QString&) {
         return ZO_IN(GetStockID, productId, QString(), QString());
     });
@@ -57,15 +57,7 @@ void ShowCreditNote(QWidget* owner, const ReturnResult& r, const QString& custom
 
 void OpenSaleHistory()
 {
-    if (Windows().frmHistory || !zo::ui::FeatureGranted("SALE_HISTORY"))
-        return;
-    if (!zo::ui::Connection()) {
-        zo::SoundMessageDlg(
-            QStringLiteral("There is no connection to the database."), zo::MsgKind::Error, zo::mbOK);
-        return;
-    }
-    if (TfrmSaleHistory* form = zo::ui::OpenOnce(Windows().frmHistory))
-        form->show();
+    zo::ui::ShowModuleWindow(Windows().frmHistory, "SALE_HISTORY");
 }
 
 } // namespace zo::sale

@@ -35,14 +35,15 @@ ModuleWindows& Windows();
 
 // The payment of the sale being closed: shows the payment window modally, owned by owner (the
 // POS screen), and returns its modal result (zo::mrCancel when nothing was paid). The payment
-// writes through c and shows its outcome on pole (may be null).
-int ShowPaymentForSale(QWidget* owner, ZoConnection* c, const SaleState& sale, PoleDisplay* pole);
-// Prints (printDirectly) or previews the document of a stored sale read through c.
-void PrintSaleReceipt(QWidget* owner, ZoConnection* c, int saleId, bool printDirectly);
+// writes through db and shows its outcome on pole (may be null).
+int ShowPaymentForSale(QWidget* owner, ZoConnection& db, const SaleState& sale, PoleDisplay* pole);
+// Prints (printDirectly) or previews the document of a stored sale read through db.
+void PrintSaleReceipt(QWidget* owner, ZoConnection& db, int saleId, bool printDirectly);
 // Shows the credit note of a recorded return in the report preview (creditnote.fr3).
 void ShowCreditNote(QWidget* owner, const ReturnResult& r, const QString& customerName, const QString& userId,
     int saleId, const QString& remark);
-// Opens the Sale History window once (its feature is checked first); a no-op while it is open.
+// Opens the Sale History window (ShowModuleWindow): its feature is checked first; a no-op while it
+// is open.
 void OpenSaleHistory();
 
 } // namespace zo::sale

@@ -18,10 +18,7 @@ extern "C" {
 // The library shares the host's application object, so its windows belong to the host.
 ZO_EXPORT void ShowPos(QApplication* /*app*/)
 {
-    if (Windows().frmPos || !zo::ui::FeatureGranted("POS"))
-        return;
-    if (TSaleInvoiceFrm* pos = zo::ui::OpenOnce(Windows().frmPos))
-        pos->show();
+    zo::ui::ShowModuleWindow(Windows().frmPos, "POS");
 }
 
 ZO_EXPORT void ShowSearch(QApplication* /*app*/)
@@ -31,10 +28,7 @@ ZO_EXPORT void ShowSearch(QApplication* /*app*/)
         Windows().frmSearch->activateWindow();
         return;
     }
-    if (!zo::ui::FeatureGranted("SEARCH"))
-        return;
-    if (TfrmSearch* search = zo::ui::OpenOnce(Windows().frmSearch))
-        search->show();
+    zo::ui::ShowModuleWindow(Windows().frmSearch, "SEARCH");
 }
 
 ZO_EXPORT void ShowSale(QApplication* /*app*/)

@@ -46,9 +46,9 @@ QLabel* amount(const char* name, QWidget* parent)
 
 } // namespace
 
-TfrmCustPayment::TfrmCustPayment(QWidget* parent)
+TfrmCustPayment::TfrmCustPayment(ZoConnection& db, QWidget* parent)
     : QWidget(parent)
-    , m_db(*ui::Connection())
+    , m_db(db)
 {
     ui::SetUpModuleWindow(this, QStringLiteral("frmCustPayment"), QStringLiteral("Customer Payment"), 470);
 
@@ -224,7 +224,7 @@ void TfrmCustPayment::btnPayClick()
 {
     if (customerId() <= 0)
         return;
-    if (ReceivePayment(this, customerId(), customerName())) {
+    if (ReceivePayment(this, m_db, customerId(), customerName())) {
         btnPay->setEnabled(false);
         btnDiscount->setEnabled(false);
         LoadCustomers();
@@ -236,7 +236,7 @@ void TfrmCustPayment::btnDiscountClick()
     if (customerId() <= 0)
         return;
     std::unique_ptr<TfrmDiscount> dialog(new TfrmDiscount(
-        this, m_db, customerId(), customerName(), lblTotalOutstanding->text().remove(QLatin1Char(','))));
+        m_db, customerId(), customerName(), lblTotalOutstanding->text().remove(QLatin1Char(',')), this));
     Windows().frmDiscount = dialog.get();
     if (dialog->exec() != QDialog::Rejected) {
         btnPay->setEnabled(false);
@@ -250,7 +250,7 @@ void TfrmCustPayment::btnLastReceiptClick()
     if (customerId() <= 0)
         return;
     std::unique_ptr<TfrmReceivePayment> dialog(
-        new TfrmReceivePayment(this, m_db, customerId(), customerName()));
+        new TfrmReceivePayment(m_db, customerId(), customerName(), this));
     dialog->PrintReceipt(false);
 }
 

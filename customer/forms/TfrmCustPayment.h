@@ -16,7 +16,7 @@ class ZoConnection;
 class TfrmCustPayment : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmCustPayment(QWidget* parent = nullptr);
+    explicit TfrmCustPayment(ZoConnection& db, QWidget* parent = nullptr);
 
     QTreeWidget* dbgList = nullptr;
     QLabel* DBText1 = nullptr;

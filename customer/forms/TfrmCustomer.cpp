@@ -28,9 +28,9 @@ void logEvent(const QString& text, int type)
 
 } // namespace
 
-TfrmCustomer::TfrmCustomer(QWidget* parent)
+TfrmCustomer::TfrmCustomer(ZoConnection& db, QWidget* parent)
     : QWidget(parent)
-    , m_db(*ui::Connection())
+    , m_db(db)
 {
     ui::SetUpModuleWindow(this, QStringLiteral("frmCustomer"), QStringLiteral("Customer"), 470);
 

@@ -20,7 +20,7 @@ class TfrmCustomer : public QWidget {
 public:
     // The window reads and writes customers through the shared connection, taken once here:
     // open it only while the database is connected.
-    explicit TfrmCustomer(QWidget* parent = nullptr);
+    explicit TfrmCustomer(ZoConnection& db, QWidget* parent = nullptr);
     ~TfrmCustomer() override;
 
     // Saves the shown details as "&Add" / "&Update" does; false when nothing was saved.

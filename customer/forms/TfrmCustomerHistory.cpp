@@ -34,9 +34,9 @@ enum HistoryColumn { ColDate, ColDescription, ColDebit, ColCredit, ColBalance };
 
 } // namespace
 
-TfrmCustomerHistory::TfrmCustomerHistory(QWidget* parent)
+TfrmCustomerHistory::TfrmCustomerHistory(ZoConnection& db, QWidget* parent)
     : QWidget(parent)
-    , m_db(*ui::Connection())
+    , m_db(db)
 {
     ui::SetUpModuleWindow(this, QStringLiteral("frmCustomerHistory"), QStringLiteral("History"), 486);
 
@@ -240,7 +240,7 @@ void TfrmCustomerHistory::btnReceiptClick()
     if (r.kind != HistoryKind::Payment)
         return;
     std::unique_ptr<TfrmReceivePayment> dialog(
-        new TfrmReceivePayment(this, m_db, customer, cbxCustomer->currentText()));
+        new TfrmReceivePayment(m_db, customer, cbxCustomer->currentText(), this));
     dialog->PrintReceiptByID(r.key, false);
 }
 

@@ -16,7 +16,7 @@ class ZoConnection;
 class TfrmCustomerHistory : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmCustomerHistory(QWidget* parent = nullptr);
+    explicit TfrmCustomerHistory(ZoConnection& db, QWidget* parent = nullptr);
 
     QComboBox* cbxCustomer = nullptr;
     QComboBox* cbxYear = nullptr;

@@ -42,10 +42,10 @@ bool keepsTheDialogOpen(DiscountStatus s)
 
 } // namespace
 
-TfrmDiscount::TfrmDiscount(QWidget* owner, ZoConnection& c, int customerId, const QString& customerName,
-    const QString& outstandingText)
+TfrmDiscount::TfrmDiscount(ZoConnection& db, int customerId, const QString& customerName,
+    const QString& outstandingText, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-    , m_db(c)
+    , m_db(db)
     , m_customerId(customerId)
 {
     setObjectName(QStringLiteral("frmDiscount"));

@@ -17,9 +17,9 @@ class TfrmDiscount : public QDialog {
     Q_OBJECT
 public:
     // The discount of customerId (its name shown as given) with the outstanding text its opener
-    // shows, written through c, which outlives the dialog.
-    TfrmDiscount(QWidget* owner, ZoConnection& c, int customerId, const QString& customerName,
-        const QString& outstandingText);
+    // shows, written through db, which outlives the dialog; owned by owner.
+    TfrmDiscount(ZoConnection& db, int customerId, const QString& customerName,
+        const QString& outstandingText, QWidget* owner);
 
     // The credit note written by Done, 0 when none.
     int creditNoteId() const { return m_creditNoteId; }

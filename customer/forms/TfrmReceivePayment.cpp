@@ -49,9 +49,9 @@ bool closesTheDialog(PaymentStatus s)
 } // namespace
 
 TfrmReceivePayment::TfrmReceivePayment(
-    QWidget* owner, ZoConnection& c, int customerId, const QString& customerName)
+    ZoConnection& db, int customerId, const QString& customerName, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-    , m_db(c)
+    , m_db(db)
     , m_customerId(customerId)
 {
     setObjectName(QStringLiteral("frmReceivePayment"));

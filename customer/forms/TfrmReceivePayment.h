@@ -17,9 +17,9 @@ class ZoConnection;
 class TfrmReceivePayment : public QDialog {
     Q_OBJECT
 public:
-    // The payment of customerId (its name shown as given), recorded through c, which outlives
+    // The payment of customerId (its name shown as given), recorded through db, which outlives
     // the dialog; owned by owner.
-    TfrmReceivePayment(QWidget* owner, ZoConnection& c, int customerId, const QString& customerName);
+    TfrmReceivePayment(ZoConnection& db, int customerId, const QString& customerName, QWidget* owner);
     ~TfrmReceivePayment() override;
 
     // Prints (print) or previews the receipt of the customer's latest payment; false when the

@@ -13,8 +13,9 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
-TfrmCloseAccount::TfrmCloseAccount(QWidget* parent)
+TfrmCloseAccount::TfrmCloseAccount(ZoConnection& db, QWidget* parent)
     : QWidget(parent)
+    , m_db(db)
 {
     setObjectName(QStringLiteral("frmCloseAccount"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -58,17 +59,11 @@ void TfrmCloseAccount::run(int customerId)
     if (m_movie)
         m_movie->start();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    QStringList failures;
-    if (ZoConnection* c = zo::ui::Connection()) {
-        const auto result = zo::fin::CloseAccounts(
-            *c, customerId, QDate::currentDate(), [this](const zo::fin::LedgerMonth& m) {
-                lblMonth->setText(m.caption());
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            });
-        failures = result.failures;
-    } else if (customerId != -1) {
-        failures << QStringLiteral("Not connected to the database.");
-    }
+    const QStringList failures = zo::fin::CloseAccounts(
+        m_db, customerId, QDate::currentDate(), [this](const zo::fin::LedgerMonth& m) {
+            lblMonth->setText(m.caption());
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }).failures;
     close();
     if (!failures.isEmpty())
         zo::SoundMessageDlg(failures.join(QStringLiteral("\n\n")), zo::MsgKind::Error, zo::mbOK);

@@ -7,11 +7,12 @@
 
 class QLabel;
 class QMovie;
+class ZoConnection;
 
 class TfrmCloseAccount : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmCloseAccount(QWidget* parent = nullptr);
+    explicit TfrmCloseAccount(ZoConnection& db, QWidget* parent = nullptr);
 
     QWidget* Animate1 = nullptr;
     QLabel* lblMonth = nullptr;
@@ -21,5 +22,6 @@ public:
     void run(int customerId);
 
 private:
+    ZoConnection& m_db;
     QMovie* m_movie = nullptr;
 };

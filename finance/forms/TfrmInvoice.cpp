@@ -29,11 +29,11 @@ constexpr int kFirstYear = 2003;
 
 } // namespace
 
-TfrmInvoice::TfrmInvoice(QWidget* parent)
+TfrmInvoice::TfrmInvoice(ZoConnection& db, QWidget* parent)
     : QWidget(parent)
+    , m_db(db)
 {
     ui::SetUpModuleWindow(this, QStringLiteral("frmInvoice"), QStringLiteral("Invoice"), 470);
-    m_c = ui::Connection();
 
     cbxCustomer = ui::Named(new QComboBox(this), "cbxCustomer");
     cbxCustomer->setMinimumWidth(320);
@@ -114,8 +114,7 @@ TfrmInvoice::TfrmInvoice(QWidget* parent)
     layout->addLayout(middle, 1);
     layout->addLayout(bottom);
 
-    if (m_c)
-        ui::FillCombo(cbxCustomer, inv::ReadCustomers(*m_c));
+    ui::FillCombo(cbxCustomer, inv::ReadCustomers(m_db));
     cbxCustomer->setCurrentIndex(-1);
     dtpCloseDate->setEnabled(false);
     btnGenerate->setEnabled(false);
@@ -170,12 +169,12 @@ void TfrmInvoice::RefreshDisplay()
     dtpCloseDate->setMinimumDate(QDate(1899, 12, 31));
     dtpCloseDate->setDate(QDate::currentDate());
     const int customer = customerId();
-    if (customer == ui::kNoId || !m_c) {
+    if (customer == ui::kNoId) {
         cbxYearChange();
         return;
     }
     QString error;
-    const auto state = ReadInvoiceState(*m_c, customer, &error);
+    const auto state = ReadInvoiceState(m_db, customer, &error);
     if (!state) {
         SoundMessageDlg(error, MsgKind::Error, mbOK);
         return;
@@ -196,10 +195,10 @@ void TfrmInvoice::cbxYearChange()
     btnDetails->setEnabled(false);
     btnCancelInvoice->setEnabled(false);
     const int customer = customerId();
-    if (customer == ui::kNoId || cbxYear->currentIndex() < 0 || !m_c)
+    if (customer == ui::kNoId || cbxYear->currentIndex() < 0)
         return;
     QString error;
-    const auto invoices = ReadInvoicesOfYear(*m_c, customer, cbxYear->currentData().toInt(), &error);
+    const auto invoices = ReadInvoicesOfYear(m_db, customer, cbxYear->currentData().toInt(), &error);
     if (!invoices) {
         SoundMessageDlg(error, MsgKind::Error, mbOK);
         return;
@@ -219,23 +218,23 @@ void TfrmInvoice::lvwHistorySelectItem()
     const int id = selectedInvoiceId();
     btnDetails->setEnabled(id != 0);
     btnCancelInvoice->setEnabled(false);
-    if (id == 0 || !m_c)
+    if (id == 0)
         return;
     QString error;
-    const auto invoice = ReadInvoice(*m_c, id, &error);
-    const auto allowed = invoice ? CanCancelInvoice(*m_c, *invoice, &error) : std::nullopt;
+    const auto invoice = ReadInvoice(m_db, id, &error);
+    const auto allowed = invoice ? CanCancelInvoice(m_db, *invoice, &error) : std::nullopt;
     btnCancelInvoice->setEnabled(allowed.value_or(false));
 }
 
 void TfrmInvoice::btnGenerateClick()
 {
     const int customer = customerId();
-    if (customer == ui::kNoId || !m_c)
+    if (customer == ui::kNoId)
         return;
     btnGenerate->setEnabled(false);
-    const InvoiceResult r = GenerateInvoice(*m_c, customer, dtpCloseDate->date());
+    const InvoiceResult r = GenerateInvoice(m_db, customer, dtpCloseDate->date());
     if (r.ok()) {
-        PrintInvoice(this, r.invoice.id);
+        PrintInvoice(this, m_db, r.invoice.id);
         RefreshDisplay();
     } else {
         const bool informative = r.status == InvoiceStatus::NoNewSale;
@@ -247,20 +246,20 @@ void TfrmInvoice::btnGenerateClick()
 void TfrmInvoice::btnDetailsClick()
 {
     if (const int id = selectedInvoiceId())
-        PrintInvoice(this, id);
+        PrintInvoice(this, m_db, id);
 }
 
 void TfrmInvoice::btnCancelInvoiceClick()
 {
     const auto selected = lvwHistory->selectedItems();
-    if (selected.isEmpty() || !m_c)
+    if (selected.isEmpty())
         return;
     const QString number = selected.first()->text(colNo);
     if (SoundMessageDlg(QStringLiteral("Are you sure to cancel this Invoice %1?").arg(number),
             MsgKind::Confirmation, mbYes | mbCancel)
         != mrYes)
         return;
-    const InvoiceResult r = CancelInvoice(*m_c, selectedInvoiceId());
+    const InvoiceResult r = CancelInvoice(m_db, selectedInvoiceId());
     const QString message = InvoiceMessage(r, true);
     if (!message.isEmpty())
         SoundMessageDlg(message, r.ok() ? MsgKind::Information : MsgKind::Error, mbOK);

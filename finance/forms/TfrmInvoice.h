@@ -15,7 +15,7 @@ class ZoConnection;
 class TfrmInvoice : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmInvoice(QWidget* parent = nullptr);
+    explicit TfrmInvoice(ZoConnection& db, QWidget* parent = nullptr);
 
     QComboBox* cbxCustomer = nullptr;
     QLabel* lblLastDate = nullptr;
@@ -45,7 +45,7 @@ private:
     int customerId() const;
     int selectedInvoiceId() const;
 
-    ZoConnection* m_c = nullptr;
+    ZoConnection& m_db;
     int m_lastInvoicedId = 0; // ACCOUNT_RECEIVABLE_ID_END of the customer's last invoice
     bool m_shownOnce = false;
 };

@@ -31,11 +31,11 @@ constexpr int kFirstYear = 2003;
 
 } // namespace
 
-TfrmStatement::TfrmStatement(QWidget* parent)
+TfrmStatement::TfrmStatement(ZoConnection& db, QWidget* parent)
     : QWidget(parent)
+    , m_db(db)
 {
     ui::SetUpModuleWindow(this, QStringLiteral("frmStatement"), QStringLiteral("Account Statement"), 520);
-    m_c = ui::Connection();
 
     cbxCustomer = ui::Named(new QComboBox(this), "cbxCustomer");
     cbxCustomer->setMinimumWidth(300);
@@ -121,12 +121,10 @@ TfrmStatement::TfrmStatement(QWidget* parent)
     layout->addLayout(buttons);
 
     btnRevert->setVisible(ZO_SC(CheckFeatureAccess, QStringLiteral("REVERT_STATEMENT")));
-    if (m_c) {
-        ui::FillCombo(cbxCustomer, inv::ReadCustomers(*m_c));
-        QString error;
-        if (const auto prefixes = ReadDocumentPrefixes(*m_c, &error))
-            m_prefixes = *prefixes;
-    }
+    ui::FillCombo(cbxCustomer, inv::ReadCustomers(m_db));
+    QString error;
+    if (const auto prefixes = ReadDocumentPrefixes(m_db, &error))
+        m_prefixes = *prefixes;
     cbxCustomer->setCurrentIndex(-1);
     btnPostDatedCheques->setEnabled(false);
     cbxCustomerChange();
@@ -172,11 +170,11 @@ void TfrmStatement::btnShowClick()
 {
     const int customer = ui::ComboValue(cbxCustomer);
     const LedgerMonth month = chosenMonth();
-    if (customer == ui::kNoId || !month.isValid() || !m_c)
+    if (customer == ui::kNoId || !month.isValid())
         return;
     const QDate today = QDate::currentDate();
     QString error;
-    const auto needsClosing = MonthNeedsClosing(*m_c, customer, month, today, &error);
+    const auto needsClosing = MonthNeedsClosing(m_db, customer, month, today, &error);
     if (!needsClosing) {
         SoundMessageDlg(error, MsgKind::Error, mbOK);
         return;
@@ -189,12 +187,12 @@ void TfrmStatement::btnShowClick()
                 MsgKind::Confirmation, mbYes | mbCancel)
             != mrYes)
             return;
-        CloseAccounts(customer);
+        CloseAccounts(m_db, customer);
     }
 
     lvwHistory->clear();
     lvwDetails->clear();
-    m_statement = BuildStatement(*m_c, customer, month, m_prefixes, &error);
+    m_statement = BuildStatement(m_db, customer, month, m_prefixes, &error);
     if (!m_statement) {
         SoundMessageDlg(error, MsgKind::Error, mbOK);
         return;
@@ -214,7 +212,7 @@ void TfrmStatement::btnShowClick()
     lblTotal->setText(m_statement->total.toGroupedText());
     btnPostDatedCheques->setEnabled(!m_statement->postDatedCheques.isEmpty());
     btnStatement->setEnabled(CanPrintStatement(month, today));
-    const auto newest = IsNewestClosedMonth(*m_c, customer, month, &error);
+    const auto newest = IsNewestClosedMonth(m_db, customer, month, &error);
     btnRevert->setEnabled(newest.value_or(false));
 }
 
@@ -223,10 +221,10 @@ void TfrmStatement::lvwHistorySelectItem()
     lvwDetails->clear();
     const auto selected = lvwHistory->selectedItems();
     const int invoiceId = selected.isEmpty() ? 0 : selected.first()->data(colDate, kInvoiceIdRole).toInt();
-    if (!invoiceId || !m_c)
+    if (!invoiceId)
         return;
     QString error;
-    const auto sales = ReadInvoiceSales(*m_c, invoiceId, &error);
+    const auto sales = ReadInvoiceSales(m_db, invoiceId, &error);
     if (!sales) {
         SoundMessageDlg(error, MsgKind::Error, mbOK);
         return;
@@ -250,10 +248,10 @@ void TfrmStatement::btnPostDatedChequesClick()
 
 void TfrmStatement::btnStatementClick()
 {
-    if (!m_statement || !m_c)
+    if (!m_statement)
         return;
     QString error;
-    const auto ageing = ComputeAgeing(*m_c, m_statement->customerId, m_statement->month, &error);
+    const auto ageing = ComputeAgeing(m_db, m_statement->customerId, m_statement->month, &error);
     if (!ageing) {
         SoundMessageDlg(error, MsgKind::Error, mbOK);
         return;
@@ -271,14 +269,14 @@ void TfrmStatement::btnRevertClick()
 {
     const int customer = ui::ComboValue(cbxCustomer);
     const LedgerMonth month = chosenMonth();
-    if (customer == ui::kNoId || !month.isValid() || !m_c)
+    if (customer == ui::kNoId || !month.isValid())
         return;
     if (SoundMessageDlg(QStringLiteral("Are you sure to revert the account statement of %1, %2 for %3?")
                             .arg(cbxMonth->currentText(), cbxYear->currentText(), cbxCustomer->currentText()),
             MsgKind::Confirmation, mbOK | mbCancel)
         != mrOk)
         return;
-    const RevertResult r = RevertClosing(*m_c, customer, month);
+    const RevertResult r = RevertClosing(m_db, customer, month);
     if (r.status == RevertStatus::Done) {
         cbxCustomerChange();
         return;

@@ -19,7 +19,7 @@ class ZoConnection;
 class TfrmStatement : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmStatement(QWidget* parent = nullptr);
+    explicit TfrmStatement(ZoConnection& db, QWidget* parent = nullptr);
 
     QComboBox* cbxCustomer = nullptr;
     QComboBox* cbxYear = nullptr;
@@ -45,7 +45,7 @@ private:
     void btnRevertClick();
     zo::fin::LedgerMonth chosenMonth() const;
 
-    ZoConnection* m_c = nullptr;
+    ZoConnection& m_db;
     zo::fin::DocumentPrefixes m_prefixes;
     std::optional<zo::fin::Statement> m_statement; // the statement shown
     bool m_shownOnce = false;

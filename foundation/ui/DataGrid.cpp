@@ -12,8 +12,9 @@
 
 namespace zo::ui {
 
-DataGrid::DataGrid(QTableWidget* grid, QVector<GridColumn> columns, QObject* parent)
+DataGrid::DataGrid(ZoConnection& db, QTableWidget* grid, QVector<GridColumn> columns, QObject* parent)
     : QObject(parent)
+    , m_db(db)
     , m_grid(grid)
     , m_columns(std::move(columns))
 {
@@ -46,14 +47,8 @@ bool DataGrid::open(const QString& sql, const QVariantList& params, const QStrin
     m_sql = sql;
     m_params = params;
     m_table = table;
-    ZoConnection* c = Connection();
-    if (!c) {
-        m_ds.reset();
-        fill();
-        return false;
-    }
-    m_ds = c->query(sql, params);
-    m_ds->attach(c, table);
+    m_ds = m_db.query(sql, params);
+    m_ds->attach(&m_db, table);
     fill();
     return m_ds->lastError().isEmpty();
 }

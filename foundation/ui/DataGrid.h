@@ -25,10 +25,10 @@ struct GridColumn {
 class DataGrid : public QObject {
     Q_OBJECT
 public:
-    DataGrid(QTableWidget* grid, QVector<GridColumn> columns, QObject* parent = nullptr);
+    DataGrid(ZoConnection& db, QTableWidget* grid, QVector<GridColumn> columns, QObject* parent = nullptr);
 
-    // Opens the query (bound parameters) on the shared connection as an editable dataset of the
-    // table; false when it is not connected or the query failed.
+    // Opens the query (bound parameters) on the grid's connection as an editable dataset of the
+    // table; false when the query failed.
     bool open(const QString& sql, const QVariantList& params, const QString& table);
     // Opens the same query again: pending changes are discarded, the current row kept by position.
     void reopen();
@@ -70,6 +70,7 @@ private:
     void fill();
     void onItemChanged(int row, int column);
 
+    ZoConnection& m_db;
     QTableWidget* m_grid;
     QVector<GridColumn> m_columns;
     std::unique_ptr<ZoDataSet> m_ds;

@@ -334,4 +334,19 @@ void ShowNotAvailable()
     SoundMessageDlg(QStringLiteral("This function is not available yet."), MsgKind::Information, mbOK);
 }
 
+void ShowNoConnection()
+{
+    SoundMessageDlg(QStringLiteral("There is no connection to the database."), MsgKind::Error, mbOK);
+}
+
+ZoConnection* ConnectionToOpen(bool windowOpen, const char* featureCode)
+{
+    if (windowOpen || (featureCode && !FeatureGranted(featureCode)))
+        return nullptr;
+    ZoConnection* db = Connection();
+    if (!db)
+        ShowNoConnection();
+    return db;
+}
+
 } // namespace zo::ui

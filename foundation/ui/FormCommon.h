@@ -30,9 +30,13 @@ namespace zo::ui {
 // The sky blue of the sale screens' panels and of a covered balance.
 inline constexpr QColor kSkyBlue(0xA6, 0xCA, 0xF0);
 
-// The shared database connection of zoDataAccess, or nullptr when it is not connected. Windows
-// get it here once and hand it to the logic they call.
+// The shared database connection of zoDataAccess, or nullptr without zoDataAccess. Only the
+// exports, the module units and start-up ask for it; a window receives its connection from
+// whoever opens it and hands it to the logic it calls.
 ZoConnection* Connection();
+
+// Tells the user that there is no connection to the database (an error box).
+void ShowNoConnection();
 
 // A module window closes only through its own Close button: no close command in its title bar.
 void RemoveCloseCommand(QWidget* w);
@@ -181,6 +185,32 @@ template <class Form, class... Args> Form* OpenOnce(QPointer<Form>& variable, Ar
     variable = form;
     form->move(1, 88);
     return form;
+}
+
+// The connection a module window is to be opened on: nullptr while the window is already open,
+// when the session user may not use the feature (FeatureGranted; a null featureCode checks
+// none) or, after ShowNoConnection(), when there is no connection.
+ZoConnection* ConnectionToOpen(bool windowOpen, const char* featureCode);
+
+// The one way a module window opens: nothing while it is open (a second call neither makes another
+// nor brings it to the front); otherwise, once ConnectionToOpen gives a connection, a new
+// Form(db, nullptr) made by OpenOnce, finished by finish(form) and shown. Returns the window shown,
+// or nullptr.
+template <class Form, class Finish>
+Form* ShowModuleWindow(QPointer<Form>& variable, const char* featureCode, Finish&& finish)
+{
+    ZoConnection* db = ConnectionToOpen(!variable.isNull(), featureCode);
+    if (!db)
+        return nullptr;
+    Form* form = OpenOnce(variable, *db, nullptr);
+    std::forward<Finish>(finish)(form);
+    form->show();
+    return form;
+}
+
+template <class Form> Form* ShowModuleWindow(QPointer<Form>& variable, const char* featureCode)
+{
+    return ShowModuleWindow(variable, featureCode, [](Form*) {});
 }
 
 } // namespace zo::ui

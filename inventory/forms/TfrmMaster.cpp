@@ -133,7 +133,7 @@ QWidget* TfrmMaster::buildTab(Tab& t, const QString& nameLabel, bool withDesc, b
     grid->addWidget(table, row++, 0, 1, 2);
     const QString nameTitle
         = t.kind == MasterKind::Brand ? QStringLiteral("Brand Name") : QStringLiteral("Name");
-    t.data = new DataGrid(table, { { "NAME", nameTitle, 300 }, { "CODE", "Code", 120 } }, this);
+    t.data = new DataGrid(m_db, table, { { "NAME", nameTitle, 300 }, { "CODE", "Code", 120 } }, this);
     t.data->bindEditor(t.name, QStringLiteral("NAME"));
     t.data->bindEditor(t.code, QStringLiteral("CODE"));
     if (t.desc)

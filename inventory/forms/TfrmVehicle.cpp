@@ -104,8 +104,8 @@ TfrmVehicle::TfrmVehicle(ZoConnection& db, QWidget* parent)
     bottom->addWidget(btnClose);
     root->addLayout(bottom);
 
-    m_makers = new DataGrid(grid1, { { "NAME", "Name", 150 }, { "CODE", "Code", 70 } }, this);
-    m_models = new DataGrid(grid2,
+    m_makers = new DataGrid(m_db, grid1, { { "NAME", "Name", 150 }, { "CODE", "Code", 70 } }, this);
+    m_models = new DataGrid(m_db, grid2,
         { { "NAME", "Model Name", 120 }, { "VC", "VC", 40 }, { "CODE", "Model Code", 70 },
             { "ENGINE_CODE", "Engine Code", 70 }, { "RELEASE_YEAR", "Year", 50 } },
         this);

@@ -61,9 +61,9 @@ void fillLookupCombo(QComboBox* c, zo::IdNameList items)
 
 } // namespace
 
-PosLookupPanel::PosLookupPanel(ZoConnection* c, QWidget* parent)
+PosLookupPanel::PosLookupPanel(ZoConnection& db, QWidget* parent)
     : QWidget(parent)
-    , m_db(c)
+    , m_db(db)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -74,10 +74,8 @@ PosLookupPanel::PosLookupPanel(ZoConnection* c, QWidget* parent)
     buildResultList();
     layout->addWidget(lvwResult, 1);
 
-    if (m_db) {
-        fillLookupCombo(cbxCategory, zo::inv::ReadCategories(*m_db));
-        fillLookupCombo(cbxVehicle, zo::inv::ReadVehicleMakers(*m_db));
-    }
+    fillLookupCombo(cbxCategory, zo::inv::ReadCategories(m_db));
+    fillLookupCombo(cbxVehicle, zo::inv::ReadVehicleMakers(m_db));
 }
 
 void PosLookupPanel::buildControls(QWidget* area)
@@ -237,8 +235,7 @@ void PosLookupPanel::categoryChanged()
     edtStockID->clear();
     edtVendorPartID->clear();
     if (categoryChosen) {
-        fillLookupCombo(cbxSubcategory,
-            m_db ? zo::inv::ReadSubCategories(*m_db, zo::ui::ComboValue(cbxCategory)) : zo::IdNameList());
+        fillLookupCombo(cbxSubcategory, zo::inv::ReadSubCategories(m_db, zo::ui::ComboValue(cbxCategory)));
         cbxSubcategory->setEnabled(true);
         cbxVehicle->setEnabled(true);
     }
@@ -259,8 +256,7 @@ void PosLookupPanel::subCategoryChanged()
 void PosLookupPanel::makerChanged()
 {
     fillBrands();
-    fillLookupCombo(
-        cbxModel, m_db ? ReadModelCaptions(*m_db, zo::ui::ComboValue(cbxVehicle)) : zo::IdNameList());
+    fillLookupCombo(cbxModel, ReadModelCaptions(m_db, zo::ui::ComboValue(cbxVehicle)));
     edtStockID->clear();
     edtVendorPartID->clear();
     cbxBrand->setEnabled(true);
@@ -272,9 +268,8 @@ void PosLookupPanel::fillBrands()
 {
     const int makerId = chosen(cbxVehicle) ? zo::ui::ComboValue(cbxVehicle) : -1;
     const int subCategoryId = chosen(cbxSubcategory) ? zo::ui::ComboValue(cbxSubcategory) : -1;
-    fillLookupCombo(cbxBrand,
-        m_db ? ReadLookupBrands(*m_db, makerId, zo::ui::ComboValue(cbxCategory), subCategoryId)
-             : zo::IdNameList());
+    fillLookupCombo(
+        cbxBrand, ReadLookupBrands(m_db, makerId, zo::ui::ComboValue(cbxCategory), subCategoryId));
 }
 
 void PosLookupPanel::reset()
@@ -394,20 +389,19 @@ void PosLookupPanel::search()
     auto previous = std::make_shared<TakenHits>();
     previous->items = lvwResult->invisibleRootItem()->takeChildren();
     previous->rows = std::exchange(m_results, {});
-    if (m_db)
-        listHits(k);
+    listHits(k);
     QTimer::singleShot(0, lvwResult, [previous]() mutable { previous.reset(); });
 }
 
 void PosLookupPanel::listHits(const LookupCriteria& k)
 {
-    const SqlStatement st = BuildSearchStatement(k, ConditionForm::Fast, m_db);
+    const SqlStatement st = BuildSearchStatement(k, ConditionForm::Fast, &m_db);
     zo::ui::BatchedListFill fill(
         lvwResult, [this](int row) { return makeResultItem(row); }, [this] { return m_stopRequested; });
     fill.setBeforeEvents([this] { showBusy(true); });
     QString error;
     const bool ok = RunSearch(
-        m_db, st,
+        &m_db, st,
         [&](const ResultRow& r) {
             if (m_stopRequested)
                 return false;

@@ -40,7 +40,7 @@ public:
     };
 
     // The lists and the search are read through c.
-    explicit PosLookupPanel(ZoConnection* c, QWidget* parent = nullptr);
+    explicit PosLookupPanel(ZoConnection& db, QWidget* parent = nullptr);
 
     QLineEdit* edtStockID = nullptr;
     QLineEdit* edtVendorPartID = nullptr;
@@ -102,7 +102,7 @@ private:
     void showBusy(bool on);
     QTreeWidgetItem* selectedResult() const;
 
-    ZoConnection* m_db;
+    ZoConnection& m_db;
     QGridLayout* m_grid = nullptr;
     QVector<zo::sale::ResultRow> m_results;
     bool m_searching = false;

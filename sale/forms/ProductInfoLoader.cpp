@@ -6,10 +6,10 @@
 namespace zo::sale {
 
 ProductInfoLoader::ProductInfoLoader(
-    QTreeWidget* list, ZoConnection* c, int idColumn, int supplierColumn, int vehiclesColumn)
+    QTreeWidget* list, ZoConnection& db, int idColumn, int supplierColumn, int vehiclesColumn)
     : QObject(list)
     , m_list(list)
-    , m_db(c)
+    , m_db(db)
     , m_idColumn(idColumn)
     , m_supplierColumn(supplierColumn)
     , m_vehiclesColumn(vehiclesColumn)
@@ -20,11 +20,11 @@ ProductInfoLoader::ProductInfoLoader(
     m_step = new QTimer(this);
     m_step->setInterval(0);
     connect(m_delay, &QTimer::timeout, this, [this] {
-        if (!m_list || !m_db) {
+        if (!m_list) {
             stop();
             return;
         }
-        m_vehicles.load(*m_db);
+        m_vehicles.load(m_db);
         m_next = 0;
         m_count = m_list->topLevelItemCount();
         m_step->start();
@@ -56,8 +56,8 @@ void ProductInfoLoader::step()
         return;
     }
     QTreeWidgetItem* item = m_list->topLevelItem(m_next++);
-    const ProductCard card = ReadProductCard(*m_db, item->data(m_idColumn, Qt::UserRole).toInt());
-    item->setText(m_supplierColumn, SupplierText(*m_db, card.supplierIds));
+    const ProductCard card = ReadProductCard(m_db, item->data(m_idColumn, Qt::UserRole).toInt());
+    item->setText(m_supplierColumn, SupplierText(m_db, card.supplierIds));
     item->setText(m_vehiclesColumn, m_vehicles.text(card.vehicleIds));
 }
 

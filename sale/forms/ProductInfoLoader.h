@@ -19,7 +19,7 @@ class ProductInfoLoader : public QObject {
 public:
     // idColumn holds the product id (Qt::UserRole); the texts go to supplierColumn and vehiclesColumn.
     ProductInfoLoader(
-        QTreeWidget* list, ZoConnection* c, int idColumn, int supplierColumn, int vehiclesColumn);
+        QTreeWidget* list, ZoConnection& db, int idColumn, int supplierColumn, int vehiclesColumn);
 
     // Starts a pass over the items listed now (after 100 ms), ending a running one.
     void start();
@@ -34,7 +34,7 @@ private:
     void step();
 
     QPointer<QTreeWidget> m_list;
-    ZoConnection* m_db;
+    ZoConnection& m_db;
     int m_idColumn, m_supplierColumn, m_vehiclesColumn;
     QTimer* m_delay = nullptr;
     QTimer* m_step = nullptr;

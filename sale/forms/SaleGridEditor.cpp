@@ -26,9 +26,9 @@ constexpr int kAmountAndFrameWidth = 155;
 
 } // namespace
 
-SaleGridEditor::SaleGridEditor(ZoConnection* c, QWidget* parent)
+SaleGridEditor::SaleGridEditor(ZoConnection& db, QWidget* parent)
     : QWidget(parent)
-    , m_db(c)
+    , m_db(db)
 {
     sgdSale = new QTableWidget(1, kColumns, this);
     sgdSale->setObjectName(QStringLiteral("sgdSale"));
@@ -292,7 +292,7 @@ bool SaleGridEditor::eventFilter(QObject* watched, QEvent* event)
 void SaleGridEditor::addProduct(const ResultRow& r, bool scanned)
 {
     int row = -1;
-    switch (m_sale.add(r, scanned, m_db, &row)) {
+    switch (m_sale.add(r, scanned, &m_db, &row)) {
     case AddResult::OutOfStock:
         return;
     case AddResult::QtyRaised:
@@ -336,7 +336,7 @@ void SaleGridEditor::useLastPrice(int row, Money price)
 
 bool SaleGridEditor::recallLine(int productId, int qty, Money adjustment)
 {
-    if (!m_db || !RecallLine(m_sale, *m_db, productId, qty, adjustment))
+    if (!RecallLine(m_sale, m_db, productId, qty, adjustment))
         return false;
     refreshGrid();
     refreshAmount();

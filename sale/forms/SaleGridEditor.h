@@ -31,7 +31,7 @@ public:
     };
 
     // Prices of new lines are read through c.
-    explicit SaleGridEditor(ZoConnection* c, QWidget* parent = nullptr);
+    explicit SaleGridEditor(ZoConnection& db, QWidget* parent = nullptr);
 
     QTableWidget* sgdSale = nullptr;
     QSpinBox* speQty = nullptr;
@@ -73,7 +73,7 @@ private:
     void moveRight();
     void fitDescriptionColumn();
 
-    ZoConnection* m_db;
+    ZoConnection& m_db;
     zo::sale::SaleState m_sale;
     int m_curRow = 0; // the cell last chosen (row 0 = first line)
     int m_curCol = colNo;

@@ -33,10 +33,10 @@
 using namespace zo;
 using namespace zo::sale;
 
-TSaleInvoiceFrm::TSaleInvoiceFrm(QWidget* parent)
+TSaleInvoiceFrm::TSaleInvoiceFrm(ZoConnection& db, QWidget* parent)
     : QWidget(
         parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint | Qt::CustomizeWindowHint)
-    , m_db(zo::ui::Connection())
+    , m_db(db)
 {
     setObjectName(QStringLiteral("SaleInvoiceFrm"));
     setWindowTitle(QStringLiteral("Sale Transaction"));
@@ -81,7 +81,7 @@ TSaleInvoiceFrm::TSaleInvoiceFrm(QWidget* parent)
     showTotals(m_editor->sale().total());
     // The pole display greets with the banner while no sale is being built.
     m_pole.open(PoleDevicePath());
-    m_pole.startScroll(m_db);
+    m_pole.startScroll(&m_db);
     m_autoPrompt = ReadAutoPromptLastPrice();
     m_lookup->edtStockID->setFocus();
 }
@@ -178,9 +178,8 @@ void TSaleInvoiceFrm::fillCustomers()
         QSignalBlocker block(cbxCustomer);
         cbxCustomer->clear();
         cbxCustomer->addItem(QString(), 0);
-        if (m_db)
-            for (const zo::IdName& c : zo::inv::ReadCustomers(*m_db))
-                cbxCustomer->addItem(c.name, c.id);
+        for (const zo::IdName& c : zo::inv::ReadCustomers(m_db))
+            cbxCustomer->addItem(c.name, c.id);
         cbxCustomer->setCurrentIndex(-1);
     }
     syncCustomer();
@@ -246,7 +245,7 @@ TfrmRequestList* TSaleInvoiceFrm::requestList() const
 void TSaleInvoiceFrm::requestProduct(const ResultRow& row)
 {
     if (!m_requestList) {
-        m_requestList = new TfrmRequestList(this, m_db);
+        m_requestList = new TfrmRequestList(m_db, this);
         m_requestList->move(x() + width(), y());
     }
     m_requestList->show();
@@ -261,7 +260,7 @@ void TSaleInvoiceFrm::requestProduct(const ResultRow& row)
 void TSaleInvoiceFrm::addHistoryClicked()
 {
     const SaleState& sale = m_editor->sale();
-    if (sale.isEmpty() || !m_db)
+    if (sale.isEmpty())
         return;
     if (SoundMessageDlg(QStringLiteral("Are you sure to add current sale to history (Pick List)?"),
             MsgKind::Confirmation, mbYes | mbNo)
@@ -269,7 +268,7 @@ void TSaleInvoiceFrm::addHistoryClicked()
         return;
     syncCustomer();
     QString error;
-    const int id = ParkSale(*m_db, ShownCustomerId(sale), ParkedLines(sale), &error);
+    const int id = ParkSale(m_db, ShownCustomerId(sale), ParkedLines(sale), &error);
     if (id < 0) {
         SoundMessageDlg(
             QStringLiteral("Failed to add the sale to history!\n%1").arg(error), MsgKind::Error, mbOK);
@@ -280,7 +279,7 @@ void TSaleInvoiceFrm::addHistoryClicked()
 
 void TSaleInvoiceFrm::recallHistoryClicked()
 {
-    std::unique_ptr<TfPickList> pickList(new TfPickList(this, m_db));
+    std::unique_ptr<TfPickList> pickList(new TfPickList(m_db, this));
     if (pickList->exec() == QDialog::Accepted) {
         const QVector<PickItem> items = pickList->verifiedItems();
         pickList.reset();
@@ -313,7 +312,7 @@ void TSaleInvoiceFrm::offerLastPrice(int row)
         return;
     const SaleState& sale = m_editor->sale();
     const SaleLine& l = sale.line(row);
-    const Money last = LookupLastPrices(m_db, l.productId, sale.customerId()).vendorPartPrice;
+    const Money last = LookupLastPrices(&m_db, l.productId, sale.customerId()).vendorPartPrice;
     if (last.cents() == 0 || last == l.listPrice)
         return;
     if (SoundMessageDlg(LastPricePrompt(last, l.listPrice), MsgKind::Confirmation, mbYes | mbNo) == mrYes)
@@ -330,7 +329,7 @@ void TSaleInvoiceFrm::newSale()
     m_editor->clear();
     pnlGrandTotal->setText(QStringLiteral("0.00"));
     bbnCloseSale->setEnabled(false);
-    m_pole.startScroll(m_db);
+    m_pole.startScroll(&m_db);
 }
 
 void TSaleInvoiceFrm::voidClicked()
@@ -343,7 +342,7 @@ void TSaleInvoiceFrm::voidClicked()
 
 void TSaleInvoiceFrm::receiptClicked()
 {
-    const int saleId = LastSaleIdOfUser(m_db, ZO_SC(GetSessionUserID));
+    const int saleId = LastSaleIdOfUser(&m_db, ZO_SC(GetSessionUserID));
     if (saleId > 0)
         PrintSaleReceipt(this, m_db, saleId, false);
     else
@@ -359,7 +358,8 @@ void TSaleInvoiceFrm::lastPriceClicked()
             QStringLiteral("Please select a Customer and a Sale Item first!"), MsgKind::Warning, mbOK);
         return;
     }
-    const QString msg = LastPriceMessage(LookupLastPrices(m_db, sale.line(row).productId, sale.customerId()));
+    const QString msg
+        = LastPriceMessage(LookupLastPrices(&m_db, sale.line(row).productId, sale.customerId()));
     SoundMessageDlg(msg.isEmpty() ? QStringLiteral("This customer never buy the selected item before!") : msg,
         MsgKind::Information, mbOK);
 }

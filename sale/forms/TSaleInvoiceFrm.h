@@ -26,7 +26,7 @@ class ProductInfoLoader;
 class TSaleInvoiceFrm : public QWidget {
     Q_OBJECT
 public:
-    explicit TSaleInvoiceFrm(QWidget* parent = nullptr);
+    explicit TSaleInvoiceFrm(ZoConnection& db, QWidget* parent = nullptr);
     ~TSaleInvoiceFrm() override;
 
     // Puts a product into the sale as a hit chosen from the lookup is put; scanned: it came from
@@ -65,7 +65,7 @@ private:
     void closeSaleClicked();
     void quitClicked();
 
-    ZoConnection* m_db;
+    ZoConnection& m_db;
     PosLookupPanel* m_lookup = nullptr;
     SaleGridEditor* m_editor = nullptr;
     zo::sale::PoleDisplay m_pole;

@@ -22,9 +22,9 @@
 using namespace zo;
 using namespace zo::sale;
 
-TfPickList::TfPickList(QWidget* owner, ZoConnection* c)
+TfPickList::TfPickList(ZoConnection& db, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
-    , m_db(c)
+    , m_db(db)
 {
     setObjectName(QStringLiteral("fPickList"));
     setWindowTitle(QStringLiteral("Pick List"));
@@ -110,11 +110,10 @@ void TfPickList::refreshLists()
     lstPickList->clear();
     m_items.clear();
     showItems();
-    if (m_db)
-        for (const PickListEntry& e : ReadPickLists(*m_db)) {
-            auto* item = new QListWidgetItem(e.caption(), lstPickList);
-            item->setData(Qt::UserRole, e.id);
-        }
+    for (const PickListEntry& e : ReadPickLists(m_db)) {
+        auto* item = new QListWidgetItem(e.caption(), lstPickList);
+        item->setData(Qt::UserRole, e.id);
+    }
     lstPickList->setCurrentRow(-1);
     bnProceed->setEnabled(false);
     bnPrintReport->setEnabled(false);
@@ -143,9 +142,9 @@ void TfPickList::showItems()
 void TfPickList::lstPickListClick()
 {
     const int id = selectedPickList();
-    if (id < 0 || !m_db)
+    if (id < 0)
         return;
-    m_items = ReadPickItems(*m_db, id);
+    m_items = ReadPickItems(m_db, id);
     showItems();
     bnProceed->setEnabled(false);
     bnPrintReport->setEnabled(true);
@@ -197,7 +196,7 @@ void TfPickList::bnVerifyClick()
 void TfPickList::bnProceedClick()
 {
     const int id = selectedPickList();
-    if (id < 0 || !m_db)
+    if (id < 0)
         return;
     const bool someOpen
         = std::any_of(m_items.cbegin(), m_items.cend(), [](const PickItem& i) { return !i.verified(); });
@@ -208,7 +207,7 @@ void TfPickList::bnProceedClick()
             != mrYes)
         return;
     QString error;
-    if (!RemoveVerifiedItems(*m_db, id, m_items, &error)) {
+    if (!RemoveVerifiedItems(m_db, id, m_items, &error)) {
         PlainMessageDlg(
             QStringLiteral("Failed to update the pick list!\n%1").arg(error), MsgKind::Error, mbOK);
         return;
@@ -228,14 +227,14 @@ QVector<PickItem> TfPickList::verifiedItems() const
 void TfPickList::bnDeleteClick()
 {
     const int id = selectedPickList();
-    if (id < 0 || !m_db)
+    if (id < 0)
         return;
     if (PlainMessageDlg(QStringLiteral("Are you sure to delete the selected pick list?"),
             MsgKind::Confirmation, mbYes | mbNo)
         != mrYes)
         return;
     QString error;
-    if (!DeletePickList(*m_db, id, &error))
+    if (!DeletePickList(m_db, id, &error))
         PlainMessageDlg(
             QStringLiteral("Failed to delete the pick list!\n%1").arg(error), MsgKind::Error, mbOK);
     refreshLists();

@@ -30,8 +30,8 @@ public:
         kColumns
     };
 
-    // Reads and writes the pick lists through c; owner is the POS screen.
-    TfPickList(QWidget* owner, ZoConnection* c);
+    // Reads and writes the pick lists through db; owner is the POS screen.
+    TfPickList(ZoConnection& db, QWidget* owner);
 
     QListWidget* lstPickList = nullptr;
     QLineEdit* edtSearch = nullptr;
@@ -63,6 +63,6 @@ private:
     int selectedPickList() const;
     void showItems();
 
-    ZoConnection* m_db;
+    ZoConnection& m_db;
     QVector<zo::sale::PickItem> m_items;
 };

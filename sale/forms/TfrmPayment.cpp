@@ -50,10 +50,10 @@ QLabel* label(QWidget* parent, const QString& text, const QRect& r)
 
 } // namespace
 
-TfrmPayment::TfrmPayment(QWidget* owner, ZoConnection* c, const SaleState& sale, PoleDisplay* pole)
+TfrmPayment::TfrmPayment(ZoConnection& db, const SaleState& sale, PoleDisplay* pole, QWidget* owner)
     : QDialog(
         owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
-    , m_db(c)
+    , m_db(db)
     , m_sale(sale)
     , m_pole(pole)
 {
@@ -233,7 +233,7 @@ void TfrmPayment::bbnDoneClick()
     // window repaints and says so, and Done cannot be pressed twice.
     const QString title = windowTitle();
     bbnDone->setEnabled(false);
-    const WriteResult r = WriteSale(m_db, rec, m_sale.lines(), [this, &title](int) {
+    const WriteResult r = WriteSale(&m_db, rec, m_sale.lines(), [this, &title](int) {
         setWindowTitle(title + QStringLiteral(" - waiting for another workstation..."));
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         return true;

@@ -21,10 +21,10 @@ class PoleDisplay;
 class TfrmPayment : public QDialog {
     Q_OBJECT
 public:
-    // Set up from the sale being closed on the POS (owner); the sale is written through c.
+    // Set up from the sale being closed on the POS (owner); the sale is written through db.
     // pole: the POS screen's display (may be null).
     TfrmPayment(
-        QWidget* owner, ZoConnection* c, const zo::sale::SaleState& sale, zo::sale::PoleDisplay* pole);
+        ZoConnection& db, const zo::sale::SaleState& sale, zo::sale::PoleDisplay* pole, QWidget* owner);
     ~TfrmPayment() override;
 
     QLabel* pnlCustomer = nullptr;
@@ -52,7 +52,7 @@ protected:
 private:
     void FormShow();
 
-    ZoConnection* m_db;
+    ZoConnection& m_db;
     zo::sale::SaleState m_sale;
     zo::sale::PoleDisplay* m_pole;
     int m_saleCustomerId = -1;

@@ -18,9 +18,9 @@
 using namespace zo;
 using namespace zo::sale;
 
-TfrmRequestList::TfrmRequestList(QWidget* owner, ZoConnection* c)
+TfrmRequestList::TfrmRequestList(ZoConnection& db, QWidget* owner)
     : QDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
-    , m_db(c)
+    , m_db(db)
 {
     setObjectName(QStringLiteral("frmRequestList"));
     setWindowTitle(QStringLiteral("Request List"));
@@ -78,10 +78,10 @@ void TfrmRequestList::showItems()
 
 bool TfrmRequestList::saveRequest()
 {
-    if (!m_db || m_list.isEmpty())
+    if (m_list.isEmpty())
         return true;
     QString error;
-    if (!m_list.save(*m_db, ZO_SC(GetSessionUserID), QDateTime::currentDateTime(), &error)) {
+    if (!m_list.save(m_db, ZO_SC(GetSessionUserID), QDateTime::currentDateTime(), &error)) {
         ui::LogEvent(
             QStringLiteral("Insert record into PRODUCT_REQUEST table failed!"), QStringLiteral("SALE"), 3);
         SoundMessageDlg(QStringLiteral("Failed to insert product request record!"), MsgKind::Error, mbOK);

@@ -15,7 +15,7 @@ class ZoConnection;
 class TfrmRequestList : public QDialog {
     Q_OBJECT
 public:
-    TfrmRequestList(QWidget* owner, ZoConnection* c);
+    TfrmRequestList(ZoConnection& db, QWidget* owner);
 
     QLabel* lblCustomer = nullptr;
     QTreeWidget* lvwRequestList = nullptr;
@@ -35,6 +35,6 @@ public:
 private:
     void showItems();
 
-    ZoConnection* m_db;
+    ZoConnection& m_db;
     zo::sale::RequestList m_list;
 };

@@ -64,9 +64,9 @@ QString itemText(const SaleItemRow& r)
 
 } // namespace
 
-TfrmSaleHistory::TfrmSaleHistory(QWidget* parent)
+TfrmSaleHistory::TfrmSaleHistory(ZoConnection& db, QWidget* parent)
     : QWidget(parent)
-    , m_db(*ui::Connection())
+    , m_db(db)
 {
     ui::SetUpModuleWindow(this, QStringLiteral("frmSaleHistory"), QStringLiteral("Sale History"), 600);
     auto* root = new QHBoxLayout(this);
@@ -315,7 +315,7 @@ void TfrmSaleHistory::itemSelectionChanged()
 void TfrmSaleHistory::printReceipt()
 {
     if (const DaySale* s = currentSale())
-        PrintSaleReceipt(this, &m_db, s->id, false);
+        PrintSaleReceipt(this, m_db, s->id, false);
 }
 
 void TfrmSaleHistory::returnItems()
@@ -330,7 +330,7 @@ void TfrmSaleHistory::returnItems()
                 r.adjustment, r.priceSold });
     if (lines.isEmpty())
         return;
-    TfrmSaleReturned dialog(this, m_db, *s, lines);
+    TfrmSaleReturned dialog(m_db, *s, lines, this);
     if (dialog.exec() != QDialog::Rejected) {
         refreshSummary();
         refreshSaleItems();
@@ -426,7 +426,7 @@ void TfrmSaleHistory::editItem()
 
 void TfrmSaleHistory::searchItems()
 {
-    TfrmSearchSale dialog(this, m_db);
+    TfrmSearchSale dialog(m_db, this);
     dialog.exec();
     if (dialog.selectedSaleId() > 0)
         loadDay(dialog.selectedSaleDate(), dialog.selectedSaleId());

@@ -17,7 +17,7 @@ class ZoConnection;
 class TfrmSaleHistory : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmSaleHistory(QWidget* parent = nullptr);
+    explicit TfrmSaleHistory(ZoConnection& db, QWidget* parent = nullptr);
 
     QDateEdit* dtpDate = nullptr;
     QLabel* lblTotalSale = nullptr;

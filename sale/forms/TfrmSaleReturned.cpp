@@ -44,9 +44,9 @@ QTableWidgetItem* cell(const QString& text, bool right = false)
 } // namespace
 
 TfrmSaleReturned::TfrmSaleReturned(
-    QWidget* parent, ZoConnection& c, const DaySale& sale, const QVector<ReturnLine>& lines)
+    ZoConnection& db, const DaySale& sale, const QVector<ReturnLine>& lines, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-    , m_db(c)
+    , m_db(db)
     , m_sale(sale)
     , m_lines(lines)
 {

@@ -18,8 +18,8 @@ class ZoConnection;
 class TfrmSaleReturned : public QDialog {
     Q_OBJECT
 public:
-    TfrmSaleReturned(QWidget* parent, ZoConnection& c, const zo::sale::DaySale& sale,
-        const QVector<zo::sale::ReturnLine>& lines);
+    TfrmSaleReturned(ZoConnection& db, const zo::sale::DaySale& sale,
+        const QVector<zo::sale::ReturnLine>& lines, QWidget* parent);
 
     QLabel* pnlCustomer = nullptr;
     QTableWidget* sgdReturn = nullptr;

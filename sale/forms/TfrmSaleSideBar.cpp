@@ -42,11 +42,9 @@ TfrmSaleSideBar::TfrmSaleSideBar(QWidget* parent)
     connect(btnReports, &QToolButton::clicked, this, [] { zo::ui::ShowNotAvailable(); });
 }
 
-// The POS screen opens beside the bar.
+// The POS screen opens beside the bar (the bar asks for no feature).
 void TfrmSaleSideBar::openPosBeside()
 {
-    if (TSaleInvoiceFrm* pos = zo::ui::OpenOnce(Windows().frmPos)) {
-        pos->move(x() + frameGeometry().width(), y());
-        pos->show();
-    }
+    zo::ui::ShowModuleWindow(Windows().frmPos, nullptr,
+        [this](TSaleInvoiceFrm* pos) { pos->move(x() + frameGeometry().width(), y()); });
 }

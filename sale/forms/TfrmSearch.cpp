@@ -46,10 +46,10 @@ public:
 
 } // namespace
 
-TfrmSearch::TfrmSearch(QWidget* parent)
+TfrmSearch::TfrmSearch(ZoConnection& db, QWidget* parent)
     : QWidget(
         parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint | Qt::CustomizeWindowHint)
-    , m_db(ui::Connection())
+    , m_db(db)
 {
     setObjectName(QStringLiteral("frmSearch"));
     setWindowTitle(QStringLiteral("Search"));
@@ -155,7 +155,7 @@ void TfrmSearch::bbnSearchClick()
         lblResult->setText(QStringLiteral("%1 items found.").arg(lvwSearchResult->topLevelItemCount()));
         return;
     }
-    if (edtKeyword->text().isEmpty() || !m_db)
+    if (edtKeyword->text().isEmpty())
         return;
     m_stopRequested = false;
     search();
@@ -177,7 +177,7 @@ void TfrmSearch::search()
 
     QString error;
     const bool ok = SearchProducts(
-        *m_db, edtKeyword->text(), cbxSearchIn->currentIndex(),
+        m_db, edtKeyword->text(), cbxSearchIn->currentIndex(),
         [&](const SearchHit& h) {
             if (m_stopRequested || m_quitting)
                 return false;
@@ -286,9 +286,9 @@ void TfrmSearch::bbnAddClick()
 void TfrmSearch::bbnShowEditClick()
 {
     QTreeWidgetItem* item = selected();
-    if (!item || !m_db)
+    if (!item)
         return;
-    const EditTreePlace p = ReadEditTreePlace(*m_db, item->data(colVendor, Qt::UserRole).toInt());
+    const EditTreePlace p = ReadEditTreePlace(m_db, item->data(colVendor, Qt::UserRole).toInt());
     ZO_IN(ShowInEditTree, p.categoryId, p.subCategoryId, p.brandId, p.productId);
 }
 

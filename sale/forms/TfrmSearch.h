@@ -42,7 +42,7 @@ public:
         kColumns
     };
 
-    explicit TfrmSearch(QWidget* parent = nullptr);
+    explicit TfrmSearch(ZoConnection& db, QWidget* parent = nullptr);
 
     QLineEdit* edtKeyword = nullptr;
     QComboBox* cbxSearchIn = nullptr;
@@ -83,7 +83,7 @@ private:
     void enableControls(bool on);
     QTreeWidgetItem* selected() const;
 
-    ZoConnection* m_db;
+    ZoConnection& m_db;
     zo::sale::ProductInfoLoader* m_loader = nullptr;
     QVector<ListedHit> m_hits;
     bool m_searching = false;

@@ -59,9 +59,9 @@ public:
 
 } // namespace
 
-TfrmSearchSale::TfrmSearchSale(QWidget* parent, ZoConnection& c)
+TfrmSearchSale::TfrmSearchSale(ZoConnection& db, QWidget* parent)
     : QDialog(parent)
-    , m_db(c)
+    , m_db(db)
 {
     setObjectName(QStringLiteral("frmSearchSale"));
     setWindowTitle(QStringLiteral("Search Sale History"));

@@ -20,7 +20,7 @@ class ZoConnection;
 class TfrmSearchSale : public QDialog {
     Q_OBJECT
 public:
-    TfrmSearchSale(QWidget* parent, ZoConnection& c);
+    TfrmSearchSale(ZoConnection& db, QWidget* parent);
 
     QLineEdit* edtKeyword = nullptr;
     QComboBox* cbxSearchIn = nullptr;

@@ -23,9 +23,9 @@ namespace {
 constexpr int kPhotoSize = 249;
 }
 
-TfrmToolTip::TfrmToolTip(QWidget* owner, ZoConnection* c)
+TfrmToolTip::TfrmToolTip(ZoConnection& db, QWidget* owner)
     : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
-    , m_db(c)
+    , m_db(db)
 {
     setObjectName(QStringLiteral("frmToolTip"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -91,13 +91,13 @@ TfrmToolTip::~TfrmToolTip()
 
 void TfrmToolTip::loadPhoto(int productId)
 {
-    if (productId == m_productId || !m_db)
+    if (productId == m_productId)
         return;
     lblSupplier->setText(QStringLiteral("Loading data..."));
     lblVehicles->setText(QStringLiteral("Loading data..."));
     m_productId = productId;
     ++m_reads;
-    const ProductCard card = ReadProductCard(*m_db, productId);
+    const ProductCard card = ReadProductCard(m_db, productId);
     memUserRemark->setPlainText(card.userRemark);
     lblMadeIn->setText(card.madeIn);
     lblMinPrice->setText(card.minPrice.toText());
@@ -162,10 +162,10 @@ namespace {
 
 class HoverFilter : public QObject {
 public:
-    HoverFilter(QTreeWidget* list, ZoConnection* c, int idColumn, int supplierColumn, int vehiclesColumn)
+    HoverFilter(QTreeWidget* list, ZoConnection& db, int idColumn, int supplierColumn, int vehiclesColumn)
         : QObject(list)
         , m_list(list)
-        , m_db(c)
+        , m_db(db)
         , m_id(idColumn)
         , m_supplier(supplierColumn)
         , m_vehicles(vehiclesColumn)
@@ -177,7 +177,7 @@ protected:
         if (event->type() == QEvent::MouseMove && m_list->topLevelItemCount() > 0) {
             auto* me = static_cast<QMouseEvent*>(event);
             if (!Windows().frmToolTip)
-                Windows().frmToolTip = new TfrmToolTip(m_list->window(), m_db);
+                Windows().frmToolTip = new TfrmToolTip(m_db, m_list->window());
             Windows().frmToolTip->showFor(
                 m_list, m_list->itemAt(me->position().toPoint()), m_id, m_supplier, m_vehicles);
         } else if (event->type() == QEvent::Leave && Windows().frmToolTip) {
@@ -188,17 +188,18 @@ protected:
 
 private:
     QTreeWidget* m_list;
-    ZoConnection* m_db;
+    ZoConnection& m_db;
     int m_id, m_supplier, m_vehicles;
 };
 
 } // namespace
 
-void AttachHoverCard(QTreeWidget* list, ZoConnection* c, int idColumn, int supplierColumn, int vehiclesColumn)
+void AttachHoverCard(
+    QTreeWidget* list, ZoConnection& db, int idColumn, int supplierColumn, int vehiclesColumn)
 {
     list->setMouseTracking(true);
     list->viewport()->setMouseTracking(true);
-    list->viewport()->installEventFilter(new HoverFilter(list, c, idColumn, supplierColumn, vehiclesColumn));
+    list->viewport()->installEventFilter(new HoverFilter(list, db, idColumn, supplierColumn, vehiclesColumn));
 }
 
 } // namespace zo::sale

@@ -18,7 +18,7 @@ class TfrmToolTip : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int readCount READ readCount)
 public:
-    TfrmToolTip(QWidget* owner, ZoConnection* c);
+    TfrmToolTip(ZoConnection& db, QWidget* owner);
     ~TfrmToolTip() override;
 
     QPlainTextEdit* memUserRemark = nullptr;
@@ -44,7 +44,7 @@ private:
     void followMouse();
     void copyTexts(QTreeWidgetItem* item);
 
-    ZoConnection* m_db;
+    ZoConnection& m_db;
     int m_productId = -1;
     int m_reads = 0;
     QTimer* m_timer = nullptr;
@@ -58,6 +58,6 @@ namespace zo::sale {
 // Drives the hover card from a result list: the card (one per library, owned by the first
 // window that needs it) follows the mouse over the list's items.
 void AttachHoverCard(
-    QTreeWidget* list, ZoConnection* c, int idColumn, int supplierColumn, int vehiclesColumn);
+    QTreeWidget* list, ZoConnection& db, int idColumn, int supplierColumn, int vehiclesColumn);
 
 } // namespace zo::sale

@@ -36,7 +36,7 @@ class TestPaymentDialog : public QObject {
 
     void open()
     {
-        dlg = std::make_unique<TfrmReceivePayment>(nullptr, db(), customerId, QStringLiteral("O'Neil Motor"));
+        dlg = std::make_unique<TfrmReceivePayment>(db(), customerId, QStringLiteral("O'Neil Motor"), nullptr);
         dlg->show();
         QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
     }
