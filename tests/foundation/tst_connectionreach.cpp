@@ -1,0 +1,126 @@
+// Who may reach for the shared connection: a window receives its connection from whoever opens
+// it, so only the exports, the module units, start-up (app/) and the widget kit's opener ask
+// zoDataAccess for it. The suite reads every tracked source outside the tests and names each
+// file:line that asks from anywhere else.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+// A line that asks for the shared connection: the kit's Connection() (with or without its
+// namespace) or zoDataAccess's GetConnection export. What follows "//" is a comment.
+bool ReachesSharedConnection(const QString& line)
+{
+    static const QRegularExpression reach(
+        QStringLiteral(R"((?<![\w.>])(?:zo::)?(?:ui::)?Connection\s*\(\s*\)|\bGetConnection\b)"));
+    return reach.match(line.section(QStringLiteral("//"), 0, 0)).hasMatch();
+}
+
+// Sources that may ask, by path from the source folder.
+bool MayReachSharedConnection(const QString& path)
+{
+    static const QRegularExpression allowed(QStringLiteral(
+        // exports, module units and start-up
+        R"(^(.+/)?exports\.cpp$|^.+Module\.cpp$|^app/)"
+        // the owner of the connection, the binding's table of export names, the kit's opener
+        R"(|^dataaccess/|^foundation/binding/|^foundation/ui/FormCommon\.(h|cpp)$)"
+        // the settings reader and the document launcher still ask for it themselves
+        R"(|^foundation/SharedSettings\.cpp$|^report/ReportLaunch\.cpp$)"));
+    return allowed.match(path).hasMatch();
+}
+
+QStringList TrackedSources(const QString& root)
+{
+    QProcess git;
+    git.setWorkingDirectory(root);
+    git.start(QStringLiteral("git"), { "ls-files", "--", "*.cpp", "*.h" });
+    if (!git.waitForFinished(60000) || git.exitCode() != 0)
+        return {};
+    QStringList out;
+    for (const QString& path : QString::fromUtf8(git.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
+        if (!path.startsWith(QLatin1String("tests/")) && !path.startsWith(QLatin1String("bench/")))
+            out << path;
+    return out;
+}
+
+} // namespace
+
+class TestConnectionReach : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void lineReaches_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("reaches");
+        QTest::newRow("kit, qualified") << "    ZoConnection* c = zo::ui::Connection();" << true;
+        QTest::newRow("kit, in namespace") << "    , m_db(*ui::Connection())" << true;
+        QTest::newRow("kit, bare") << "    if (!Connection())" << true;
+        QTest::newRow("export") << "    ZoConnection* db = ZO_DA(GetConnection);" << true;
+        QTest::newRow("export by name") << R"(zoDa::binding().address("GetConnection"))" << true;
+        QTest::newRow("a second connection's export") << "ZO_DA(GetConnection2)" << false;
+        QTest::newRow("a class's constructor") << "FbConnection::FbConnection() = default;" << false;
+        QTest::newRow("a member call") << "    if (!m_link.Connection())" << false;
+        QTest::newRow("received") << "TfrmStock::TfrmStock(ZoConnection& db, QWidget* parent)" << false;
+        QTest::newRow("comment") << "    open(db); // the caller's Connection() is used" << false;
+    }
+    void lineReaches()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, reaches);
+        QCOMPARE(ReachesSharedConnection(line), reaches);
+    }
+
+    void pathMayReach_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("may");
+        QTest::newRow("module exports") << "sale/exports.cpp" << true;
+        QTest::newRow("sub-module exports") << "security/user/exports.cpp" << true;
+        QTest::newRow("module unit") << "customer/CustomerModule.cpp" << true;
+        QTest::newRow("start-up") << "app/StartUp.cpp" << true;
+        QTest::newRow("kit") << "foundation/ui/FormCommon.cpp" << true;
+        QTest::newRow("window") << "sale/forms/TfrmSearch.cpp" << false;
+        QTest::newRow("logic") << "finance/core/CustomerLedger.cpp" << false;
+        QTest::newRow("module header") << "sale/SaleModule.h" << false;
+        QTest::newRow("grid") << "foundation/ui/DataGrid.cpp" << false;
+        QTest::newRow("exports-like name") << "sale/forms/exports.cpp.bak" << false;
+    }
+    void pathMayReach()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, may);
+        QCOMPARE(MayReachSharedConnection(path), may);
+    }
+
+    void onlyOpenersReachTheSharedConnection()
+    {
+        const QString root = qEnvironmentVariable("ZENTORO_SOURCE_DIR");
+        QVERIFY2(!root.isEmpty(), "ZENTORO_SOURCE_DIR is not set");
+        const QStringList sources = TrackedSources(root);
+        QVERIFY2(!sources.isEmpty(), "git ls-files listed no source");
+        QVERIFY(sources.contains(QStringLiteral("foundation/ui/FormCommon.cpp")));
+        QStringList reaches;
+        for (const QString& path : sources) {
+            if (MayReachSharedConnection(path))
+                continue;
+            QFile f(QDir(root).filePath(path));
+            QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(path));
+            const QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
+            for (int i = 0; i < lines.size(); ++i)
+                if (ReachesSharedConnection(lines.at(i)))
+                    reaches << QStringLiteral("%1:%2: %3").arg(path).arg(i + 1).arg(lines.at(i).trimmed());
+        }
+        QVERIFY2(reaches.isEmpty(),
+            qPrintable(
+                QStringLiteral("the shared connection is asked for outside the exports, module units and "
+                               "start-up; let the opener hand it in:\n")
+                + reaches.join('\n')));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConnectionReach)
+#include "tst_connectionreach.moc"
