@@ -9,12 +9,26 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
 using namespace zo;
 using namespace zo::ui;
+
+namespace {
+
+// A module window as the kit opens it.
+class ProbeWindow : public QWidget {
+public:
+    ProbeWindow() = default;
+    ProbeWindow(ZoConnection& /*db*/, QWidget* parent)
+        : QWidget(parent)
+    { }
+};
+
+} // namespace
 
 class TestWidgetKit : public QObject {
     Q_OBJECT
@@ -106,6 +120,31 @@ private Q_SLOTS:
         QWidget* second = OpenOnce(variable);
         QVERIFY(second);
         delete second;
+    }
+
+    // Without zoDataAccess there is no connection: a module window export says so once (after
+    // the binding's own refusal) and makes no window; while its window is open it says nothing.
+    void moduleWindowWithoutConnection()
+    {
+        static QStringList said;
+        said.clear();
+        InstallMessageResponder([](const QString& msg, MsgKind, MsgButtons) {
+            said << msg;
+            return int(mrOk);
+        });
+        const auto restore = qScopeGuard([] { InstallMessageResponder(nullptr); });
+        QPointer<ProbeWindow> variable;
+        QVERIFY(!ShowModuleWindow(variable, nullptr, [](ProbeWindow*) { QFAIL("finished a window"); }));
+        QVERIFY(variable.isNull());
+        QCOMPARE(said.count(QStringLiteral("There is no connection to the database.")), 1);
+        QCOMPARE(said.last(), QStringLiteral("There is no connection to the database."));
+
+        said.clear();
+        ProbeWindow open;
+        variable = &open;
+        QVERIFY(!ShowModuleWindow(variable, "CUSTOMERS"));
+        QCOMPARE(said, QStringList());
+        QCOMPARE(variable.data(), &open);
     }
 
     // A program or library installs the boxes once; the first presenter installed stays.
