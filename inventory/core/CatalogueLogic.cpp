@@ -26,6 +26,27 @@ QString TopLevelCategoryCondition()
     return QStringLiteral("(PARENT_HIERARCHY IS NULL OR PARENT_HIERARCHY = '')");
 }
 
+SqlCondition SubCategoryOfCondition(int parentId, const QString& sub)
+{
+    return { sub + QStringLiteral(".PARENT_HIERARCHY = ?"), { QString::number(parentId) } };
+}
+
+QString SubCategoryJoinCondition(const QString& sub, const QString& parent)
+{
+    return QStringLiteral("CAST(%1.ID AS VARCHAR(20)) = %2.PARENT_HIERARCHY").arg(parent, sub);
+}
+
+int ParentCategoryId(const QString& parentHierarchy)
+{
+    // The database compares texts as if padded with blanks: trailing blanks do not count there.
+    QString text = parentHierarchy;
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    bool isNumber = false;
+    const int id = text.toInt(&isNumber);
+    return isNumber && id > 0 && QString::number(id) == text ? id : 0;
+}
+
 GridQuery CategoryRows()
 {
     return { "SELECT ID, NAME, CODE, DESCRIPTION FROM CATEGORY WHERE " + TopLevelCategoryCondition()
@@ -35,9 +56,10 @@ GridQuery CategoryRows()
 
 GridQuery SubCategoryRows(const QString& parentId)
 {
-    return { QStringLiteral("SELECT ID, NAME, CODE, DESCRIPTION, PARENT_HIERARCHY FROM CATEGORY "
-                            "WHERE PARENT_HIERARCHY = ? ORDER BY NAME"),
-        { parentId }, QStringLiteral("CATEGORY") };
+    const SqlCondition sub = SubCategoryOfCondition(parentId.toInt());
+    return { "SELECT ID, NAME, CODE, DESCRIPTION, PARENT_HIERARCHY FROM CATEGORY WHERE " + sub.sql
+            + " ORDER BY NAME",
+        sub.params, QStringLiteral("CATEGORY") };
 }
 
 GridQuery BrandRows()
@@ -67,11 +89,11 @@ bool MasterDuplicateOnAdd(
             "SELECT FIRST 1 ID FROM CATEGORY WHERE NAME = ? OR (CODE = ? AND " + TopLevelCategoryCondition()
                 + ")",
             { name, code });
-    case MasterKind::SubCategory:
-        return exists(c,
-            QStringLiteral("SELECT FIRST 1 ID FROM CATEGORY WHERE NAME = ? "
-                           "OR (CODE = ? AND PARENT_HIERARCHY = ?)"),
-            { name, code, parentId });
+    case MasterKind::SubCategory: {
+        const SqlCondition sub = SubCategoryOfCondition(parentId.toInt());
+        return exists(c, "SELECT FIRST 1 ID FROM CATEGORY WHERE NAME = ? OR (CODE = ? AND " + sub.sql + ")",
+            QVariantList { name, code } + sub.params);
+    }
     case MasterKind::Brand:
         return exists(
             c, QStringLiteral("SELECT FIRST 1 ID FROM BRAND WHERE NAME = ? OR CODE = ?"), { name, code });
@@ -88,11 +110,12 @@ bool MasterDuplicateOnPost(ZoConnection& c, MasterKind kind, int rowId, const QS
             "SELECT FIRST 1 ID FROM CATEGORY WHERE (NAME = ? OR CODE = ?) AND " + TopLevelCategoryCondition()
                 + " AND ID <> ?",
             { name, code, rowId });
-    case MasterKind::SubCategory:
+    case MasterKind::SubCategory: {
+        const SqlCondition sub = SubCategoryOfCondition(parentId.toInt());
         return exists(c,
-            QStringLiteral("SELECT FIRST 1 ID FROM CATEGORY WHERE (NAME = ? OR CODE = ?) "
-                           "AND PARENT_HIERARCHY = ? AND ID <> ?"),
-            { name, code, parentId, rowId });
+            "SELECT FIRST 1 ID FROM CATEGORY WHERE (NAME = ? OR CODE = ?) AND " + sub.sql + " AND ID <> ?",
+            QVariantList { name, code } + sub.params + QVariantList { rowId });
+    }
     case MasterKind::Brand:
         return exists(c,
             QStringLiteral("SELECT FIRST 1 ID FROM BRAND WHERE (NAME = ? OR CODE = ?) AND ID <> ?"),

@@ -17,6 +17,23 @@ enum class MasterKind { Category, SubCategory, Brand };
 // The condition that a CATEGORY row is a top-level category (parent NULL or empty), in parentheses.
 QString TopLevelCategoryCondition();
 
+// A condition with its bound parameters.
+struct SqlCondition {
+    QString sql;
+    QVariantList params;
+};
+// The condition that a CATEGORY row (the table or its alias `sub`) is a sub-category of the
+// category parentId: its PARENT_HIERARCHY equals that id as text, with the id bound. "12" belongs
+// to category 12 only, never to category 1; NULL, empty or any other text belongs to none.
+SqlCondition SubCategoryOfCondition(int parentId, const QString& sub = QStringLiteral("CATEGORY"));
+// The same rule between two CATEGORY rows of one statement (a join): `sub` is a sub-category of
+// `parent`.
+QString SubCategoryJoinCondition(const QString& sub, const QString& parent);
+// The same rule for a PARENT_HIERARCHY already read: the id of the category it names, or 0 for a
+// top-level category (NULL or empty) and for a text that is not an id's text (" 12", "012").
+// Trailing blanks do not count, as in the database's comparison of texts.
+int ParentCategoryId(const QString& parentHierarchy);
+
 // The rows a window edits in a grid: the statement with its parameters, and the table the edits
 // are saved to. Ordered by name.
 struct GridQuery {

@@ -27,10 +27,8 @@ zo::IdNameList ReadCategories(ZoConnection& c)
 
 zo::IdNameList ReadSubCategories(ZoConnection& c, int categoryId)
 {
-    // The parent's id is compared as text, so that "1" never matches "12".
-    return readList(c,
-        QStringLiteral("SELECT ID, NAME FROM CATEGORY WHERE PARENT_HIERARCHY = ? ORDER BY NAME"),
-        { QString::number(categoryId) });
+    const SqlCondition sub = SubCategoryOfCondition(categoryId);
+    return readList(c, "SELECT ID, NAME FROM CATEGORY WHERE " + sub.sql + " ORDER BY NAME", sub.params);
 }
 
 zo::IdNameList ReadBrands(ZoConnection& c)

@@ -2,6 +2,7 @@
 
 #include "dataaccess/Connection.h"
 #include "foundation/binding/zoInHeader.h"
+#include "inventory/core/CatalogueLogic.h"
 #include "inventory/core/StockIds.h"
 
 #include <optional>
@@ -32,7 +33,15 @@ struct Pieces {
         where << cond;
         params << p;
     }
+    void add(const zo::inv::SqlCondition& cond) { add(cond.sql, cond.params); }
 };
+
+// The products of the category or of one of its sub-categories, tested across the join.
+zo::inv::SqlCondition categoryOrSub(int categoryId, const QString& productCategory)
+{
+    const zo::inv::SqlCondition sub = zo::inv::SubCategoryOfCondition(categoryId);
+    return { "(" + productCategory + " = ? OR " + sub.sql + ")", QVariantList { categoryId } + sub.params };
+}
 
 QString makerPattern(int maker)
 {
@@ -43,9 +52,8 @@ QString makerPattern(int maker)
 QVariantList categoryWithSubs(ZoConnection* c, int categoryId, bool* tooMany)
 {
     QVariantList ids { categoryId };
-    auto ds = c->query(
-        QStringLiteral("SELECT ID FROM CATEGORY WHERE PARENT_HIERARCHY IS NOT NULL AND PARENT_HIERARCHY = ?"),
-        { QString::number(categoryId) });
+    const zo::inv::SqlCondition sub = zo::inv::SubCategoryOfCondition(categoryId);
+    auto ds = c->query("SELECT ID FROM CATEGORY WHERE " + sub.sql, sub.params);
     for (qint64 id : ds->integers("ID"))
         ids << int(id);
     *tooMany = ids.size() > kMaxInList;
@@ -93,9 +101,7 @@ SqlStatement BuildSearchStatement(
         if (k.subCategoryChosen)
             p.add(QStringLiteral("CATEGORY_ID = ?"), { k.subCategoryId });
         else if (k.categoryChosen)
-            p.add(QStringLiteral(
-                      "((CATEGORY_ID = ?) OR (PARENT_HIERARCHY IS NOT NULL AND PARENT_HIERARCHY = ?))"),
-                { k.categoryId, QString::number(k.categoryId) });
+            p.add(categoryOrSub(k.categoryId, QStringLiteral("CATEGORY_ID")));
         if (k.makerChosen)
             p.add(QStringLiteral("FOR_VEHICLE_IDS LIKE ?"), { makerPattern(k.makerId) });
         if (k.modelChosen) {
@@ -112,8 +118,7 @@ SqlStatement BuildSearchStatement(
             bool tooMany = false;
             const QVariantList ids = categoryWithSubs(c, k.categoryId, &tooMany);
             if (tooMany)
-                p.add(QStringLiteral("(PRODUCT.CATEGORY_ID = ? OR CATEGORY.PARENT_HIERARCHY = ?)"),
-                    { k.categoryId, QString::number(k.categoryId) });
+                p.add(categoryOrSub(k.categoryId, QStringLiteral("PRODUCT.CATEGORY_ID")));
             else
                 p.add(QStringLiteral("PRODUCT.CATEGORY_ID IN (%1)").arg(placeholders(int(ids.size()))), ids);
         }

@@ -1,6 +1,7 @@
 #include "sale/core/ProductSearch.h"
 
 #include "dataaccess/Connection.h"
+#include "inventory/core/CatalogueLogic.h"
 #include "inventory/core/StockIds.h"
 
 #include <QSet>
@@ -286,10 +287,10 @@ bool SearchProducts(ZoConnection& c, const QString& keyword, int field,
 QString CategoryCaption(
     const QHash<QString, QString>& namesById, const QString& parentHierarchy, const QString& name)
 {
-    // A top-level category has no parent: NULL or empty.
-    if (parentHierarchy.trimmed().isEmpty())
+    const int parent = zo::inv::ParentCategoryId(parentHierarchy);
+    if (parent == 0)
         return name;
-    return namesById.value(parentHierarchy.trimmed()) + QStringLiteral(" > ") + name;
+    return namesById.value(QString::number(parent)) + QStringLiteral(" > ") + name;
 }
 
 int CompareSearchTexts(const QString& a, const QString& b)
@@ -315,10 +316,8 @@ EditTreePlace ReadEditTreePlace(ZoConnection& c, int productId)
         { productId });
     if (ds->isEmpty())
         return place;
-    const QString parent = ds->field("PARENT_HIERARCHY").asString().trimmed();
-    bool isId = false;
-    const int parentId = parent.toInt(&isId);
-    if (parent.isEmpty() || !isId) {
+    const int parentId = zo::inv::ParentCategoryId(ds->field("PARENT_HIERARCHY").asString());
+    if (parentId == 0) {
         place.categoryId = ds->field("CAT_ID").asInteger();
     } else {
         place.categoryId = parentId;

@@ -1,6 +1,7 @@
 #include "sale/core/SaleItemSearch.h"
 
 #include "dataaccess/Connection.h"
+#include "inventory/core/CatalogueLogic.h"
 
 #include <QSet>
 
@@ -8,7 +9,7 @@ namespace zo::sale {
 
 namespace {
 
-// A sub-category's parent is the category whose id, as text, equals its PARENT_HIERARCHY.
+// PARENT is the category the row's sub-category belongs to; %1 takes the join condition.
 const char* const kSelect
     = "SELECT SALE_ITEM.ID, SALE_ITEM.SALE_ID, SALE_ITEM.PRODUCT_ID, SALE_ITEM.QUANTITY, "
       "SALE_ITEM.PRICE_SOLD, "
@@ -19,9 +20,7 @@ const char* const kSelect
       "FROM SALE_ITEM JOIN SALE ON SALE_ITEM.SALE_ID = SALE.ID "
       "LEFT JOIN PRODUCT ON SALE_ITEM.PRODUCT_ID = PRODUCT.ID "
       "LEFT JOIN CATEGORY ON PRODUCT.CATEGORY_ID = CATEGORY.ID "
-      "LEFT JOIN CATEGORY PARENT ON CATEGORY.PARENT_HIERARCHY IS NOT NULL AND CATEGORY.PARENT_HIERARCHY <> "
-      "'' "
-      "AND CAST(PARENT.ID AS VARCHAR(50)) = CATEGORY.PARENT_HIERARCHY "
+      "LEFT JOIN CATEGORY PARENT ON %1 "
       "LEFT JOIN BRAND ON PRODUCT.BRAND_ID = BRAND.ID "
       "LEFT JOIN CUSTOMER ON SALE.CUSTOMER_ID = CUSTOMER.ID ";
 
@@ -148,8 +147,10 @@ bool SearchSaleItems(ZoConnection& c, const QString& keyword, SearchKind kind,
         if (!conditionOf(k, keyword, where, params))
             continue;
         const QString errorBefore = c.lastError();
-        auto d = c.query(
-            QString::fromLatin1(kSelect) + where + QStringLiteral(" ORDER BY SALE_ITEM.ID"), params);
+        auto d = c.query(QString::fromLatin1(kSelect).arg(zo::inv::SubCategoryJoinCondition(
+                             QStringLiteral("CATEGORY"), QStringLiteral("PARENT")))
+                + where + QStringLiteral(" ORDER BY SALE_ITEM.ID"),
+            params);
         if (d->isEmpty() && c.lastError() != errorBefore)
             return false;
         for (d->first(); !d->eof(); d->next()) {

@@ -473,6 +473,56 @@ private Q_SLOTS:
         QVERIFY(ReadSubCategories(conn(), 900).isEmpty());
     }
 
+    // The rule that a row is a sub-category of a category, in its three forms (a bound condition,
+    // a join between two rows, a text already read), against categories 8001 and 80012: the id
+    // of one is the start of the other's.
+    void subCategoryRule_data()
+    {
+        QTest::addColumn<QVariant>("stored"); // the row's PARENT_HIERARCHY
+        QTest::addColumn<int>("parent"); // the category it belongs to, 0 for none
+        QTest::addColumn<bool>("topLevel");
+        QTest::newRow("of 8001") << QVariant("8001") << 8001 << false;
+        QTest::newRow("of 80012, not of 8001") << QVariant("80012") << 80012 << false;
+        QTest::newRow("NULL parent") << QVariant() << 0 << true;
+        QTest::newRow("empty parent") << QVariant("") << 0 << true;
+        // The database compares texts as if padded with blanks.
+        QTest::newRow("blank parent") << QVariant(" ") << 0 << true;
+        QTest::newRow("trailing blank") << QVariant("8001 ") << 8001 << false;
+        QTest::newRow("leading blank") << QVariant(" 8001") << 0 << false;
+        QTest::newRow("leading zero") << QVariant("08001") << 0 << false;
+        QTest::newRow("a quote") << QVariant("8001'") << 0 << false;
+    }
+    void subCategoryRule()
+    {
+        if (!Count("SELECT COUNT(*) FROM CATEGORY WHERE ID IN (8001, 80012)")) {
+            QCOMPARE(
+                InsertId("INSERT INTO CATEGORY (ID, NAME, CODE) VALUES (8001, 'Rule 8001', 'R1')", {}), 8001);
+            QCOMPARE(InsertId("INSERT INTO CATEGORY (ID, NAME, CODE) VALUES (80012, 'Rule 80012', 'R2')", {}),
+                80012);
+        }
+        QFETCH(QVariant, stored);
+        QFETCH(int, parent);
+        const int id = AddCategory(QStringLiteral("Rule ") + QTest::currentDataTag(), "RL", stored);
+        QVERIFY(id > 0);
+        for (int category : { 8001, 80012 }) {
+            const SqlCondition sub = SubCategoryOfCondition(category);
+            QCOMPARE(Count("SELECT COUNT(*) FROM CATEGORY WHERE ID = ? AND " + sub.sql,
+                         QVariantList { id } + sub.params),
+                category == parent ? 1 : 0);
+        }
+        QCOMPARE(Shared()
+                     ->queryValue("SELECT P.ID FROM CATEGORY S JOIN CATEGORY P ON "
+                             + SubCategoryJoinCondition("S", "P") + " WHERE S.ID = ?",
+                         { id })
+                     .toInt(),
+            parent);
+        QCOMPARE(ParentCategoryId(stored.toString()), parent);
+        const bool topLevel
+            = Count("SELECT COUNT(*) FROM CATEGORY WHERE ID = ? AND " + TopLevelCategoryCondition(), { id })
+            == 1;
+        QTEST(topLevel, "topLevel");
+    }
+
     void vehicleChecks_data()
     {
         QTest::addColumn<bool>("model");
