@@ -26,9 +26,7 @@ bool PreviewCreditNote(QWidget* parent, const CreditNoteView& note)
     if (note.creditNoteId <= 0)
         return false;
     ReportLaunch r(QStringLiteral("creditnote.fr3"));
-    r.setStockIdFunction([](int productId, const QString&, const QString&) {
-        return productId > 0 ? ZO_IN(GetStockID, productId, QString(), QString()) : QStringLiteral("-");
-    });
+    r.setStockIdFunction(zoIn::DocumentStockId);
     r.setVariable(QStringLiteral("CreditNoteID"), note.creditNoteId);
     r.setVariable(QStringLiteral("CustomerName"), note.customerName);
     r.setVariable(QStringLiteral("SalePersonID"), note.salePersonId);

@@ -34,9 +34,7 @@ void PrintInvoice(QWidget* owner, ZoConnection& db, int invoiceId)
     }
     ReportLaunch r(kInvoiceTemplate);
     SetUpInvoiceDocument(r, *invoice);
-    r.setStockIdFunction([](int productId, const QString&, const QString&) {
-        return ZO_IN(GetStockID, productId, QString(), QString());
-    });
+    r.setStockIdFunction(zoIn::DocumentStockId);
     r.enableVerboseAmount();
     r.preview(owner);
 }

@@ -4,8 +4,9 @@
 //
 //   zo::ReportLaunch r("receipt.fr3");
 //   r.setVariable("SaleID", saleId);
-//   r.setStockIdFunction([](int id, const QString&, const QString&) { return ZO_IN(GetStockID, id, "", "");
-//   }); r.enableVerboseAmount(); r.print();
+//   r.setStockIdFunction(zoIn::DocumentStockId);
+//   r.enableVerboseAmount();
+//   r.print();
 //
 // The launch fills DBPath (ReportDBPath), DBUserID and DBPassword (DatabaseUser and
 // DatabasePassword of the calling deliverable) and CompanyLogo (the COMPANY_LOGO setting).

@@ -31,9 +31,7 @@ int ShowPaymentForSale(QWidget* owner, ZoConnection& db, const SaleState& sale, 
 void PrintSaleReceipt(QWidget* owner, ZoConnection& db, int saleId, bool printDirectly)
 {
     ReportLaunch r(SaleDocumentTemplate(&db, saleId));
-    r.setStockIdFunction([](int productId, const QString&, const QString&) {
-        return ZO_IN(GetStockID, productId, QString(), QString());
-    });
+    r.setStockIdFunction(zoIn::DocumentStockId);
     r.enableVerboseAmount();
     r.setVariable(QStringLiteral("SaleID"), saleId);
     if (printDirectly)
@@ -46,9 +44,7 @@ void ShowCreditNote(QWidget* owner, const ReturnResult& r, const QString& custom
     int saleId, const QString& remark)
 {
     ReportLaunch launch(QStringLiteral("creditnote.fr3"));
-    launch.setStockIdFunction([](int productId, const QString&, const QString&) {
-        return ZO_IN(GetStockID, productId, QString(), QString());
-    });
+    launch.setStockIdFunction(zoIn::DocumentStockId);
     for (const auto& [name, value] :
         CreditNoteVariables(r, customerName, userId, saleId, remark, QDateTime::currentDateTime()))
         launch.setVariable(name, value);

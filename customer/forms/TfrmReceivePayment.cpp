@@ -280,9 +280,7 @@ bool TfrmReceivePayment::PrintReceipt(bool print)
 bool TfrmReceivePayment::PrintReceiptByID(int paymentId, bool print)
 {
     ReportLaunch r(QStringLiteral("repayreceipt.fr3"));
-    r.setStockIdFunction([](int productId, const QString&, const QString&) {
-        return ZO_IN(GetStockID, productId, QString(), QString());
-    });
+    r.setStockIdFunction(zoIn::DocumentStockId);
     r.enableVerboseAmount();
     r.setVariable(QStringLiteral("PaymentID"), paymentId);
     return print ? r.print(parentWidget()) : r.preview(parentWidget());

@@ -258,9 +258,7 @@ void TfrmStatement::btnStatementClick()
     }
     ReportLaunch r(kStatementTemplate);
     SetUpStatementDocument(r, MakeStatementDocument(*m_statement, *ageing));
-    r.setStockIdFunction([](int productId, const QString&, const QString&) {
-        return ZO_IN(GetStockID, productId, QString(), QString());
-    });
+    r.setStockIdFunction(zoIn::DocumentStockId);
     r.enableVerboseAmount();
     r.preview(this);
 }

@@ -11,4 +11,9 @@ zo::LibraryBinding& binding()
     return b;
 }
 
+QString DocumentStockId(int productId, const QString&, const QString&)
+{
+    return productId > 0 ? ZO_IN(GetStockID, productId, QString(), QString()) : QStringLiteral("-");
+}
+
 } // namespace zoIn

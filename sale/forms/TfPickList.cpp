@@ -246,9 +246,7 @@ void TfPickList::bnPrintReportClick()
     if (id < 0 || m_items.isEmpty())
         return;
     ReportLaunch r(QStringLiteral("picklist.fr3"));
-    r.setStockIdFunction([](int productId, const QString&, const QString&) {
-        return ZO_IN(GetStockID, productId, QString(), QString());
-    });
+    r.setStockIdFunction(zoIn::DocumentStockId);
     r.setVariable(QStringLiteral("PickListID"), id);
     r.preview(this);
 }

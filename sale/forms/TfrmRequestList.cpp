@@ -95,9 +95,7 @@ void TfrmRequestList::bbnPrintClick()
 {
     saveRequest();
     ReportLaunch r(QStringLiteral("request.fr3"));
-    r.setStockIdFunction([](int productId, const QString&, const QString&) {
-        return ZO_IN(GetStockID, productId, QString(), QString());
-    });
+    r.setStockIdFunction(zoIn::DocumentStockId);
     r.setVariable(QStringLiteral("RequestID"), m_list.lastRequestId());
     r.preview(this);
     hide();
