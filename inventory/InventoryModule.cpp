@@ -23,11 +23,6 @@ std::unique_ptr<TdmInventory>& dm()
 }
 } // namespace
 
-TdmInventory* DataModule()
-{
-    return dm().get();
-}
-
 TdmInventory* EnsureDataModule()
 {
     if (!dm())

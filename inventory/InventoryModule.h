@@ -23,9 +23,8 @@ struct ModuleWindows {
 };
 ModuleWindows& Windows();
 
-// The data module serving the Stock window (and the Edit Product window): created by the first
-// of them, freed when the last of them goes.
-TdmInventory* DataModule();
+// The data module serving the Stock window: created by the first of them, freed when the last of
+// them goes.
 TdmInventory* EnsureDataModule();
 // Frees the data module unless another window that uses it is still open.
 void ReleaseDataModule(bool otherHolderOpen);

@@ -12,7 +12,6 @@ class TfrmPayment;
 class TfrmSaleSideBar;
 class TfrmSaleHistory;
 class TfrmSearch;
-class TfrmToolTip;
 
 namespace zo::sale {
 
@@ -29,7 +28,6 @@ struct ModuleWindows {
     QPointer<TfrmSaleSideBar> frmSideBar; // the side bar opened last
     QPointer<TfrmSaleHistory> frmHistory;
     QPointer<TfrmSearch> frmSearch;
-    QPointer<TfrmToolTip> frmToolTip; // the hover card, owned by the window that made it
 };
 ModuleWindows& Windows();
 

@@ -118,20 +118,6 @@ void DataGrid::setValue(int row, const QString& field, const QVariant& v)
         }
 }
 
-bool DataGrid::isInserted(int row) const
-{
-    if (!m_ds || row < 0 || row >= rowCount())
-        return false;
-    int visible = -1;
-    for (const auto& r : m_ds->rows()) {
-        if (r.state == ZoDataSet::RowState::Deleted)
-            continue;
-        if (++visible == row)
-            return r.state == ZoDataSet::RowState::Inserted;
-    }
-    return false;
-}
-
 bool DataGrid::hasPendingChanges() const
 {
     if (!m_ds)

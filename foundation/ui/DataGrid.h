@@ -43,8 +43,6 @@ public:
     QVariant value(int row, const QString& field) const;
     QString text(int row, const QString& field) const;
     void setValue(int row, const QString& field, const QVariant& v);
-    // The row's state in the dataset.
-    bool isInserted(int row) const;
     bool hasPendingChanges() const;
 
     int appendRow();

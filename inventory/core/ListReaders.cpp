@@ -41,13 +41,6 @@ zo::IdNameList ReadVehicleMakers(ZoConnection& c)
     return readList(c, QStringLiteral("SELECT ID, NAME FROM VEHICLE_MANUFACTURER ORDER BY NAME"));
 }
 
-zo::IdNameList ReadVehicleModels(ZoConnection& c, int makerId)
-{
-    return readList(c,
-        QStringLiteral("SELECT ID, NAME FROM VEHICLE_MODEL WHERE VEHICLE_MANUFACTURER_ID = ? ORDER BY NAME"),
-        { makerId });
-}
-
 zo::IdNameList ReadSuppliers(ZoConnection& c)
 {
     return readList(c, QStringLiteral("SELECT ID, COMPANY_NAME FROM SUPPLIER ORDER BY COMPANY_NAME"), {},

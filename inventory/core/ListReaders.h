@@ -16,7 +16,6 @@ zo::IdNameList ReadCategories(ZoConnection& c);
 zo::IdNameList ReadSubCategories(ZoConnection& c, int categoryId);
 zo::IdNameList ReadBrands(ZoConnection& c);
 zo::IdNameList ReadVehicleMakers(ZoConnection& c);
-zo::IdNameList ReadVehicleModels(ZoConnection& c, int makerId);
 // Suppliers and customers by company name.
 zo::IdNameList ReadSuppliers(ZoConnection& c);
 zo::IdNameList ReadCountries(ZoConnection& c);

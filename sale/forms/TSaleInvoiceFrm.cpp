@@ -237,11 +237,6 @@ void TSaleInvoiceFrm::addFromSearch(const ResultRow& row)
     m_quietAdd = false;
 }
 
-TfrmRequestList* TSaleInvoiceFrm::requestList() const
-{
-    return m_requestList;
-}
-
 void TSaleInvoiceFrm::requestProduct(const ResultRow& row)
 {
     if (!m_requestList) {

@@ -36,8 +36,6 @@ public:
     // A product chosen in the search window: added as from the result list, without the pole
     // text or the last-price offer; the sale grid takes the focus.
     void addFromSearch(const zo::sale::ResultRow& row);
-    // The request list beside the screen (null until a first out-of-stock request).
-    TfrmRequestList* requestList() const;
     zo::sale::ProductInfoLoader* infoLoader() const { return m_loader; }
 
 protected:

@@ -1,7 +1,6 @@
 #include "sale/forms/TfrmToolTip.h"
 
 #include "foundation/ui/FormCommon.h"
-#include "sale/SaleModule.h"
 #include "sale/core/ProductInfo.h"
 #include "sale/forms/SaleColours.h"
 
@@ -21,7 +20,14 @@ using namespace zo::sale;
 
 namespace {
 constexpr int kPhotoSize = 249;
+
+// The one hover card of the library, owned by the window that made it.
+QPointer<TfrmToolTip>& sharedCard()
+{
+    static QPointer<TfrmToolTip> card;
+    return card;
 }
+} // namespace
 
 TfrmToolTip::TfrmToolTip(ZoConnection& db, QWidget* owner)
     : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
@@ -85,8 +91,8 @@ TfrmToolTip::TfrmToolTip(ZoConnection& db, QWidget* owner)
 
 TfrmToolTip::~TfrmToolTip()
 {
-    if (Windows().frmToolTip == this)
-        Windows().frmToolTip = nullptr;
+    if (sharedCard() == this)
+        sharedCard() = nullptr;
 }
 
 void TfrmToolTip::loadPhoto(int productId)
@@ -176,12 +182,12 @@ protected:
     {
         if (event->type() == QEvent::MouseMove && m_list->topLevelItemCount() > 0) {
             auto* me = static_cast<QMouseEvent*>(event);
-            if (!Windows().frmToolTip)
-                Windows().frmToolTip = new TfrmToolTip(m_db, m_list->window());
-            Windows().frmToolTip->showFor(
+            if (!sharedCard())
+                sharedCard() = new TfrmToolTip(m_db, m_list->window());
+            sharedCard()->showFor(
                 m_list, m_list->itemAt(me->position().toPoint()), m_id, m_supplier, m_vehicles);
-        } else if (event->type() == QEvent::Leave && Windows().frmToolTip) {
-            Windows().frmToolTip->hide();
+        } else if (event->type() == QEvent::Leave && sharedCard()) {
+            sharedCard()->hide();
         }
         return false;
     }
