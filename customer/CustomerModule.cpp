@@ -1,5 +1,6 @@
 #include "customer/CustomerModule.h"
 
+#include "customer/core/ReceivePayment.h"
 #include "customer/forms/TfrmReceivePayment.h"
 #include "foundation/General.h"
 #include "foundation/binding/zoInHeader.h"
@@ -19,6 +20,27 @@ bool ReceivePayment(QWidget* owner, ZoConnection& db, int customerId, const QStr
 {
     std::unique_ptr<TfrmReceivePayment> dialog(new TfrmReceivePayment(db, customerId, customerName, owner));
     return dialog->exec() == QDialog::Accepted;
+}
+
+bool PrintPaymentReceipt(QWidget* owner, int paymentId, bool print)
+{
+    ReportLaunch r(QStringLiteral("repayreceipt.fr3"));
+    r.setStockIdFunction(zoIn::DocumentStockId);
+    r.enableVerboseAmount();
+    r.setVariable(QStringLiteral("PaymentID"), paymentId);
+    return print ? r.print(owner) : r.preview(owner);
+}
+
+bool PrintLastPaymentReceipt(
+    QWidget* owner, ZoConnection& c, int customerId, const QString& customerName, bool print)
+{
+    const int paymentId = LatestPaymentId(c, customerId);
+    if (paymentId <= 0) {
+        SoundMessageDlg(QStringLiteral("There is no payment receipt of %1 to print.").arg(customerName),
+            MsgKind::Information, mbOK);
+        return false;
+    }
+    return PrintPaymentReceipt(owner, paymentId, print);
 }
 
 bool PreviewCreditNote(QWidget* parent, const CreditNoteView& note)

@@ -32,6 +32,14 @@ ModuleWindows& Windows();
 // by owner, and releases it when it closes. True when a payment was recorded (its receipt printed).
 bool ReceivePayment(QWidget* owner, ZoConnection& db, int customerId, const QString& customerName);
 
+// The receipt of a payment (repayreceipt.fr3 with the RECEIVABLE_RECEIVED row's id), printed
+// (print) or previewed, owned by owner. False when it could not be made.
+bool PrintPaymentReceipt(QWidget* owner, int paymentId, bool print);
+// The receipt of the customer's latest payment, as PrintPaymentReceipt; when the customer has
+// none, says so (naming customerName) and returns false.
+bool PrintLastPaymentReceipt(
+    QWidget* owner, ZoConnection& c, int customerId, const QString& customerName, bool print);
+
 // A credit note shown again or right after a discount: previews creditnote.fr3 with the note's
 // id, the customer's name, the sale person (empty when shown again), the moment it was created
 // and its remark. False when the preview could not be made.

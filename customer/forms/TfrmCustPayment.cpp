@@ -2,7 +2,6 @@
 
 #include "customer/CustomerModule.h"
 #include "customer/forms/TfrmDiscount.h"
-#include "customer/forms/TfrmReceivePayment.h"
 #include "dataaccess/Connection.h"
 #include "foundation/General.h"
 #include "foundation/binding/zoScHeader.h"
@@ -249,9 +248,7 @@ void TfrmCustPayment::btnLastReceiptClick()
 {
     if (customerId() <= 0)
         return;
-    std::unique_ptr<TfrmReceivePayment> dialog(
-        new TfrmReceivePayment(m_db, customerId(), customerName(), this));
-    dialog->PrintReceipt(false);
+    PrintLastPaymentReceipt(this, m_db, customerId(), customerName(), false);
 }
 
 void TfrmCustPayment::btnLastDiscountCNClick()

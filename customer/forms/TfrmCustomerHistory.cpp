@@ -1,6 +1,6 @@
 #include "customer/forms/TfrmCustomerHistory.h"
 
-#include "customer/forms/TfrmReceivePayment.h"
+#include "customer/CustomerModule.h"
 #include "dataaccess/Connection.h"
 #include "foundation/General.h"
 #include "foundation/binding/zoInHeader.h"
@@ -17,8 +17,6 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-#include <memory>
 
 using namespace zo;
 using namespace zo::cust;
@@ -239,9 +237,7 @@ void TfrmCustomerHistory::btnReceiptClick()
     const HistoryRow& r = m_history.rows.value(chosen.first()->data(0, Qt::UserRole).toInt());
     if (r.kind != HistoryKind::Payment)
         return;
-    std::unique_ptr<TfrmReceivePayment> dialog(
-        new TfrmReceivePayment(m_db, customer, cbxCustomer->currentText(), this));
-    dialog->PrintReceiptByID(r.key, false);
+    PrintPaymentReceipt(this, r.key, false);
 }
 
 void TfrmCustomerHistory::btnRectifyBalanceClick()

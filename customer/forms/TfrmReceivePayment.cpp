@@ -5,9 +5,7 @@
 #include "dataaccess/Connection.h"
 #include "finance/core/CustomerLedger.h"
 #include "foundation/General.h"
-#include "foundation/binding/zoInHeader.h"
 #include "foundation/ui/FormCommon.h"
-#include "report/ReportLaunch.h"
 
 #include <QDateEdit>
 #include <QEvent>
@@ -261,27 +259,6 @@ void TfrmReceivePayment::bbnDoneClick()
     }
     m_savedReceiptId = r.receiptId;
     m_outstanding = r.balance;
-    PrintReceiptByID(r.receiptId, true);
+    PrintPaymentReceipt(parentWidget(), r.receiptId, true);
     done(QDialog::Accepted);
-}
-
-bool TfrmReceivePayment::PrintReceipt(bool print)
-{
-    const int paymentId = LatestPaymentId(m_db, m_customerId);
-    if (paymentId <= 0) {
-        SoundMessageDlg(
-            QStringLiteral("There is no payment receipt of %1 to print.").arg(pnlCustomer->text()),
-            MsgKind::Information, mbOK);
-        return false;
-    }
-    return PrintReceiptByID(paymentId, print);
-}
-
-bool TfrmReceivePayment::PrintReceiptByID(int paymentId, bool print)
-{
-    ReportLaunch r(QStringLiteral("repayreceipt.fr3"));
-    r.setStockIdFunction(zoIn::DocumentStockId);
-    r.enableVerboseAmount();
-    r.setVariable(QStringLiteral("PaymentID"), paymentId);
-    return print ? r.print(parentWidget()) : r.preview(parentWidget());
 }

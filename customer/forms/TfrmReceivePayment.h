@@ -22,12 +22,6 @@ public:
     TfrmReceivePayment(ZoConnection& db, int customerId, const QString& customerName, QWidget* owner);
     ~TfrmReceivePayment() override;
 
-    // Prints (print) or previews the receipt of the customer's latest payment; false when the
-    // customer has none or the receipt could not be printed.
-    bool PrintReceipt(bool print);
-    // Prints (print) or previews the receipt of the given RECEIVABLE_RECEIVED row.
-    bool PrintReceiptByID(int paymentId, bool print);
-
     // The receipt written by the last Done, 0 when none.
     int savedReceiptId() const { return m_savedReceiptId; }
 

@@ -155,8 +155,13 @@ private Q_SLOTS:
         QVERIFY2(text.contains("O'Hara Bank 000777"), qPrintable(text));
 
         // Printed again from the customer's latest payment, to the preview.
-        QVERIFY(dlg->PrintReceipt(false));
+        QVERIFY(zo::cust::PrintLastPaymentReceipt(nullptr, db(), customerId, "O'Neil Motor", false));
         QVERIFY(pdfs().contains("preview-repayreceipt-1.pdf"));
+        // A customer without payments has no receipt to print.
+        const QStringList printed = pdfs();
+        QVERIFY(!zo::cust::PrintLastPaymentReceipt(nullptr, db(), customer("No Pay"), "No Pay", false));
+        QCOMPARE(messages->texts(), QStringList { "There is no payment receipt of No Pay to print." });
+        QCOMPARE(pdfs(), printed);
     }
 
     void openTransactionRecordsNothing()
