@@ -6,6 +6,13 @@ set(ZO_WARNINGS -Wall -Wextra -Wshadow -Wsuggest-override -Wcast-qual -Wformat=2
     -Wno-missing-field-initializers)
 set(ZO_DEFINES QT_NO_KEYWORDS QT_DISABLE_DEPRECATED_BEFORE=0x060000)
 
+# The sanitizers' settings for the suites (and the programs they start): leaks are reported
+# except those the suppressions file lists, which lie inside other projects' libraries.
+set(ZO_SANITIZER_ENV
+  "ASAN_OPTIONS=detect_leaks=1:strict_init_order=1:check_initialization_order=1"
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+  "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp:print_suppressions=0")
+
 # Every target is built with hidden symbols: the foundation units are compiled into each
 # deliverable and each keeps its own globals; only the extern "C" exports marked ZO_EXPORT
 # leave a library.
@@ -15,10 +22,15 @@ set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
 function(zo_target_defaults target)
   target_compile_options(${target} PRIVATE ${ZO_WARNINGS})
+  if(ZO_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
   target_compile_definitions(${target} PRIVATE ${ZO_DEFINES})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   if(ENABLE_SANITIZERS)
-    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
+    # Undefined behaviour stops the program as an address fault does, so a suite fails on it.
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=all
+      -fno-omit-frame-pointer)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
 endfunction()
@@ -93,17 +105,69 @@ function(zo_add_program name)
   endif()
 endfunction()
 
-# A test executable, placed beside the deliverables so that its bare-name loads find them.
+# Folders of files that travel beside the program (templates, schema scripts), copied on every
+# build by the target name: each folder's files into the program's folder, or with KEEP_FOLDERS
+# each folder as it is (schema/ into bin/schema).
+#   zo_add_program_files(zo_sale_templates templates)
+#   zo_add_program_files(zo_schema_files KEEP_FOLDERS schema demo)
+function(zo_add_program_files name)
+  cmake_parse_arguments(F "KEEP_FOLDERS" "" "" ${ARGN})
+  set(commands "")
+  foreach(dir IN LISTS F_UNPARSED_ARGUMENTS)
+    set(dest ${CMAKE_BINARY_DIR}/bin)
+    if(F_KEEP_FOLDERS)
+      set(dest ${dest}/${dir})
+    endif()
+    list(APPEND commands COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_CURRENT_SOURCE_DIR}/${dir} ${dest})
+  endforeach()
+  add_custom_target(${name} ALL ${commands})
+endfunction()
+
+# A module's deliverable: the library of its windows, module unit and exports, linked to its
+# logic target and the libraries given, with its load unit (BINDINGS, AFTER and INCLUDE as
+# zo_add_load_unit takes them) and, with TEMPLATES, the module's templates/ folder copied beside
+# the program by the target <name>_templates (zoSale: zo_sale_templates).
+#   zo_add_module(zoSale SOURCES ... LIBS sale_core zo_report BINDINGS zoDa zoIn TEMPLATES)
+function(zo_add_module name)
+  cmake_parse_arguments(M "TEMPLATES" "AFTER;INCLUDE" "SOURCES;LIBS;BINDINGS" ${ARGN})
+  zo_add_deliverable(${name} ${M_SOURCES})
+  target_link_libraries(${name} PRIVATE ${M_LIBS})
+  set(load_args BINDINGS ${M_BINDINGS})
+  if(M_AFTER)
+    list(APPEND load_args AFTER ${M_AFTER})
+  endif()
+  if(M_INCLUDE)
+    list(APPEND load_args INCLUDE ${M_INCLUDE})
+  endif()
+  zo_add_load_unit(${name} ${load_args})
+  if(M_TEMPLATES)
+    string(REGEX REPLACE "^zo" "" module ${name})
+    string(TOLOWER ${module} module)
+    zo_add_program_files(zo_${module}_templates templates)
+    add_dependencies(${name} zo_${module}_templates)
+  endif()
+endfunction()
+
+# A test executable, placed beside the deliverables so that its bare-name loads find them;
+# DEPENDS names what it loads at run time (deliverables, tools, the files beside the program),
+# built before it.
+#   zo_add_test(tst_x SOURCES tst_x.cpp LIBS sale_core zo_testsupport LABELS sale DEPENDS zoSale)
 function(zo_add_test name)
-  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS;DEPENDS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   zo_target_defaults(${name})
   target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
   zo_runpath_origin(${name})
+  if(T_DEPENDS)
+    add_dependencies(${name} ${T_DEPENDS})
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
-  set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZENTORO_SCHEMA_DIR=${CMAKE_SOURCE_DIR}/db/schema;ZENTORO_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZENTORO_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+  set(env "QT_QPA_PLATFORM=offscreen;ZENTORO_SCHEMA_DIR=${CMAKE_SOURCE_DIR}/db/schema;ZENTORO_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZENTORO_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+  if(ENABLE_SANITIZERS)
+    list(APPEND env ${ZO_SANITIZER_ENV})
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}")
 endfunction()

@@ -20,7 +20,7 @@ const QString kRetry = QStringLiteral("Do you want to try a new setting and re-c
 // (or Cancel when path is null).
 void answerSettings(const QString& path, QStringList* tabsSeen)
 {
-    apptest::whenShown(QStringLiteral("frmSystemSettings"), [path, tabsSeen](QWidget* w) {
+    zo::test::WhenShown(QStringLiteral("frmSystemSettings"), [path, tabsSeen](QWidget* w) {
         auto* frm = qobject_cast<TfrmSystemSettings*>(w);
         QVERIFY(frm);
         if (tabsSeen) {
@@ -52,7 +52,7 @@ private Q_SLOTS:
         QVERIFY(!db.isEmpty());
         zoSc::binding().load();
         QVERIFY(zo::test::ConnectShared(db));
-        QVERIFY(apptest::addUser(apptest::kBoss, apptest::kBossPassword, 1));
+        QVERIFY(zo::test::AddUser(apptest::kBoss, apptest::kBossPassword, 1));
         ZO_DA(DisconnectDB);
     }
     void init()
@@ -110,7 +110,7 @@ private Q_SLOTS:
         o.pinProcessor = false;
         QCOMPARE(RunStartSequence(qApp, o), StartOutcome::ConnectCancelled);
         QCOMPARE(rec.texts(), QStringList { kRetry });
-        QVERIFY(!apptest::shownWindow("FrmSplash"));
+        QVERIFY(!zo::test::VisibleWindows("FrmSplash").value(0));
     }
 
     void secondInstanceIsRefusedBeforeConnecting()
@@ -129,14 +129,14 @@ private Q_SLOTS:
     {
         WriteIniString("GENERAL", "DBPATH", db);
         bool splashDuringLogin = false;
-        apptest::whenShown(QStringLiteral("LoginDlg"),
-            [&](QWidget*) { splashDuringLogin = apptest::shownWindow("FrmSplash"); });
+        zo::test::WhenShown(QStringLiteral("LoginDlg"),
+            [&](QWidget*) { splashDuringLogin = zo::test::VisibleWindows("FrmSplash").value(0); });
         apptest::answerLogin(apptest::kBoss, apptest::kBossPassword);
         StartOptions o;
         o.pinProcessor = false;
         QCOMPARE(RunStartSequence(qApp, o), StartOutcome::LoggedIn);
         QVERIFY(splashDuringLogin);
-        QVERIFY(!apptest::shownWindow("FrmSplash"));
+        QVERIFY(!zo::test::VisibleWindows("FrmSplash").value(0));
         QCOMPARE(ZO_SC(GetSessionUserID), apptest::kBoss);
         QCOMPARE(AppFolder, QDir::currentPath());
         ZO_SC(Logout);

@@ -34,7 +34,7 @@ private Q_SLOTS:
     {
         QVERIFY(fx.ok);
         zoSc::binding().load();
-        QVERIFY(apptest::addUser(apptest::kBoss, apptest::kBossPassword, 1));
+        QVERIFY(zo::test::AddUser(apptest::kBoss, apptest::kBossPassword, 1));
         QVERIFY(apptest::logIn(apptest::kBoss, apptest::kBossPassword));
         DatabaseUser = QStringLiteral("SYSDBA");
         DatabasePassword = QStringLiteral("masterkey");

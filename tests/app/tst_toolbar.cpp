@@ -79,9 +79,9 @@ private Q_SLOTS:
     {
         QVERIFY(fx.ok);
         zoSc::binding().load();
-        QVERIFY(apptest::addUser(apptest::kBoss, apptest::kBossPassword, 1));
-        QVERIFY(apptest::addUser("manager", "manager1", 2));
-        QVERIFY(apptest::addUser("cashier", "cashier1", 3));
+        QVERIFY(zo::test::AddUser(apptest::kBoss, apptest::kBossPassword, 1));
+        QVERIFY(zo::test::AddUser("manager", "manager1", 2));
+        QVERIFY(zo::test::AddUser("cashier", "cashier1", 3));
     }
     void init()
     {
@@ -183,7 +183,7 @@ private Q_SLOTS:
         w.handleFunctionKey(Qt::Key_F5);
         QVERIFY(w.F5User1->isVisible());
         w.F5User1->hide();
-        QVERIFY(!apptest::shownWindow("frmSystemSettings"));
+        QVERIFY(!zo::test::VisibleWindows("frmSystemSettings").value(0));
         QVERIFY(rec.messages.isEmpty());
 
         // Logging in again gives the level's menus back.
@@ -257,7 +257,7 @@ private Q_SLOTS:
         logInThrough(w, apptest::kBoss, apptest::kBossPassword);
         QVariantMap seen;
         QString previewBefore, previewAfter, previewError;
-        apptest::whenShown("frmReportDesigner", [&](QWidget* widget) {
+        zo::test::WhenShown("frmReportDesigner", [&](QWidget* widget) {
             auto* d = qobject_cast<TfrmReportDesigner*>(widget);
             QVERIFY(d);
             for (const char* name : { "DBPath", "DBUserID", "DBPassword", "CompanyLogo" })

@@ -338,15 +338,6 @@ QList<int> productsInStock()
     return out;
 }
 
-// Scans one unit of the product into the POS screen's sale.
-void scan(QWidget* pos, int productId)
-{
-    if (auto* edit = pos ? pos->findChild<QLineEdit*>(QStringLiteral("edtStockID")) : nullptr) {
-        edit->setText(ZO_IN(GetStockID, productId, QString(), QString()));
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
-}
-
 QWidget* windowNamed(const QString& objectName)
 {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -360,7 +351,7 @@ void payForOneUnit()
 {
     ZO_SL(ShowPos, qApp);
     QWidget* pos = windowNamed(QStringLiteral("SaleInvoiceFrm"));
-    scan(pos, productsInStock().value(0));
+    zo::test::Scan(pos, productsInStock().value(0));
     if (auto* close = pos ? pos->findChild<QPushButton*>(QStringLiteral("bbnCloseSale")) : nullptr)
         close->click();
 }
@@ -370,7 +361,7 @@ void sellThree(QWidget* pos)
 {
     const QList<int> products = productsInStock();
     for (int i = 0; i < std::min<qsizetype>(3, products.size()); ++i)
-        scan(pos, products[i]);
+        zo::test::Scan(pos, products[i]);
 }
 
 // The cashier types an amount (not yet Enter).

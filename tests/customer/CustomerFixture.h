@@ -2,6 +2,7 @@
 // A fresh embedded database for the customer suites, and small writers of ledger rows.
 
 #include "dataaccess/Connection.h"
+#include "tests/support/Catalogue.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDateTime>
@@ -13,20 +14,12 @@
 
 namespace custtest {
 
-inline ZoConnection& db()
-{
-    return *zo::test::Shared();
-}
+using zo::test::AddCustomer;
+using zo::test::db;
 
 inline int insert(const QString& sql, const QVariantList& params)
 {
     return int(db().insertReturningId(sql + QStringLiteral(" RETURNING ID"), params));
-}
-
-inline int customer(const QString& name, const QString& code = QString())
-{
-    return insert(
-        QStringLiteral("INSERT INTO CUSTOMER (COMPANY_NAME, CUSTOMER_CODE) VALUES (?, ?)"), { name, code });
 }
 
 // A credit sale of the customer: the SALE row and its ACCOUNT_RECEIVABLE row, created a minute ago

@@ -48,8 +48,8 @@ private Q_SLOTS:
         QVERIFY(zo::test::LogInAsAdmin());
         zoCm::binding().load();
         QVERIFY(zoCm::binding().isLoaded());
-        customer("A Paid Up"); // owes nothing: first in the list
-        owing = customer("O'Neil Motor");
+        AddCustomer("A Paid Up"); // owes nothing: first in the list
+        owing = AddCustomer("O'Neil Motor");
         creditSale(owing, "1250.00");
     }
     void init() { messages->clear(); }

@@ -83,7 +83,7 @@ class TestCustomerAccount : public QObject {
     zo::test::MessageRecorder recorder;
     std::unique_ptr<zo::test::DatabaseFixture> fx;
     int named = 0;
-    int newCustomer() { return customer(QStringLiteral("O'Neil Motor %1").arg(++named)); }
+    int newCustomer() { return AddCustomer(QStringLiteral("O'Neil Motor %1").arg(++named)); }
 
 private Q_SLOTS:
     void initTestCase()

@@ -159,8 +159,8 @@ private Q_SLOTS:
     {
         static int tan = 0;
         if (!tan) {
-            QVERIFY(customer("Lim & O'Brien Sdn. Bhd.", "LB'7") > 0);
-            tan = customer("Tan Auto", "TA");
+            QVERIFY(AddCustomer("Lim & O'Brien Sdn. Bhd.", "LB'7") > 0);
+            tan = AddCustomer("Tan Auto", "TA");
         }
         QFETCH(bool, adding);
         QFETCH(QString, name);
@@ -220,7 +220,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, insert);
         QFETCH(QString, history);
-        const int id = customer(QStringLiteral("O'Neil History ") + QTest::currentDataTag());
+        const int id = AddCustomer(QStringLiteral("O'Neil History ") + QTest::currentDataTag());
         QVERIFY2(db().execute(insert, { id }) == 1, qPrintable(db().lastError()));
         const DeleteOutcome o = DeleteCustomer(db(), id);
         QCOMPARE(int(o.status), int(DeleteOutcome::Status::HasHistory));
@@ -234,8 +234,8 @@ private Q_SLOTS:
 
     void deleteWithoutHistory()
     {
-        const int id = customer(QStringLiteral("O'Neil Gone"));
-        const int other = customer(QStringLiteral("O'Neil Stays"));
+        const int id = AddCustomer(QStringLiteral("O'Neil Gone"));
+        const int other = AddCustomer(QStringLiteral("O'Neil Stays"));
         QVERIFY(db().execute("INSERT INTO SALE (CUSTOMER_ID, USER_ID, TOTAL_AMOUNT, DISCOUNT, PAYMENT_TYPE) "
                              "VALUES (?, 'admin', 10, 0, 0)",
                     { other })

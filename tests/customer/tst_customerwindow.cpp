@@ -57,8 +57,8 @@ private Q_SLOTS:
         QVERIFY(zo::test::LogInAsAdmin());
         zoCm::binding().load();
         QVERIFY(zoCm::binding().isLoaded());
-        QVERIFY(creditSale(customer("Lim & Sons (History)"), "10.00") > 0);
-        customer("Tan Auto", "TA-1");
+        QVERIFY(creditSale(AddCustomer("Lim & Sons (History)"), "10.00") > 0);
+        AddCustomer("Tan Auto", "TA-1");
     }
     void init() { messages->clear(); }
 

@@ -182,7 +182,7 @@ private Q_SLOTS:
 
     void cashPayment()
     {
-        const int id = customer("O'Neil Motor");
+        const int id = AddCustomer("O'Neil Motor");
         creditSale(id, "500.00");
         QCOMPARE(outstanding(id), money("500.00"));
         const PaymentResult r = RecordPayment(db(), { id, "120.5", {}, "Paid by O'Neil's son" }, today);
@@ -203,7 +203,7 @@ private Q_SLOTS:
 
     void chequesWithCash()
     {
-        const int id = customer("Lim & Sons");
+        const int id = AddCustomer("Lim & Sons");
         creditSale(id, "1000.00");
         const ChequeList listed { { "Maybank", "000123", MonthOf(today), money("250.25") },
             { "O'Hara Bank", "77-1", MonthOf(today).addDays(-1), money("49.75") } };
@@ -225,7 +225,7 @@ private Q_SLOTS:
 
     void postDatedCheques()
     {
-        const int id = customer("Tan Auto");
+        const int id = AddCustomer("Tan Auto");
         creditSale(id, "300.00");
         const ChequeList listed { { "Maybank", "PD-1", nextMonth.addDays(19), money("100.00") },
             { "CIMB", "PD-2", nextMonth.addDays(4), money("250.00") } };
@@ -266,7 +266,7 @@ private Q_SLOTS:
         QFETCH(int, postDatedCheques);
         QFETCH(bool, openTransaction);
         QFETCH(int, status);
-        const int id = customer(QStringLiteral("Refused ") + QTest::currentDataTag());
+        const int id = AddCustomer(QStringLiteral("Refused ") + QTest::currentDataTag());
         const int receipts = count("RECEIVABLE_RECEIVED"), chequesBefore = count("CHEQUE");
         ChequeList listed;
         for (int i = 0; i < postDatedCheques; ++i)
@@ -312,7 +312,7 @@ private Q_SLOTS:
             QVERIFY2(db().execute("CREATE EXCEPTION TST_REFUSED 'refused by the test'") >= 0,
                 qPrintable(db().lastError()));
         QVERIFY2(db().execute(trigger) >= 0, qPrintable(db().lastError()));
-        const int id = customer(QStringLiteral("Failing ") + QTest::currentDataTag());
+        const int id = AddCustomer(QStringLiteral("Failing ") + QTest::currentDataTag());
         creditSale(id, "90.00");
         const int receipts = count("RECEIVABLE_RECEIVED"), chequesBefore = count("CHEQUE");
         const ChequeList listed { { "Maybank", "F-1", today, money("10.00") },

@@ -7,7 +7,7 @@
 #include "customer/core/ReceivePayment.h"
 #include "foundation/General.h"
 #include "report/ReportLaunch.h"
-#include "tests/report/PdfText.h"
+#include "tests/support/PdfFolder.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -16,6 +16,7 @@
 //      Mar 05 sale 75.00   Mar 20 credit note -100.00 (95.00)
 
 #include "dataaccess/Connection.h"
+#include "tests/support/Catalogue.h"
 
 #include <QDateTime>
 #include <QTest>
@@ -51,12 +52,13 @@ struct LedgerFixture {
             error = c->lastError() + QStringLiteral("\n") + sql;
         return int(id);
     }
-    int customer(ZoConnection* c, const QString& name)
+    int customer(const QString& name)
     {
-        return insert(c,
-            QStringLiteral("INSERT INTO CUSTOMER (COMPANY_NAME, ADDRESS_LINE1, CITY, CUSTOMER_CODE) VALUES "
-                           "(?, ?, ?, ?)"),
-            { name, QStringLiteral("12, Jalan Besar"), QStringLiteral("Klang"), name.left(3).toUpper() });
+        const int id = AddCustomer(
+            name, name.left(3).toUpper(), QStringLiteral("12, Jalan Besar"), QStringLiteral("Klang"));
+        if (id <= 0 && error.isEmpty())
+            error = QStringLiteral("cannot add the customer ") + name;
+        return id;
     }
     // A credit sale of one line of the product, and its receivable row.
     int creditSale(ZoConnection* c, int customerId, const char* amount, const char* when, int* saleId)
@@ -106,8 +108,8 @@ struct LedgerFixture {
     // Writes the ledger; false with error set when a row could not be written.
     bool build(ZoConnection* c)
     {
-        customerA = customer(c, QStringLiteral("Ah Seng Motor Trading"));
-        customerB = customer(c, QStringLiteral("O'Neil <Parts> & Co"));
+        customerA = customer(QStringLiteral("Ah Seng Motor Trading"));
+        customerB = customer(QStringLiteral("O'Neil <Parts> & Co"));
         const int category
             = insert(c, QStringLiteral("INSERT INTO CATEGORY (NAME, CODE) VALUES ('Brakes', 'BRK')"), {});
         const int brand

@@ -7,7 +7,7 @@
 #include "foundation/binding/zoFnHeader.h"
 #include "foundation/binding/zoScHeader.h"
 #include "tests/finance/LedgerFixture.h"
-#include "tests/report/PdfText.h"
+#include "tests/support/PdfFolder.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractButton>
@@ -49,11 +49,10 @@ class TestFinanceWindows : public QObject {
     Q_OBJECT
     std::unique_ptr<test::MessageRecorder> messages;
     std::unique_ptr<test::DatabaseFixture> db;
-    QTemporaryDir pdfDir;
+    zo::test::PdfFolder pdfDir;
     test::LedgerFixture L;
     ZoConnection* c = nullptr;
 
-    QStringList pdfs() const { return QDir(pdfDir.path()).entryList({ "*.pdf" }, QDir::Files, QDir::Name); }
     QString pdfText(const QString& name) const
     {
         return test::PdfPages(pdfDir.filePath(name)).join('\n').simplified();
@@ -63,7 +62,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(pdfDir.isValid());
-        qputenv("ZENTORO_REPORT_PDF_DIR", pdfDir.path().toLocal8Bit());
         // The application folder, where the document templates lie, is the current folder.
         QVERIFY(QDir::setCurrent(qEnvironmentVariable("ZENTORO_BIN_DIR")));
         messages = std::make_unique<test::MessageRecorder>();
@@ -135,7 +133,7 @@ private Q_SLOTS:
         QCOMPARE(Child<QLabel>(w, "lblLastNo")->text(), QStringLiteral("-"));
         date->setDate(QDate(2024, 1, 31));
         Child<QAbstractButton>(w, "btnGenerate")->click();
-        QCOMPARE(pdfs(), QStringList { "preview-invoice-1.pdf" });
+        QCOMPARE(pdfDir.files(), QStringList { "preview-invoice-1.pdf" });
         QVERIFY2(pdfText("preview-invoice-1.pdf").contains("Total: RM 1,250.50"),
             qPrintable(pdfText("preview-invoice-1.pdf")));
         QCOMPARE(Child<QLabel>(w, "lblLastDate")->text(), QStringLiteral("2024-01-31"));
@@ -147,7 +145,7 @@ private Q_SLOTS:
         date->setDate(QDate(2024, 2, 29));
         Child<QAbstractButton>(w, "btnGenerate")->click(); // nothing new up to the same date
         QCOMPARE(messages->texts().last(), QStringLiteral("No new sale to generate invoice!"));
-        QCOMPARE(pdfs().size(), 2);
+        QCOMPARE(pdfDir.files().size(), 2);
 
         choose(w, "cbxYear", "2024");
         auto* history = Child<QTreeWidget>(w, "lvwHistory");
@@ -156,7 +154,7 @@ private Q_SLOTS:
         QVERIFY(Child(w, "btnDetails")->isEnabled());
         QVERIFY(!Child(w, "btnCancelInvoice")->isEnabled());
         Child<QAbstractButton>(w, "btnDetails")->click();
-        QCOMPARE(pdfs().size(), 3);
+        QCOMPARE(pdfDir.files().size(), 3);
 
         // The newest number is cancelled and taken again by the next invoice.
         history->setCurrentItem(history->topLevelItem(1));
@@ -221,9 +219,9 @@ private Q_SLOTS:
         Child<QAbstractButton>(w, "btnPostDatedCheques")->click();
         QCOMPARE(messages->texts(), QStringList { "2024-03-15: CIMB (200111) => RM600.00\n" });
 
-        const int before = pdfs().size();
+        const int before = pdfDir.files().size();
         Child<QAbstractButton>(w, "btnStatement")->click();
-        QCOMPARE(pdfs().size(), before + 1);
+        QCOMPARE(pdfDir.files().size(), before + 1);
         const QString printed = pdfText("preview-accountstatement-1.pdf");
         QVERIFY2(printed.contains("Total Outstanding: RM 600.25") && printed.contains("Feb, 2024 Jan, 2024"),
             qPrintable(printed));

@@ -12,7 +12,7 @@
 #include "foundation/binding/zoDaHeader.h"
 #include "foundation/binding/zoInHeader.h"
 #include "tests/finance/LedgerFixture.h"
-#include "tests/report/PdfText.h"
+#include "tests/support/PdfFolder.h"
 #include "tests/support/TestSupport.h"
 
 #include <QRegularExpression>
@@ -470,7 +470,7 @@ private Q_SLOTS:
     void closingStopsAtAMonthThatCannotBeWritten()
     {
         test::LedgerFixture more;
-        const int customer = more.customer(c, QStringLiteral("Kedai Tayar Bersatu"));
+        const int customer = more.customer(QStringLiteral("Kedai Tayar Bersatu"));
         int sale = 0;
         more.creditSale(c, customer, "10.00", "2024-01-10 10:00:00", &sale);
         QVERIFY2(more.error.isEmpty(), qPrintable(more.error));
@@ -517,7 +517,7 @@ private Q_SLOTS:
     void twoWorkstationsCloseAMonthOnce()
     {
         test::LedgerFixture more;
-        const int customer = more.customer(c, QStringLiteral("Syarikat Dua Stesen"));
+        const int customer = more.customer(QStringLiteral("Syarikat Dua Stesen"));
         int sale = 0;
         more.creditSale(c, customer, "10.00", "2024-01-10 10:00:00", &sale);
         auto other = secondWorkstation();
@@ -548,7 +548,7 @@ private Q_SLOTS:
     void twoWorkstationsNeverBillASaleTwice()
     {
         test::LedgerFixture more;
-        const int customer = more.customer(c, QStringLiteral("Bengkel Dua Kaunter"));
+        const int customer = more.customer(QStringLiteral("Bengkel Dua Kaunter"));
         int sale = 0;
         const int first = more.creditSale(c, customer, "30.00", "2024-04-02 10:00:00", &sale);
         const int later = more.creditSale(c, customer, "45.00", "2024-05-02 10:00:00", &sale);

@@ -2,6 +2,7 @@
 // control names against a real embedded database, with the administrator logged in.
 
 #include "tests/support/Catalogue.h"
+#include "tests/support/WindowDriving.h"
 
 #include "foundation/binding/zoInHeader.h"
 #include "foundation/binding/zoScHeader.h"
@@ -28,11 +29,6 @@ using namespace zo;
 using namespace zo::test;
 
 namespace {
-
-void click(QWidget* w, const QString& name)
-{
-    Child<QAbstractButton>(w, name)->click();
-}
 
 // Types as a user does, so that the edit reports a user change.
 void type(QWidget* w, const QString& name, const QString& text)
@@ -86,21 +82,21 @@ private Q_SLOTS:
         ZO_IN(ShowMaster, qApp);
         QCOMPARE(int(zo::test::VisibleWindows("frmMaster").size()), 1);
         QWidget* w = zo::test::VisibleWindows("frmMaster").value(0);
-        click(w, "btnNewCat");
+        Click(w, "btnNewCat");
         type(w, "dbeCatName", "Filters");
         type(w, "dbeCatCode", "FL");
-        click(w, "btnAddCat");
-        click(w, "btnNewCat");
+        Click(w, "btnAddCat");
+        Click(w, "btnNewCat");
         type(w, "dbeCatName", "Lamp's");
         type(w, "dbeCatCode", "LP");
-        click(w, "btnAddCat");
+        Click(w, "btnAddCat");
         QCOMPARE(Count("SELECT COUNT(*) FROM CATEGORY WHERE PARENT_HIERARCHY IS NULL"), 2);
         QCOMPARE(Child<QLabel>(w, "lblTotalCat")->text(), QStringLiteral("2"));
         // The same name again is refused and the appended row discarded.
-        click(w, "btnNewCat");
+        Click(w, "btnNewCat");
         type(w, "dbeCatName", "Lamp's");
         type(w, "dbeCatCode", "L2");
-        click(w, "btnAddCat");
+        Click(w, "btnAddCat");
         QVERIFY(hasMessage(*messages, "Category Name or Code already exists!"));
         QCOMPARE(Count("SELECT COUNT(*) FROM CATEGORY"), 2);
         QCOMPARE(Child<QTableWidget>(w, "dbgCat")->rowCount(), 2);
@@ -113,13 +109,13 @@ private Q_SLOTS:
         messages->clear();
         type(w, "dbeCatName", "Filters");
         type(w, "dbeCatCode", "ZZ");
-        click(Child<QWidget>(w, "dbnCat"), "nbPost");
+        Click(Child<QWidget>(w, "dbnCat"), "nbPost");
         QVERIFY(hasMessage(*messages, "Category Name or Code already exists!"));
         QCOMPARE(Count("SELECT COUNT(*) FROM CATEGORY WHERE NAME = 'Filters'"), 1);
         // A description-only change posts.
         grid->setCurrentCell(1, 0);
         Child<QPlainTextEdit>(w, "dbmDesc")->setPlainText("Bulbs and lamps");
-        click(Child<QWidget>(w, "dbnCat"), "nbPost");
+        Click(Child<QWidget>(w, "dbnCat"), "nbPost");
         QCOMPARE(
             Shared()->queryValue("SELECT DESCRIPTION FROM CATEGORY WHERE NAME = ?", { "Lamp's" }).toString(),
             QStringLiteral("Bulbs and lamps"));
@@ -130,15 +126,15 @@ private Q_SLOTS:
         w->findChild<QTabWidget*>()->setCurrentIndex(1);
         auto* cbx = Child<QComboBox>(w, "cbxCategory");
         choose(cbx, filters);
-        click(w, "btnNewSubCat");
+        Click(w, "btnNewSubCat");
         type(w, "dbeSubCatName", "Oil");
         type(w, "dbeSubCatCode", "OF");
-        click(w, "btnAddSubCat");
+        Click(w, "btnAddSubCat");
         choose(cbx, lamps);
-        click(w, "btnNewSubCat");
+        Click(w, "btnNewSubCat");
         type(w, "dbeSubCatName", "Head");
         type(w, "dbeSubCatCode", "OF");
-        click(w, "btnAddSubCat");
+        Click(w, "btnAddSubCat");
         QCOMPARE(Shared()->queryValue("SELECT PARENT_HIERARCHY FROM CATEGORY WHERE NAME = 'Oil'").toString(),
             QString::number(filters));
         QCOMPARE(Shared()->queryValue("SELECT PARENT_HIERARCHY FROM CATEGORY WHERE NAME = 'Head'").toString(),
@@ -146,10 +142,10 @@ private Q_SLOTS:
         QCOMPARE(Child<QLabel>(w, "lblTotalSubCat")->text(), QStringLiteral("1"));
 
         w->findChild<QTabWidget*>()->setCurrentIndex(2);
-        click(w, "btnNewBrand");
+        Click(w, "btnNewBrand");
         type(w, "dbeBrandName", "Bosch");
         type(w, "dbeBrandCode", "BO");
-        click(w, "btnAddBrand");
+        Click(w, "btnAddBrand");
         QCOMPARE(Count("SELECT COUNT(*) FROM BRAND WHERE CODE = 'BO'"), 1);
         zo::test::CloseWindow(w);
         QVERIFY(!zo::test::VisibleWindows("frmMaster").value(0));
@@ -162,20 +158,20 @@ private Q_SLOTS:
         QVERIFY(w);
         type(w, "edtManufacturer", "Proton");
         type(w, "edtManufacturerCode", "PR");
-        click(w, "btnAdd");
+        Click(w, "btnAdd");
         type(w, "edtManufacturer", "Perodua");
         type(w, "edtManufacturerCode", "PD");
-        click(w, "btnAdd");
+        Click(w, "btnAdd");
         type(w, "edtManufacturer", "Proton");
         type(w, "edtManufacturerCode", "P2");
-        click(w, "btnAdd");
+        Click(w, "btnAdd");
         QVERIFY(hasMessage(*messages, "The Manufacturer Name already exists!"));
         QCOMPARE(Count("SELECT COUNT(*) FROM VEHICLE_MANUFACTURER"), 2);
         auto* makers = Child<QTableWidget>(w, "DBGrid1");
         makers->setCurrentCell(1, 0); // Proton (by name)
         type(w, "edtModel", "Saga");
         type(w, "edtModelCode", "S1");
-        click(w, "btnModelAdd");
+        Click(w, "btnModelAdd");
         QCOMPARE(Count("SELECT COUNT(*) FROM VEHICLE_MODEL M JOIN VEHICLE_MANUFACTURER V "
                        "ON V.ID = M.VEHICLE_MANUFACTURER_ID WHERE V.NAME = 'Proton'"),
             1);
@@ -183,7 +179,7 @@ private Q_SLOTS:
 
         // A grid edit that copies another maker's name is refused when the row is left, and stays.
         messages->clear();
-        click(Child<QWidget>(w, "DBNavigator1"), "nbEdit");
+        Click(Child<QWidget>(w, "DBNavigator1"), "nbEdit");
         makers->setCurrentCell(0, 0); // Perodua
         makers->item(0, 0)->setText("Proton");
         makers->setCurrentCell(1, 0);
@@ -204,16 +200,16 @@ private Q_SLOTS:
         QWidget* w = zo::test::VisibleWindows("FrmSupplier").value(0);
         QVERIFY(w);
         auto* list = Child<QListWidget>(w, "lbExploreList");
-        click(w, "bbNewUser");
+        Click(w, "bbNewUser");
         type(w, "edtCompanyName", "O'Neil Parts");
         type(w, "edtEmail", "sales@oneil");
-        click(w, "bbUpdate");
+        Click(w, "bbUpdate");
         QVERIFY(hasMessage(*messages, "Invalid Email format!"));
         type(w, "edtEmail", "sales@oneil.my");
-        click(w, "bbUpdate");
+        Click(w, "bbUpdate");
         QVERIFY(hasMessage(*messages, "New Supplier 'O'Neil Parts' added!"));
         type(w, "edtCompanyName", "Auto Hub");
-        click(w, "bbUpdate");
+        Click(w, "bbUpdate");
         QCOMPARE(list->count(), 2);
         QCOMPARE(Child<QLabel>(w, "lblTotalSupplier")->text(), QStringLiteral("2"));
 
@@ -230,12 +226,12 @@ private Q_SLOTS:
         QCOMPARE(Child<QLineEdit>(w, "edtCompanyName")->text(), QStringLiteral("O'Neil Parts"));
         QCOMPARE(Count("SELECT COUNT(*) FROM SUPPLIER WHERE COMPANY_NAME = 'Auto Hub'"), 1);
         // Close also asks, fails to save, and stays open.
-        click(w, "bbClose");
+        Click(w, "bbClose");
         QVERIFY(zo::test::VisibleWindows("FrmSupplier").value(0));
         type(w, "edtCompanyName", "Auto Hub Sdn");
-        click(w, "bbUpdate");
+        Click(w, "bbUpdate");
         QVERIFY(hasMessage(*messages, "Supplier details of 'Auto Hub Sdn' updated!"));
-        click(w, "bbClose");
+        Click(w, "bbClose");
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!zo::test::VisibleWindows("FrmSupplier").value(0));
     }
@@ -256,7 +252,7 @@ private Q_SLOTS:
         QWidget* w = zo::test::VisibleWindows("FrmInv").value(0);
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("Add Product"));
-        click(w, "btnAdd");
+        Click(w, "btnAdd");
         QVERIFY(hasMessage(*messages, "Please fill in the compulsory fields before proceeding!"));
         // The refused form is left as it was typed: no 0 put into the optional figures.
         for (const char* name : { "edtWeight", "edtUnitPrice", "edtQtyMaintain", "edtPerMinPrice" })
@@ -284,7 +280,7 @@ private Q_SLOTS:
         const int products = Count("SELECT COUNT(*) FROM PRODUCT");
         type(w, "edtDescription", "Refused");
         messages->clear();
-        click(w, "btnAdd");
+        Click(w, "btnAdd");
         QCOMPARE(messages->messages.size(), 1);
         const QString refusal = messages->messages[0].text;
         QVERIFY2(refusal.startsWith("Error occurred while adding product details!\n\n")
@@ -307,7 +303,7 @@ private Q_SLOTS:
             QMetaObject::invokeMethod(w, "loadPhotoFile", Q_RETURN_ARG(bool, loaded), Q_ARG(QString, photo)));
         QVERIFY(loaded);
         messages->clear();
-        click(w, "btnAdd");
+        Click(w, "btnAdd");
         const int id = Count("SELECT MAX(ID) FROM PRODUCT");
         QVERIFY(hasMessage(*messages, "New product 'OFBO" + QString::asprintf("%.5d", id) + "' added!"));
         auto ds = Shared()->query("SELECT * FROM PRODUCT WHERE ID = ?", { id });
@@ -372,7 +368,7 @@ private Q_SLOTS:
         suppliers->setCurrentIndex(suppliers->findData(supplier));
         type(w, "edtQtyAdd", "3");
         type(w, "edtInvoiceNo", "INV'9");
-        click(w, "btnAdd");
+        Click(w, "btnAdd");
         QVERIFY(hasMessage(*messages, "3 stock items added!"));
         QCOMPARE(Child<QLabel>(w, "dbtCurQty")->text(), QStringLiteral("3"));
         auto* batches = Child<QTreeWidget>(w, "lvwDetails");
@@ -386,7 +382,7 @@ private Q_SLOTS:
         suppliers->setCurrentIndex(suppliers->findData(supplier));
         Child<QRadioButton>(w, "rbnAddSerial")->setChecked(true);
         type(w, "edtSerialFrom", "007");
-        click(w, "btnAdd");
+        Click(w, "btnAdd");
         QVERIFY(hasMessage(*messages, "1 stock items added!"));
         auto* serials = Child<QListWidget>(w, "lbxSerial");
         QCOMPARE(serials->count(), 4);
@@ -398,7 +394,7 @@ private Q_SLOTS:
         const int threeBatch = batches->topLevelItem(0)->text(2) == "3" ? 0 : 1;
         batches->topLevelItem(threeBatch)->setSelected(true);
         type(w, "edtQtyRmv", "5");
-        click(w, "btnDelete");
+        Click(w, "btnDelete");
         QVERIFY(messages->texts().join("|").contains(
             "Do you want to remove all the stock of the selected batch?"));
         QVERIFY(hasMessage(*messages, "3 stock items removed!"));

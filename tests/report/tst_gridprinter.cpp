@@ -4,7 +4,7 @@
 #include "report/GridTools.h"
 #include "report/StringGridPrinter.h"
 
-#include "tests/report/PdfText.h"
+#include "tests/support/PdfFolder.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>

@@ -9,7 +9,7 @@
 #include "dataaccess/Connection.h"
 #include "foundation/General.h"
 #include "foundation/SharedSettings.h"
-#include "tests/report/PdfText.h"
+#include "tests/support/PdfFolder.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TestSupport.h"
 

@@ -8,6 +8,7 @@
 #include "foundation/IniFile.h"
 #include "foundation/SharedSettings.h"
 #include "foundation/binding/zoSlHeader.h"
+#include "tests/support/WindowDriving.h"
 
 #include <QApplication>
 #include <QList>
@@ -42,6 +43,9 @@ protected:
     }
 
     QWidget* pos() { return zo::test::VisibleWindows("TSaleInvoiceFrm").value(0); }
+    // Scans the product's stock id (times times), or a text into the edit named, as a scanner does.
+    void scan(int productId, int times = 1) { zo::test::Scan(pos(), productId, times); }
+    void scan(const QString& text, const char* edit = "edtStockID") { zo::test::Scan(pos(), text, edit); }
     template <typename T> T* w(const char* name) { return pos()->findChild<T*>(QLatin1String(name)); }
     // The lines of the sale grid that hold an item.
     int lines()

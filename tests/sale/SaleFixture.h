@@ -14,10 +14,7 @@
 
 namespace saletest {
 
-inline ZoConnection* db()
-{
-    return zo::test::Shared();
-}
+using zo::test::db;
 
 // A suite's message recorder and fresh database, with zoInventory loaded once the database is open.
 struct ShopDatabase {

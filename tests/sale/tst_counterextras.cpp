@@ -6,7 +6,7 @@
 #include "PosSuite.h"
 #include "foundation/binding/zoInHeader.h"
 #include "foundation/binding/zoSlHeader.h"
-#include "tests/report/PdfText.h"
+#include "tests/support/PdfFolder.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -29,36 +29,17 @@ using namespace zo::test;
 class TestCounterExtras : public PosSuite {
     Q_OBJECT
 
-    QTemporaryDir m_pdfDir;
+    zo::test::PdfFolder m_pdfDir;
     int m_cat = 0, m_brand = 0, m_oil = 0, m_pad = 0, m_belt = 0;
 
     QString stockId(int productId) { return ZO_IN(GetStockID, productId, "", ""); }
-    void scan(int productId, int times = 1)
-    {
-        auto* e = w<QLineEdit>("edtStockID");
-        for (int i = 0; i < times; ++i) {
-            e->setText(stockId(productId));
-            QTest::keyClick(e, Qt::Key_Return);
-        }
-    }
     QString cell(int row, int col) { return w<QTableWidget>("sgdSale")->item(row, col)->text(); }
-    QStringList pdfs() const
-    {
-        return QDir(m_pdfDir.path()).entryList({ "*.pdf" }, QDir::Files, QDir::Time | QDir::Reversed);
-    }
-    QString lastPdfText() const
-    {
-        const QStringList files = pdfs();
-        return files.isEmpty() ? QString()
-                               : PdfPages(QDir(m_pdfDir.path()).filePath(files.last())).join('\n');
-    }
     QWidget* window(const char* className) { return zo::test::VisibleWindows(className).value(0); }
 
 private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_pdfDir.isValid());
-        qputenv("ZENTORO_REPORT_PDF_DIR", m_pdfDir.path().toLocal8Bit());
         QVERIFY(QDir::setCurrent(qEnvironmentVariable("ZENTORO_BIN_DIR")));
         openShopWithPole();
         if (QTest::currentTestFailed())
@@ -134,7 +115,7 @@ private Q_SLOTS:
         // The pad stays parked; the document listed both items.
         QCOMPARE(Count("SELECT COUNT(*) FROM PICKLIST_ITEMS WHERE PICKLIST_ID = ?", { id }), 1);
         QCOMPARE(Count("SELECT COUNT(*) FROM PICKLIST WHERE ID = ?", { id }), 1);
-        const QString doc = lastPdfText();
+        const QString doc = m_pdfDir.lastText();
         QVERIFY2(doc.contains(QStringLiteral("PICK LIST %1").arg(id)), qPrintable(doc));
         QVERIFY2(doc.contains(stockId(m_oil)) && doc.contains("Disc pad") && doc.contains("200.00"),
             qPrintable(doc));
@@ -186,7 +167,7 @@ private Q_SLOTS:
                        "CASH_CUSTOMER_NAME = 'Cash Sale' AND REQUEST_ID LIKE '%*admin'",
                      { m_belt }),
             1);
-        const QString doc = lastPdfText();
+        const QString doc = m_pdfDir.lastText();
         QVERIFY2(doc.contains("REQUEST LIST") && doc.contains("Timing belt") && doc.contains("TB-1"),
             qPrintable(doc));
         QVERIFY(doc.contains(stockId(m_belt)));

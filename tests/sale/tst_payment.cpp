@@ -12,7 +12,7 @@
 #include "foundation/binding/zoScHeader.h"
 #include "foundation/binding/zoSlHeader.h"
 #include "sale/core/PaymentLogic.h"
-#include "tests/report/PdfText.h"
+#include "tests/support/PdfFolder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -40,7 +40,7 @@ namespace {
 QStringList rows(const QString& sql, const QVariantList& params = {})
 {
     QStringList out;
-    auto ds = db()->query(sql, params);
+    auto ds = db().query(sql, params);
     for (ds->first(); !ds->eof(); ds->next()) {
         QStringList f;
         for (int i = 0; i < ds->fieldCount(); ++i)
@@ -52,7 +52,7 @@ QStringList rows(const QString& sql, const QVariantList& params = {})
 
 int count(const QString& table)
 {
-    return db()->queryValue("SELECT COUNT(*) FROM " + table).toInt();
+    return db().queryValue("SELECT COUNT(*) FROM " + table).toInt();
 }
 
 int unitAt(int productId, const QString& date)
@@ -66,18 +66,10 @@ int unitAt(int productId, const QString& date)
 class TestPayment : public PosSuite {
     Q_OBJECT
 
-    QTemporaryDir m_pdfDir;
+    zo::test::PdfFolder m_pdfDir;
     int m_cat = 0, m_brand = 0, m_oil = 0, m_pad = 0, m_belt = 0, m_cust = 0;
     QList<int> m_oilUnits, m_padUnits;
 
-    void scan(int productId, int times = 1)
-    {
-        auto* e = w<QLineEdit>("edtStockID");
-        for (int i = 0; i < times; ++i) {
-            e->setText(ZO_IN(GetStockID, productId, "", ""));
-            QTest::keyClick(e, Qt::Key_Return);
-        }
-    }
     // Close Sale, with the payment window driven by drive() while it is open. False when the
     // window did not open.
     bool closeSale(const std::function<void(QWidget*)>& drive)
@@ -93,13 +85,11 @@ class TestPayment : public PosSuite {
         w<QPushButton>("bbnCloseSale")->click();
         return driven;
     }
-    QStringList pdfs() const { return QDir(m_pdfDir.path()).entryList({ "*.pdf" }, QDir::Files, QDir::Name); }
 
 private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_pdfDir.isValid());
-        qputenv("ZENTORO_REPORT_PDF_DIR", m_pdfDir.path().toLocal8Bit());
         // The application folder, where the document templates lie, is the current folder.
         QVERIFY(QDir::setCurrent(qEnvironmentVariable("ZENTORO_BIN_DIR")));
         openShopWithPole();
@@ -217,7 +207,7 @@ private Q_SLOTS:
         QVERIFY(pole.contains("Balance: RM 54.50\n\r"));
         QVERIFY(pole.contains("    Thanks You!"));
 
-        QCOMPARE(pdfs(), QStringList { "print-receipt-1.pdf" });
+        QCOMPARE(m_pdfDir.files(), QStringList { "print-receipt-1.pdf" });
         const QString text = zo::test::PdfPages(m_pdfDir.filePath("print-receipt-1.pdf")).join("\n");
         for (const QString& s : { QString("CASH BILL"), "CB" + saleId.rightJustified(6, QChar('0')),
                  QString("Demo Auto Parts"), QString("Lim O'Neil"), QString(ZO_IN(GetStockID, m_oil, "", "")),
@@ -238,7 +228,7 @@ private Q_SLOTS:
         customers->setCurrentIndex(customers->findText("O'Neil Motors"));
         scan(m_belt, 2);
         m_pty->readAll();
-        const QStringList pdfsBefore = pdfs();
+        const QStringList pdfsBefore = m_pdfDir.files();
         QVERIFY(closeSale([&](QWidget* p) {
             QCOMPARE(p->findChild<QLabel*>("pnlCustomer")->text(), QString("O'Neil Motors"));
             QVERIFY(p->findChild<QLabel*>("pnlCustomer")->isVisible());
@@ -258,7 +248,7 @@ private Q_SLOTS:
         QCOMPARE(m_messages->texts(), QStringList());
         QCOMPARE(lines(), 0);
 
-        const int saleId = db()->queryValue("SELECT MAX(ID) FROM SALE").toInt();
+        const int saleId = db().queryValue("SELECT MAX(ID) FROM SALE").toInt();
         QCOMPARE(rows("SELECT CUSTOMER_ID, USER_ID, TOTAL_AMOUNT, DISCOUNT, PAYMENT_TYPE, TOTAL_PAYMENT, "
                       "CASH_CUSTOMER_NAME IS NULL, CASH_CUSTOMER_NAME FROM SALE WHERE ID = ?",
                      { saleId }),
@@ -276,7 +266,7 @@ private Q_SLOTS:
         QVERIFY2(pole.contains("O'Neil Motors\n\r"), pole.constData());
         QVERIFY(pole.contains("  Account debited.\n\r"));
 
-        QStringList made = pdfs();
+        QStringList made = m_pdfDir.files();
         for (const QString& f : pdfsBefore)
             made.removeAll(f);
         QCOMPARE(made, QStringList { "preview-do-1.pdf" });
@@ -289,7 +279,7 @@ private Q_SLOTS:
         QVERIFY(zo::WriteIniBool("SALE", "PAYMENT_DONE_SHOW_PREVIEW", false));
         // Last Receipt previews the cashier's last sale with its own document.
         w<QPushButton>("bbnReceipt")->click();
-        QVERIFY(pdfs().contains("preview-do-2.pdf"));
+        QVERIFY(m_pdfDir.files().contains("preview-do-2.pdf"));
         QVERIFY(zo::test::PdfPages(m_pdfDir.filePath("preview-do-2.pdf"))
                     .join("")
                     .contains(QString("DO%1").arg(saleId, 6, 10, QChar('0'))));
@@ -323,9 +313,9 @@ private Q_SLOTS:
 
     void failureAtTheSecondItemRollsEverythingBack()
     {
-        QVERIFY(db()->execute("CREATE EXCEPTION E_TEST_FAULT 'injected fault'") >= 0);
+        QVERIFY(db().execute("CREATE EXCEPTION E_TEST_FAULT 'injected fault'") >= 0);
         QVERIFY(
-            db()->execute(
+            db().execute(
                 "CREATE TRIGGER TRG_TEST_SALE_ITEM_FAULT FOR SALE_ITEM ACTIVE BEFORE INSERT POSITION 5 AS "
                 "BEGIN IF (EXISTS (SELECT 1 FROM SETTINGS WHERE ITEM = 'TEST_FAULT_PRODUCT' AND "
                 "SETTING_VALUE = CAST(NEW.PRODUCT_ID AS VARCHAR(20)))) THEN EXCEPTION E_TEST_FAULT; END")
@@ -337,7 +327,7 @@ private Q_SLOTS:
         QCOMPARE(lines(), 2);
         const QStringList stock = rows("SELECT ID FROM PRODUCT_ITEM ORDER BY ID");
         const int sales = count("SALE"), items = count("SALE_ITEM");
-        const QStringList pdfsBefore = pdfs();
+        const QStringList pdfsBefore = m_pdfDir.files();
         m_messages->clear();
         auto pay = [](QWidget* p) {
             p->findChild<QLineEdit*>("edtReceived")->setText("200");
@@ -349,12 +339,12 @@ private Q_SLOTS:
         QCOMPARE(count("SALE"), sales);
         QCOMPARE(count("SALE_ITEM"), items);
         QCOMPARE(rows("SELECT ID FROM PRODUCT_ITEM ORDER BY ID"), stock);
-        QCOMPARE(pdfs(), pdfsBefore);
+        QCOMPARE(m_pdfDir.files(), pdfsBefore);
         QCOMPARE(lines(), 2);
         QCOMPARE(rows("SELECT MODULE, EVENT_TYPE, USER_ID FROM EVENTLOG WHERE EVENT = 'Insert record into "
                       "SALE_ITEM table failed!'"),
             QStringList { "SALE|3|admin" });
-        QVERIFY(!db()->inTransaction());
+        QVERIFY(!db().inTransaction());
 
         QVERIFY(zo::SetSetting("TEST_FAULT_PRODUCT", "0"));
         m_messages->clear();
@@ -371,21 +361,21 @@ private Q_SLOTS:
         reopenPos();
         scan(m_belt);
         const int sales = count("SALE"), units = count("PRODUCT_ITEM");
-        const QStringList pdfsBefore = pdfs();
+        const QStringList pdfsBefore = m_pdfDir.files();
         m_messages->clear();
         m_pty->readAll();
-        QVERIFY(db()->startTransaction());
+        QVERIFY(db().startTransaction());
         QVERIFY(closeSale([](QWidget* p) {
             p->findChild<QLineEdit*>("edtReceived")->setText("200");
             p->findChild<QPushButton*>("bbnDone")->click();
         }));
-        QVERIFY(db()->rollback());
+        QVERIFY(db().rollback());
         QCOMPARE(m_messages->texts(),
             QStringList {
                 "The sale could not be saved: another save is still in progress. Please try again." });
         QCOMPARE(count("SALE"), sales);
         QCOMPARE(count("PRODUCT_ITEM"), units);
-        QCOMPARE(pdfs(), pdfsBefore);
+        QCOMPARE(m_pdfDir.files(), pdfsBefore);
         QCOMPARE(lines(), 1);
         QVERIFY(!m_pty->readAll().contains("Thanks"));
     }
@@ -412,7 +402,7 @@ private Q_SLOTS:
         rec.cashCustomerName = "Walk-in";
         rec.totalAmount = *Money::parse("725.00");
         rec.totalPayment = rec.totalAmount;
-        const zo::sale::WriteResult r = zo::sale::WriteSale(db(), rec,
+        const zo::sale::WriteResult r = zo::sale::WriteSale(&db(), rec,
             { line(m_oil, "Oil filter", 1, "100.00"), line(m_belt, "Timing belt", beltLeft + 4, "125.00") });
         QCOMPARE(r.status, zo::sale::WriteStatus::StockShort);
         QCOMPARE(r.saleId, 0);
@@ -421,7 +411,7 @@ private Q_SLOTS:
         QCOMPARE(count("SALE"), sales);
         QCOMPARE(count("SALE_ITEM"), items);
         QCOMPARE(rows("SELECT ID FROM PRODUCT_ITEM ORDER BY ID"), stock);
-        QVERIFY(!db()->inTransaction());
+        QVERIFY(!db().inTransaction());
     }
 
     void cleanupTestCase()

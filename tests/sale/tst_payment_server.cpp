@@ -17,27 +17,28 @@
 #include <memory>
 #include <vector>
 
+using zo::test::db;
+
 class TestPaymentServer : public QObject {
     Q_OBJECT
     QString user, password, dbPath;
     bool connected = false;
     zo::test::MessageRecorder recorder;
 
-    ZoConnection* db() { return ZO_DA(GetConnection); }
     int value(const QString& sql, const QVariantList& params = {})
     {
-        return db()->queryValue(sql, params).toInt();
+        return db().queryValue(sql, params).toInt();
     }
 
     int newProduct(const QString& description, int units)
     {
         const int product
-            = int(db()->insertReturningId("INSERT INTO PRODUCT (DESCRIPTION, CATEGORY_ID, BRAND_ID, "
-                                          "UNIT_PRICE, MIN_PRICE, TAG_PRICE, COST_PRICE, "
-                                          "UNIT_MEASURE) VALUES (?, 1, 1, 10, 10, 10, 5, 'PC') RETURNING ID",
+            = int(db().insertReturningId("INSERT INTO PRODUCT (DESCRIPTION, CATEGORY_ID, BRAND_ID, "
+                                         "UNIT_PRICE, MIN_PRICE, TAG_PRICE, COST_PRICE, "
+                                         "UNIT_MEASURE) VALUES (?, 1, 1, 10, 10, 10, 5, 'PC') RETURNING ID",
                 { description }));
         for (int i = 0; i < units; ++i)
-            if (db()->execute("INSERT INTO PRODUCT_ITEM (PRODUCT_ID, SUPPLIER_ID) VALUES (?, 1)", { product })
+            if (db().execute("INSERT INTO PRODUCT_ITEM (PRODUCT_ID, SUPPLIER_ID) VALUES (?, 1)", { product })
                 != 1)
                 return -1;
         return product;
@@ -181,8 +182,8 @@ private Q_SLOTS:
     void heldProductIsRetriedNotShort()
     {
         const int a = newProduct("Held A", 2);
-        QVERIFY(db()->startTransaction());
-        QVERIFY(db()->query("SELECT ID FROM PRODUCT WHERE ID = ? WITH LOCK", { a })->lastError().isEmpty());
+        QVERIFY(db().startTransaction());
+        QVERIFY(db().query("SELECT ID FROM PRODUCT WHERE ID = ? WITH LOCK", { a })->lastError().isEmpty());
         const int sales = value("SELECT COUNT(*) FROM SALE");
         // Given up at the first conflict: busy, never "not enough".
         QVector<Outcome> o = runAtOnce({ QString("%1:1").arg(a) }, { "once" }, 0);
@@ -190,18 +191,18 @@ private Q_SLOTS:
         QVERIFY2(o[0].text.contains("MESSAGE The sale could not be saved: other workstations are busy")
                 && !o[0].text.contains("not enough"),
             qPrintable(o[0].text));
-        QVERIFY(db()->rollback());
+        QVERIFY(db().rollback());
         QCOMPARE(value("SELECT COUNT(*) FROM SALE"), sales);
         QCOMPARE(value("SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ID = ?", { a }), 2);
 
         // Tried again while the holder keeps the row for about three seconds: written after it.
-        QVERIFY(db()->startTransaction());
-        QVERIFY(db()->query("SELECT ID FROM PRODUCT WHERE ID = ? WITH LOCK", { a })->lastError().isEmpty());
+        QVERIFY(db().startTransaction());
+        QVERIFY(db().query("SELECT ID FROM PRODUCT WHERE ID = ? WITH LOCK", { a })->lastError().isEmpty());
         const QString seller = QCoreApplication::applicationDirPath() + "/payment_seller";
         QProcess p;
         p.start(seller, { dbPath, user, password, QString("%1:2").arg(a), "0" });
         QTest::qWait(3000);
-        QVERIFY(db()->commit());
+        QVERIFY(db().commit());
         QVERIFY(p.waitForFinished(60000));
         const QString out = QString::fromUtf8(p.readAllStandardOutput());
         QVERIFY2(out.startsWith("RESULT 0 ") && !out.contains("MESSAGE"), qPrintable(out));
@@ -214,10 +215,10 @@ private Q_SLOTS:
     {
         const int a = newProduct("On account", 1);
         const int customer = int(
-            db()->insertReturningId("INSERT INTO CUSTOMER (COMPANY_NAME) VALUES ('Held Sdn') RETURNING ID"));
+            db().insertReturningId("INSERT INTO CUSTOMER (COMPANY_NAME) VALUES ('Held Sdn') RETURNING ID"));
         QVERIFY(customer > 0);
-        QVERIFY(db()->startTransaction());
-        QVERIFY(db()->query("SELECT ID FROM CUSTOMER WHERE ID = ? WITH LOCK", { customer })
+        QVERIFY(db().startTransaction());
+        QVERIFY(db().query("SELECT ID FROM CUSTOMER WHERE ID = ? WITH LOCK", { customer })
                     ->lastError()
                     .isEmpty());
         QProcess p;
@@ -226,7 +227,7 @@ private Q_SLOTS:
         QTest::qWait(2500);
         QCOMPARE(value("SELECT COUNT(*) FROM ACCOUNT_RECEIVABLE WHERE CUSTOMER_ID = ?", { customer }), 0);
         QCOMPARE(p.state(), QProcess::Running);
-        QVERIFY(db()->commit());
+        QVERIFY(db().commit());
         QVERIFY(p.waitForFinished(60000));
         const QString out = QString::fromUtf8(p.readAllStandardOutput());
         QVERIFY2(out.startsWith("RESULT 0 ") && !out.contains("MESSAGE"), qPrintable(out));
@@ -242,7 +243,7 @@ private Q_SLOTS:
                 = runAtOnce({ QString("add:%1:500").arg(a), QString("add:%1:500").arg(a) });
             for (const Outcome& x : o)
                 QVERIFY2(x.status == 0 && x.value == 500, qPrintable(x.text));
-            auto ds = db()->query(
+            auto ds = db().query(
                 "SELECT BALANCE_QTY FROM PRODUCT_ITEM_INOUT WHERE PRODUCT_ID = ? ORDER BY BALANCE_QTY",
                 { a });
             QStringList balances;

@@ -29,12 +29,6 @@ class TestPosScreen : public PosSuite {
     int m_cat = 0, m_sub = 0, m_b1 = 0, m_b2 = 0, m_oil = 0, m_pad = 0, m_none = 0, m_cust = 0;
 
     QString cell(int row, int col) { return w<QTableWidget>("sgdSale")->item(row, col)->text(); }
-    void scan(const QString& text, const char* edit = "edtStockID")
-    {
-        auto* e = w<QLineEdit>(edit);
-        e->setText(text);
-        QTest::keyClick(e, Qt::Key_Return);
-    }
     // A fresh POS screen, active so that its keys reach it.
     void reopenPos()
     {
@@ -210,7 +204,7 @@ private Q_SLOTS:
         QFETCH(QString, setting);
         QFETCH(int, customerIndex);
         QFETCH(bool, prompted);
-        db()->execute("DELETE FROM SETTINGS WHERE ITEM = 'AUTO_PROMPT_CUSTOMER_LAST_PRICE'");
+        db().execute("DELETE FROM SETTINGS WHERE ITEM = 'AUTO_PROMPT_CUSTOMER_LAST_PRICE'");
         if (!setting.isNull())
             QVERIFY(zo::SetSetting("AUTO_PROMPT_CUSTOMER_LAST_PRICE", setting));
         reopenPos();

@@ -33,7 +33,7 @@ class TestSaleExtras : public QObject {
         QList<int> ids;
         QString error;
         if (!SearchProducts(
-                *db(), keyword, field,
+                db(), keyword, field,
                 [&](const SearchHit& h) {
                     ids << h.productId;
                     return true;
@@ -60,8 +60,8 @@ private Q_SLOTS:
             QStringLiteral(";%1-%2;%1-%3").arg(m_maker).arg(m_m2).arg(m_m1), "100.00", "90.00", "120.00" });
         m_pad = AddProduct({ "Disc pad O'Shea", m_sub, m_brand, "PAD-12", {}, "45.50", "40.00", "50.00" });
         m_belt = AddProduct({ "Timing belt", m_cat, m_brand, "TB-1", {}, "12.00", "10.00", "13.00" });
-        db()->execute("UPDATE PRODUCT SET SUPPLIER_IDS = ?, QTY_MAINTAIN = 12, DISPLAY_LOCATION = 'A12', "
-                      "REMARK = 'rem 12' WHERE ID = ?",
+        db().execute("UPDATE PRODUCT SET SUPPLIER_IDS = ?, QTY_MAINTAIN = 12, DISPLAY_LOCATION = 'A12', "
+                     "REMARK = 'rem 12' WHERE ID = ?",
             { QStringLiteral(";%1;%2  ").arg(m_s1).arg(m_s2), m_oil });
         AddUnits(m_oil, 3);
         AddUnits(m_pad, 1);
@@ -74,20 +74,20 @@ private Q_SLOTS:
         SaleState sale;
         ResultRow oil;
         oil.productId = m_oil;
-        oil.stockId = inv::StockIdOf(*db(), m_oil);
+        oil.stockId = inv::StockIdOf(db(), m_oil);
         oil.qty = 3;
         ResultRow pad = oil;
         pad.productId = m_pad;
-        pad.stockId = inv::StockIdOf(*db(), m_pad);
+        pad.stockId = inv::StockIdOf(db(), m_pad);
         pad.qty = 1;
-        QCOMPARE(sale.add(oil, false, db()), AddResult::Added);
-        QCOMPARE(sale.add(pad, false, db()), AddResult::Added);
+        QCOMPARE(sale.add(oil, false, &db()), AddResult::Added);
+        QCOMPARE(sale.add(pad, false, &db()), AddResult::Added);
         sale.setQuantity(0, 2);
         sale.setAdjustment(0, m("-5.00"));
         sale.setCustomer(true, 0, QString());
 
         const int before = Count("SELECT COUNT(*) FROM PICKLIST");
-        const int id = ParkSale(*db(), ShownCustomerId(sale), ParkedLines(sale));
+        const int id = ParkSale(db(), ShownCustomerId(sale), ParkedLines(sale));
         QVERIFY(id > 0);
         QCOMPARE(Count("SELECT COUNT(*) FROM PICKLIST"), before + 1);
         QCOMPARE(Count("SELECT CUSTOMER_ID FROM PICKLIST WHERE ID = ?", { id }), 0);
@@ -96,9 +96,9 @@ private Q_SLOTS:
             QStringLiteral("Your new pick list has been added successfully!\n"
                            "Your Pick List ID is '%1'.")
                 .arg(id));
-        QVERIFY(ReadPickLists(*db()).last().caption().startsWith(QString::number(id) + "   "));
+        QVERIFY(ReadPickLists(db()).last().caption().startsWith(QString::number(id) + "   "));
 
-        QVector<PickItem> items = ReadPickItems(*db(), id);
+        QVector<PickItem> items = ReadPickItems(db(), id);
         QCOMPARE(items.size(), 2);
         QCOMPARE(items[0].stockId, oil.stockId);
         QCOMPARE(items[0].qty, 2);
@@ -115,24 +115,24 @@ private Q_SLOTS:
         QCOMPARE(items[1].qtyVerified, 0);
 
         // Proceeding with one of two verified keeps the list with the other item.
-        QVERIFY(RemoveVerifiedItems(*db(), id, items));
+        QVERIFY(RemoveVerifiedItems(db(), id, items));
         QCOMPARE(Count("SELECT COUNT(*) FROM PICKLIST WHERE ID = ?", { id }), 1);
-        items = ReadPickItems(*db(), id);
+        items = ReadPickItems(db(), id);
         QCOMPARE(items.size(), 1);
         QCOMPARE(items[0].productId, m_pad);
         QCOMPARE(items[0].qtyVerified, 0);
         QVERIFY(VerifyPickItem(items, pad.stockId));
-        QVERIFY(RemoveVerifiedItems(*db(), id, items));
+        QVERIFY(RemoveVerifiedItems(db(), id, items));
         QCOMPARE(Count("SELECT COUNT(*) FROM PICKLIST WHERE ID = ?", { id }), 0);
 
         // The recalled line carries the parked quantity and adjustment at today's price.
         SaleState recalled;
-        QVERIFY(RecallLine(recalled, *db(), m_oil, 2, m("-5.00")));
+        QVERIFY(RecallLine(recalled, db(), m_oil, 2, m("-5.00")));
         QCOMPARE(recalled.line(0).stockId, oil.stockId);
         QCOMPARE(recalled.line(0).unitPrice, m("95.00"));
         QCOMPARE(recalled.line(0).stockQty, 3);
         QCOMPARE(recalled.total(), m("190.00"));
-        QVERIFY(!RecallLine(recalled, *db(), 999999, 1, Money {}));
+        QVERIFY(!RecallLine(recalled, db(), 999999, 1, Money {}));
     }
 
     void failedParkWritesNothing()
@@ -143,15 +143,15 @@ private Q_SLOTS:
         const QVector<ParkedLine> lines { { m_oil, "EN-AL-1", 1, {} },
             { m_pad, QString(300, QLatin1Char('X')), 1, {} } };
         QString error;
-        QCOMPARE(ParkSale(*db(), -1, lines, &error), -1);
+        QCOMPARE(ParkSale(db(), -1, lines, &error), -1);
         QVERIFY(!error.isEmpty());
         QCOMPARE(Count("SELECT COUNT(*) FROM PICKLIST"), lists);
         QCOMPARE(Count("SELECT COUNT(*) FROM PICKLIST_ITEMS"), items);
-        QVERIFY(!db()->inTransaction());
+        QVERIFY(!db().inTransaction());
 
-        const int id = ParkSale(*db(), 7, { lines[0] });
+        const int id = ParkSale(db(), 7, { lines[0] });
         QVERIFY(id > 0);
-        QVERIFY(DeletePickList(*db(), id));
+        QVERIFY(DeletePickList(db(), id));
         QCOMPARE(Count("SELECT COUNT(*) FROM PICKLIST_ITEMS WHERE PICKLIST_ID = ?", { id }), 0);
         QCOMPARE(Count("SELECT COUNT(*) FROM PICKLIST WHERE ID = ?", { id }), 0);
     }
@@ -170,16 +170,16 @@ private Q_SLOTS:
 
         // A failing save writes nothing and keeps every item for the retry.
         QString error;
-        QVERIFY(!list.save(*db(), QString(300, QLatin1Char('u')), QDateTime::currentDateTime(), &error));
+        QVERIFY(!list.save(db(), QString(300, QLatin1Char('u')), QDateTime::currentDateTime(), &error));
         QVERIFY(!error.isEmpty());
         QCOMPARE(list.items().size(), 3);
         QCOMPARE(Count("SELECT COUNT(*) FROM PRODUCT_REQUEST"), 0);
 
         const QDateTime at(QDate(2026, 3, 4), QTime(5, 6, 7, 89));
-        QVERIFY(list.save(*db(), "admin", at));
+        QVERIFY(list.save(db(), "admin", at));
         QVERIFY(list.isEmpty());
         QCOMPARE(list.lastRequestId(), QStringLiteral("20260304050607089*admin"));
-        auto ds = db()->query(
+        auto ds = db().query(
             "SELECT PRODUCT_ID, REQUEST_ID, CUSTOMER_ID, CASH_CUSTOMER_NAME, USER_ID, DATE_TIME_UPDATED "
             "FROM PRODUCT_REQUEST ORDER BY ID");
         QCOMPARE(ds->recordCount(), 3);
@@ -193,14 +193,14 @@ private Q_SLOTS:
             QVERIFY(!ds->field("DATE_TIME_UPDATED").isNull());
         }
         // An empty list saves nothing.
-        QVERIFY(list.save(*db(), "admin"));
+        QVERIFY(list.save(db(), "admin"));
         QCOMPARE(Count("SELECT COUNT(*) FROM PRODUCT_REQUEST"), 3);
 
         // A customer's list keeps no cash name.
         list.add({ m_pad, "S2", "PAD-12", "Alpha", "Disc pad" });
         list.setCustomer(42, "Kowalski Garage");
-        QVERIFY(list.save(*db(), "admin"));
-        QCOMPARE(db()->queryValue("SELECT CASH_CUSTOMER_NAME FROM PRODUCT_REQUEST WHERE CUSTOMER_ID = 42")
+        QVERIFY(list.save(db(), "admin"));
+        QCOMPARE(db().queryValue("SELECT CASH_CUSTOMER_NAME FROM PRODUCT_REQUEST WHERE CUSTOMER_ID = 42")
                      .toString(),
             QString());
     }
@@ -251,7 +251,7 @@ private Q_SLOTS:
     {
         // Keywords are bound, never part of the statements.
         for (int field : { int(sfAll), int(sfSupplier) }) {
-            const SearchPlan plan = PlanProductSearch(*db(), "O'BRIEN", field);
+            const SearchPlan plan = PlanProductSearch(db(), "O'BRIEN", field);
             QVERIFY(!plan.isEmpty());
             QStringList sql;
             for (const SqlStatement& st : plan.idQueries)
@@ -261,17 +261,17 @@ private Q_SLOTS:
             QVERIFY(!sql.join(' ').contains("BRIEN"));
         }
         QVector<SearchHit> hits;
-        QVERIFY(SearchProducts(*db(), "disc", sfDescription, [&](const SearchHit& h) {
+        QVERIFY(SearchProducts(db(), "disc", sfDescription, [&](const SearchHit& h) {
             hits << h;
             return true;
         }));
         QCOMPARE(hits.size(), 1);
-        QCOMPARE(hits[0].stockId, inv::StockIdOf(*db(), m_pad));
+        QCOMPARE(hits[0].stockId, inv::StockIdOf(db(), m_pad));
         QCOMPARE(hits[0].qty, 1);
         QCOMPARE(hits[0].category, QStringLiteral("Engine > Brakes"));
         QCOMPARE(hits[0].unitPrice, m("45.50"));
-        QVERIFY(PlanProductSearch(*db(), QString(), sfAll).isEmpty());
-        QVERIFY(PlanProductSearch(*db(), "1.5", sfQtyMaintain).isEmpty());
+        QVERIFY(PlanProductSearch(db(), QString(), sfAll).isEmpty());
+        QVERIFY(PlanProductSearch(db(), "1.5", sfQtyMaintain).isEmpty());
 
         // A top-level category with an empty parent shows its own name.
         QCOMPARE(CategoryCaption({ { "1", "Engine" } }, QString(), "Engine"), QStringLiteral("Engine"));
@@ -291,21 +291,21 @@ private Q_SLOTS:
 
     void supplierAndVehicleCaptions()
     {
-        const ProductCard card = ReadProductCard(*db(), m_oil);
+        const ProductCard card = ReadProductCard(db(), m_oil);
         QVERIFY(card.found);
         QCOMPARE(card.minPrice, m("90.00"));
         QCOMPARE(card.location, QStringLiteral("A12"));
-        QCOMPARE(SupplierText(*db(), card.supplierIds), QStringLiteral("Acme O'Brien, Zenith Parts"));
-        QCOMPARE(SupplierText(*db(), QString()), QStringLiteral("-"));
-        QCOMPARE(SupplierText(*db(), ";99999"), QStringLiteral("-"));
+        QCOMPARE(SupplierText(db(), card.supplierIds), QStringLiteral("Acme O'Brien, Zenith Parts"));
+        QCOMPARE(SupplierText(db(), QString()), QStringLiteral("-"));
+        QCOMPARE(SupplierText(db(), ";99999"), QStringLiteral("-"));
 
         VehicleCatalogue vehicles;
-        vehicles.load(*db());
+        vehicles.load(db());
         // In the order of the product's list, the maker's code first.
         QCOMPARE(vehicles.text(card.vehicleIds), QStringLiteral("KS/Breeze C 2001, KS/Swift C 2001"));
         QCOMPARE(vehicles.text(QStringLiteral(";%1-99999").arg(m_maker)), QStringLiteral("-"));
         QCOMPARE(vehicles.text(QString()), QStringLiteral("-"));
-        QVERIFY(!ReadProductCard(*db(), 999999).found);
+        QVERIFY(!ReadProductCard(db(), 999999).found);
     }
 };
 

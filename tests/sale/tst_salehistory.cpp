@@ -6,6 +6,7 @@
 #include "foundation/General.h"
 #include "foundation/binding/zoSlHeader.h"
 #include "sale/core/PaymentLogic.h"
+#include "tests/support/WindowDriving.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,31 +31,9 @@ using namespace zo::test;
 
 namespace {
 
-QWidget* topLevel(const char* objectName)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->objectName() == QLatin1String(objectName))
-            return w;
-    return nullptr;
-}
-
 int units(int productId)
 {
     return Count(QStringLiteral("SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ID = ?"), { productId });
-}
-
-// Runs act on the modal dialog once it is shown (the caller then opens it).
-void whenShown(const char* objectName, std::function<void(QWidget*)> act)
-{
-    auto* timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, timer, [=] {
-        if (QWidget* w = topLevel(objectName)) {
-            timer->stop();
-            timer->deleteLater();
-            act(w);
-        }
-    });
-    timer->start(20);
 }
 
 } // namespace
@@ -67,7 +46,7 @@ class TestSaleHistory : public QObject {
     int pad = 0, disc = 0;
     int cashSale = 0, creditSale = 0, customer = 0;
 
-    QWidget* window() { return topLevel("frmSaleHistory"); }
+    QWidget* window() { return VisibleWindows("frmSaleHistory").value(0); }
     template <typename T> T* w(const char* name) { return window()->findChild<T*>(QLatin1String(name)); }
 
     int sell(int customerId, int product, int qty, const char* price)
@@ -83,7 +62,7 @@ class TestSaleHistory : public QObject {
         s.totalAmount = l.amount();
         s.credit = customerId > 0;
         s.totalPayment = s.credit ? Money() : l.amount();
-        return WriteSale(db(), s, { l }).saleId;
+        return WriteSale(&db(), s, { l }).saleId;
     }
 
     // Chooses the sale in the list and the item rows given.
@@ -164,7 +143,7 @@ private Q_SLOTS:
     {
         choose(creditSale, { 0 });
         const int stock = units(disc);
-        whenShown("frmSaleReturned", [](QWidget* d) {
+        WhenShown("frmSaleReturned", [](QWidget* d) {
             QCOMPARE(d->findChild<QLabel*>("pnlTotal")->text(), QString("100.00"));
             QCOMPARE(d->findChild<QLabel*>("pnlOutstanding")->text(), QString("100.00"));
             QCOMPARE(d->findChild<QLabel*>("lblBalance")->text(), QString("RM 0.00"));
@@ -187,7 +166,7 @@ private Q_SLOTS:
     void editDialogKeepsItsBounds()
     {
         choose(cashSale, { 0 });
-        whenShown("frmSaleHistoryEdit", [](QWidget* d) {
+        WhenShown("frmSaleHistoryEdit", [](QWidget* d) {
             auto* qty = d->findChild<QSpinBox*>("speQty");
             auto* adj = d->findChild<QLineEdit*>("edtDiscount");
             auto* ok = d->findChild<QPushButton*>("btnOK");
@@ -228,7 +207,7 @@ private Q_SLOTS:
     void searchHandsTheSaleBack()
     {
         w<QDateEdit>("dtpDate")->setDate(QDate::currentDate().addDays(-3));
-        whenShown("frmSearchSale", [](QWidget* d) {
+        WhenShown("frmSearchSale", [](QWidget* d) {
             d->findChild<QPushButton*>("bbnSearch")->click(); // nowhere to search in yet
             d->findChild<QComboBox*>("cbxSearchIn")->setCurrentIndex(3);
             d->findChild<QLineEdit*>("edtKeyword")->setText("dv-");
@@ -257,7 +236,7 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
         ZO_SL(ShowSale, qApp);
-        QWidget* bar = topLevel("frmSaleSideBar");
+        QWidget* bar = VisibleWindows("frmSaleSideBar").value(0);
         QVERIFY(bar);
         bar->findChild<QToolButton*>("btnHistory")->click();
         QVERIFY(window());

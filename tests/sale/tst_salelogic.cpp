@@ -95,19 +95,19 @@ private Q_SLOTS:
         const int b = AddProduct({ "Air filter", m_cat, m_brand, "VB", {}, "0.10", "0.05", "0.20" });
         SaleState s;
         int row = -1;
-        QCOMPARE(s.add(result(a, 0), false, db()), AddResult::OutOfStock);
-        QCOMPARE(s.add(result(a, 2), true, db(), &row), AddResult::Added);
+        QCOMPARE(s.add(result(a, 0), false, &db()), AddResult::OutOfStock);
+        QCOMPARE(s.add(result(a, 2), true, &db(), &row), AddResult::Added);
         QCOMPARE(row, 0);
         QCOMPARE(s.line(0).unitPrice.toText(), QStringLiteral("12.35"));
         QCOMPARE(s.line(0).lowerBound().toText(), QStringLiteral("-2.35"));
         QCOMPARE(s.line(0).upperBound().toText(), QStringLiteral("2.65"));
         // Scanning again takes one more unit while the stock allows; the list path refuses.
-        QCOMPARE(s.add(result(a, 2), true, db(), &row), AddResult::QtyRaised);
+        QCOMPARE(s.add(result(a, 2), true, &db(), &row), AddResult::QtyRaised);
         QCOMPARE(s.line(0).qty, 2);
-        QCOMPARE(s.add(result(a, 2), true, db()), AddResult::NoMoreStock);
-        QCOMPARE(s.add(result(a, 2), false, db()), AddResult::AlreadyAdded);
+        QCOMPARE(s.add(result(a, 2), true, &db()), AddResult::NoMoreStock);
+        QCOMPARE(s.add(result(a, 2), false, &db()), AddResult::AlreadyAdded);
         QCOMPARE(s.line(0).qty, 2);
-        QCOMPARE(s.add(result(b, 7), false, db()), AddResult::Added);
+        QCOMPARE(s.add(result(b, 7), false, &db()), AddResult::Added);
         s.setQuantity(1, 3);
         // Ten cents three times is exactly 0.30.
         QCOMPARE(s.total().toText(), QStringLiteral("25.00"));
@@ -117,17 +117,17 @@ private Q_SLOTS:
         s.removeLine(0);
         QCOMPARE(s.lineCount(), 1);
         QCOMPARE(s.line(0).productId, b);
-        QCOMPARE(s.add(result(999999, 1), false, db()), AddResult::ProductMissing);
+        QCOMPARE(s.add(result(999999, 1), false, &db()), AddResult::ProductMissing);
     }
 
     void saleTakesAtMost99Lines()
     {
         SaleState s;
         for (int i = 0; i < SaleState::kMaxLines; ++i)
-            QCOMPARE(s.add(result(AddProduct({ "Bolt", m_cat, m_brand, "VX" }), 5), false, db()),
+            QCOMPARE(s.add(result(AddProduct({ "Bolt", m_cat, m_brand, "VX" }), 5), false, &db()),
                 AddResult::Added);
         QCOMPARE(
-            s.add(result(AddProduct({ "Nut", m_cat, m_brand, "VY" }), 5), false, db()), AddResult::SaleFull);
+            s.add(result(AddProduct({ "Nut", m_cat, m_brand, "VY" }), 5), false, &db()), AddResult::SaleFull);
         QCOMPARE(s.lineCount(), 99);
     }
 
@@ -156,7 +156,7 @@ private Q_SLOTS:
         AddPastSale(other, a, "80.00", "2024-04-01T09:30:00");
         AddPastSale(cust, plain2, "3.00", "2024-04-02T09:30:00");
 
-        const LastPrices p = LookupLastPrices(db(), a, cust);
+        const LastPrices p = LookupLastPrices(&db(), a, cust);
         QCOMPARE(p.productPrice.toText(), QStringLiteral("95.00"));
         QCOMPARE(p.vendorPartPrice.toText(), QStringLiteral("97.50"));
         QCOMPARE(p.vendorPartTime.toString(Qt::ISODate), QStringLiteral("2024-03-01T09:30:00"));
@@ -167,10 +167,10 @@ private Q_SLOTS:
                 "Last Price based on Vendor Part ID of the selected item sold to this customer is \n"
                 "RM 97.50 on 2024-03-01 09:30:00."));
         // No customer or the blank item: nothing is read.
-        QCOMPARE(LookupLastPrices(db(), a, 0).vendorPartPrice.cents(), 0);
+        QCOMPARE(LookupLastPrices(&db(), a, 0).vendorPartPrice.cents(), 0);
         // An empty vendor part id matches no other product.
-        QCOMPARE(LookupLastPrices(db(), plain, cust).vendorPartPrice.cents(), 0);
-        QVERIFY(LastPriceMessage(LookupLastPrices(db(), plain, cust)).isEmpty());
+        QCOMPARE(LookupLastPrices(&db(), plain, cust).vendorPartPrice.cents(), 0);
+        QVERIFY(LastPriceMessage(LookupLastPrices(&db(), plain, cust)).isEmpty());
         QCOMPARE(LastPricePrompt(m("1234.5"), m("100")),
             QStringLiteral(
                 "Last Price sold to this customer was RM1,234.50\nCurrent normal Unit Price is RM100.00\n\n"
@@ -193,14 +193,14 @@ private Q_SLOTS:
         AddUnits(a, 2);
         SaleState s;
         ResultRow r = result(a, 2);
-        QCOMPARE(s.add(r, true, db()), AddResult::Added);
-        QCOMPARE(s.add(r, true, db()), AddResult::QtyRaised);
+        QCOMPARE(s.add(r, true, &db()), AddResult::Added);
+        QCOMPARE(s.add(r, true, &db()), AddResult::QtyRaised);
         QVERIFY(ShortLines(s).isEmpty());
-        db()->execute(
+        db().execute(
             "DELETE FROM PRODUCT_ITEM WHERE ID = (SELECT MIN(ID) FROM PRODUCT_ITEM WHERE PRODUCT_ID = ?)",
             { a });
         QCOMPARE(ShortLines(s), QStringList { QStringLiteral("S%1 - Item %1").arg(a) });
-        QCOMPARE(LastSaleIdOfUser(db(), QStringLiteral("nobody")), 0);
+        QCOMPARE(LastSaleIdOfUser(&db(), QStringLiteral("nobody")), 0);
     }
 };
 

@@ -23,9 +23,9 @@ class TestSaleLookup : public QObject {
     QList<int> ids(const LookupCriteria& k, ConditionForm form)
     {
         const SqlStatement st = BuildSearchStatement(
-            k, form, db(), [this](const QString& s) { return s == QLatin1String("P3") ? p[3] : -1; });
+            k, form, &db(), [this](const QString& s) { return s == QLatin1String("P3") ? p[3] : -1; });
         QList<int> out;
-        for (qint64 id : db()->query(st.sql, st.params)->integers("ID"))
+        for (qint64 id : db().query(st.sql, st.params)->integers("ID"))
             out << int(id);
         std::sort(out.begin(), out.end());
         return out;
@@ -35,7 +35,7 @@ class TestSaleLookup : public QObject {
     {
         const SqlStatement st = BuildBrandStatement(maker, cat, sub, form);
         QList<int> out;
-        for (qint64 id : db()->query(st.sql, st.params)->integers("BRAND_ID"))
+        for (qint64 id : db().query(st.sql, st.params)->integers("BRAND_ID"))
             out << int(id);
         return out;
     }
@@ -75,7 +75,7 @@ class TestSaleLookup : public QObject {
     {
         rows->clear();
         return RunSearch(
-            db(), BuildSearchStatement(k, ConditionForm::Fast, db()), [rows](const ResultRow& r) {
+            &db(), BuildSearchStatement(k, ConditionForm::Fast, &db()), [rows](const ResultRow& r) {
                 rows->append(r);
                 return true;
             });
@@ -176,10 +176,10 @@ private Q_SLOTS:
     {
         QFETCH(LookupCriteria, k);
         QFETCH(int, rows);
-        const SqlStatement st = BuildSearchStatement(k, ConditionForm::Fast, db(),
+        const SqlStatement st = BuildSearchStatement(k, ConditionForm::Fast, &db(),
             [this](const QString& s) { return s == QLatin1String("P3") ? p[3] : -1; });
         QStringList found, expected;
-        QVERIFY(RunSearch(db(), st, [&](const ResultRow& r) {
+        QVERIFY(RunSearch(&db(), st, [&](const ResultRow& r) {
             found << QStringLiteral("%1 %2 %3").arg(r.productId).arg(r.stockId).arg(r.qty);
             expected << QStringLiteral("%1 %2 %3")
                             .arg(r.productId)
@@ -194,15 +194,15 @@ private Q_SLOTS:
 
     void fitmentIndexFollowsProductChanges()
     {
-        QCOMPARE(db()->execute("UPDATE PRODUCT SET FOR_VEHICLE_IDS = ';1-1' WHERE ID = ?", { p[5] }), 1);
-        QCOMPARE(db()->execute("UPDATE PRODUCT SET FOR_VEHICLE_IDS = NULL WHERE ID = ?", { p[2] }), 1);
-        QCOMPARE(db()->execute("DELETE FROM PRODUCT WHERE ID = ?", { p[1] }), 1);
+        QCOMPARE(db().execute("UPDATE PRODUCT SET FOR_VEHICLE_IDS = ';1-1' WHERE ID = ?", { p[5] }), 1);
+        QCOMPARE(db().execute("UPDATE PRODUCT SET FOR_VEHICLE_IDS = NULL WHERE ID = ?", { p[2] }), 1);
+        QCOMPARE(db().execute("DELETE FROM PRODUCT WHERE ID = ?", { p[1] }), 1);
         for (const LookupCriteria& k : { crit({ { 'm', mk1 } }), crit({ { 'm', mk1 }, { 'o', mod1 } }),
                  crit({ { 'm', mk1 }, { 'o', mod10 } }), crit({ { 'c', c1 }, { 'm', mk1 } }) })
             QCOMPARE(ids(k, ConditionForm::Fast), ids(k, ConditionForm::Plain));
         QCOMPARE(
             ids(crit({ { 'm', mk1 }, { 'o', mod1 } }), ConditionForm::Fast), (QList<int> { p[4], p[5] }));
-        QCOMPARE(db()->queryValue("SELECT COUNT(*) FROM PRODUCT_VEHICLE_FIT WHERE PRODUCT_ID = ?", { p[1] })
+        QCOMPARE(db().queryValue("SELECT COUNT(*) FROM PRODUCT_VEHICLE_FIT WHERE PRODUCT_ID = ?", { p[1] })
                      .toInt(),
             0);
     }
@@ -214,7 +214,7 @@ private Q_SLOTS:
             QCOMPARE(brandIds(maker, cat, sub, ConditionForm::Fast),
                 brandIds(maker, cat, sub, ConditionForm::Plain));
         QCOMPARE(brandIds(-1, c1, s1, ConditionForm::Fast), (QList<int> { b1, b2 }));
-        const zo::IdNameList brands = ReadLookupBrands(*db(), -1, c1, s1);
+        const zo::IdNameList brands = ReadLookupBrands(db(), -1, c1, s1);
         QCOMPARE(brands.size(), 2);
         QCOMPARE((QStringList { brands[0].name, brands[1].name }), (QStringList { "Alpha", "Beta" }));
         QCOMPARE(brands[1].id, b2);
@@ -231,7 +231,7 @@ private Q_SLOTS:
             { mk });
         const int able = InsertId(
             "INSERT INTO VEHICLE_MODEL (VEHICLE_MANUFACTURER_ID, NAME) VALUES (?, 'Able')", { mk });
-        const zo::IdNameList models = ReadModelCaptions(*db(), mk);
+        const zo::IdNameList models = ReadModelCaptions(db(), mk);
         QCOMPARE(models.size(), 2);
         QCOMPARE(models[0].id, able);
         QCOMPARE(models[0].name, QStringLiteral("Able  "));

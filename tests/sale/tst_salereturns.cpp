@@ -12,7 +12,7 @@
 #include "sale/core/SaleHistory.h"
 #include "sale/core/SaleItemSearch.h"
 #include "sale/core/SaleReturns.h"
-#include "tests/report/PdfText.h"
+#include "tests/support/PdfFolder.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -37,12 +37,12 @@ int units(int productId)
 
 QString one(const QString& sql, const QVariantList& params)
 {
-    return ZoField(db()->queryValue(sql, params), ZoFieldType::Text).asString();
+    return ZoField(db().queryValue(sql, params), ZoFieldType::Text).asString();
 }
 
 Money money(const QString& sql, const QVariantList& params)
 {
-    return ZoField(db()->queryValue(sql, params), ZoFieldType::Text).asMoney();
+    return ZoField(db().queryValue(sql, params), ZoFieldType::Text).asMoney();
 }
 
 } // namespace
@@ -80,14 +80,14 @@ class TestSaleReturns : public QObject {
         s.totalAmount = total;
         s.credit = customerId > 0;
         s.totalPayment = s.credit ? Money() : total;
-        const WriteResult w = WriteSale(db(), s, lines);
+        const WriteResult w = WriteSale(&db(), s, lines);
         Sold out;
         if (!w.ok()) {
             qWarning("sale not written: %s", qPrintable(SaleNotWrittenMessage(w)));
             return out;
         }
         out.saleId = w.saleId;
-        for (const SaleItemRow& r : ReadSaleItems(*db(), w.saleId))
+        for (const SaleItemRow& r : ReadSaleItems(db(), w.saleId))
             out.items.append(r.saleItemId);
         return out;
     }
@@ -100,7 +100,7 @@ class TestSaleReturns : public QObject {
         q.userId = QStringLiteral("admin");
         q.remark = QStringLiteral("Wrong size, O'Neil said");
         q.refund = refund;
-        const QVector<SaleItemRow> rows = ReadSaleItems(*db(), s.saleId);
+        const QVector<SaleItemRow> rows = ReadSaleItems(db(), s.saleId);
         for (int i = 0; i < qty.size(); ++i) {
             const SaleItemRow& r = rows.at(i);
             q.lines.append({ r.saleItemId, r.productId, r.description, r.returnable(), qty.at(i),
@@ -112,9 +112,9 @@ class TestSaleReturns : public QObject {
     // A receipt already on the customer's account (a payment), leaving the balance given.
     void payment(int customerId, const char* amount, const char* balanceAfter)
     {
-        QVERIFY(db()->execute(QStringLiteral(
-                                  "INSERT INTO RECEIVABLE_RECEIVED (AMOUNT, CUSTOMER_ID, BALANCE_RECEIVABLE) "
-                                  "VALUES (?, ?, ?)"),
+        QVERIFY(db().execute(QStringLiteral(
+                                 "INSERT INTO RECEIVABLE_RECEIVED (AMOUNT, CUSTOMER_ID, BALANCE_RECEIVABLE) "
+                                 "VALUES (?, ?, ?)"),
                     { amount, customerId, balanceAfter })
             == 1);
     }
@@ -202,7 +202,7 @@ private Q_SLOTS:
         QCOMPARE(units(m_pad), 0);
         const int receipts = Count("SELECT COUNT(*) FROM RECEIVABLE_RECEIVED");
 
-        const ReturnResult r = RecordReturn(*db(), request(s, -1, { 2 }));
+        const ReturnResult r = RecordReturn(db(), request(s, -1, { 2 }));
         QVERIFY2(r.ok(), qPrintable(ReturnNotRecordedMessage(r)));
         QCOMPARE(one("SELECT TOTAL || '|' || REFUNDED || '|' || USER_ID FROM CREDIT_NOTE WHERE ID = ?",
                      { r.creditNoteId }),
@@ -214,7 +214,7 @@ private Q_SLOTS:
                 { r.creditNoteId, s.items[0] });
         QVERIFY(returnedId > 0);
         QCOMPARE(Count("SELECT SALE_RETURNED_ID FROM SALE_ITEM WHERE ID = ?", { s.items[0] }), returnedId);
-        auto back = db()->query(
+        auto back = db().query(
             "SELECT BATCH_ID, BARCODE, SUPPLIER_ID, SALE_RETURNED_ID FROM PRODUCT_ITEM WHERE PRODUCT_ID = ?",
             { m_pad });
         QCOMPARE(back->recordCount(), 2);
@@ -231,16 +231,16 @@ private Q_SLOTS:
         // 3 are left: 4 is refused and writes nothing, 0 too; 3 goes through.
         const int notes = Count("SELECT COUNT(*) FROM CREDIT_NOTE");
         for (int qty : { 4, 0 }) {
-            const ReturnResult bad = RecordReturn(*db(), request(s, -1, { qty }));
+            const ReturnResult bad = RecordReturn(db(), request(s, -1, { qty }));
             QCOMPARE(int(bad.status), int(ReturnStatus::BadQuantity));
         }
         QCOMPARE(Count("SELECT COUNT(*) FROM CREDIT_NOTE"), notes);
         QCOMPARE(units(m_pad), 2);
-        const ReturnResult rest = RecordReturn(*db(), request(s, -1, { 3 }));
+        const ReturnResult rest = RecordReturn(db(), request(s, -1, { 3 }));
         QVERIFY(rest.ok());
         QCOMPARE(units(m_pad), 5);
-        QCOMPARE(ReadSaleItems(*db(), s.saleId).first().qtyReturned, 5);
-        QVERIFY(!db()->inTransaction());
+        QCOMPARE(ReadSaleItems(db(), s.saleId).first().qtyReturned, 5);
+        QVERIFY(!db().inTransaction());
     }
 
     // Account sales: the receipt credits what was not refunded, and the balance after it is the
@@ -285,19 +285,19 @@ private Q_SLOTS:
             payment(customer, qPrintable(paid), qPrintable(balancePaid));
         const int stock = units(m_disc);
 
-        const ReturnResult r = RecordReturn(*db(), request(s, customer, { qty }, *Money::parse(refund)));
+        const ReturnResult r = RecordReturn(db(), request(s, customer, { qty }, *Money::parse(refund)));
         QVERIFY2(r.ok(), qPrintable(ReturnNotRecordedMessage(r)));
         QCOMPARE(one("SELECT TOTAL || '|' || REFUNDED FROM CREDIT_NOTE WHERE ID = ?", { r.creditNoteId }),
             Money::fromCents(3000 * qty).toText() + "|" + refund);
         auto receipt
-            = db()->query("SELECT AMOUNT, BALANCE_RECEIVABLE, CUSTOMER_ID FROM RECEIVABLE_RECEIVED WHERE "
-                          "CREDIT_NOTE_ID = ?",
+            = db().query("SELECT AMOUNT, BALANCE_RECEIVABLE, CUSTOMER_ID FROM RECEIVABLE_RECEIVED WHERE "
+                         "CREDIT_NOTE_ID = ?",
                 { r.creditNoteId });
         QCOMPARE(receipt->recordCount(), 1);
         QCOMPARE(receipt->field("AMOUNT").asMoney().toText(), credited);
         QCOMPARE(receipt->field("BALANCE_RECEIVABLE").asMoney().toText(), balance);
         QCOMPARE(receipt->field("CUSTOMER_ID").asInteger(), customer);
-        QCOMPARE(CustomerLedger(db()).currentOutstanding(customer)->toText(), balance);
+        QCOMPARE(CustomerLedger(&db()).currentOutstanding(customer)->toText(), balance);
         QCOMPARE(units(m_disc), stock + qty);
     }
 
@@ -305,16 +305,16 @@ private Q_SLOTS:
     {
         const Sold s = sell(-1, { { m_disc, 1 } });
         const int notes = Count("SELECT COUNT(*) FROM CREDIT_NOTE");
-        QVERIFY(db()->startTransaction());
-        const ReturnResult open = RecordReturn(*db(), request(s, -1, { 1 }));
-        QVERIFY(db()->rollback());
+        QVERIFY(db().startTransaction());
+        const ReturnResult open = RecordReturn(db(), request(s, -1, { 1 }));
+        QVERIFY(db().rollback());
         QCOMPARE(int(open.status), int(ReturnStatus::TransactionOpen));
         QCOMPARE(open.creditNoteId, 0);
         ReturnRequest tooMuch = request(s, 5, { 1 }, m("30.01"));
-        QCOMPARE(int(RecordReturn(*db(), tooMuch).status), int(ReturnStatus::BadRefund));
+        QCOMPARE(int(RecordReturn(db(), tooMuch).status), int(ReturnStatus::BadRefund));
         ReturnRequest foreign = request(s, -1, { 1 });
         foreign.saleId = s.saleId + 1000; // the line does not belong to that sale
-        QCOMPARE(int(RecordReturn(*db(), foreign).status), int(ReturnStatus::BadQuantity));
+        QCOMPARE(int(RecordReturn(db(), foreign).status), int(ReturnStatus::BadQuantity));
         QCOMPARE(Count("SELECT COUNT(*) FROM CREDIT_NOTE"), notes);
         QCOMPARE(Count("SELECT COUNT(*) FROM SALE_RETURNED WHERE SALE_ITEM_ID = ?", { s.items[0] }), 0);
     }
@@ -327,7 +327,7 @@ private Q_SLOTS:
         const Sold s = sell(customer, { { m_pad, 2 }, { m_disc, 1 } });
         QVERIFY(s.saleId > 0);
         const int pads = units(m_pad), discs = units(m_disc);
-        CorrectionResult r = DeleteSaleItems(*db(), s.saleId, { s.items[1] }, QDate::currentDate());
+        CorrectionResult r = DeleteSaleItems(db(), s.saleId, { s.items[1] }, QDate::currentDate());
         QVERIFY2(r.ok(), qPrintable(CorrectionNotMadeMessage(r, "Delete")));
         QCOMPARE(r.newTotal.toText(), QString("100.00"));
         QCOMPARE(units(m_disc), discs + 1);
@@ -340,15 +340,15 @@ private Q_SLOTS:
             money("SELECT TOTAL_AMOUNT FROM SALE WHERE ID = ?", { s.saleId }).toText(), QString("100.00"));
         QCOMPARE(money("SELECT AMOUNT FROM ACCOUNT_RECEIVABLE WHERE SALE_ID = ?", { s.saleId }).toText(),
             QString("100.00"));
-        QCOMPARE(CustomerLedger(db()).currentOutstanding(customer)->toText(), QString("100.00"));
+        QCOMPARE(CustomerLedger(&db()).currentOutstanding(customer)->toText(), QString("100.00"));
 
-        r = DeleteSaleItems(*db(), s.saleId, { s.items[0] }, QDate::currentDate());
+        r = DeleteSaleItems(db(), s.saleId, { s.items[0] }, QDate::currentDate());
         QVERIFY(r.ok());
         QVERIFY(r.saleDeleted);
         QCOMPARE(units(m_pad), pads + 2);
         QCOMPARE(Count("SELECT COUNT(*) FROM SALE WHERE ID = ?", { s.saleId }), 0);
         QCOMPARE(Count("SELECT COUNT(*) FROM ACCOUNT_RECEIVABLE WHERE SALE_ID = ?", { s.saleId }), 0);
-        QCOMPARE(CustomerLedger(db()).currentOutstanding(customer)->toText(), QString("0.00"));
+        QCOMPARE(CustomerLedger(&db()).currentOutstanding(customer)->toText(), QString("0.00"));
     }
 
     // Refusals leave the sale, its lines and the stock as they were.
@@ -357,29 +357,29 @@ private Q_SLOTS:
         const QDate today = QDate::currentDate();
         // A line partly returned: the whole delete is refused, the other chosen line stays too.
         const Sold cash = sell(-1, { { m_pad, 2 }, { m_disc, 1 } });
-        QVERIFY(RecordReturn(*db(), request(cash, -1, { 1 })).ok());
+        QVERIFY(RecordReturn(db(), request(cash, -1, { 1 })).ok());
         const int pads = units(m_pad), discs = units(m_disc);
-        CorrectionResult r = DeleteSaleItems(*db(), cash.saleId, { cash.items[1], cash.items[0] }, today);
+        CorrectionResult r = DeleteSaleItems(db(), cash.saleId, { cash.items[1], cash.items[0] }, today);
         QCOMPARE(int(r.status), int(CorrectionStatus::LineReturned));
-        QCOMPARE(int(EditSaleItem(*db(), cash.saleId, cash.items[0], 1, Money(), today).status),
+        QCOMPARE(int(EditSaleItem(db(), cash.saleId, cash.items[0], 1, Money(), today).status),
             int(CorrectionStatus::LineReturned));
         QCOMPARE(Count("SELECT COUNT(*) FROM SALE_ITEM WHERE SALE_ID = ?", { cash.saleId }), 2);
         QCOMPARE(units(m_pad), pads);
         QCOMPARE(units(m_disc), discs);
 
         // A sale of another day.
-        QCOMPARE(int(DeleteSaleItems(*db(), cash.saleId, { cash.items[1] }, today.addDays(1)).status),
+        QCOMPARE(int(DeleteSaleItems(db(), cash.saleId, { cash.items[1] }, today.addDays(1)).status),
             int(CorrectionStatus::NotToday));
         // A customer who paid after the sale.
         const int customer = AddCustomer(QStringLiteral("Paid Later"));
         const Sold credit = sell(customer, { { m_disc, 1 } });
         payment(customer, "30.00", "0.00");
-        QCOMPARE(int(DeleteSaleItems(*db(), credit.saleId, credit.items, today).status),
+        QCOMPARE(int(DeleteSaleItems(db(), credit.saleId, credit.items, today).status),
             int(CorrectionStatus::LaterActivity));
         // Another save holding the transaction.
-        QVERIFY(db()->startTransaction());
-        r = DeleteSaleItems(*db(), cash.saleId, { cash.items[1] }, today);
-        QVERIFY(db()->rollback());
+        QVERIFY(db().startTransaction());
+        r = DeleteSaleItems(db(), cash.saleId, { cash.items[1] }, today);
+        QVERIFY(db().rollback());
         QCOMPARE(int(r.status), int(CorrectionStatus::TransactionOpen));
         QCOMPARE(Count("SELECT COUNT(*) FROM SALE_ITEM WHERE SALE_ID = ?", { cash.saleId }), 2);
     }
@@ -391,30 +391,30 @@ private Q_SLOTS:
         const QDate today = QDate::currentDate();
         const Sold cash = sell(-1, { { m_pad, 5 }, { m_disc, 1 } });
         const int pads = units(m_pad);
-        CorrectionResult r = EditSaleItem(*db(), cash.saleId, cash.items[0], 3, m("-2.00"), today);
+        CorrectionResult r = EditSaleItem(db(), cash.saleId, cash.items[0], 3, m("-2.00"), today);
         QVERIFY2(r.ok(), qPrintable(CorrectionNotMadeMessage(r, "Edit")));
         QCOMPARE(r.unitsRestocked, 2);
         QCOMPARE(units(m_pad), pads + 2);
         QCOMPARE(one("SELECT QUANTITY || '|' || PRICE_SOLD || '|' || DISCOUNT FROM SALE_ITEM WHERE ID = ?",
                      { cash.items[0] }),
             QString("3|48.00|-2.00"));
-        const DaySale sale = ReadSale(*db(), cash.saleId);
+        const DaySale sale = ReadSale(db(), cash.saleId);
         QCOMPARE(sale.totalAmount.toText(), QString("174.00"));
         QCOMPARE(sale.totalPayment.toText(), QString("174.00"));
         QCOMPARE(sale.balanceReturned().toText(), QString("0.00"));
 
-        QCOMPARE(int(EditSaleItem(*db(), cash.saleId, cash.items[0], 4, m("-2.00"), today).status),
+        QCOMPARE(int(EditSaleItem(db(), cash.saleId, cash.items[0], 4, m("-2.00"), today).status),
             int(CorrectionStatus::BadQuantity));
-        QCOMPARE(int(EditSaleItem(*db(), cash.saleId, cash.items[0], 3, m("-2.00"), today).status),
+        QCOMPARE(int(EditSaleItem(db(), cash.saleId, cash.items[0], 3, m("-2.00"), today).status),
             int(CorrectionStatus::NothingChanged));
 
         const int customer = AddCustomer(QStringLiteral("Edit Co"));
         const Sold credit = sell(customer, { { m_disc, 2 } });
-        r = EditSaleItem(*db(), credit.saleId, credit.items[0], 2, m("5.00"), today);
+        r = EditSaleItem(db(), credit.saleId, credit.items[0], 2, m("5.00"), today);
         QVERIFY(r.ok());
         QCOMPARE(money("SELECT AMOUNT FROM ACCOUNT_RECEIVABLE WHERE SALE_ID = ?", { credit.saleId }).toText(),
             QString("70.00"));
-        QCOMPARE(ReadSale(*db(), credit.saleId).totalPayment.toText(), QString("0.00"));
+        QCOMPARE(ReadSale(db(), credit.saleId).totalPayment.toText(), QString("0.00"));
     }
 
     // A returned unit the database refuses: the return, the delete and the edit each roll back
@@ -425,25 +425,25 @@ private Q_SLOTS:
         const int customer = AddCustomer(QStringLiteral("Rollback Co"));
         const Sold s = sell(customer, { { m_pad, 3 } });
         QVERIFY(s.saleId > 0);
-        QVERIFY(db()->execute("CREATE EXCEPTION E_UNIT_REFUSED 'unit refused'") >= 0);
-        QVERIFY(db()->execute(
+        QVERIFY(db().execute("CREATE EXCEPTION E_UNIT_REFUSED 'unit refused'") >= 0);
+        QVERIFY(db().execute(
                     "CREATE TRIGGER TRG_UNIT_REFUSED FOR PRODUCT_ITEM ACTIVE BEFORE INSERT POSITION 99 AS "
                     "BEGIN IF (NEW.BATCH_ID LIKE '%-returned') THEN EXCEPTION E_UNIT_REFUSED; END")
             >= 0);
         const int pads = units(m_pad), notes = Count("SELECT COUNT(*) FROM CREDIT_NOTE"),
                   receipts = Count("SELECT COUNT(*) FROM RECEIVABLE_RECEIVED");
 
-        const ReturnResult r = RecordReturn(*db(), request(s, customer, { 1 }));
+        const ReturnResult r = RecordReturn(db(), request(s, customer, { 1 }));
         QCOMPARE(int(r.status), int(ReturnStatus::StockFailed));
         QVERIFY2(r.dbError.contains("unit refused"), qPrintable(r.dbError));
         QCOMPARE(
-            int(DeleteSaleItems(*db(), s.saleId, s.items, today).status), int(CorrectionStatus::StockFailed));
-        QCOMPARE(int(EditSaleItem(*db(), s.saleId, s.items[0], 1, Money(), today).status),
+            int(DeleteSaleItems(db(), s.saleId, s.items, today).status), int(CorrectionStatus::StockFailed));
+        QCOMPARE(int(EditSaleItem(db(), s.saleId, s.items[0], 1, Money(), today).status),
             int(CorrectionStatus::StockFailed));
-        QVERIFY(!db()->inTransaction());
+        QVERIFY(!db().inTransaction());
 
-        QVERIFY(db()->execute("DROP TRIGGER TRG_UNIT_REFUSED") >= 0);
-        QVERIFY(db()->execute("DROP EXCEPTION E_UNIT_REFUSED") >= 0);
+        QVERIFY(db().execute("DROP TRIGGER TRG_UNIT_REFUSED") >= 0);
+        QVERIFY(db().execute("DROP EXCEPTION E_UNIT_REFUSED") >= 0);
         QCOMPARE(units(m_pad), pads);
         QCOMPARE(Count("SELECT COUNT(*) FROM CREDIT_NOTE"), notes);
         QCOMPARE(Count("SELECT COUNT(*) FROM RECEIVABLE_RECEIVED"), receipts);
@@ -459,21 +459,21 @@ private Q_SLOTS:
     void dayListAndSummary()
     {
         const QDate today = QDate::currentDate();
-        const QVector<DaySale> sales = ReadDaySales(*db(), today);
+        const QVector<DaySale> sales = ReadDaySales(db(), today);
         QVERIFY(!sales.isEmpty());
-        QVERIFY(ReadDaySales(*db(), today.addDays(-400)).isEmpty());
+        QVERIFY(ReadDaySales(db(), today.addDays(-400)).isEmpty());
         Money cashSales;
         for (const DaySale& s : sales)
             if (s.paymentType == 0)
                 cashSales += s.totalAmount;
-        const DaySummary sum = ReadDaySummary(*db(), today);
+        const DaySummary sum = ReadDaySummary(db(), today);
         QCOMPARE(sum.cashSales, cashSales);
         QCOMPARE(sum.refunded, money("SELECT SUM(REFUNDED) FROM CREDIT_NOTE", {}));
         // Payments count as collected, credited returns do not.
         QCOMPARE(sum.collected,
             money("SELECT SUM(AMOUNT) FROM RECEIVABLE_RECEIVED WHERE CREDIT_NOTE_ID IS NULL", {}));
         QCOMPARE(sum.cash(), sum.cashSales - sum.refunded + sum.collected);
-        const DaySummary none = ReadDaySummary(*db(), today.addDays(-400));
+        const DaySummary none = ReadDaySummary(db(), today.addDays(-400));
         QCOMPARE(none.cash(), Money());
     }
 
@@ -522,7 +522,7 @@ private Q_SLOTS:
         QFETCH(int, kind);
         QFETCH(bool, found);
         QVector<SaleItemHit> hits;
-        QVERIFY(SearchSaleItems(*db(), keyword, SearchKind(kind), [&](const SaleItemHit& h) {
+        QVERIFY(SearchSaleItems(db(), keyword, SearchKind(kind), [&](const SaleItemHit& h) {
             hits.append(h);
             return true;
         }));
@@ -543,7 +543,7 @@ private Q_SLOTS:
         const Sold s = sell(-1, { { m_pad, 1 }, { m_disc, 1 } });
         QVector<SaleItemHit> hits;
         QVERIFY(
-            SearchSaleItems(*db(), QString::number(s.saleId), SearchKind::SaleId, [&](const SaleItemHit& h) {
+            SearchSaleItems(db(), QString::number(s.saleId), SearchKind::SaleId, [&](const SaleItemHit& h) {
                 hits.append(h);
                 return true;
             }));
@@ -552,7 +552,7 @@ private Q_SLOTS:
         QCOMPARE(hits[0].customer, QString());
         int seen = 0;
         SearchSaleItems(
-            *db(), QStringLiteral("a"), SearchKind::All, [&](const SaleItemHit&) { return ++seen < 2; });
+            db(), QStringLiteral("a"), SearchKind::All, [&](const SaleItemHit&) { return ++seen < 2; });
         QCOMPARE(seen, 2);
     }
 
@@ -562,7 +562,7 @@ private Q_SLOTS:
         const int customer = AddCustomer(QStringLiteral("O'Neil & Sons"));
         const Sold s = sell(customer, { { m_disc, 2 } });
         payment(customer, "40.00", "20.00");
-        const ReturnResult r = RecordReturn(*db(), request(s, customer, { 2 }, m("40.00")));
+        const ReturnResult r = RecordReturn(db(), request(s, customer, { 2 }, m("40.00")));
         QVERIFY(r.ok());
         ReportLaunch launch(QStringLiteral("creditnote.fr3"));
         QVERIFY2(launch.templateFound(), qPrintable(zo::AppFolder));

@@ -26,14 +26,14 @@ const QString kPurged = QStringLiteral("Records purged from Event Log.");
 QString inPurgeDialog(std::function<void(QWidget*)> fn)
 {
     QString recNo;
-    whenShown("TfrmEventLog", [&](QWidget* log) {
-        whenShown("TfrmEventLogPurge", [&](QWidget* dlg) {
+    WhenShown("TfrmEventLog", [&](QWidget* log) {
+        WhenShown("TfrmEventLogPurge", [&](QWidget* dlg) {
             fn(dlg);
-            click(dlg, "bbClose");
+            Click(dlg, "bbClose");
         });
-        click(log, "bbPurge");
+        Click(log, "bbPurge");
         recNo = Child<QLabel>(log, "lblRecNo")->text();
-        click(log, "bbClose");
+        Click(log, "bbClose");
     });
     ZO_SC(EventLog, qApp);
     return recNo;
@@ -41,16 +41,15 @@ QString inPurgeDialog(std::function<void(QWidget*)> fn)
 
 void stamp(const QString& text, const QDateTime& when)
 {
-    db()->execute(
-        QStringLiteral(
-            "INSERT INTO EVENTLOG (EVENT, MODULE, EVENT_TYPE, USER_ID, COMPUTER, DATE_TIME_CREATED) "
-            "VALUES (?, 'Test', 1, '', 'pc', ?)"),
+    db().execute(QStringLiteral(
+                     "INSERT INTO EVENTLOG (EVENT, MODULE, EVENT_TYPE, USER_ID, COMPUTER, DATE_TIME_CREATED) "
+                     "VALUES (?, 'Test', 1, '', 'pc', ?)"),
         { text, when });
 }
 
 QList<qint64> ids()
 {
-    return db()->query(QStringLiteral("SELECT ID FROM EVENTLOG ORDER BY ID"))->integers("ID");
+    return db().query(QStringLiteral("SELECT ID FROM EVENTLOG ORDER BY ID"))->integers("ID");
 }
 
 } // namespace
@@ -71,7 +70,7 @@ private Q_SLOTS:
         const bool in = test::LogInAsAdmin();
         QVERIFY2(in, qPrintable(recorder.texts().join('|')));
         QVERIFY(ZO_SC(NewEvent, QStringLiteral("Sale saved."), QStringLiteral("SALE"), 1));
-        auto ds = db()->query(
+        auto ds = db().query(
             QStringLiteral("SELECT * FROM EVENTLOG WHERE MODULE IN ('Inventory', 'SALE') ORDER BY ID"));
         QCOMPARE(ds->recordCount(), 2);
         ds->first();
@@ -89,12 +88,12 @@ private Q_SLOTS:
     {
         int rows = 0;
         QString title, recNo;
-        whenShown("TfrmEventLog", [&](QWidget* log) {
+        WhenShown("TfrmEventLog", [&](QWidget* log) {
             auto* grid = Child<QTableWidget>(log, "dbgEventLog");
             rows = grid->rowCount();
             title = grid->horizontalHeaderItem(6)->text();
             recNo = Child<QLabel>(log, "lblRecNo")->text();
-            click(log, "bbClose");
+            Click(log, "bbClose");
         });
         const int before = count(QStringLiteral("SELECT COUNT(*) FROM EVENTLOG"));
         ZO_SC(EventLog, qApp);
@@ -107,11 +106,11 @@ private Q_SLOTS:
     // The rows as the Event Log lists them: by moment, then by id; unset columns empty.
     void eventLogTexts()
     {
-        db()->execute(QStringLiteral("DELETE FROM EVENTLOG"));
+        db().execute(QStringLiteral("DELETE FROM EVENTLOG"));
         const QDateTime moment(QDate(2020, 1, 2), QTime(23, 0, 9));
         stamp(QStringLiteral("later"), QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7)));
         stamp(QStringLiteral("earlier"), moment);
-        db()->execute(
+        db().execute(
             QStringLiteral("INSERT INTO EVENTLOG (EVENT, DATE_TIME_CREATED) VALUES ('same moment', ?)"),
             { moment });
         const QList<qint64> id = ids();
@@ -121,7 +120,7 @@ private Q_SLOTS:
             { QString::number(id[2]), "2020.01.02 23:00:09", "same moment", "", "", "", "" },
             { QString::number(id[0]), "2021.03.04 05:06:07", "later", "Test", "1", "", "pc" },
         };
-        QCOMPARE(sc::ReadEventLogTexts(*db()), expected);
+        QCOMPARE(sc::ReadEventLogTexts(db()), expected);
     }
 
     void purgeButtonWaitsForAChoice()
@@ -131,7 +130,7 @@ private Q_SLOTS:
         inPurgeDialog([&](QWidget* dlg) {
             purgeEnabled = Child<QWidget>(dlg, "bbPurge")->isEnabled();
             numberEnabled = Child<QWidget>(dlg, "edtFirstRecordNo")->isEnabled();
-            click(dlg, "rbFirstRecords");
+            Click(dlg, "rbFirstRecords");
             numberAfterChoice = Child<QWidget>(dlg, "edtFirstRecordNo")->isEnabled();
             datesAfterChoice = Child<QWidget>(dlg, "dtpFrom")->isEnabled();
             auto* edit = Child<QLineEdit>(dlg, "edtFirstRecordNo");
@@ -148,22 +147,22 @@ private Q_SLOTS:
 
     void firstRecords()
     {
-        db()->execute(QStringLiteral("DELETE FROM EVENTLOG"));
+        db().execute(QStringLiteral("DELETE FROM EVENTLOG"));
         for (int i = 0; i < 6; ++i)
             QVERIFY(ZO_SC(NewEvent, QStringLiteral("row %1").arg(i), QStringLiteral("Test"), 1));
         const qint64 first = ids().first();
         QStringList refusals;
         QList<qint64> left;
         inPurgeDialog([&](QWidget* dlg) {
-            click(dlg, "rbFirstRecords");
+            Click(dlg, "rbFirstRecords");
             type(dlg, "edtFirstRecordNo", QStringLiteral("0"));
-            click(dlg, "bbPurge");
+            Click(dlg, "bbPurge");
             type(dlg, "edtFirstRecordNo", QString());
-            click(dlg, "bbPurge");
+            Click(dlg, "bbPurge");
             refusals = recorder.texts();
             recorder.clear();
             type(dlg, "edtFirstRecordNo", QStringLiteral("3"));
-            click(dlg, "bbPurge");
+            Click(dlg, "bbPurge");
             left = ids();
         });
         const QString blank = QStringLiteral("Number of first records to be purged cannot be blank or zero!");
@@ -178,7 +177,7 @@ private Q_SLOTS:
 
     void wholeDays()
     {
-        db()->execute(QStringLiteral("DELETE FROM EVENTLOG"));
+        db().execute(QStringLiteral("DELETE FROM EVENTLOG"));
         stamp(QStringLiteral("day before"), QDateTime(QDate(2019, 12, 31), QTime(23, 59, 59)));
         stamp(QStringLiteral("first midnight"), QDateTime(QDate(2020, 1, 1), QTime(0, 0)));
         stamp(QStringLiteral("first afternoon"), QDateTime(QDate(2020, 1, 1), QTime(13, 45)));
@@ -186,19 +185,19 @@ private Q_SLOTS:
         stamp(QStringLiteral("day after"), QDateTime(QDate(2020, 1, 3), QTime(0, 0)));
         QStringList refusal, left;
         inPurgeDialog([&](QWidget* dlg) {
-            click(dlg, "rbDates");
+            Click(dlg, "rbDates");
             auto* from = Child<QDateEdit>(dlg, "dtpFrom");
             auto* to = Child<QDateEdit>(dlg, "dtpTo");
             from->setDate(QDate(2020, 1, 2));
             to->setDate(QDate(2020, 1, 1));
-            click(dlg, "bbPurge");
+            Click(dlg, "bbPurge");
             refusal = recorder.texts();
             recorder.clear();
             from->setDate(QDate(2020, 1, 1));
             const bool followed = to->date() == QDate(2020, 1, 1);
             QVERIFY(followed);
             to->setDate(QDate(2020, 1, 2));
-            click(dlg, "bbPurge");
+            Click(dlg, "bbPurge");
             left = eventTexts();
         });
         QCOMPARE(refusal, QStringList { QStringLiteral("Date From must be earlier than Date To!") });
@@ -213,8 +212,8 @@ private Q_SLOTS:
     {
         QStringList left;
         const QString recNo = inPurgeDialog([&](QWidget* dlg) {
-            click(dlg, "rbAll");
-            click(dlg, "bbPurge");
+            Click(dlg, "rbAll");
+            Click(dlg, "bbPurge");
             left = eventTexts();
         });
         QCOMPARE(left, QStringList { kPurged });
@@ -225,9 +224,9 @@ private Q_SLOTS:
     void failedPurgeIsReportedAsFailure()
     {
         inPurgeDialog([&](QWidget* dlg) {
-            click(dlg, "rbAll");
+            Click(dlg, "rbAll");
             ZO_DA(DisconnectDB);
-            click(dlg, "bbPurge");
+            Click(dlg, "bbPurge");
             QVERIFY(test::ConnectShared(fx->dbPath));
         });
         QCOMPARE(recorder.texts(),

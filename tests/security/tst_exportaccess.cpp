@@ -14,6 +14,7 @@
 #include <QMap>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
 
 using namespace zo;
 using namespace sectest;
@@ -99,7 +100,7 @@ private Q_SLOTS:
             b->load();
         QVERIFY(zoSl::binding().isLoaded() && zoIn::binding().isLoaded() && zoUs::binding().isLoaded()
             && zoCm::binding().isLoaded() && zoFn::binding().isLoaded());
-        QVERIFY(addUser(QStringLiteral("cashier"), QStringLiteral("pass1"), 3));
+        QVERIFY(AddUser(QStringLiteral("cashier"), QStringLiteral("pass1"), 3));
     }
     void cleanupTestCase() { fx.close(); }
 

@@ -17,17 +17,16 @@ namespace {
 
 void addFeature(int id, const char* code, const QVariant& parent, const QVariant& levels)
 {
-    db()->execute(
-        QStringLiteral(
-            "INSERT INTO FEATURE (ID, FEATURE_CODE, DISPLAY_NAME, PARENT_HIERARCHY, USER_LEVEL_IDS) "
-            "VALUES (?, ?, ?, ?, ?)"),
+    db().execute(QStringLiteral(
+                     "INSERT INTO FEATURE (ID, FEATURE_CODE, DISPLAY_NAME, PARENT_HIERARCHY, USER_LEVEL_IDS) "
+                     "VALUES (?, ?, ?, ?, ?)"),
         { id, QLatin1String(code), QStringLiteral("Feature %1").arg(id), parent, levels });
 }
 
 QString levelsOf(int featureId)
 {
     return db()
-        ->queryValue(QStringLiteral("SELECT USER_LEVEL_IDS FROM FEATURE WHERE ID = ?"), { featureId })
+        .queryValue(QStringLiteral("SELECT USER_LEVEL_IDS FROM FEATURE WHERE ID = ?"), { featureId })
         .toString();
 }
 
@@ -81,9 +80,9 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(fx.open());
-        QVERIFY(addUser(QStringLiteral("boss"), QStringLiteral("pw1"), 1));
-        QVERIFY(addUser(QStringLiteral("manager"), QStringLiteral("pw2"), 2));
-        QVERIFY(addUser(QStringLiteral("cashier"), QStringLiteral("pw3"), 3));
+        QVERIFY(AddUser(QStringLiteral("boss"), QStringLiteral("pw1"), 1));
+        QVERIFY(AddUser(QStringLiteral("manager"), QStringLiteral("pw2"), 2));
+        QVERIFY(AddUser(QStringLiteral("cashier"), QStringLiteral("pw3"), 3));
         addFeature(2001, "T_MULTI", QVariant(), QStringLiteral(";1"));
         addFeature(2002, "T_MULTI", QVariant(), QStringLiteral(";3"));
         addFeature(2003, "T_EMPTY", QVariant(), QString());
@@ -139,18 +138,18 @@ private Q_SLOTS:
             allLevels = listed(frm, "lbAllLevel");
             selectNode(frm, 3006);
             selectLevels(frm, "lbAllLevel", { "Cashier" });
-            click(frm, "bbAdd");
+            Click(frm, "bbAdd");
             afterFirstAdd = levelsOf(3006);
             shownAfterAdd = listed(frm, "lbPermitLevel");
             addEnabledAfterClick = Child<QWidget>(frm, "bbAdd")->isEnabled();
             selectLevels(frm, "lbAllLevel", { "Cashier" });
-            click(frm, "bbAdd");
+            Click(frm, "bbAdd");
             afterRepeatAdd = levelsOf(3006);
             selectLevels(frm, "lbAllLevel", { "Cashier", "Manager" });
-            click(frm, "bbAdd");
+            Click(frm, "bbAdd");
             afterSecondAdd = levelsOf(3006);
             selectLevels(frm, "lbPermitLevel", { "Cashier", "Manager" });
-            click(frm, "bbRemove");
+            Click(frm, "bbRemove");
             afterRemove = levelsOf(3006);
         });
         QCOMPARE(allLevels, (QStringList { "Administrator", "Manager", "Cashier" }));
@@ -185,7 +184,7 @@ private Q_SLOTS:
         recorder.clear();
         inPermissionManager([](QWidget* frm) {
             selectNode(frm, 3005);
-            click(frm, "bbInherit");
+            Click(frm, "bbInherit");
         });
         QString question = text(3414);
         question.replace(QStringLiteral("%s"), QStringLiteral("Feature 3005"));
@@ -201,7 +200,7 @@ private Q_SLOTS:
         recorder.answers = { mrNo };
         inPermissionManager([](QWidget* frm) {
             selectNode(frm, 3000);
-            click(frm, "bbInherit");
+            Click(frm, "bbInherit");
         });
         QCOMPARE(levelsOf(3050), QStringLiteral(";3"));
     }
@@ -210,7 +209,7 @@ private Q_SLOTS:
     {
         inPermissionManager([](QWidget* frm) {
             selectNode(frm, 3000);
-            click(frm, "bbInherit");
+            Click(frm, "bbInherit");
         });
         for (int id : { 3005, 3006, 3050, 3051 })
             QCOMPARE(levelsOf(id), QStringLiteral(";1"));

@@ -29,15 +29,15 @@ LoginRun tryLogin(test::MessageRecorder& rec, const QString& user, const QString
 {
     LoginRun run;
     rec.clear();
-    whenShown("TLoginDlg", [&](QWidget* dlg) {
+    WhenShown("TLoginDlg", [&](QWidget* dlg) {
         type(dlg, "edtUserID", user);
         type(dlg, "edtPassword", password);
-        click(dlg, "bbLogin");
+        Click(dlg, "bbLogin");
         run.stayedOpen = dlg->isVisible();
         run.userAfter = Child<QLineEdit>(dlg, "edtUserID")->text();
         run.passwordAfter = Child<QLineEdit>(dlg, "edtPassword")->text();
         if (run.stayedOpen)
-            click(dlg, "bbCancel");
+            Click(dlg, "bbCancel");
     });
     run.result = ZO_SC(ShowLogin, qApp);
     run.messages = rec.texts();
@@ -52,15 +52,15 @@ struct Workstations {
 
     explicit Workstations(const QStringList& users, bool attached = true)
     {
-        db()->execute(QStringLiteral("UPDATE USERS SET LAST_ACTIVE = NULL"));
+        db().execute(QStringLiteral("UPDATE USERS SET LAST_ACTIVE = NULL"));
         for (const QString& u : users) {
-            db()->execute(
+            db().execute(
                 QStringLiteral("UPDATE USERS SET LAST_ACTIVE = CURRENT_TIMESTAMP(0) WHERE USER_ID = ?"),
                 { u });
             if (!attached)
                 continue;
             QString error;
-            std::unique_ptr<ZoConnection> c(ZO_DA(OpenConnection, db()->databasePath(),
+            std::unique_ptr<ZoConnection> c(ZO_DA(OpenConnection, db().databasePath(),
                 QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), &error));
             QVERIFY2(c, qPrintable(error));
             zo::sc::MarkSessionAttachment(*c, u);
@@ -88,13 +88,13 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(fx.open());
-        QVERIFY(addUser(QStringLiteral("clerk"), QStringLiteral("pass1"), 3));
-        QVERIFY(addUser(QStringLiteral("locked"), QStringLiteral("pass2"), 3, true));
-        QVERIFY(addUser(QStringLiteral("twin"), QStringLiteral("pass3"), 3));
-        QVERIFY(addUser(QStringLiteral("twin"), QStringLiteral("pass3"), 2));
-        QVERIFY(addUser(QStringLiteral("nopass"), QString(), 3));
+        QVERIFY(AddUser(QStringLiteral("clerk"), QStringLiteral("pass1"), 3));
+        QVERIFY(AddUser(QStringLiteral("locked"), QStringLiteral("pass2"), 3, true));
+        QVERIFY(AddUser(QStringLiteral("twin"), QStringLiteral("pass3"), 3));
+        QVERIFY(AddUser(QStringLiteral("twin"), QStringLiteral("pass3"), 2));
+        QVERIFY(AddUser(QStringLiteral("nopass"), QString(), 3));
         for (const QString& u : others(10))
-            QVERIFY(addUser(u, QStringLiteral("x1"), 3));
+            QVERIFY(AddUser(u, QStringLiteral("x1"), 3));
     }
     void cleanupTestCase() { fx.close(false); }
 
@@ -204,7 +204,7 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral(
                      "SELECT COUNT(*) FROM USERS WHERE USER_ID = 'clerk' AND LAST_ACTIVE IS NOT NULL")),
             1);
-        auto ds = db()->query(
+        auto ds = db().query(
             QStringLiteral("SELECT EVENT, MODULE, EVENT_TYPE, USER_ID FROM EVENTLOG ORDER BY ID DESC"));
         ds->first();
         QCOMPARE(ds->field("EVENT").asString(), text(3206));
@@ -234,7 +234,7 @@ private Q_SLOTS:
     {
         QVERIFY(test::LogIn(QStringLiteral("clerk"), QStringLiteral("pass1")));
         const int before = count(QStringLiteral("SELECT COUNT(*) FROM EVENTLOG"));
-        whenShown("TLoginDlg", [](QWidget* dlg) { click(dlg, "bbCancel"); });
+        WhenShown("TLoginDlg", [](QWidget* dlg) { Click(dlg, "bbCancel"); });
         QVERIFY(!ZO_SC(ShowLogin, qApp));
         QCOMPARE(ZO_SC(GetSessionUserID), QStringLiteral("clerk"));
         QCOMPARE(eventTexts().mid(before), QStringList { text(3208) });
@@ -265,13 +265,13 @@ private Q_SLOTS:
         QVERIFY(test::LogIn(QStringLiteral("clerk"), QStringLiteral("pass1")));
         const QString aged = QStringLiteral("SELECT COUNT(*) FROM USERS WHERE USER_ID = 'clerk' "
                                             "AND LAST_ACTIVE < DATEADD(MINUTE, -30, CURRENT_TIMESTAMP)");
-        db()->execute(QStringLiteral(
+        db().execute(QStringLiteral(
             "UPDATE USERS SET LAST_ACTIVE = DATEADD(HOUR, -1, CURRENT_TIMESTAMP) WHERE USER_ID = 'clerk'"));
-        QVERIFY(db()->startTransaction());
-        zo::sc::KeepSessionAlive(*db(), QStringLiteral("clerk"));
-        QVERIFY(db()->rollback());
+        QVERIFY(db().startTransaction());
+        zo::sc::KeepSessionAlive(db(), QStringLiteral("clerk"));
+        QVERIFY(db().rollback());
         QCOMPARE(count(aged), 1);
-        zo::sc::KeepSessionAlive(*db(), QStringLiteral("clerk"));
+        zo::sc::KeepSessionAlive(db(), QStringLiteral("clerk"));
         QCOMPARE(count(aged), 0);
         test::LogOut();
         QCOMPARE(count(QStringLiteral(

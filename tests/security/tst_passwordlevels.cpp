@@ -17,7 +17,7 @@ namespace {
 QString storedHash(const QString& user)
 {
     return db()
-        ->queryValue(QStringLiteral("SELECT USER_PASSWORD FROM USERS WHERE USER_ID = ?"), { user })
+        .queryValue(QStringLiteral("SELECT USER_PASSWORD FROM USERS WHERE USER_ID = ?"), { user })
         .toString();
 }
 
@@ -39,7 +39,7 @@ Outcome change(QWidget* dlg, test::MessageRecorder& rec, const Typed& t)
     type(dlg, "edtCurPwd", QLatin1String(t.current));
     type(dlg, "edtNewPwd", QLatin1String(t.fresh));
     type(dlg, "edtConfirmPwd", QLatin1String(t.confirm));
-    click(dlg, "bbChange");
+    Click(dlg, "bbChange");
     return { rec.texts(), Child<QLineEdit>(dlg, "edtCurPwd")->text(),
         Child<QLineEdit>(dlg, "edtNewPwd")->text(), Child<QLineEdit>(dlg, "edtConfirmPwd")->text(),
         dlg->isVisible() };
@@ -56,7 +56,7 @@ void chooseLevel(QWidget* frm, const QString& name)
 
 QStringList levelNames()
 {
-    return db()->query(QStringLiteral("SELECT NAME FROM USER_LEVEL ORDER BY NAME"))->texts("NAME");
+    return db().query(QStringLiteral("SELECT NAME FROM USER_LEVEL ORDER BY NAME"))->texts("NAME");
 }
 
 } // namespace
@@ -70,7 +70,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(fx.open());
-        QVERIFY(addUser(QStringLiteral("worker"), QStringLiteral("old1"), 3));
+        QVERIFY(AddUser(QStringLiteral("worker"), QStringLiteral("old1"), 3));
     }
     void cleanupTestCase() { fx.close(); }
     void init() { recorder.clear(); }
@@ -88,7 +88,7 @@ private Q_SLOTS:
         const QString hashBefore = storedHash(QStringLiteral("worker"));
         QList<Outcome> out;
         QString hashAfterRefusals;
-        whenShown("TChangePasswordDlg", [&](QWidget* dlg) {
+        WhenShown("TChangePasswordDlg", [&](QWidget* dlg) {
             out << change(dlg, recorder, { "", "new2", "new2" });
             out << change(dlg, recorder, { "old1", "", "new2" });
             out << change(dlg, recorder, { "old1", "new2", "" });
@@ -135,33 +135,33 @@ private Q_SLOTS:
         QStringList afterDuplicateAdd, afterAdd, afterBadRename, afterRename, afterDelete;
         QStringList messages;
         QString total;
-        whenShown("TfrmUserLevel", [&](QWidget* frm) {
+        WhenShown("TfrmUserLevel", [&](QWidget* frm) {
             auto* name = Child<QLineEdit>(frm, "dbeUserLevel");
-            click(frm, "btnNewBrand");
+            Click(frm, "btnNewBrand");
             name->setText(QStringLiteral("Manager"));
-            click(frm, "btnAddUserLevel");
+            Click(frm, "btnAddUserLevel");
             afterDuplicateAdd = levelNames();
-            click(frm, "btnNewBrand");
+            Click(frm, "btnNewBrand");
             name->setText(QStringLiteral("Supervisor"));
-            click(frm, "btnAddUserLevel");
+            Click(frm, "btnAddUserLevel");
             afterAdd = levelNames();
             total = Child<QLabel>(frm, "lblTotalUserLevel")->text();
             chooseLevel(frm, QStringLiteral("Supervisor"));
             name->setText(QStringLiteral("Cashier"));
-            click(frm, "nbPost");
+            Click(frm, "nbPost");
             afterBadRename = levelNames();
             messages = recorder.texts();
             recorder.clear();
             chooseLevel(frm, QStringLiteral("Supervisor"));
             name->setText(QStringLiteral("Senior Cashier"));
-            click(frm, "nbPost");
+            Click(frm, "nbPost");
             chooseLevel(frm, QStringLiteral("Manager"));
-            click(frm, "nbPost"); // its own name again is no clash
+            Click(frm, "nbPost"); // its own name again is no clash
             afterRename = levelNames();
             chooseLevel(frm, QStringLiteral("Senior Cashier"));
-            click(frm, "nbDelete");
+            Click(frm, "nbDelete");
             afterDelete = levelNames();
-            click(frm, "btnClose");
+            Click(frm, "btnClose");
         });
         ZO_SC(UserLevel, qApp);
         const QStringList shipped { "Administrator", "Cashier", "Manager" };

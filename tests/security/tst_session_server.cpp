@@ -22,6 +22,7 @@
 #include <vector>
 
 using zo::sc::LoginVerdict;
+using zo::test::db;
 
 class TestSessionServer : public QObject {
     Q_OBJECT
@@ -29,14 +30,13 @@ class TestSessionServer : public QObject {
     bool connected = false;
     zo::test::MessageRecorder recorder;
 
-    ZoConnection* db() { return ZO_DA(GetConnection); }
     int value(const QString& sql, const QVariantList& params = {})
     {
-        return db()->queryValue(sql, params).toInt();
+        return db().queryValue(sql, params).toInt();
     }
     LoginVerdict clerkLogin()
     {
-        return zo::sc::CheckLogin(*db(), QStringLiteral("clerk"), QStringLiteral("pass1")).verdict;
+        return zo::sc::CheckLogin(db(), QStringLiteral("clerk"), QStringLiteral("pass1")).verdict;
     }
 
 private Q_SLOTS:
@@ -49,8 +49,8 @@ private Q_SLOTS:
         QVERIFY(ZO_DA(ConnectDB, dbPath, user, password, nullptr));
         connected = true;
         for (int i = 0; i < 11; ++i)
-            QCOMPARE(db()->execute(QStringLiteral("INSERT INTO USERS (USER_ID, USER_PASSWORD, USER_LEVEL_ID, "
-                                                  "ACCOUNT_DISABLED) VALUES (?, ?, 3, 0)"),
+            QCOMPARE(db().execute(QStringLiteral("INSERT INTO USERS (USER_ID, USER_PASSWORD, USER_LEVEL_ID, "
+                                                 "ACCOUNT_DISABLED) VALUES (?, ?, 3, 0)"),
                          { i < 10 ? QStringLiteral("till%1").arg(i) : QStringLiteral("clerk"),
                              zo::HashPassword(QStringLiteral("pass1")) }),
                 1);

@@ -72,33 +72,33 @@ private Q_SLOTS:
         bool enabledAtStart = true;
         inUserManager([&](QWidget* frm) {
             enabledAtStart = Child<QWidget>(frm, "edtFullName")->isEnabled();
-            click(frm, "bbNewUser");
+            Click(frm, "bbNewUser");
             type(frm, "edtUserID", QStringLiteral("cashier1"));
             QTest::keyClicks(Child<QLineEdit>(frm, "edtFullName"), QStringLiteral("Ah Kow O'Neil"));
             pick(frm, "cbUserLevel", QStringLiteral("Cashier"));
             pick(frm, "cbCountry", QStringLiteral("Malaysia"));
             Child<QCheckBox>(frm, "cxDisabled")->setChecked(false);
-            whenShown("TSetPasswordDlg", [](QWidget* dlg) {
+            WhenShown("TSetPasswordDlg", [](QWidget* dlg) {
                 type(dlg, "edtNewPwd", QStringLiteral("Cash1"));
                 type(dlg, "edtConfirmPwd", QStringLiteral("Cash1"));
-                click(dlg, "bbOK");
+                Click(dlg, "bbOK");
             });
-            click(frm, "bbSetPwd");
-            whenShown("QFileDialog", [this](QWidget* w) {
+            Click(frm, "bbSetPwd");
+            WhenShown("QFileDialog", [this](QWidget* w) {
                 auto* fd = qobject_cast<QFileDialog*>(w);
                 fd->selectFile(photoPath);
                 QMetaObject::invokeMethod(fd, "accept", Qt::DirectConnection);
             });
-            click(frm, "bbLoadPhoto");
+            Click(frm, "bbLoadPhoto");
             type(frm, "edtEmail", QStringLiteral("ahkow@mail"));
-            click(frm, "bbUpdate");
+            Click(frm, "bbUpdate");
             type(frm, "edtEmail", QStringLiteral("ahkow@mail.my"));
-            click(frm, "bbUpdate");
+            Click(frm, "bbUpdate");
             total = Child<QLabel>(frm, "lblTotalUser")->text();
             // The same user id once more is refused.
-            click(frm, "bbNewUser");
+            Click(frm, "bbNewUser");
             type(frm, "edtUserID", QStringLiteral("cashier1"));
-            click(frm, "bbUpdate");
+            Click(frm, "bbUpdate");
             messages = recorder.texts();
             recorder.answers = { mrNo }; // leave the refused new user unsaved
         });
@@ -108,7 +108,7 @@ private Q_SLOTS:
                 "User ID already exists!\nPlease use a different User ID" }));
         QCOMPARE(total, QStringLiteral("2"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM USERS WHERE USER_ID = 'cashier1'")), 1);
-        auto ds = db()->query(QStringLiteral("SELECT * FROM USERS WHERE USER_ID = 'cashier1'"));
+        auto ds = db().query(QStringLiteral("SELECT * FROM USERS WHERE USER_ID = 'cashier1'"));
         ds->first();
         QCOMPARE(ds->field("FULLNAME").asString(), QStringLiteral("Ah Kow O'Neil"));
         QCOMPARE(ds->field("USER_LEVEL_ID").asInteger(), 3);
@@ -125,7 +125,7 @@ private Q_SLOTS:
         QVERIFY(VerifyPassword(QStringLiteral("Cash1"), stored));
 
         // Written by zoUser through zoSecurity: the session user of the process.
-        QCOMPARE(db()->queryValue(QStringLiteral("SELECT USER_ID FROM EVENTLOG WHERE EVENT = ?"),
+        QCOMPARE(db().queryValue(QStringLiteral("SELECT USER_ID FROM EVENTLOG WHERE EVENT = ?"),
                          { QStringLiteral("New user 'cashier1' added.") })
                      .toString(),
             test::kAdminUser);
@@ -143,7 +143,7 @@ private Q_SLOTS:
     void updateKeepsThePasswordAndAsksBeforeLeavingChanges()
     {
         const QString hashBefore
-            = db()->queryValue(QStringLiteral("SELECT USER_PASSWORD FROM USERS WHERE USER_ID = 'cashier1'"))
+            = db().queryValue(QStringLiteral("SELECT USER_PASSWORD FROM USERS WHERE USER_ID = 'cashier1'"))
                   .toString();
         QString shownName, shownLevel;
         QStringList superiors, questions;
@@ -167,7 +167,7 @@ private Q_SLOTS:
             auto* name = Child<QLineEdit>(frm, "edtFullName");
             name->selectAll();
             QTest::keyClicks(name, QStringLiteral("Tan Ah Kow"));
-            click(frm, "bbUpdate");
+            Click(frm, "bbUpdate");
         });
         QCOMPARE(shownName, QStringLiteral("Ah Kow O'Neil"));
         QCOMPARE(shownLevel, QStringLiteral("Cashier"));
@@ -178,7 +178,7 @@ private Q_SLOTS:
             QStringList { "You did not save the changes to the previous user details.\n"
                           "Do you want to update the changes?" });
         QCOMPARE(recorder.texts(), QStringList { "User details of 'cashier1' updated!" });
-        auto ds = db()->query(QStringLiteral("SELECT * FROM USERS WHERE USER_ID = 'cashier1'"));
+        auto ds = db().query(QStringLiteral("SELECT * FROM USERS WHERE USER_ID = 'cashier1'"));
         ds->first();
         QCOMPARE(ds->field("FULLNAME").asString(), QStringLiteral("Tan Ah Kow"));
         QCOMPARE(ds->field("CITY").asString(), QString());
@@ -191,13 +191,13 @@ private Q_SLOTS:
         recorder.answers = { mrCancel };
         inUserManager([&](QWidget* frm) {
             chooseUser(frm, QStringLiteral("cashier1"));
-            click(frm, "bbDelete");
+            Click(frm, "bbDelete");
         });
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM USERS WHERE USER_ID = 'cashier1'")), 1);
         recorder.clear();
         inUserManager([&](QWidget* frm) {
             chooseUser(frm, QStringLiteral("cashier1"));
-            click(frm, "bbDelete");
+            Click(frm, "bbDelete");
         });
         QCOMPARE(recorder.texts(),
             (QStringList { "Are you sure you want to delete this user 'cashier1'?",
@@ -211,7 +211,7 @@ private Q_SLOTS:
         recorder.answers = { mrYes };
         inUserManager([&](QWidget* frm) {
             chooseUser(frm, test::kAdminUser);
-            click(frm, "bbDelete");
+            Click(frm, "bbDelete");
         });
         QCOMPARE(recorder.texts(),
             (QStringList { "Are you sure you want to delete this user 'admin'?",
@@ -225,9 +225,9 @@ private Q_SLOTS:
     void lastAdministratorStays()
     {
         using namespace zo::us;
-        QVERIFY(addUser(QStringLiteral("boss2"), QStringLiteral("pass9"), kTopUserLevel, true));
-        QVERIFY(addUser(QStringLiteral("mgr"), QStringLiteral("pass8"), 2));
-        ZoConnection& c = *db();
+        QVERIFY(AddUser(QStringLiteral("boss2"), QStringLiteral("pass9"), kTopUserLevel, true));
+        QVERIFY(AddUser(QStringLiteral("mgr"), QStringLiteral("pass8"), 2));
+        ZoConnection& c = db();
         const UserRecord admin = *ReadUser(c, test::kAdminUser);
         UserRecord disabled = admin;
         disabled.accountDisabled = true;

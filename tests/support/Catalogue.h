@@ -66,9 +66,15 @@ inline int AddSupplier(const QString& name, const QString& code = QString())
         QStringLiteral("INSERT INTO SUPPLIER (COMPANY_NAME, SUPPLIER_CODE) VALUES (?, ?)"), { name, code });
 }
 
-inline int AddCustomer(const QString& name)
+// A customer; the code, first address line and city are NULL when not given.
+inline int AddCustomer(const QString& name, const QString& code = QString(),
+    const QString& address = QString(), const QString& city = QString())
 {
-    return InsertId(QStringLiteral("INSERT INTO CUSTOMER (COMPANY_NAME) VALUES (?)"), { name });
+    auto text = [](const QString& t) { return t.isNull() ? NullText() : QVariant(t); };
+    return InsertId(
+        QStringLiteral(
+            "INSERT INTO CUSTOMER (COMPANY_NAME, CUSTOMER_CODE, ADDRESS_LINE1, CITY) VALUES (?, ?, ?, ?)"),
+        { name, text(code), text(address), text(city) });
 }
 
 // A product as the counter sees it: prices, vendor part id and the vehicles it fits.

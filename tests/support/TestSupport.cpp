@@ -123,6 +123,14 @@ ZoConnection* Shared()
     return ZO_DA(GetConnection);
 }
 
+ZoConnection& db()
+{
+    ZoConnection* c = Shared();
+    if (!c)
+        qFatal("no shared test connection: open a DatabaseFixture first");
+    return *c;
+}
+
 DatabaseFixture::DatabaseFixture()
 {
     dbPath = CreateTestDatabase(workspace);
@@ -173,6 +181,15 @@ bool LogInAsAdmin()
             < 1)
         return false;
     return LogIn(kAdminUser, kAdminPassword);
+}
+
+bool AddUser(const QString& id, const QString& password, int level, bool disabled)
+{
+    return db().execute(
+               QStringLiteral("INSERT INTO USERS (USER_ID, USER_PASSWORD, USER_LEVEL_ID, ACCOUNT_DISABLED) "
+                              "VALUES (?, ?, ?, ?)"),
+               { id, password.isEmpty() ? QString() : HashPassword(password), level, disabled ? 1 : 0 })
+        == 1;
 }
 
 QList<QWidget*> VisibleWindows(const QString& name)

@@ -74,6 +74,8 @@ QString CreateServerTestDatabase(const QString& prefix, QString& user, QString& 
 // also writes kv7.ini's GENERAL/DBPATH so libraries loaded later find it.
 bool ConnectShared(const QString& dbPath);
 ZoConnection* Shared();
+// The shared connection as the logic under test takes it; stops the suite when none is open.
+ZoConnection& db();
 
 // A full workspace with a fresh database on the shared connection: the usual suite fixture.
 struct DatabaseFixture {
@@ -92,6 +94,8 @@ void LogOut();
 // Gives the administrator of the shared test database the password kAdminPassword (again)
 // and logs in as him.
 bool LogInAsAdmin();
+// A user of the shared test database with a hashed password (empty: no password) at the level.
+bool AddUser(const QString& id, const QString& password, int level, bool disabled = false);
 
 // The control named name under w; a warning names a control that is not there.
 template <typename T = QWidget> T* Child(QWidget* w, const QString& name)
