@@ -7,8 +7,11 @@ set(ZO_WARNINGS -Wall -Wextra -Wshadow -Wsuggest-override -Wcast-qual -Wformat=2
 set(ZO_DEFINES QT_NO_KEYWORDS QT_DISABLE_DEPRECATED_BEFORE=0x060000)
 
 # The sanitizers' settings for the suites (and the programs they start): leaks are reported
-# except those the suppressions file lists, which lie inside other projects' libraries.
+# except those the suppressions file lists, which lie inside other projects' libraries. The
+# sanitizer runtime makes the dlopen call itself, so the caller's RUNPATH $ORIGIN no longer finds
+# the deliverables: LD_LIBRARY_PATH names their folder.
 set(ZO_SANITIZER_ENV
+  "LD_LIBRARY_PATH=${CMAKE_BINARY_DIR}/bin"
   "ASAN_OPTIONS=detect_leaks=1:strict_init_order=1:check_initialization_order=1"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
   "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp:print_suppressions=0")

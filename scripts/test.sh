@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, starts a Firebird server on 127.0.0.1 for the server suite and
-# runs every test suite through CTest.
+# Installs what is needed, builds, starts a Firebird server on 127.0.0.1 for the server suites and
+# runs every test suite through CTest. Arguments go to ctest (-L sale: only the suites labelled
+# sale). A build folder keeps its CMake settings: CI configures it with warnings as errors first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
