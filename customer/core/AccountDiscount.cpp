@@ -2,6 +2,7 @@
 
 #include "dataaccess/Connection.h"
 #include "finance/core/CustomerLedger.h"
+#include "finance/core/CustomerLock.h"
 #include "finance/core/FinanceSql.h"
 
 namespace zo::cust {
@@ -90,6 +91,9 @@ DiscountResult GiveDiscount(ZoConnection& c, const DiscountRequest& req)
         <= 0)
         return fail(DiscountStatus::MarkerInsertFailed, c.lastError());
 
+    const std::optional<QDateTime> stamp = fin::ReceiptStamp(c, req.customerId, &error);
+    if (!stamp)
+        return fail(DiscountStatus::SaveFailed, error);
     CustomerLedger ledger(&c);
     const std::optional<Money> outstanding = ledger.currentOutstanding(req.customerId);
     if (!outstanding)
@@ -98,9 +102,9 @@ DiscountResult GiveDiscount(ZoConnection& c, const DiscountRequest& req)
     r.balance = r.outstanding - r.discount;
     const qint64 receiptId = c.insertReturningId(
         QStringLiteral(
-            "INSERT INTO RECEIVABLE_RECEIVED (AMOUNT, CREDIT_NOTE_ID, CUSTOMER_ID, BALANCE_RECEIVABLE) "
-            "VALUES (?, ?, ?, ?) RETURNING ID"),
-        { r.discount.toText(), creditNoteId, req.customerId, r.balance.toText() });
+            "INSERT INTO RECEIVABLE_RECEIVED (AMOUNT, CREDIT_NOTE_ID, CUSTOMER_ID, BALANCE_RECEIVABLE, "
+            "DATE_RECEIVED) VALUES (?, ?, ?, ?, ?) RETURNING ID"),
+        { r.discount.toText(), creditNoteId, req.customerId, r.balance.toText(), *stamp });
     if (receiptId <= 0)
         return fail(DiscountStatus::ReceiptInsertFailed, c.lastError());
     if (!tx.commit()) {

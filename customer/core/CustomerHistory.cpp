@@ -2,9 +2,14 @@
 
 #include "dataaccess/Connection.h"
 #include "finance/core/CustomerLedger.h"
+#include "finance/core/CustomerLock.h"
 #include "finance/core/FinanceSql.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 namespace zo::cust {
 
@@ -179,19 +184,37 @@ Details CreditNoteDetails(ZoConnection& c, int creditNoteId)
     return d;
 }
 
-RectifyResult RectifyInTransaction(ZoConnection& c, int customerId, const AskCorrection& ask)
+namespace {
+
+// A receipt's new balance, as a rectification works it out.
+struct Correction {
+    int receiptId;
+    Money balance;
+};
+
+// Whether a receipt off by diff is corrected; nothing when the question cannot be answered now.
+using Decide = std::function<std::optional<bool>(int receiptId, Money diff, const QDateTime& received)>;
+
+// Walks the customer's receipts in the order they were received and works out, without writing
+// anything, the balance each should hold: the outstanding balance just before it (the newest
+// receipt of an earlier second, as corrected, plus the credit sales after that receipt's second
+// and up to this one's) minus its amount. decide, when given, is asked before a correction that
+// differs from the one before. Nothing when a read fails (result.error) or decide gave no answer
+// (*unanswered).
+std::optional<QVector<Correction>> planCorrections(
+    ZoConnection& c, int customerId, const Decide& decide, RectifyResult& result, bool* unanswered)
 {
-    RectifyResult result;
+    result = RectifyResult();
     auto receipts = fin::Read(c, QStringLiteral("Reading the receipts"),
         QStringLiteral("SELECT ID, AMOUNT, BALANCE_RECEIVABLE, DATE_RECEIVED FROM RECEIVABLE_RECEIVED "
                        "WHERE CUSTOMER_ID = ? ORDER BY DATE_RECEIVED, ID"),
         { customerId }, &result.error);
     if (!receipts)
-        return result;
+        return std::nullopt;
     struct Receipt {
         int id;
         Money amount;
-        Money stored;
+        Money balance; // as stored, then as corrected
         QDateTime received;
     };
     QVector<Receipt> list;
@@ -200,33 +223,81 @@ RectifyResult RectifyInTransaction(ZoConnection& c, int customerId, const AskCor
             receipts->field("BALANCE_RECEIVABLE").asMoney(), receipts->field("DATE_RECEIVED").asDateTime() });
 
     CustomerLedger ledger(&c);
+    QVector<Correction> plan;
     Money last;
-    for (const Receipt& r : list) {
+    for (int i = 0; i < list.size(); ++i) {
+        Receipt& r = list[i];
         ++result.examined;
-        // Read after the corrections before it: they are part of the balance before this one.
-        const std::optional<Money> before = ledger.outstandingBefore(customerId, r.received);
-        if (!before) {
+        // The base the ledger takes: the receipt with the highest id received before this one's
+        // second. It lies earlier in the walk, so its balance is already corrected.
+        const QDateTime second = CustomerLedger::toLedgerSecond(r.received);
+        const Receipt* base = nullptr;
+        for (int k = 0; k < i; ++k)
+            if (list[k].received < second && (!base || list[k].id > base->id))
+                base = &list[k];
+        const std::optional<Money> sales
+            = ledger.creditSalesBetween(customerId, base ? base->received : QDateTime(), second);
+        if (!sales) {
             result.error = ledger.lastError();
-            return result;
+            return std::nullopt;
         }
-        const Money expected = *before - r.amount;
-        const Money diff = r.stored - expected;
+        const Money expected = (base ? base->balance : Money()) + *sales - r.amount;
+        const Money diff = r.balance - expected;
         if (diff == Money())
             continue;
-        if (ask && diff != last && !ask(diff, r.received))
-            continue;
+        if (decide && diff != last) {
+            const std::optional<bool> yes = decide(r.id, diff, r.received);
+            if (!yes) {
+                *unanswered = true;
+                return std::nullopt;
+            }
+            if (!*yes)
+                continue;
+        }
         last = diff;
+        r.balance = expected;
+        plan.append({ r.id, expected });
+    }
+    return plan;
+}
+
+bool writeCorrections(ZoConnection& c, const QVector<Correction>& plan, RectifyResult& result)
+{
+    for (const Correction& k : plan) {
         const int changed
             = c.execute(QStringLiteral("UPDATE RECEIVABLE_RECEIVED SET BALANCE_RECEIVABLE = ? WHERE ID = ?"),
-                { expected.toText(), r.id });
+                { k.balance.toText(), k.receiptId });
         if (changed != 1) {
-            result.error = changed < 0 ? fin::Failure(c, QStringLiteral("Correcting receipt #%1").arg(r.id))
-                                       : QStringLiteral("Receipt #%1 no longer exists.").arg(r.id);
-            return result;
+            result.error = changed < 0
+                ? fin::Failure(c, QStringLiteral("Correcting receipt #%1").arg(k.receiptId))
+                : QStringLiteral("Receipt #%1 no longer exists.").arg(k.receiptId);
+            return false;
         }
         ++result.corrected;
     }
     result.ok = true;
+    return true;
+}
+
+// Questions and their answers from the rounds before the lock, by receipt.
+struct Answer {
+    Money diff;
+    bool yes;
+};
+
+// A rectification asks at most this many rounds of questions while other workstations keep
+// changing the account; then it gives up without a change.
+constexpr int kRectifyRounds = 3;
+
+} // namespace
+
+RectifyResult RectifyInTransaction(ZoConnection& c, int customerId)
+{
+    RectifyResult result;
+    bool unanswered = false;
+    const auto plan = planCorrections(c, customerId, {}, result, &unanswered);
+    if (plan)
+        writeCorrections(c, *plan, result);
     return result;
 }
 
@@ -237,23 +308,68 @@ RectifyResult RectifyCustomerBalance(ZoConnection& c, int customerId, const AskC
         result.error = QStringLiteral("There is no connection to the database.");
         return result;
     }
-    DbTransaction tx(&c);
-    if (!tx.begin()) {
-        result.error = c.inTransaction()
-            ? QStringLiteral("Another save is still in progress on this workstation. Please try again.")
-            : fin::Failure(c, QStringLiteral("Starting the rectification"));
+    if (c.inTransaction()) {
+        result.error
+            = QStringLiteral("Another save is still in progress on this workstation. Please try again.");
         return result;
     }
-    if (!fin::LockCustomer(c, customerId, &result.error))
+    QHash<int, Answer> answers;
+    for (int round = 0; round < kRectifyRounds; ++round) {
+        bool unanswered = false;
+        if (ask) {
+            // The questions first, on what is committed now, holding no lock: a question already
+            // answered for the same discrepancy is not asked again.
+            const Decide askUser = [&](int id, Money diff, const QDateTime& received) -> std::optional<bool> {
+                const auto known = answers.constFind(id);
+                if (known != answers.constEnd() && known->diff == diff)
+                    return known->yes;
+                const bool yes = ask(diff, received);
+                answers.insert(id, { diff, yes });
+                return yes;
+            };
+            if (!planCorrections(c, customerId, askUser, result, &unanswered))
+                return result;
+        }
+
+        DbTransaction tx(&c);
+        if (!tx.begin()) {
+            result.ok = false;
+            result.error = c.inTransaction()
+                ? QStringLiteral("Another save is still in progress on this workstation. Please try again.")
+                : fin::Failure(c, QStringLiteral("Starting the rectification"));
+            return result;
+        }
+        if (!fin::LockCustomer(c, customerId, &result.error)) {
+            result.ok = false;
+            return result;
+        }
+        // Read again under the lock; a discrepancy nobody was asked about (another workstation
+        // changed the account meanwhile) sends the rectification round again.
+        const Decide replay = [&](int id, Money diff, const QDateTime&) -> std::optional<bool> {
+            const auto known = answers.constFind(id);
+            if (known == answers.constEnd() || known->diff != diff)
+                return std::nullopt;
+            return known->yes;
+        };
+        const auto plan = planCorrections(c, customerId, ask ? replay : Decide(), result, &unanswered);
+        if (!plan) {
+            if (unanswered)
+                continue; // rolled back as tx goes
+            return result;
+        }
+        if (!writeCorrections(c, *plan, result))
+            return result; // rolled back as tx goes
+        if (!tx.commit()) {
+            result.ok = false;
+            result.error = fin::Failure(c, QStringLiteral("Saving the rectified balances"));
+            c.rollback();
+        }
         return result;
-    result = RectifyInTransaction(c, customerId, ask);
-    if (!result.ok)
-        return result; // rolled back as tx goes
-    if (!tx.commit()) {
-        result.ok = false;
-        result.error = fin::Failure(c, QStringLiteral("Saving the rectified balances"));
-        c.rollback();
     }
+    result.ok = false;
+    result.error = QStringLiteral(
+        "The customer's account kept changing on other workstations while the questions were answered. "
+        "Please try again.");
     return result;
 }
 

@@ -68,7 +68,11 @@ Details CreditNoteDetails(ZoConnection& c, int creditNoteId);
 // does. The whole run is one transaction: every update must change its row, or nothing is kept.
 //
 // ask, when given, is asked before a correction that differs from the one before (a run of
-// receipts off by the same amount is asked once); false leaves that receipt as it is.
+// receipts off by the same amount is asked once); false leaves that receipt as it is. The
+// questions are asked before the customer's lock is taken, never while it is held: the run then
+// locks, reads the receipts again and writes what was agreed. When another workstation changed
+// the account meanwhile so that a discrepancy nobody was asked about turns up, the new questions
+// are asked (a few rounds at most) before anything is written.
 using AskCorrection = std::function<bool(Money discrepancy, const QDateTime& received)>;
 
 struct RectifyResult {
@@ -78,8 +82,9 @@ struct RectifyResult {
     QString error;
 };
 
-// Inside the caller's open transaction (the cancel of a payment uses this): never commits.
-RectifyResult RectifyInTransaction(ZoConnection& c, int customerId, const AskCorrection& ask);
+// Inside the caller's open transaction, under the customer's lock the caller holds (the cancel of
+// a payment uses this): corrects every receipt without asking; never commits.
+RectifyResult RectifyInTransaction(ZoConnection& c, int customerId);
 // In a transaction of its own; a transaction already open on c is refused.
 RectifyResult RectifyCustomerBalance(ZoConnection& c, int customerId, const AskCorrection& ask = {});
 

@@ -3,6 +3,7 @@
 #include "customer/core/CustomerHistory.h"
 #include "dataaccess/Connection.h"
 #include "finance/core/CustomerLedger.h"
+#include "finance/core/CustomerLock.h"
 #include "finance/core/FinanceSql.h"
 
 namespace zo::cust {
@@ -146,7 +147,7 @@ CancelResult CancelLastReceipt(ZoConnection& c, int customerId, CancelKind kind,
                         : QStringLiteral("The receipt no longer exists."));
     CancelResult r;
     if (laterExist) {
-        const RectifyResult fixed = RectifyInTransaction(c, customerId, {});
+        const RectifyResult fixed = RectifyInTransaction(c, customerId);
         if (!fixed.ok)
             return cancelStatus(CancelStatus::Failed, fixed.error);
         r.rectified = true;

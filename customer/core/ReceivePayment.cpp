@@ -2,6 +2,7 @@
 
 #include "dataaccess/Connection.h"
 #include "finance/core/CustomerLedger.h"
+#include "finance/core/CustomerLock.h"
 
 namespace zo::cust {
 
@@ -186,7 +187,14 @@ PaymentResult RecordPayment(ZoConnection& c, const PaymentRequest& p, const QDat
         return r;
     };
 
-    // The balance is read inside the transaction, right before the receipt that records it.
+    // The balance is read under the customer's lock, right before the receipt that records it: a
+    // payment, a sale on account or a cancel on another workstation waits until this one is saved.
+    QString lockError;
+    if (!fin::LockCustomer(c, p.customerId, &lockError))
+        return fail(IsLockConflict(lockError) ? PaymentStatus::Busy : PaymentStatus::SaveFailed, lockError);
+    const std::optional<QDateTime> stamp = fin::ReceiptStamp(c, p.customerId, &lockError);
+    if (!stamp)
+        return fail(PaymentStatus::SaveFailed, lockError);
     CustomerLedger ledger(&c);
     const std::optional<Money> outstanding = ledger.currentOutstanding(p.customerId);
     if (!outstanding)
@@ -212,9 +220,9 @@ PaymentResult RecordPayment(ZoConnection& c, const PaymentRequest& p, const QDat
     const qint64 receiptId = c.insertReturningId(
         QStringLiteral(
             "INSERT INTO RECEIVABLE_RECEIVED (AMOUNT, CHEQUE_IDS, CUSTOMER_ID, BALANCE_RECEIVABLE, REMARK, "
-            "CASH, POST_DATE) VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING ID"),
+            "CASH, POST_DATE, DATE_RECEIVED) VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING ID"),
         { r.total.toText(), r.chequeIds, p.customerId, r.balance.toText(), p.remark, cash->toText(),
-            r.postDate.isValid() ? QVariant(r.postDate) : QVariant(QMetaType::fromType<QDate>()) });
+            r.postDate.isValid() ? QVariant(r.postDate) : QVariant(QMetaType::fromType<QDate>()), *stamp });
     if (receiptId <= 0)
         return fail(PaymentStatus::ReceiptInsertFailed, c.lastError());
     if (!tx.commit()) {
@@ -254,6 +262,9 @@ QString PaymentNotRecordedMessage(const PaymentResult& r)
         return QStringLiteral("Failed to insert cheque payment record!") + reason;
     case PaymentStatus::ReceiptInsertFailed:
         return QStringLiteral("Failed to insert customer receivable payment record!") + reason;
+    case PaymentStatus::Busy:
+        return QStringLiteral(
+            "This customer's account is being updated on another workstation. Please try again.");
     case PaymentStatus::SaveFailed:
         return QStringLiteral("The payment could not be recorded!") + reason;
     }

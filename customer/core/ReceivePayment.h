@@ -84,6 +84,7 @@ enum class PaymentStatus {
     ChequeInsertFailed,
     ReceiptInsertFailed,
     SaveFailed, // the transaction could not start or commit
+    Busy, // another workstation held the customer's account past the wait: nothing written
 };
 
 struct PaymentResult {
@@ -98,10 +99,11 @@ struct PaymentResult {
     bool ok() const { return status == PaymentStatus::Recorded; }
 };
 
-// Writes the payment in one transaction on c: each cheque (its id from INSERT ... RETURNING ID),
-// then the receipt with the outstanding balance read afresh inside the transaction minus the
-// amount received. CREDIT_NOTE_ID stays NULL. Any failure rolls everything back before it
-// returns; a transaction already open on c is refused and nothing is written.
+// Writes the payment in one transaction on c: the customer's lock first (finance/core/CustomerLock.h),
+// each cheque (its id from INSERT ... RETURNING ID), then the receipt, stamped under the lock, with
+// the outstanding balance read under the lock minus the amount received. CREDIT_NOTE_ID stays NULL. Any
+// failure rolls everything back before it returns; a transaction already open on c is refused and nothing is
+// written.
 PaymentResult RecordPayment(ZoConnection& c, const PaymentRequest& p, const QDate& today);
 
 // The message for a payment that was not recorded, and the event it writes (module

@@ -94,6 +94,18 @@ std::optional<Money> CustomerLedger::currentOutstanding(int customerId)
     return base->balance + *sales;
 }
 
+std::optional<Money> CustomerLedger::creditSalesBetween(
+    int customerId, const QDateTime& cutOff, const QDateTime& upTo)
+{
+    m_error.clear();
+    if (!m_c) {
+        fail(QStringLiteral("Reading the credit sales"), QStringLiteral("Not connected to the database."));
+        return std::nullopt;
+    }
+    const QDateTime to = toLedgerSecond(upTo);
+    return creditSalesAfter(customerId, cutOff.isValid() ? toLedgerSecond(cutOff) : noReceiptCutOff(), &to);
+}
+
 std::optional<Money> CustomerLedger::outstandingBefore(int customerId, const QDateTime& moment)
 {
     return balanceAt(customerId, moment, UpTo::Including);

@@ -41,6 +41,11 @@ public:
     // brought into it, so a list of the period's sales next to this balance counts it once.
     std::optional<Money> broughtForward(int customerId, const QDateTime& periodStart);
 
+    // The credit sales created after the cut-off and up to and including upTo, both to the second;
+    // an invalid cut-off lies before every row. For a walk over the receipts that works out their
+    // balances itself (the rectification).
+    std::optional<Money> creditSalesBetween(int customerId, const QDateTime& cutOff, const QDateTime& upTo);
+
     QString lastError() const { return m_error; }
 
     // The moment as the ledger compares it: local time, whole seconds.

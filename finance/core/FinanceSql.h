@@ -33,18 +33,6 @@ inline QString Failure(ZoConnection& c, const QString& what)
     return why.isEmpty() ? what : QStringLiteral("%1: %2").arg(what, why);
 }
 
-// Every write to a customer's rows of INVOICE (an invoice, its cancellation, a month closing, its
-// revert) first locks the customer's row inside its transaction, so that two workstations never
-// do month-end steps for one customer at the same time: the second waits for the first and then
-// reads what it wrote. False with *error set when the lock cannot be had (IsLockConflict tells a
-// row held by another workstation). A customer without a row takes no lock.
-inline bool LockCustomer(ZoConnection& c, int customerId, QString* error)
-{
-    return Read(c, QStringLiteral("Locking the customer"),
-               QStringLiteral("SELECT ID FROM CUSTOMER WHERE ID = ? WITH LOCK"), { customerId }, error)
-        != nullptr;
-}
-
 // The AMOUNT of the customer's closing row of month m (the INVOICE row with both receivable ids
 // 0): an empty inner value when the month is not closed, nothing at all (with *error set) when
 // the read fails.

@@ -1,5 +1,6 @@
 #include "finance/core/InvoiceLogic.h"
 
+#include "finance/core/CustomerLock.h"
 #include "finance/core/FinanceSql.h"
 #include "finance/core/LedgerMonth.h"
 
@@ -212,6 +213,8 @@ InvoiceResult GenerateInvoice(ZoConnection& c, int customerId, const QDate& clos
 {
     if (!closeDate.isValid())
         return resultOf(InvoiceStatus::NoCloseDate);
+    if (closeDate > QDate::currentDate())
+        return resultOf(InvoiceStatus::CloseDateTooLate);
     InvoiceResult r;
     for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
         r = generateOnce(c, customerId, closeDate);
@@ -268,6 +271,8 @@ QString InvoiceMessage(const InvoiceResult& r, bool cancelling)
         return QStringLiteral(
             "Close Date cannot be earlier than the last close date!\n\nThe close date must lie after "
             "the last invoice's close date and after the last closed month.");
+    case InvoiceStatus::CloseDateTooLate:
+        return QStringLiteral("Close Date cannot be later than today!");
     case InvoiceStatus::NotAllowed:
         return QStringLiteral(
             "Only last invoice can be cancelled, and only while no month on or after its date is "

@@ -52,6 +52,7 @@ enum class InvoiceStatus {
     NoNewSale, // no credit sale of the customer after the last invoice up to the close date
     NoCloseDate, // the close date is not a date
     CloseDateTooEarly, // before InvoiceState::earliestCloseDate
+    CloseDateTooLate, // after today: a close date to come would hold back every later invoice
     NotAllowed, // cancel: not the newest invoice, or a month on or after it is closed
     NotFound, // cancel: the invoice is gone
     Busy, // another workstation kept the customer or the invoice locked
@@ -71,6 +72,7 @@ struct InvoiceResult {
 // the customer's row is locked first (so two workstations never bill the same sales twice), the
 // range is the customer's credit sales after the last invoice created before the day after the
 // close date, and the amount is the sum of the customer's credit sales in exactly that range.
+// A close date after today is refused (CloseDateTooLate).
 InvoiceResult GenerateInvoice(ZoConnection& c, int customerId, const QDate& closeDate);
 
 // Whether the Invoice window offers to cancel this invoice: it holds the highest invoice number

@@ -1,5 +1,6 @@
 #include "finance/core/MonthClosing.h"
 
+#include "finance/core/CustomerLock.h"
 #include "finance/core/FinanceSql.h"
 
 #include <optional>
@@ -98,6 +99,13 @@ ClosingResult CloseMonth(
     r.failedMonth = month;
     if (!month.isValid()) {
         r.error = QStringLiteral("There is no such month.");
+        return r;
+    }
+    // A month still running (or to come) has receipts and invoices yet to be written: its closing
+    // row would hold a balance that is not the month's.
+    if (month.end() > QDateTime::currentDateTime()) {
+        r.error
+            = QStringLiteral("%1 has not ended yet: only a past month can be closed.").arg(month.caption());
         return r;
     }
 

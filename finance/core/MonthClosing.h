@@ -39,7 +39,8 @@ struct ClosingResult {
 };
 
 // Closes the month of the customer and every open month before it, and gives its closing
-// balance. A month that already has a closing row gives its stored amount and writes nothing.
+// balance. A month that already has a closing row gives its stored amount and writes nothing. A
+// month that has not ended yet is refused, and nothing is written.
 ClosingResult CloseMonth(
     ZoConnection& c, int customerId, const LedgerMonth& month, const ClosingProgress& progress = {});
 

@@ -1,5 +1,6 @@
 #include "finance/core/StatementLogic.h"
 
+#include "finance/core/CustomerLock.h"
 #include "finance/core/FinanceSql.h"
 
 #include <QHash>

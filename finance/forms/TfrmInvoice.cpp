@@ -167,6 +167,7 @@ void TfrmInvoice::RefreshDisplay()
     lblLastDate->setText(QStringLiteral("-"));
     lblLastNo->setText(QStringLiteral("-"));
     dtpCloseDate->setMinimumDate(QDate(1899, 12, 31));
+    dtpCloseDate->setMaximumDate(QDate::currentDate()); // an invoice bills what has been sold
     dtpCloseDate->setDate(QDate::currentDate());
     const int customer = customerId();
     if (customer == ui::kNoId) {

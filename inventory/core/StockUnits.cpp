@@ -109,11 +109,6 @@ LockResult LockProducts(ZoConnection& c, QVector<int> productIds)
     return r;
 }
 
-LockResult LockCustomer(ZoConnection& c, int customerId)
-{
-    return lockRow(c, QStringLiteral("SELECT ID FROM CUSTOMER WHERE ID = ? WITH LOCK"), customerId);
-}
-
 UnitsResult InsertUnits(ZoConnection& c, int productId, const QString& batchId, int supplierId,
     const QStringList& barcodes, const MovementNote* note)
 {

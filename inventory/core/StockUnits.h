@@ -11,8 +11,9 @@
 // and keeps it until its transaction ends, so two workstations never count or take the same
 // product's units at once. A transaction that changes units of several products locks them all
 // first, in ascending product id (LockProducts); a sale to an account then locks its customer row
-// (LockCustomer), which is all an invoice run locks. Every function below locks its product
-// itself, which costs nothing when the caller already holds it.
+// (zo::fin::LockCustomer, the one owner of that lock and its order: finance/core/CustomerLock.h).
+// Every function below locks its product itself, which costs nothing when the caller already
+// holds it.
 //
 // Movement rows: arrivals and removals through the Stock window write one, with QUANTITY the
 // signed number of units and BALANCE_QTY the product's unit count right after the change. Sales,
@@ -53,8 +54,6 @@ struct LockResult {
 // Locks the PRODUCT rows of the ids (duplicates and ids < 1 ignored) in ascending id order.
 // A product that does not exist is not an error: it has no units to protect.
 LockResult LockProducts(ZoConnection& c, QVector<int> productIds);
-// Locks the CUSTOMER row of the id; take it after the products.
-LockResult LockCustomer(ZoConnection& c, int customerId);
 
 // Adds one unit per barcode (an empty barcode: a unit without serial number) to the batch,
 // from the supplier, purchased today; then the arrival movement (QUANTITY = the units added,

@@ -1,6 +1,7 @@
 #include "sale/core/PaymentLogic.h"
 
 #include "dataaccess/Connection.h"
+#include "finance/core/CustomerLock.h"
 #include "foundation/General.h"
 #include "foundation/binding/zoScHeader.h"
 #include "inventory/core/StockUnits.h"
@@ -10,6 +11,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <optional>
 
 namespace zo::sale {
 
@@ -71,18 +73,25 @@ WriteResult writeOnce(ZoConnection* c, const SaleRecord& sale, const QVector<Sal
     const zo::inv::LockResult productLock = zo::inv::LockProducts(*c, products);
     if (!productLock.ok)
         return failed(WriteStatus::SaveFailed, tx, productLock.error);
+    // A sale on account is stamped under the customer's lock, after the customer's newest receipt,
+    // so that the balance counts it (a cash sale takes the database's time).
+    QVariant stamp(QMetaType::fromType<QDateTime>());
     if (sale.credit && sale.customerId > 0) {
-        const zo::inv::LockResult customerLock = zo::inv::LockCustomer(*c, sale.customerId);
-        if (!customerLock.ok)
-            return failed(WriteStatus::SaveFailed, tx, customerLock.error);
+        QString error;
+        if (!zo::fin::LockCustomer(*c, sale.customerId, &error))
+            return failed(WriteStatus::SaveFailed, tx, error);
+        const std::optional<QDateTime> at = zo::fin::CreditSaleStamp(*c, sale.customerId, &error);
+        if (!at)
+            return failed(WriteStatus::SaveFailed, tx, error);
+        stamp = *at;
     }
 
     const qint64 saleId = c->insertReturningId(
         QStringLiteral(
             "INSERT INTO SALE (CUSTOMER_ID, USER_ID, TOTAL_AMOUNT, DISCOUNT, PAYMENT_TYPE, TOTAL_PAYMENT, "
-            "CASH_CUSTOMER_NAME) VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING ID"),
+            "CASH_CUSTOMER_NAME, DATE_TIME_UPDATED) VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING ID"),
         { sale.customerId, sale.userId, sale.totalAmount.toText(), sale.discount.toText(),
-            sale.credit ? 1 : 0, sale.totalPayment.toText(), sale.cashCustomerName });
+            sale.credit ? 1 : 0, sale.totalPayment.toText(), sale.cashCustomerName, stamp });
     if (saleId <= 0)
         return failed(WriteStatus::SaleInsertFailed, tx, c);
 
@@ -106,8 +115,9 @@ WriteResult writeOnce(ZoConnection* c, const SaleRecord& sale, const QVector<Sal
     }
     if (sale.credit
         && c->execute(QStringLiteral(
-                          "INSERT INTO ACCOUNT_RECEIVABLE (SALE_ID, CUSTOMER_ID, AMOUNT) VALUES (?, ?, ?)"),
-               { int(saleId), sale.customerId, sale.totalAmount.toText() })
+                          "INSERT INTO ACCOUNT_RECEIVABLE (SALE_ID, CUSTOMER_ID, AMOUNT, DATE_TIME_CREATED) "
+                          "VALUES (?, ?, ?, ?)"),
+               { int(saleId), sale.customerId, sale.totalAmount.toText(), stamp })
             != 1)
         return failed(WriteStatus::ItemInsertFailed, tx, c);
     if (!tx.commit()) {

@@ -1,6 +1,7 @@
 #include "sale/core/SaleHistory.h"
 
 #include "dataaccess/Connection.h"
+#include "finance/core/CustomerLock.h"
 #include "inventory/core/StockUnits.h"
 
 #include <algorithm>
@@ -68,8 +69,6 @@ CorrectionStatus checkCorrection(ZoConnection& c, int saleId, const QVector<int>
         return CorrectionStatus::SaveFailed;
     if (sale.time.date() != today)
         return CorrectionStatus::NotToday;
-    if (HasLaterActivity(c, sale.customerId, sale.time))
-        return CorrectionStatus::LaterActivity;
     if (itemIds.isEmpty())
         return CorrectionStatus::LineNotInSale;
     for (int id : itemIds) {
@@ -97,6 +96,17 @@ CorrectionStatus checkCorrection(ZoConnection& c, int saleId, const QVector<int>
         if (returned.toInt() > 0)
             return CorrectionStatus::LineReturned;
     }
+    // Then the products in ascending id and, for a sale on account, the customer, before the
+    // customer's receipts are read: a payment cannot slip in between the check and the change.
+    QVector<int> products;
+    for (const LockedLine& l : lines)
+        products << l.productId;
+    if (!zo::inv::LockProducts(c, products).ok)
+        return CorrectionStatus::SaveFailed;
+    if (sale.paymentType == 1 && sale.customerId > 0 && !zo::fin::LockCustomer(c, sale.customerId, nullptr))
+        return CorrectionStatus::SaveFailed;
+    if (HasLaterActivity(c, sale.customerId, sale.time))
+        return CorrectionStatus::LaterActivity;
     return CorrectionStatus::Done;
 }
 

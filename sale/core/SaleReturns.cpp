@@ -2,6 +2,7 @@
 
 #include "dataaccess/Connection.h"
 #include "finance/core/CustomerLedger.h"
+#include "finance/core/CustomerLock.h"
 #include "inventory/core/StockUnits.h"
 
 #include <QDateTime>
@@ -114,6 +115,24 @@ ReturnResult RecordReturn(ZoConnection& c, const ReturnRequest& request)
         }
     }
 
+    // Then the products, in ascending id, and for a return credited to an account the customer:
+    // the balance read below is then the newest when the receipt records it.
+    QVector<int> products;
+    for (const ReturnLine& l : lines)
+        products << l.productId;
+    const zo::inv::LockResult productLock = zo::inv::LockProducts(c, products);
+    if (!productLock.ok)
+        return fail(productLock.conflict ? ReturnStatus::Busy : ReturnStatus::SaveFailed, productLock.error);
+    std::optional<QDateTime> stamp;
+    if (account) {
+        QString error;
+        if (!zo::fin::LockCustomer(c, request.customerId, &error))
+            return fail(IsLockConflict(error) ? ReturnStatus::Busy : ReturnStatus::SaveFailed, error);
+        stamp = zo::fin::ReceiptStamp(c, request.customerId, &error);
+        if (!stamp)
+            return fail(ReturnStatus::LedgerFailed, error);
+    }
+
     const qint64 noteId = c.insertReturningId(
         QStringLiteral(
             "INSERT INTO CREDIT_NOTE (TOTAL, REFUNDED, USER_ID, REMARK) VALUES (?, ?, ?, ?) RETURNING ID"),
@@ -140,7 +159,6 @@ ReturnResult RecordReturn(ZoConnection& c, const ReturnRequest& request)
     }
 
     if (account) {
-        // The balance is read inside the transaction, right before the receipt that records it.
         CustomerLedger ledger(&c);
         const std::optional<zo::Money> outstanding = ledger.currentOutstanding(request.customerId);
         if (!outstanding)
@@ -148,8 +166,8 @@ ReturnResult RecordReturn(ZoConnection& c, const ReturnRequest& request)
         r.credited = r.total - r.refund;
         r.balanceAfter = *outstanding - r.credited;
         if (c.execute(QStringLiteral("INSERT INTO RECEIVABLE_RECEIVED (AMOUNT, CREDIT_NOTE_ID, CUSTOMER_ID, "
-                                     "BALANCE_RECEIVABLE) VALUES (?, ?, ?, ?)"),
-                { r.credited.toText(), int(noteId), request.customerId, r.balanceAfter.toText() })
+                                     "BALANCE_RECEIVABLE, DATE_RECEIVED) VALUES (?, ?, ?, ?, ?)"),
+                { r.credited.toText(), int(noteId), request.customerId, r.balanceAfter.toText(), *stamp })
             != 1)
             return fail(ReturnStatus::LedgerFailed, c.lastError());
     }
@@ -197,6 +215,10 @@ QString ReturnNotRecordedMessage(const ReturnResult& r)
         return QStringLiteral("Failed to credit customer account!") + reason;
     case ReturnStatus::SaveFailed:
         return QStringLiteral("The return could not be saved!") + reason;
+    case ReturnStatus::Busy:
+        return QStringLiteral(
+            "The return could not be made: other workstations are busy with the same products or "
+            "customer.\n\nNothing has been saved. Please try again.");
     }
     return {};
 }

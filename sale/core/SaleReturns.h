@@ -71,6 +71,7 @@ enum class ReturnStatus {
     StockFailed, // a returned unit could not be added
     LedgerFailed, // the outstanding balance could not be read or the receipt not written
     SaveFailed, // the transaction could not start or commit
+    Busy, // another workstation held the products or the customer's account past the wait
 };
 
 struct ReturnResult {

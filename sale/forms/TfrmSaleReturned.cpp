@@ -194,7 +194,7 @@ void TfrmSaleReturned::done_()
     q.refund = m_figures.refund;
     q.lines = m_lines;
     m_result = RecordReturn(m_db, q);
-    if (m_result.status == ReturnStatus::TransactionOpen) {
+    if (m_result.status == ReturnStatus::TransactionOpen || m_result.status == ReturnStatus::Busy) {
         // Nothing was written: the dialog stays as the user left it.
         SoundMessageDlg(ReturnNotRecordedMessage(m_result), MsgKind::Warning, mbOK);
         return;

@@ -8,9 +8,12 @@
 #include "customer/core/CustomerHistory.h"
 #include "customer/core/PaymentOverview.h"
 #include "finance/core/CustomerLedger.h"
+#include "foundation/binding/zoDaHeader.h"
 #include "tests/support/Catalogue.h"
 
 #include <QTest>
+
+#include <memory>
 
 using namespace custtest;
 using namespace zo::cust;
@@ -235,6 +238,34 @@ private Q_SLOTS:
         QCOMPARE(r.examined, 3);
         QCOMPARE(balances(id), after);
         QVERIFY(!db().inTransaction());
+    }
+
+    // The questions come before the customer's lock: while one is open another workstation can
+    // lock the account (and pay); the answers then apply to the balances read again under the lock.
+    void rectifyAsksBeforeItLocks()
+    {
+        const int id = newCustomer();
+        saleAt(id, "100.00", "2024-01-05T10:00:00");
+        receiptAt(id, "30", "60", "2024-01-10T09:00:00"); // off by -10.00
+        QString why;
+        std::unique_ptr<ZoConnection> other(
+            ZO_DA(OpenConnection, fx->dbPath, QStringLiteral("SYSDBA"), QString(), &why));
+        QVERIFY2(other, qPrintable(why));
+        QStringList lockedMeanwhile;
+        const RectifyResult r = RectifyCustomerBalance(db(), id, [&](Money, const QDateTime&) {
+            if (db().inTransaction() || !other->startTransactionWaiting(1)) {
+                lockedMeanwhile << QStringLiteral("asked inside a transaction");
+                return true;
+            }
+            const auto lock = other->query("SELECT ID FROM CUSTOMER WHERE ID = ? WITH LOCK", { id });
+            lockedMeanwhile << (lock->lastError().isEmpty() ? QStringLiteral("locked") : lock->lastError());
+            other->rollback();
+            return true;
+        });
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(lockedMeanwhile, QStringList { "locked" });
+        QCOMPARE(r.corrected, 1);
+        QCOMPARE(balances(id), QString("70"));
     }
 
     void cancelLastPaymentAndDiscount()

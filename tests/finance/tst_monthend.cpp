@@ -144,6 +144,11 @@ private Q_SLOTS:
         r = GenerateInvoice(*c, L.customerA, test::LedgerFixture::day("2024-02-29"));
         QCOMPARE(r.status, InvoiceStatus::CloseDateTooEarly);
         QCOMPARE(GenerateInvoice(*c, L.customerA, QDate()).status, InvoiceStatus::NoCloseDate);
+        // A close date to come would keep every later invoice of the customer back until then.
+        const int invoices = c->queryValue("SELECT COUNT(*) FROM INVOICE").toInt();
+        for (const QDate& late : { QDate::currentDate().addDays(1), QDate(9999, 12, 31) })
+            QCOMPARE(GenerateInvoice(*c, L.customerA, late).status, InvoiceStatus::CloseDateTooLate);
+        QCOMPARE(c->queryValue("SELECT COUNT(*) FROM INVOICE").toInt(), invoices);
 
         // March: the receivable row with SALE_ID 0 lies inside the range and is not billed.
         invoiceAMar = generate(L.customerA, "2024-03-31");
@@ -232,6 +237,21 @@ private Q_SLOTS:
         CustomerLedger ledger(c);
         QCOMPARE(ledger.outstandingBefore(L.customerA, QDateTime(QDate(2024, 4, 1), QTime(0, 0)))->cents(),
             cents("850.24"));
+    }
+
+    // Only a month that has ended can be closed: this month and months to come are refused, and
+    // nothing is written for them or the months before them.
+    void monthsNotEndedAreNotClosed()
+    {
+        const int rows = c->queryValue("SELECT COUNT(*) FROM INVOICE").toInt();
+        const QDate today = QDate::currentDate();
+        for (const LedgerMonth& m : { month(today.year(), today.month()), month(9999, 12) }) {
+            const ClosingResult r = CloseMonth(*c, L.customerA, m);
+            QVERIFY(!r.ok);
+            QVERIFY2(r.error.contains("has not ended yet"), qPrintable(r.error));
+            QCOMPARE(r.monthsWritten, 0);
+        }
+        QCOMPARE(c->queryValue("SELECT COUNT(*) FROM INVOICE").toInt(), rows);
     }
 
     void closedMonthsKeepTheirInvoices()
