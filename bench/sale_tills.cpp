@@ -139,7 +139,9 @@ int accountTill(const QStringList& a)
     while (QDateTime::currentMSecsSinceEpoch() < start)
         QThread::usleep(200);
     for (int k = 0; k < ops; ++k) {
-        const zo::Money amount = zo::Money::fromCents(100 + (k * 131 + customer) % 900);
+        // Payments and sales of different amounts, so that the account does not come out at 0.
+        const zo::Money amount
+            = zo::Money::fromCents(sell ? 100 + (k * 131 + customer) % 900 : 100 + (k * 97) % 500);
         QElapsedTimer t;
         t.start();
         bool ok = false;

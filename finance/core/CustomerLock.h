@@ -16,8 +16,9 @@
 // CustomerLedger), and times are whole seconds. So that every credit sale falls on one side of every
 // receipt, a credit sale is stamped no earlier than one second after the customer's newest
 // receipt, and a receipt no earlier than the customer's newest credit sale and one second after
-// the newest receipt. Both are read under the lock; under a burst they may run a few seconds ahead
-// of the clock.
+// the newest receipt. Both are read under the lock. Each receipt of a customer thus has a second of
+// its own: under a burst of more than one receipt a second for one customer they run ahead of the
+// clock.
 
 #include <QDateTime>
 #include <QString>
