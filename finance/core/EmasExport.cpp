@@ -1,0 +1,290 @@
+#include "finance/core/EmasExport.h"
+
+#include "finance/core/MonthTransactions.h"
+
+#include <optional>
+
+namespace zo::fin {
+
+namespace {
+
+const QString kEmpty = QStringLiteral("\"\"");
+
+// A value for a bare field: what would break the line removed, an empty value as "".
+QString field(const QString& value)
+{
+    const QString v = BareField(value);
+    return v.isEmpty() ? kEmpty : v;
+}
+
+QString emasDate(const QDate& d)
+{
+    return d.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString reference(const QString& prefix, int number)
+{
+    return prefix + QStringLiteral("%1").arg(number, 6, 10, QLatin1Char('0'));
+}
+
+// One posting line. debit and credit: the amount on one side, nothing on the other.
+struct Posting {
+    QString batch;
+    QString account;
+    QString reference;
+    QDate date;
+    QString description;
+    std::optional<Money> debit, credit;
+    QString type; // IN, CN or RV
+};
+
+QString line(const Posting& p, int n, const std::optional<QString>& chequeText)
+{
+    const auto amount = [](const std::optional<Money>& m) { return m ? m->toText() : kEmpty; };
+    QStringList f;
+    f << field(p.batch) << QString::number(n) << field(p.account) << field(p.reference) << kEmpty
+      << emasDate(p.date) << field(p.description) << kEmpty << amount(p.debit) << amount(p.credit)
+      << QStringLiteral("0") << QStringLiteral("0") << kEmpty << kEmpty << kEmpty << kEmpty << p.type
+      << kEmpty << kEmpty;
+    // Payment lines end with the cheque text or nothing; every other line with "".
+    f << (chequeText ? BareField(*chequeText) : kEmpty);
+    return f.join(QLatin1Char(','));
+}
+
+// Writes the transaction's two lines as n and n+1 and advances n by two.
+void transaction(QVector<ExportRecord>* out, int* n, const QString& what, const Posting& first,
+    const Posting& second, const std::optional<QString>& chequeText = std::nullopt)
+{
+    out->append({ line(first, *n, chequeText), what });
+    out->append({ line(second, *n + 1, chequeText), what });
+    *n += 2;
+}
+
+// " (Chq. 100234/100235)": the cheque numbers joined by '/', so the line keeps its 20 fields.
+QString chequeText(const MonthReceipt& r)
+{
+    if (r.chequeNumbers.isEmpty())
+        return {};
+    return QStringLiteral(" (Chq. ") + r.chequeNumbers.join(QLatin1Char('/')) + QStringLiteral(")");
+}
+
+QString customerWhat(const QString& kind, const QString& ref, const ExportCustomer& cu)
+{
+    return QStringLiteral("%1 %2 of customer %3 (%4)").arg(kind, ref, cu.code, cu.companyName);
+}
+
+struct Check {
+    const QString* value;
+    const char* focus;
+    const char* message;
+};
+
+struct Spec {
+    QString batch;
+    QList<Check> checks;
+    QString success;
+    QList<QPair<QString, QString>> settings;
+};
+
+Spec specOf(EmasExportKind kind, const EmasCodes& k)
+{
+    switch (kind) {
+    case EmasExportKind::CreditSales:
+        return { k.creditSaleBatchNo,
+            { { &k.creditSaleCode, "edtCreditSaleCode", "Please enter CREDIT SALE CODE!" },
+                { &k.creditSaleBatchNo, "edtCreditSaleBatchNo", "Please enter CREDIT SALE Batch No.!" } },
+            QStringLiteral("Credit Sales Transactions exported successfully"),
+            { { QStringLiteral("EMAS_CREDIT_SALE_CODE"), k.creditSaleCode },
+                { QStringLiteral("EMAS_CREDIT_SALE_BATCH_NO"), k.creditSaleBatchNo } } };
+    case EmasExportKind::CashSales:
+        return { k.csBatchNo,
+            { { &k.csBatchNo, "edtCSBatchNo", "Please Enter CASH SALES Batch No." },
+                { &k.cashSaleCode, "edtCashSaleCode", "Please Enter CASH SALE CODE" },
+                { &k.cashInHandCode, "edtCashInHandCode", "Please Enter CASH IN HAND CODE" } },
+            QStringLiteral("Cash Sales Transactions exported successfully"),
+            { { QStringLiteral("EMAS_CASH_SALES_CODE"), k.cashSaleCode },
+                { QStringLiteral("EMAS_CASH_SALES_BATCH_NO"), k.csBatchNo },
+                { QStringLiteral("EMAS_CASH_IN_HAND_CODE"), k.cashInHandCode } } };
+    case EmasExportKind::CreditNotes:
+        return { k.cnBatchNo,
+            { { &k.cnCashSaleCode, "edtCNCashSaleCode", "Please Enter Cash In Hand Code" },
+                { &k.cnBatchNo, "edtCNBatchNo", "Please Enter Credit Note Batch No." },
+                { &k.returnedCode, "edtReturnedCode", "Please SALES RETURNED/DISCOUNT CODE" } },
+            QStringLiteral("Credit Notes transactions exported successfully"),
+            { { QStringLiteral("EMAS_SALES_RETURNED_CODE"), k.returnedCode },
+                { QStringLiteral("EMAS_SALES_RETURNED_BATCH_NO"), k.cnBatchNo },
+                { QStringLiteral("EMAS_CASH_IN_HAND_CODE"), k.cnCashSaleCode },
+                { QStringLiteral("EMAS_CASH_IN_HAND_BATCH_NO"), k.cashCNBatchNo } } };
+    case EmasExportKind::Payments:
+        break;
+    }
+    return { k.pBatchNo,
+        { { &k.pBatchNo, "edtPBatchNo", "Please Enter Customer Payment Batch No." },
+            { &k.chqControlCode, "edtChqControlCode", "Please Enter CHEQUE CONTROL CODE" } },
+        QStringLiteral("Customer Payment Transactions exported successfully"),
+        { { QStringLiteral("EMAS_CHEQUE_CONTROL_CODE"), k.chqControlCode },
+            { QStringLiteral("EMAS_CHEQUE_CONTROL_BATCH_NO"), k.pBatchNo } } };
+}
+
+EmasExportResult failed(EmasExportStatus status, const QString& message, const QString& focus = {})
+{
+    EmasExportResult r;
+    r.status = status;
+    r.message = message;
+    r.focus = focus;
+    return r;
+}
+
+// The lines of one kind; false with *error set when a read fails. *listed tells whether the
+// window's list of the month shows something to export: the cash sales count only when their sum
+// is above zero, as the list shows them as one total.
+bool buildLines(ZoConnection& c, EmasExportKind kind, const LedgerMonth& m, const EmasCodes& k,
+    QVector<ExportRecord>* out, bool* listed, QString* error)
+{
+    int n = 1;
+    *listed = false;
+    switch (kind) {
+    case EmasExportKind::CreditSales: {
+        const auto invoices = ReadExportInvoices(c, m.firstDay(), m.lastDay(), error);
+        if (!invoices)
+            return false;
+        *listed = !invoices->isEmpty();
+        for (const ExportInvoice& inv : *invoices) {
+            const QString ref = reference(QStringLiteral("INV:"), inv.invoiceNo);
+            const QString b = k.creditSaleBatchNo;
+            transaction(out, &n, customerWhat(QStringLiteral("invoice"), ref, inv.customer),
+                { b, inv.customer.code, ref, inv.closeDate, QStringLiteral("SALES"), inv.amount, {},
+                    QStringLiteral("IN") },
+                { b, k.creditSaleCode, ref, inv.closeDate, inv.customer.companyName, {}, inv.amount,
+                    QStringLiteral("IN") });
+        }
+        return true;
+    }
+    case EmasExportKind::CashSales: {
+        const auto sales = ReadCashSales(c, m, error);
+        if (!sales)
+            return false;
+        Money sum;
+        for (const CashSale& s : *sales) {
+            sum += s.total;
+            const QString ref = reference(QStringLiteral("CB"), s.id);
+            const QDate d = s.updated.date();
+            transaction(out, &n, QStringLiteral("cash sale %1").arg(ref),
+                { k.csBatchNo, k.cashInHandCode, ref, d, QStringLiteral("CASH SALES"), s.total, {},
+                    QStringLiteral("IN") },
+                { k.csBatchNo, k.cashSaleCode, ref, d, QStringLiteral("CASH IN HAND"), {}, s.total,
+                    QStringLiteral("IN") });
+        }
+        *listed = sum > Money();
+        return true;
+    }
+    case EmasExportKind::CreditNotes: {
+        const auto receipts = ReadMonthReceipts(c, m, error);
+        if (!receipts)
+            return false;
+        const auto refunds = ReadCashRefunds(c, m, error);
+        if (!refunds)
+            return false;
+        *listed = !refunds->isEmpty();
+        for (const MonthReceipt& r : *receipts) {
+            if (!r.isSettlement())
+                continue;
+            *listed = true;
+            const QString ref = reference(QStringLiteral("CN"), r.creditNoteId);
+            transaction(out, &n, customerWhat(QStringLiteral("credit note"), ref, r.customer),
+                { k.cnBatchNo, k.returnedCode, ref, r.date, r.customer.companyName, r.amount, {},
+                    QStringLiteral("CN") },
+                { k.cnBatchNo, r.customer.code, ref, r.date, QStringLiteral("SALES RETURNED/DISCOUNT"), {},
+                    r.amount, QStringLiteral("CN") });
+        }
+        // The package numbers the cash refunds on their own, from 1 again.
+        n = 1;
+        for (const CashRefund& f : *refunds) {
+            const QString ref = reference(QStringLiteral("CN"), f.id);
+            const QDate d = f.created.date();
+            transaction(out, &n, QStringLiteral("cash refund %1").arg(ref),
+                { k.cnBatchNo, k.returnedCode, ref, d, QStringLiteral("CASH SALES"), f.refunded, {},
+                    QStringLiteral("CN") },
+                { k.cnBatchNo, k.cnCashSaleCode, ref, d, QStringLiteral("CASH SALES RETURNED/DISCOUNT"), {},
+                    f.refunded, QStringLiteral("CN") });
+        }
+        return true;
+    }
+    case EmasExportKind::Payments: {
+        const auto receipts = ReadMonthReceipts(c, m, error);
+        if (!receipts)
+            return false;
+        for (const MonthReceipt& r : *receipts) {
+            if (r.isSettlement())
+                continue;
+            *listed = true;
+            const QString ref = reference(QStringLiteral("OR"), r.id);
+            transaction(out, &n, customerWhat(QStringLiteral("payment"), ref, r.customer),
+                { k.pBatchNo, k.chqControlCode, ref, r.date, r.customer.companyName, r.amount, {},
+                    QStringLiteral("RV") },
+                { k.pBatchNo, r.customer.code, ref, r.date, QStringLiteral("PAYMENT"), {}, r.amount,
+                    QStringLiteral("RV") },
+                chequeText(r));
+        }
+        return true;
+    }
+    }
+    return true;
+}
+
+} // namespace
+
+QString EmasQuestion(EmasExportKind kind)
+{
+    switch (kind) {
+    case EmasExportKind::CreditSales:
+        return QStringLiteral("Export CREDIT SALES transactions to glpost file now?");
+    case EmasExportKind::CashSales:
+        return QStringLiteral("Export CASH SALES Transactions to glpost file now?");
+    case EmasExportKind::CreditNotes:
+        return QStringLiteral("Export Credit Notes Transactions to glpost file now?");
+    case EmasExportKind::Payments:
+        break;
+    }
+    return QStringLiteral("Export Customer Payment Transactions to glpost file now?");
+}
+
+EmasExportResult BuildEmasRecords(ZoConnection& c, EmasExportKind kind, const LedgerMonth& m,
+    const EmasCodes& codes, QVector<ExportRecord>* records)
+{
+    records->clear();
+    QString error;
+    bool listed = false;
+    if (!buildLines(c, kind, m, codes, records, &listed, &error))
+        return failed(EmasExportStatus::ReadFailed, error);
+    if (!listed)
+        return failed(EmasExportStatus::NoRecord, QStringLiteral("No record found!"));
+    const Spec spec = specOf(kind, codes);
+    for (const Check& check : spec.checks)
+        if (check.value->trimmed().isEmpty())
+            return failed(EmasExportStatus::MissingCode, QString::fromLatin1(check.message),
+                QString::fromLatin1(check.focus));
+    EmasExportResult r;
+    r.status = EmasExportStatus::Done;
+    r.message = spec.success;
+    r.lines = int(records->size());
+    r.settings = spec.settings;
+    return r;
+}
+
+EmasExportResult ExportEmas(ZoConnection& c, EmasExportKind kind, const LedgerMonth& m,
+    const EmasCodes& codes, const QString& fileName)
+{
+    QVector<ExportRecord> records;
+    EmasExportResult r = BuildEmasRecords(c, kind, m, codes, &records);
+    if (!r.ok())
+        return r;
+    const ExportFileResult written = WriteExportFile(fileName, records);
+    if (!written.ok())
+        return failed(written.status == ExportFileStatus::NotEncodable ? EmasExportStatus::NotEncodable
+                                                                       : EmasExportStatus::WriteFailed,
+            written.message);
+    return r;
+}
+
+} // namespace zo::fin

@@ -1,0 +1,56 @@
+#pragma once
+// Writing an accounting package file: every record encoded in Windows-1252 and ended by CR LF,
+// checked whole before the file is touched, then written under a temporary name in the same
+// folder and renamed over the old file only when complete. A record that the character set
+// cannot hold stops the export with a message naming it; nothing is replaced by '?'.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <optional>
+
+namespace zo::fin {
+
+struct ExportRecord {
+    QString text; // the line, without its line end
+    QString what; // names the record in a message ("payment OR000012 of A001")
+};
+
+// Removes what would break a bare comma-separated field: commas, double quotes and line breaks.
+QString BareField(const QString& value);
+// A field in double quotes, with every double quote and line break of the value removed.
+QString QuotedField(const QString& value);
+
+// A decimal column "as stored": the shortest text of its value, without trailing zeros or an
+// exponent ("800", "12.5", "1234567.89", "2000000").
+QString StoredDecimal(const QVariant& value);
+
+// The pieces of a line between separators, as the package windows split a line: blank pieces
+// are dropped and do not count, pieces are trimmed except the last, which is kept as it is.
+QStringList SplitPieces(QString line, const QString& sep);
+
+// The last line of a package file that is not blank (read as Windows-1252): empty text for an
+// empty file (a fresh installation); nothing, with *error set, when the file cannot be read.
+std::optional<QString> ReadLastLine(const QString& fileName, QString* error);
+
+enum class ExportFileStatus { Written, NotEncodable, WriteFailed };
+
+struct ExportFileResult {
+    ExportFileStatus status = ExportFileStatus::WriteFailed;
+    QString message; // why it was not written
+    bool ok() const { return status == ExportFileStatus::Written; }
+};
+
+struct ExportFileContent {
+    QString fileName;
+    QVector<ExportRecord> records;
+};
+
+// Writes the files together: all are encoded and written under temporary names first, and
+// none replaces its old file unless every one was written.
+ExportFileResult WriteExportFiles(const QVector<ExportFileContent>& files);
+ExportFileResult WriteExportFile(const QString& fileName, const QVector<ExportRecord>& records);
+
+} // namespace zo::fin

@@ -1,0 +1,170 @@
+#include "finance/core/MonthTransactions.h"
+
+#include "finance/core/FinanceSql.h"
+
+#include <QHash>
+
+#include <stdexcept>
+
+namespace zo::fin {
+
+namespace {
+
+// Cheque ids are looked up in batches of this many bound parameters.
+constexpr int kChequeBatch = 200;
+
+ExportCustomer customerOf(const ZoDataSet& ds)
+{
+    ExportCustomer cu;
+    cu.id = ds.field("CUSTOMER_ID").asInteger();
+    cu.code = ds.field("CUSTOMER_CODE").asString();
+    cu.companyName = ds.field("COMPANY_NAME").asString();
+    if (!ds.field("CREDIT_TERM").isNull())
+        cu.creditTerm = ds.field("CREDIT_TERM").asInteger();
+    return cu;
+}
+
+// CHEQUE_NO by cheque id for every id asked.
+std::optional<QHash<int, QString>> readChequeNumbers(ZoConnection& c, const QVector<int>& ids, QString* error)
+{
+    QHash<int, QString> out;
+    for (int at = 0; at < ids.size(); at += kChequeBatch) {
+        const QVector<int> part = ids.mid(at, kChequeBatch);
+        QStringList marks;
+        QVariantList params;
+        for (int id : part) {
+            marks << QStringLiteral("?");
+            params << id;
+        }
+        auto ds = Read(c, QStringLiteral("Reading the cheques of the month"),
+            QStringLiteral("SELECT ID, CHEQUE_NO FROM CHEQUE WHERE ID IN (%1)").arg(marks.join(',')), params,
+            error);
+        if (!ds)
+            return std::nullopt;
+        for (; !ds->eof(); ds->next())
+            out.insert(ds->field("ID").asInteger(), ds->field("CHEQUE_NO").asString());
+    }
+    return out;
+}
+
+} // namespace
+
+std::optional<QVector<MonthReceipt>> ReadMonthReceipts(ZoConnection& c, const LedgerMonth& m, QString* error)
+{
+    auto ds = Read(c, QStringLiteral("Reading the receipts of %1").arg(m.caption()),
+        QStringLiteral(
+            "SELECT R.ID, R.CUSTOMER_ID, R.AMOUNT, R.DATE_RECEIVED, R.POST_DATE, R.CREDIT_NOTE_ID, "
+            "R.CHEQUE_IDS, C.CUSTOMER_CODE, C.COMPANY_NAME, C.CREDIT_TERM "
+            "FROM CUSTOMER C, RECEIVABLE_RECEIVED R WHERE R.CUSTOMER_ID = C.ID "
+            "AND ((EXTRACT(YEAR FROM R.DATE_RECEIVED) = ? AND EXTRACT(MONTH FROM R.DATE_RECEIVED) = ? "
+            "AND R.POST_DATE IS NULL) "
+            "OR (EXTRACT(YEAR FROM R.POST_DATE) = ? AND EXTRACT(MONTH FROM R.POST_DATE) = ?)) "
+            "ORDER BY R.ID"),
+        { m.year, m.month, m.year, m.month }, error);
+    if (!ds)
+        return std::nullopt;
+
+    QVector<MonthReceipt> out;
+    QVector<QVector<int>> chequeIds;
+    QVector<int> allIds;
+    for (; !ds->eof(); ds->next()) {
+        MonthReceipt r;
+        r.id = ds->field("ID").asInteger();
+        r.customer = customerOf(*ds);
+        r.amount = ds->field("AMOUNT").asMoney();
+        r.date = ds->field("POST_DATE").isNull() ? ds->field("DATE_RECEIVED").asDate()
+                                                 : ds->field("POST_DATE").asDate();
+        r.creditNoteId = ds->field("CREDIT_NOTE_ID").asInteger();
+        TDynamicArrayInt ids;
+        try {
+            SplitToIntArray(ds->field("CHEQUE_IDS").asString(), ids);
+        } catch (const std::invalid_argument&) {
+            if (error)
+                *error = QStringLiteral("Receipt %1 has an unreadable cheque list \"%2\".")
+                             .arg(r.id)
+                             .arg(ds->field("CHEQUE_IDS").asString());
+            return std::nullopt;
+        }
+        std::sort(ids.begin(), ids.end());
+        chequeIds << ids;
+        allIds << ids;
+        out << r;
+    }
+    if (allIds.isEmpty())
+        return out;
+    std::sort(allIds.begin(), allIds.end());
+    allIds.erase(std::unique(allIds.begin(), allIds.end()), allIds.end());
+    const auto numbers = readChequeNumbers(c, allIds, error);
+    if (!numbers)
+        return std::nullopt;
+    for (int i = 0; i < out.size(); ++i)
+        for (int id : chequeIds[i])
+            if (numbers->contains(id))
+                out[i].chequeNumbers << numbers->value(id);
+    return out;
+}
+
+std::optional<QVector<CashRefund>> ReadCashRefunds(ZoConnection& c, const LedgerMonth& m, QString* error)
+{
+    auto ds = Read(c, QStringLiteral("Reading the cash refunds of %1").arg(m.caption()),
+        QStringLiteral(
+            "SELECT ID, REFUNDED, DATE_TIME_CREATED FROM CREDIT_NOTE WHERE REFUNDED > 0 "
+            "AND EXTRACT(YEAR FROM DATE_TIME_CREATED) = ? AND EXTRACT(MONTH FROM DATE_TIME_CREATED) = ? "
+            "ORDER BY ID"),
+        { m.year, m.month }, error);
+    if (!ds)
+        return std::nullopt;
+    QVector<CashRefund> out;
+    for (; !ds->eof(); ds->next())
+        out << CashRefund { ds->field("ID").asInteger(), ds->field("DATE_TIME_CREATED").asDateTime(),
+            ds->field("REFUNDED").asMoney() };
+    return out;
+}
+
+std::optional<QVector<CashSale>> ReadCashSales(ZoConnection& c, const LedgerMonth& m, QString* error)
+{
+    auto ds = Read(c, QStringLiteral("Reading the cash sales of %1").arg(m.caption()),
+        QStringLiteral(
+            "SELECT ID, TOTAL_AMOUNT, DATE_TIME_UPDATED FROM SALE WHERE CUSTOMER_ID = -1 "
+            "AND EXTRACT(YEAR FROM DATE_TIME_UPDATED) = ? AND EXTRACT(MONTH FROM DATE_TIME_UPDATED) = ? "
+            "ORDER BY ID"),
+        { m.year, m.month }, error);
+    if (!ds)
+        return std::nullopt;
+    QVector<CashSale> out;
+    for (; !ds->eof(); ds->next())
+        out << CashSale { ds->field("ID").asInteger(), ds->field("DATE_TIME_UPDATED").asDateTime(),
+            ds->field("TOTAL_AMOUNT").asMoney() };
+    return out;
+}
+
+std::optional<QVector<ExportInvoice>> ReadExportInvoices(
+    ZoConnection& c, const QDate& from, const QDate& to, QString* error)
+{
+    auto ds = Read(c, QStringLiteral("Reading the invoices"),
+        QStringLiteral(
+            "SELECT I.ID, I.INVOICE_NO, I.CUSTOMER_ID, I.CLOSE_DATE, I.ACCOUNT_RECEIVABLE_ID_START, "
+            "I.ACCOUNT_RECEIVABLE_ID_END, I.AMOUNT, I.DATE_TIME_UPDATED, C.CUSTOMER_CODE, "
+            "C.COMPANY_NAME, C.CREDIT_TERM FROM INVOICE I, CUSTOMER C WHERE I.CUSTOMER_ID = C.ID "
+            "AND I.ACCOUNT_RECEIVABLE_ID_START > 0 AND I.ACCOUNT_RECEIVABLE_ID_END > 0 "
+            "AND I.CLOSE_DATE >= ? AND I.CLOSE_DATE <= ? ORDER BY I.INVOICE_NO, I.ID"),
+        { from, to }, error);
+    if (!ds)
+        return std::nullopt;
+    QVector<ExportInvoice> out;
+    for (; !ds->eof(); ds->next()) {
+        ExportInvoice inv;
+        inv.id = ds->field("ID").asInteger();
+        inv.invoiceNo = ds->field("INVOICE_NO").asInteger();
+        inv.customer = customerOf(*ds);
+        inv.closeDate = ds->field("CLOSE_DATE").asDate();
+        inv.receivableStart = ds->field("ACCOUNT_RECEIVABLE_ID_START").asInteger();
+        inv.receivableEnd = ds->field("ACCOUNT_RECEIVABLE_ID_END").asInteger();
+        inv.amount = ds->field("AMOUNT").asMoney();
+        inv.updated = ds->field("DATE_TIME_UPDATED").asDateTime();
+        out << inv;
+    }
+    return out;
+}
+
+} // namespace zo::fin

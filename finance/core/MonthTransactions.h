@@ -1,0 +1,74 @@
+#pragma once
+// The transactions of a month that the accounting exports write: receipts (payments and credit
+// note settlements, with their cheque numbers), cash refunds, cash sales, and the invoices of a
+// range of close dates. Read-only, on the caller's connection; rows come in ascending id (the
+// invoices by number) so that an export of the same month always writes the same file.
+//
+// A receipt belongs to the month of its POST_DATE when it has one (post-dated cheques), else to
+// the month of DATE_RECEIVED; it is a settlement when CREDIT_NOTE_ID is set and not zero, else a
+// payment. A cash refund is a CREDIT_NOTE with REFUNDED above zero, a cash sale a SALE whose
+// CUSTOMER_ID is -1.
+
+#include "finance/core/LedgerMonth.h"
+#include "foundation/Money.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QStringList>
+#include <QVector>
+
+#include <optional>
+
+class ZoConnection;
+
+namespace zo::fin {
+
+// The customer columns every export line may name.
+struct ExportCustomer {
+    int id = 0;
+    QString code; // CUSTOMER_CODE
+    QString companyName;
+    std::optional<int> creditTerm; // days; none when NULL
+};
+
+struct MonthReceipt {
+    int id = 0;
+    ExportCustomer customer;
+    Money amount;
+    QDate date; // POST_DATE when set, else DATE_RECEIVED
+    int creditNoteId = 0; // 0 for a payment
+    QStringList chequeNumbers; // CHEQUE_NO of the receipt's cheques, in ascending cheque id
+    bool isSettlement() const { return creditNoteId != 0; }
+};
+
+struct CashRefund {
+    int id = 0; // the credit note
+    QDateTime created;
+    Money refunded;
+};
+
+struct CashSale {
+    int id = 0;
+    QDateTime updated;
+    Money total;
+};
+
+struct ExportInvoice {
+    int id = 0;
+    int invoiceNo = 0;
+    ExportCustomer customer;
+    QDate closeDate;
+    int receivableStart = 0, receivableEnd = 0;
+    Money amount;
+    QDateTime updated;
+};
+
+// Each gives nothing with *error set when a statement fails (or a cheque list is unreadable).
+std::optional<QVector<MonthReceipt>> ReadMonthReceipts(ZoConnection& c, const LedgerMonth& m, QString* error);
+std::optional<QVector<CashRefund>> ReadCashRefunds(ZoConnection& c, const LedgerMonth& m, QString* error);
+std::optional<QVector<CashSale>> ReadCashSales(ZoConnection& c, const LedgerMonth& m, QString* error);
+// Invoices (never month-closing rows) closed from `from` to `to`, both included, by number.
+std::optional<QVector<ExportInvoice>> ReadExportInvoices(
+    ZoConnection& c, const QDate& from, const QDate& to, QString* error);
+
+} // namespace zo::fin
