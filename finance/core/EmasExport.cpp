@@ -73,15 +73,9 @@ QString customerWhat(const QString& kind, const QString& ref, const ExportCustom
     return QStringLiteral("%1 %2 of customer %3 (%4)").arg(kind, ref, cu.code, cu.companyName);
 }
 
-struct Check {
-    const QString* value;
-    const char* focus;
-    const char* message;
-};
-
 struct Spec {
     QString batch;
-    QList<Check> checks;
+    QList<ExportCheck> checks;
     QString success;
     QList<QPair<QString, QString>> settings;
 };
@@ -260,10 +254,9 @@ EmasExportResult BuildEmasRecords(ZoConnection& c, EmasExportKind kind, const Le
     if (!listed)
         return failed(EmasExportStatus::NoRecord, QStringLiteral("No record found!"));
     const Spec spec = specOf(kind, codes);
-    for (const Check& check : spec.checks)
-        if (check.value->trimmed().isEmpty())
-            return failed(EmasExportStatus::MissingCode, QString::fromLatin1(check.message),
-                QString::fromLatin1(check.focus));
+    if (const ExportCheck* blank = FirstBlank(spec.checks))
+        return failed(EmasExportStatus::MissingCode, QString::fromLatin1(blank->message),
+            QString::fromLatin1(blank->focus));
     EmasExportResult r;
     r.status = EmasExportStatus::Done;
     r.message = spec.success;

@@ -22,6 +22,14 @@ QString BareField(const QString& value)
     return out;
 }
 
+const ExportCheck* FirstBlank(const QList<ExportCheck>& checks)
+{
+    for (const ExportCheck& check : checks)
+        if (check.value->trimmed().isEmpty())
+            return &check;
+    return nullptr;
+}
+
 QString QuotedField(const QString& value)
 {
     QString v = value;

@@ -4,6 +4,7 @@
 // folder and renamed over the old file only when complete. A record that the character set
 // cannot hold stops the export with a message naming it; nothing is replaced by '?'.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -34,6 +35,17 @@ QStringList SplitPieces(QString line, const QString& sep);
 // The last line of a package file that is not blank (read as Windows-1252): empty text for an
 // empty file (a fresh installation); nothing, with *error set, when the file cannot be read.
 std::optional<QString> ReadLastLine(const QString& fileName, QString* error);
+
+// A code or batch number an export needs: the text typed, the name of its edit and the warning
+// shown when it is blank.
+struct ExportCheck {
+    const QString* value;
+    const char* focus;
+    const char* message;
+};
+
+// The first check whose text is blank; nullptr when every one is filled.
+const ExportCheck* FirstBlank(const QList<ExportCheck>& checks);
 
 enum class ExportFileStatus { Written, NotEncodable, WriteFailed };
 

@@ -55,19 +55,12 @@ UbsExportResult result(UbsExportStatus status, const QString& message, const QSt
     return r;
 }
 
-struct Check {
-    const QString* value;
-    const char* focus;
-    const char* message;
-};
-
-// The first empty edit among the checks, as a refusal; nothing when all are filled.
-std::optional<UbsExportResult> firstMissing(const QList<Check>& checks)
+// The first blank edit among the checks, as a refusal; nothing when all are filled.
+std::optional<UbsExportResult> firstMissing(const QList<ExportCheck>& checks)
 {
-    for (const Check& check : checks)
-        if (check.value->trimmed().isEmpty())
-            return result(UbsExportStatus::MissingCode, QString::fromLatin1(check.message),
-                QString::fromLatin1(check.focus));
+    if (const ExportCheck* blank = FirstBlank(checks))
+        return result(UbsExportStatus::MissingCode, QString::fromLatin1(blank->message),
+            QString::fromLatin1(blank->focus));
     return std::nullopt;
 }
 
@@ -213,7 +206,7 @@ QString termOf(const ExportCustomer& cu)
 }
 
 struct PostingSpec {
-    QList<Check> checks;
+    QList<ExportCheck> checks;
     QList<QPair<QString, QString>> settings;
 };
 
