@@ -1,7 +1,8 @@
 #pragma once
 // The generated bench shop, shared by the benchmarks that run on it: 300 categories (100 with
 // two sub-categories each), 250 brands, 30 makers with 1,000 models, 100,000 products fitting
-// 0-4 models, 1,000,000 stock units and 5,000 customers, in an embedded database.
+// 0-4 models, 1,000,000 stock units and 5,000 customers, in an embedded database. Its steps are
+// there on their own for the shops of other benches.
 
 #include "dataaccess/Connection.h"
 #include "db/DatabaseCreator.h"
@@ -47,11 +48,9 @@ inline bool runChunks(int count, const std::function<QString(int chunk)>& statem
     return true;
 }
 
-// Creates the database at path and fills it with the shop.
-inline bool generate(const QString& path)
+// Creates an empty shop database at path and connects to it.
+inline bool createShop(const QString& path)
 {
-    QElapsedTimer t;
-    t.start();
     zo::CreateOptions o;
     o.path = path;
     o.schemaDir = QCoreApplication::applicationDirPath() + QStringLiteral("/schema");
@@ -64,8 +63,12 @@ inline bool generate(const QString& path)
         std::fprintf(stderr, "%s\n", qPrintable(r.error));
         return false;
     }
-    if (!connectShop(path))
-        return false;
+    return connectShop(path);
+}
+
+// The catalogue (categories, brands, makers and models) and the given number of customers.
+inline bool fillCatalogue(int customers)
+{
     // Catalogue: 100 top-level categories (ids 1-100), each with two sub-categories.
     if (!run("EXECUTE BLOCK AS DECLARE I INT = 1; BEGIN "
              "WHILE (I <= 100) DO BEGIN INSERT INTO CATEGORY (ID, NAME, CODE) VALUES (:I, 'Category ' || :I, "
@@ -81,14 +84,20 @@ inline bool generate(const QString& path)
              "NAME, CODE, RELEASE_YEAR) "
              "VALUES (:I, MOD(:I - 1, 30) + 1, 'Model ' || :I, 'MD' || :I, 1990 + MOD(:I, 30)); I = I + 1; "
              "END "
-             "I = 1; WHILE (I <= 5000) DO BEGIN INSERT INTO CUSTOMER (COMPANY_NAME, CREDIT_TERM) VALUES "
-             "('Customer ' || :I, 30); I = I + 1; END END"))
+             "I = 1; WHILE (I <= "
+            + QString::number(customers)
+            + ") DO BEGIN INSERT INTO CUSTOMER (COMPANY_NAME, CREDIT_TERM) VALUES "
+              "('Customer ' || :I, 30); I = I + 1; END END"))
         return false;
     run("SET GENERATOR GEN_CATEGORY_ID TO 300");
     run("SET GENERATOR GEN_BRAND_ID TO 250");
     run("SET GENERATOR GEN_VEHICLE_MANUFACTURER_ID TO 30");
-    run("SET GENERATOR GEN_VEHICLE_MODEL_ID TO 1000");
-    std::printf("catalogue and customers: %.1f s\n", double(t.elapsed()) / 1000.0);
+    return run("SET GENERATOR GEN_VEHICLE_MODEL_ID TO 1000");
+}
+
+// 100,000 products in the catalogue's categories and brands.
+inline bool fillProducts()
+{
     // Products, 10,000 per statement: fitments "maker-model" of 0-4 random models.
     if (!runChunks(10, [](int chunk) {
             return QStringLiteral(
@@ -113,8 +122,12 @@ inline bool generate(const QString& path)
                 .arg(chunk * 10000 + 10001);
         }))
         return false;
-    run("SET GENERATOR GEN_PRODUCT_ID TO 100000");
-    std::printf("products: %.1f s\n", double(t.elapsed()) / 1000.0);
+    return run("SET GENERATOR GEN_PRODUCT_ID TO 100000");
+}
+
+// 1,000,000 stock units of the products.
+inline bool fillUnits()
+{
     // 1,000,000 units: 0-20 per product (10 on average), 100,000 per statement.
     if (!runChunks(10, [](int chunk) {
             return QStringLiteral(
@@ -129,6 +142,22 @@ inline bool generate(const QString& path)
                 .arg(chunk * 10000 + 1)
                 .arg(chunk * 10000 + 10000);
         }))
+        return false;
+    return true;
+}
+
+// Creates the database at path and fills it with the shop.
+inline bool generate(const QString& path)
+{
+    QElapsedTimer t;
+    t.start();
+    if (!createShop(path) || !fillCatalogue(5000))
+        return false;
+    std::printf("catalogue and customers: %.1f s\n", double(t.elapsed()) / 1000.0);
+    if (!fillProducts())
+        return false;
+    std::printf("products: %.1f s\n", double(t.elapsed()) / 1000.0);
+    if (!fillUnits())
         return false;
     std::printf("units: %d, fitments: %d, generated in %.1f s\n",
         db()->queryValue("SELECT COUNT(*) FROM PRODUCT_ITEM").toInt(),

@@ -10,14 +10,12 @@
 // else done (the limit); the ratio screen / limit is printed. Medians over N runs (default 9).
 // --grab saves a picture of the screen after a last maker search.
 
-#include "bench/BenchShop.h"
+#include "bench/ClientLimit.h"
 #include "foundation/binding/zoInHeader.h"
 #include "foundation/binding/zoSlHeader.h"
 #include "inventory/core/StockIds.h"
 #include "sale/core/LookupLogic.h"
 #include "tests/support/TestSupport.h"
-
-#include <firebird/Interface.h>
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -36,106 +34,10 @@
 #include <cstring>
 #include <vector>
 
-using namespace Firebird;
 using namespace zo::bench;
 using namespace zo::sale;
 
 namespace {
-
-double ms(const QElapsedTimer& t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// The limit: one statement through the Firebird client on its own attachment, every row
-// fetched into the client's message buffer and nothing else done. Parameters are integers.
-class ClientLimit {
-public:
-    bool open(const QString& path)
-    {
-        m_master = fb_get_master_interface();
-        m_status = m_master->getStatus();
-        ThrowStatusWrapper st(m_status);
-        try {
-            IXpbBuilder* dpb = m_master->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-            dpb->insertString(&st, isc_dpb_user_name, kDbUser.toUtf8().constData());
-            dpb->insertString(&st, isc_dpb_password, kDbPassword.toUtf8().constData());
-            dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
-            m_att = m_master->getDispatcher()->attachDatabase(
-                &st, QFile::encodeName(path).constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
-            dpb->dispose();
-            const unsigned char tpb[]
-                = { isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version };
-            m_tra = m_att->startTransaction(&st, sizeof tpb, tpb);
-        } catch (const FbException& e) {
-            char text[512];
-            m_master->getUtilInterface()->formatStatus(text, sizeof text, e.getStatus());
-            std::fprintf(stderr, "client attach: %s\n", text);
-            return false;
-        }
-        return true;
-    }
-
-    // Runs the statement; rows fetched, first row and all rows in milliseconds.
-    int run(const SqlStatement& s, double* firstMs, double* allMs)
-    {
-        ThrowStatusWrapper st(m_status);
-        int rows = 0;
-        QElapsedTimer t;
-        t.start();
-        try {
-            IStatement* stmt = m_att->prepare(
-                &st, m_tra, 0, s.sql.toUtf8().constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
-            IMetadataBuilder* b = m_master->getMetadataBuilder(&st, unsigned(s.params.size()));
-            for (int i = 0; i < s.params.size(); ++i) {
-                b->setType(&st, unsigned(i), SQL_LONG);
-                b->setLength(&st, unsigned(i), sizeof(ISC_LONG));
-                b->setScale(&st, unsigned(i), 0);
-            }
-            IMessageMetadata* in = b->getMetadata(&st);
-            b->release();
-            std::vector<unsigned char> input(in->getMessageLength(&st), 0);
-            for (int i = 0; i < s.params.size(); ++i) {
-                const ISC_LONG v = s.params[i].toInt();
-                std::memcpy(input.data() + in->getOffset(&st, unsigned(i)), &v, sizeof v);
-            }
-            IMessageMetadata* out = stmt->getOutputMetadata(&st);
-            std::vector<unsigned char> buffer(out->getMessageLength(&st));
-            IResultSet* cursor = stmt->openCursor(&st, m_tra, in, input.data(), out, 0);
-            while (cursor->fetchNext(&st, buffer.data()) == IStatus::RESULT_OK) {
-                if (rows++ == 0)
-                    *firstMs = ms(t);
-            }
-            cursor->close(&st);
-            out->release();
-            in->release();
-            stmt->free(&st);
-        } catch (const FbException& e) {
-            char text[512];
-            m_master->getUtilInterface()->formatStatus(text, sizeof text, e.getStatus());
-            std::fprintf(stderr, "client statement: %s\n", text);
-            return -1;
-        }
-        *allMs = ms(t);
-        if (rows == 0)
-            *firstMs = *allMs;
-        return rows;
-    }
-
-private:
-    IMaster* m_master = nullptr;
-    IStatus* m_status = nullptr;
-    IAttachment* m_att = nullptr;
-    ITransaction* m_tra = nullptr;
-};
 
 struct Series {
     const char* name;
@@ -193,7 +95,7 @@ void timeSearch(Screen& s, ClientLimit& limit, const LookupCriteria& k, Series& 
     QElapsedTimer t;
     double first = -1, last = -1;
     auto conn = QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, [&] {
-        last = ms(t);
+        last = msSince(t);
         if (first < 0)
             first = last;
     });
@@ -287,7 +189,7 @@ int bench(const QString& path, int runs)
         QElapsedTimer t;
         t.start();
         QTest::keyClick(edit, Qt::Key_Return);
-        const double toLine = ms(t);
+        const double toLine = msSince(t);
         if (s.saleLines() != before + 1)
             std::fprintf(stderr, "scan of %s added no line\n", qPrintable(stockId));
         limit.run(statement, &lf, &la);

@@ -170,8 +170,8 @@ ClosingResult CloseMonth(
     return r;
 }
 
-CloseAccountsResult CloseAccounts(
-    ZoConnection& c, int customerId, const QDate& today, const ClosingProgress& progress)
+CloseAccountsResult CloseAccounts(ZoConnection& c, int customerId, const QDate& today,
+    const ClosingProgress& progress, const CustomerProgress& customerProgress)
 {
     CloseAccountsResult out;
     if (customerId == -1)
@@ -194,7 +194,10 @@ CloseAccountsResult CloseAccounts(
         todo.append(
             { customerId, QStringLiteral("customer %1").arg(customerId) }); // a ledger without its record
 
+    int place = 0;
     for (const auto& [id, name] : todo) {
+        if (customerProgress)
+            customerProgress(++place, int(todo.size()), name);
         const ClosingResult r = CloseMonth(c, id, target, progress);
         if (r.ok)
             ++out.customersClosed;

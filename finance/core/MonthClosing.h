@@ -51,8 +51,11 @@ struct CloseAccountsResult {
     int customersClosed = 0;
     QStringList failures;
 };
-CloseAccountsResult CloseAccounts(
-    ZoConnection& c, int customerId, const QDate& today, const ClosingProgress& progress = {});
+// Told before each customer's months are closed: the customer's place in the run (1 to
+// customers) and name.
+using CustomerProgress = std::function<void(int place, int customers, const QString& name)>;
+CloseAccountsResult CloseAccounts(ZoConnection& c, int customerId, const QDate& today,
+    const ClosingProgress& progress = {}, const CustomerProgress& customerProgress = {});
 
 // The message for a month that could not be closed.
 QString ClosingFailureMessage(const QString& customerName, const ClosingResult& r);

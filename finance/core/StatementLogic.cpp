@@ -108,14 +108,31 @@ std::optional<Statement> BuildStatement(ZoConnection& c, int customerId, const L
     s.customerId = customerId;
     s.month = month;
 
-    const auto broughtForward = ReadClosingAmount(c, customerId, month.previous(), error);
-    if (!broughtForward)
+    // The closing rows of the month before (brought forward) and of the month, in one read.
+    const LedgerMonth before = month.previous();
+    auto closings
+        = Read(c, QStringLiteral("Reading the closings of %1 and %2").arg(before.caption(), month.caption()),
+            QStringLiteral("SELECT CLOSE_DATE, AMOUNT FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START = 0 "
+                           "AND ACCOUNT_RECEIVABLE_ID_END = 0 AND CUSTOMER_ID = ? "
+                           "AND CLOSE_DATE >= ? AND CLOSE_DATE < ?"),
+            { customerId, before.firstDay(), month.end().date() }, error);
+    if (!closings)
         return std::nullopt;
+    std::optional<Money> broughtForward;
+    for (; !closings->eof(); closings->next()) {
+        const Money amount = closings->field("AMOUNT").asMoney();
+        if (LedgerMonth::of(closings->field("CLOSE_DATE").asDate()) == month) {
+            if (!s.closingAmount)
+                s.closingAmount = amount;
+        } else if (!broughtForward) {
+            broughtForward = amount;
+        }
+    }
     StatementRow bf;
     bf.kind = StatementRow::BroughtForward;
     bf.date = month.firstDay();
     bf.description = QStringLiteral("Balance B/F");
-    bf.balance = broughtForward->value_or(Money());
+    bf.balance = broughtForward.value_or(Money());
 
     // Invoices of the month, already in date and id order.
     QVector<StatementRow> invoices;
@@ -217,21 +234,22 @@ std::optional<Statement> BuildStatement(ZoConnection& c, int customerId, const L
     }
     s.total = balance;
 
-    const auto own = ReadClosingAmount(c, customerId, month, error);
-    if (!own)
-        return std::nullopt;
-    s.closingAmount = *own;
-
-    // Cheques of the post-dated payments received in the month, whatever month they are dated in.
+    // Cheques of the post-dated payments received in the month, whatever month they are dated in,
+    // in the order of the payments. Ordered here: ORDER BY ID would have the database walk the
+    // whole key of the receipts rather than the customer's index.
     auto pd = Read(c, QStringLiteral("Reading the post-dated payments"),
-        QStringLiteral("SELECT CHEQUE_IDS FROM RECEIVABLE_RECEIVED WHERE CUSTOMER_ID = ? "
-                       "AND DATE_RECEIVED >= ? AND DATE_RECEIVED < ? AND POST_DATE IS NOT NULL ORDER BY ID"),
+        QStringLiteral("SELECT ID, CHEQUE_IDS FROM RECEIVABLE_RECEIVED WHERE CUSTOMER_ID = ? "
+                       "AND DATE_RECEIVED >= ? AND DATE_RECEIVED < ? AND POST_DATE IS NOT NULL"),
         { customerId, month.start(), month.end() }, error);
     if (!pd)
         return std::nullopt;
+    QVector<QPair<int, QString>> postDated;
+    for (; !pd->eof(); pd->next())
+        postDated.append({ pd->field("ID").asInteger(), pd->field("CHEQUE_IDS").asString() });
+    std::sort(postDated.begin(), postDated.end());
     QVector<int> pdIds;
-    for (const QString& list : pd->texts(QStringLiteral("CHEQUE_IDS")))
-        for (int id : chequeIdsOf(list))
+    for (const auto& payment : std::as_const(postDated))
+        for (int id : chequeIdsOf(payment.second))
             if (!pdIds.contains(id))
                 pdIds << id;
     const auto pdCheques = readCheques(c, pdIds, error);
@@ -303,6 +321,12 @@ std::optional<Ageing> ComputeAgeing(ZoConnection& c, int customerId, const Ledge
     const auto closing = ReadClosingAmount(c, customerId, month, error);
     if (!closing)
         return std::nullopt;
+    return ComputeAgeing(c, customerId, month, *closing, error);
+}
+
+std::optional<Ageing> ComputeAgeing(ZoConnection& c, int customerId, const LedgerMonth& month,
+    const std::optional<Money>& closing, QString* error)
+{
     LedgerMonth oldest = month;
     for (int k = 0; k < 11; ++k)
         oldest = oldest.previous();
@@ -328,7 +352,7 @@ std::optional<Ageing> ComputeAgeing(ZoConnection& c, int customerId, const Ledge
         return std::nullopt;
 
     Ageing a;
-    Money remaining = closing->value_or(Money());
+    Money remaining = closing.value_or(Money());
     LedgerMonth m = month;
     for (int k = 0; k < 12; ++k, m = m.previous()) {
         const int key = m.year * 100 + m.month;

@@ -105,6 +105,9 @@ struct Ageing {
 };
 std::optional<Ageing> ComputeAgeing(
     ZoConnection& c, int customerId, const LedgerMonth& month, QString* error);
+// The same from the month's closing balance as already read (a statement's closingAmount).
+std::optional<Ageing> ComputeAgeing(ZoConnection& c, int customerId, const LedgerMonth& month,
+    const std::optional<Money>& closing, QString* error);
 
 enum class RevertStatus { Done, NotNewest, Busy, TransactionOpen, Failed };
 struct RevertResult {

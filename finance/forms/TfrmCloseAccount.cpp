@@ -7,8 +7,9 @@
 #include <QApplication>
 #include <QDate>
 #include <QFileInfo>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QMovie>
 #include <QProgressBar>
 #include <QVBoxLayout>
@@ -44,13 +45,19 @@ TfrmCloseAccount::TfrmCloseAccount(ZoConnection& db, QWidget* parent)
     lblMonth->setObjectName(QStringLiteral("lblMonth"));
     zo::ui::MakeBold(lblMonth);
 
-    auto* line = new QHBoxLayout;
-    line->addWidget(new QLabel(QStringLiteral("Closing Month"), this));
-    line->addWidget(lblMonth, 1);
+    lblCustomer = new QLabel(QStringLiteral("-"), this);
+    lblCustomer->setObjectName(QStringLiteral("lblCustomer"));
+
+    auto* lines = new QGridLayout;
+    lines->addWidget(new QLabel(QStringLiteral("Customer"), this), 0, 0);
+    lines->addWidget(lblCustomer, 0, 1);
+    lines->addWidget(new QLabel(QStringLiteral("Closing Month"), this), 1, 0);
+    lines->addWidget(lblMonth, 1, 1);
+    lines->setColumnStretch(1, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Animate1, 0, Qt::AlignHCenter);
-    layout->addLayout(line);
-    resize(320, 110);
+    layout->addLayout(lines);
+    resize(360, 130);
 }
 
 void TfrmCloseAccount::run(int customerId)
@@ -60,8 +67,15 @@ void TfrmCloseAccount::run(int customerId)
         m_movie->start();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const QStringList failures = zo::fin::CloseAccounts(
-        m_db, customerId, QDate::currentDate(), [this](const zo::fin::LedgerMonth& m) {
+        m_db, customerId, QDate::currentDate(),
+        [this](const zo::fin::LedgerMonth& m) {
             lblMonth->setText(m.caption());
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        },
+        [this](int place, int customers, const QString& name) {
+            lblCustomer->setText(QStringLiteral("%1 of %2: %3")
+                                     .arg(QLocale(QLocale::English).toString(place),
+                                         QLocale(QLocale::English).toString(customers), name));
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }).failures;
     close();

@@ -251,7 +251,8 @@ void TfrmStatement::btnStatementClick()
     if (!m_statement)
         return;
     QString error;
-    const auto ageing = ComputeAgeing(m_db, m_statement->customerId, m_statement->month, &error);
+    const auto ageing = ComputeAgeing(
+        m_db, m_statement->customerId, m_statement->month, m_statement->closingAmount, &error);
     if (!ageing) {
         SoundMessageDlg(error, MsgKind::Error, mbOK);
         return;

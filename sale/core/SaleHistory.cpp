@@ -34,9 +34,16 @@ DaySale saleOf(const ZoDataSet& d)
     return s;
 }
 
+// A day is read as the range of times from its midnight up to the next (the column's index
+// serves it), never as CAST(... AS DATE) = day, which reads every row of the table.
+QVariantList dayRange(const QDate& day)
+{
+    return { QDateTime(day, QTime(0, 0)), QDateTime(day.addDays(1), QTime(0, 0)) };
+}
+
 zo::Money sumOf(ZoConnection& c, const QString& sql, const QDate& day)
 {
-    return ZoField(c.queryValue(sql, { day }), ZoFieldType::Text).asMoney();
+    return ZoField(c.queryValue(sql, dayRange(day)), ZoFieldType::Text).asMoney();
 }
 
 // A line as a correction sees it, read under its row lock.
@@ -154,10 +161,12 @@ QVector<DaySale> ReadDaySales(ZoConnection& c, const QDate& day)
 {
     QVector<DaySale> out;
     auto d = c.query(QString::fromLatin1(kSaleColumns)
-            + QStringLiteral("WHERE CAST(S.DATE_TIME_UPDATED AS DATE) = ? ORDER BY S.ID"),
-        { day });
+            + QStringLiteral("WHERE S.DATE_TIME_UPDATED >= ? AND S.DATE_TIME_UPDATED < ?"),
+        dayRange(day));
     for (d->first(); !d->eof(); d->next())
         out.append(saleOf(*d));
+    // Ordered here: ORDER BY S.ID would have the database walk the whole key of SALE in order.
+    std::sort(out.begin(), out.end(), [](const DaySale& a, const DaySale& b) { return a.id < b.id; });
     return out;
 }
 
@@ -221,14 +230,15 @@ DaySummary ReadDaySummary(ZoConnection& c, const QDate& day)
     DaySummary s;
     s.cashSales = sumOf(c,
         QStringLiteral("SELECT SUM(TOTAL_AMOUNT) FROM SALE WHERE PAYMENT_TYPE = 0 AND "
-                       "CAST(DATE_TIME_UPDATED AS DATE) = ?"),
+                       "DATE_TIME_UPDATED >= ? AND DATE_TIME_UPDATED < ?"),
         day);
     s.refunded = sumOf(c,
-        QStringLiteral("SELECT SUM(REFUNDED) FROM CREDIT_NOTE WHERE CAST(DATE_TIME_CREATED AS DATE) = ?"),
+        QStringLiteral(
+            "SELECT SUM(REFUNDED) FROM CREDIT_NOTE WHERE DATE_TIME_CREATED >= ? AND DATE_TIME_CREATED < ?"),
         day);
     s.collected = sumOf(c,
         QStringLiteral("SELECT SUM(AMOUNT) FROM RECEIVABLE_RECEIVED WHERE CREDIT_NOTE_ID IS NULL "
-                       "AND CAST(DATE_RECEIVED AS DATE) = ?"),
+                       "AND DATE_RECEIVED >= ? AND DATE_RECEIVED < ?"),
         day);
     return s;
 }

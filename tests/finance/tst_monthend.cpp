@@ -202,13 +202,17 @@ private Q_SLOTS:
     void closingBalancesOfEachMonth()
     {
         QStringList seen;
-        const CloseAccountsResult all = CloseAccounts(*c, 0, test::LedgerFixture::day("2024-04-10"),
-            [&](const LedgerMonth& m) { seen << m.caption(); });
+        const CloseAccountsResult all = CloseAccounts(
+            *c, 0, test::LedgerFixture::day("2024-04-10"), [&](const LedgerMonth& m) { seen << m.caption(); },
+            [&](int place, int customers, const QString& name) {
+                seen << QStringLiteral("%1 of %2: %3").arg(place).arg(customers).arg(name);
+            });
         QVERIFY2(all.failures.isEmpty(), qPrintable(all.failures.join('\n')));
         QCOMPARE(all.customersClosed, 2);
         QCOMPARE(seen,
-            (QStringList { "January of 2024", "February of 2024", "March of 2024", "January of 2024",
-                "February of 2024", "March of 2024" }));
+            (QStringList { "1 of 2: Ah Seng Motor Trading", "January of 2024", "February of 2024",
+                "March of 2024", "2 of 2: O'Neil <Parts> & Co", "January of 2024", "February of 2024",
+                "March of 2024" }));
 
         QCOMPARE(storedClosing(L.customerA, month(2024, 1)), cents("950.50"));
         QCOMPARE(storedClosing(L.customerA, month(2024, 2)), cents("600.25"));

@@ -556,6 +556,126 @@ private Q_SLOTS:
         QCOMPARE(seen, 2);
     }
 
+    // The parent of a sub-category is the category whose id, as text, equals PARENT_HIERARCHY
+    // (trailing blanks aside, as the database compares); otherwise the caption is the name alone.
+    void itemSearchParentCaption_data()
+    {
+        QTest::addColumn<QString>("parent"); // "top" stands for the top-level category's id
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("sub-category") << "top"
+                                      << "Brake > Liners";
+        QTest::newRow("trailing blank") << "top "
+                                        << "Brake > Liners";
+        QTest::newRow("leading blank") << " top"
+                                       << "Liners";
+        QTest::newRow("leading zero") << "0top"
+                                      << "Liners";
+        QTest::newRow("missing parent") << "999999"
+                                        << "Liners";
+        QTest::newRow("top-level, empty") << ""
+                                          << "Liners";
+    }
+    void itemSearchParentCaption()
+    {
+        QFETCH(QString, parent);
+        QFETCH(QString, caption);
+        const QString top
+            = one(QStringLiteral("SELECT PARENT_HIERARCHY FROM CATEGORY WHERE ID = ?"), { m_sub });
+        const int category = AddCategory("Liners", "LN", QString(parent).replace("top", top));
+        const int product = AddProduct(category, m_brand, QStringLiteral("Liner"));
+        db()->execute(QStringLiteral("UPDATE PRODUCT SET UNIT_PRICE = 10 WHERE ID = ?"), { product });
+        const Sold s = sell(-1, { { product, 1 } });
+        QVector<SaleItemHit> hits;
+        QVERIFY(SearchSaleItems(
+            *db(), QString::number(product), SearchKind::ProductId, [&](const SaleItemHit& h) {
+                hits.append(h);
+                return true;
+            }));
+        QCOMPARE(hits.size(), 1);
+        QCOMPARE(hits[0].saleItemId, s.items[0]);
+        QCOMPARE(hits[0].category, caption);
+        hits.clear();
+        QVERIFY(
+            SearchSaleItems(*db(), QStringLiteral("liners"), SearchKind::Category, [&](const SaleItemHit& h) {
+                hits.append(h);
+                return true;
+            }));
+        QVERIFY(!hits.isEmpty());
+        QCOMPARE(hits.last().category, caption);
+    }
+
+    // Each kind lists its lines by line id; "All" lists the kinds in turn (vendor part id before
+    // description), each line once; Stop between rows ends it.
+    void itemSearchOrderOfKinds()
+    {
+        Product p;
+        p.categoryId = m_sub;
+        p.brandId = m_brand;
+        p.unitPrice = QStringLiteral("10.00");
+        p.description = QStringLiteral("Zq gasket");
+        p.vendorPartId = QStringLiteral("G-1");
+        const int byDescription = AddProduct(p);
+        p.description = QStringLiteral("Washer");
+        p.vendorPartId = QStringLiteral("ZQ-9");
+        const int byVendor = AddProduct(p);
+        const Sold a = sell(-1, { { byDescription, 1 }, { byVendor, 1 } });
+        const Sold b = sell(-1, { { byDescription, 2 } });
+        auto ids = [](SearchKind kind, int stopAfter = 0) {
+            QVector<int> out;
+            SearchSaleItems(*db(), QStringLiteral("zQ"), kind, [&](const SaleItemHit& h) {
+                out.append(h.saleItemId);
+                return stopAfter == 0 || out.size() < stopAfter;
+            });
+            return out;
+        };
+        QCOMPARE(ids(SearchKind::Description), (QVector<int> { a.items[0], b.items[0] }));
+        QCOMPARE(ids(SearchKind::VendorPartId), (QVector<int> { a.items[1] }));
+        QCOMPARE(ids(SearchKind::All), (QVector<int> { a.items[1], a.items[0], b.items[0] }));
+        QCOMPARE(ids(SearchKind::All, 2), (QVector<int> { a.items[1], a.items[0] }));
+    }
+
+    // A day is the sales from its midnight up to the next: 23:59:59 belongs to it, the next
+    // 00:00:00 does not; the summary sums the same moments.
+    void dayBoundaries()
+    {
+        const QDate day(2031, 5, 14);
+        const int customer = AddCustomer(QStringLiteral("Day Boundary"));
+        struct At {
+            const char* time;
+            const char* amount;
+        };
+        const At moments[] = { { "2031-05-13 23:59:59", "1.00" }, { "2031-05-14 00:00:00", "10.00" },
+            { "2031-05-14 12:30:00", "100.00" }, { "2031-05-14 23:59:59", "1000.00" },
+            { "2031-05-15 00:00:00", "10000.00" } };
+        QVector<int> ids;
+        for (const At& at : moments) {
+            const QDateTime t = QDateTime::fromString(QLatin1String(at.time), "yyyy-MM-dd hh:mm:ss");
+            ids << int(db()->insertReturningId(
+                QStringLiteral(
+                    "INSERT INTO SALE (CUSTOMER_ID, USER_ID, TOTAL_AMOUNT, DISCOUNT, PAYMENT_TYPE, "
+                    "TOTAL_PAYMENT, CASH_CUSTOMER_NAME, DATE_TIME_UPDATED) VALUES (-1, 'admin', ?, 0, 0, "
+                    "?, 'Walk-in', ?) RETURNING ID"),
+                { at.amount, at.amount, t }));
+            QVERIFY(
+                db()->execute(QStringLiteral("INSERT INTO CREDIT_NOTE (TOTAL, REFUNDED, DATE_TIME_CREATED) "
+                                             "VALUES (?, ?, ?)"),
+                    { at.amount, at.amount, t })
+                == 1);
+            QVERIFY(db()->execute(QStringLiteral("INSERT INTO RECEIVABLE_RECEIVED (CUSTOMER_ID, AMOUNT, "
+                                                 "DATE_RECEIVED) VALUES (?, ?, ?)"),
+                        { customer, at.amount, t })
+                == 1);
+        }
+        QVector<int> listed;
+        for (const DaySale& s : ReadDaySales(*db(), day))
+            listed << s.id;
+        QCOMPARE(listed, (QVector<int> { ids[1], ids[2], ids[3] }));
+        const DaySummary sum = ReadDaySummary(*db(), day);
+        QCOMPARE(sum.cashSales, m("1110.00"));
+        QCOMPARE(sum.refunded, m("1110.00"));
+        QCOMPARE(sum.collected, m("1110.00"));
+    }
+
     // The credit note of an account return that partly refunds, read back from its PDF.
     void creditNotePdf()
     {

@@ -1,0 +1,393 @@
+// Benchmark of the back office on the ledger shop (bench/LedgerShop.h), measured as the user
+// meets it: the real windows (offscreen) after a real login.
+//
+//   bench_backoffice --generate PATH
+//   bench_backoffice --db PATH [--runs N]
+//
+// - Sale item search: the Search window of the Sale History window, a keyword and a "Search
+//   in" choice, Search pressed; timed to the first and to the last row in the result list.
+// - The day's sales: a date set in the Sale History window, timed until the day is listed with
+//   its summary and the first sale's lines.
+// - Account statement: customer and month chosen in the Account Statement window, Show
+//   pressed, timed until the rows are listed.
+// Beside each, its limit (bench/ClientLimit.h): the statements that return the same rows through
+// the Firebird client alone, each prepared once. Medians over N runs (default 5) and the ratio
+// window / limit.
+
+#include "bench/ClientLimit.h"
+#include "bench/LedgerShop.h"
+#include "foundation/binding/zoFnHeader.h"
+#include "foundation/binding/zoSlHeader.h"
+#include "tests/support/TestSupport.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace zo::bench;
+using zo::sale::SqlStatement;
+
+namespace {
+
+struct Series {
+    QString name;
+    int rows = 0;
+    std::vector<double> first, last, limit, ratio;
+};
+
+void print(const Series& s)
+{
+    std::fflush(stderr);
+    std::printf("%-44s rows %6d  first row %8.1f ms  last row %8.1f ms  | limit %8.1f ms  ratio %5.2f\n",
+        qPrintable(s.name), s.rows, median(s.first), median(s.last), median(s.limit), median(s.ratio));
+    std::fflush(stdout);
+}
+
+QWidget* topLevel(const char* name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String(name) && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+template <typename T> T* child(QWidget* w, const char* name)
+{
+    return w->findChild<T*>(QLatin1String(name));
+}
+
+// The limit of several statements: their times added, their rows counted.
+double runLimit(ClientLimit& limit, const QVector<SqlStatement>& statements, int* rows = nullptr)
+{
+    double total = 0;
+    int count = 0;
+    for (const SqlStatement& s : statements) {
+        double all = 0;
+        count += limit.run(s, nullptr, &all);
+        total += all;
+    }
+    if (rows)
+        *rows = count;
+    return total;
+}
+
+// The columns of a listed sale line, as the limits of the sale item search read them.
+const char* const kLineColumns
+    = "SELECT SI.ID, SI.SALE_ID, SI.PRODUCT_ID, SI.QUANTITY, SI.PRICE_SOLD, SI.DATE_TIME_UPDATED, "
+      "P.DESCRIPTION, P.VENDOR_PART_ID, C.NAME, C.CODE, C.PARENT_HIERARCHY, B.NAME, B.CODE, "
+      "CU.COMPANY_NAME, S.CASH_CUSTOMER_NAME ";
+// From the matching products to their lines: kProductsFirst after the condition holds the
+// optimizer to it (left alone, it reads every sale line and looks up its product).
+const char* const kFromProducts = "FROM PRODUCT P JOIN SALE_ITEM SI ON SI.PRODUCT_ID = P.ID "
+                                  "JOIN SALE S ON S.ID = SI.SALE_ID "
+                                  "LEFT JOIN CATEGORY C ON C.ID = P.CATEGORY_ID "
+                                  "LEFT JOIN BRAND B ON B.ID = P.BRAND_ID "
+                                  "LEFT JOIN CUSTOMER CU ON CU.ID = S.CUSTOMER_ID ";
+const char* const kProductsFirst
+    = " PLAN JOIN (JOIN (JOIN (JOIN (P NATURAL, SI INDEX (IX_SALE_SALE_ITEM_PRODUCT), S INDEX (PK_SALE)), "
+      "C INDEX (PK_CATEGORY)), B INDEX (PK_BRAND)), CU INDEX (PK_CUSTOMER))";
+const char* const kFromLines = "FROM SALE_ITEM SI JOIN SALE S ON S.ID = SI.SALE_ID "
+                               "LEFT JOIN PRODUCT P ON P.ID = SI.PRODUCT_ID "
+                               "LEFT JOIN CATEGORY C ON C.ID = P.CATEGORY_ID "
+                               "LEFT JOIN BRAND B ON B.ID = P.BRAND_ID "
+                               "LEFT JOIN CUSTOMER CU ON CU.ID = S.CUSTOMER_ID ";
+
+struct SearchCase {
+    const char* kind; // the "Search in" text
+    QString keyword;
+    QVector<SqlStatement> limit;
+};
+
+// One statement per search (two for the customers: the accounts by their index and the cash
+// names), in no particular order: the same rows, the least work.
+QVector<SearchCase> searchCases()
+{
+    const QString lines = QString::fromLatin1(kLineColumns);
+    const QString fromProducts = lines + QString::fromLatin1(kFromProducts);
+    const QString fromLines = lines + QString::fromLatin1(kFromLines);
+    auto up = [](const char* k) { return QString::fromLatin1(k).toUpper(); };
+    return {
+        { "Sale ID", QStringLiteral("123456"), { { fromLines + "WHERE SI.SALE_ID = ?", { 123456 } } } },
+        { "Stock ID (Number only)", QStringLiteral("4242"),
+            { { fromLines + "WHERE SI.PRODUCT_ID = ?", { 4242 } } } },
+        { "Vendor Part ID", QStringLiteral("VP-4242"),
+            { { fromProducts + "WHERE UPPER(P.VENDOR_PART_ID) CONTAINING ?" + kProductsFirst,
+                { up("VP-4242") } } } },
+        { "Category", QStringLiteral("Sub-category 25"),
+            { { lines
+                    + "FROM CATEGORY C JOIN PRODUCT P ON P.CATEGORY_ID = C.ID "
+                      "JOIN SALE_ITEM SI ON SI.PRODUCT_ID = P.ID JOIN SALE S ON S.ID = SI.SALE_ID "
+                      "LEFT JOIN BRAND B ON B.ID = P.BRAND_ID LEFT JOIN CUSTOMER CU ON CU.ID = S.CUSTOMER_ID "
+                      "WHERE UPPER(C.NAME) CONTAINING ? OR UPPER(C.CODE) CONTAINING ? OR "
+                      "UPPER(C.DESCRIPTION) CONTAINING ?",
+                { up("Sub-category 25"), up("Sub-category 25"), up("Sub-category 25") } } } },
+        { "Brand", QStringLiteral("Brand 17"),
+            { { lines
+                    + "FROM BRAND B JOIN PRODUCT P ON P.BRAND_ID = B.ID "
+                      "JOIN SALE_ITEM SI ON SI.PRODUCT_ID = P.ID JOIN SALE S ON S.ID = SI.SALE_ID "
+                      "LEFT JOIN CATEGORY C ON C.ID = P.CATEGORY_ID LEFT JOIN CUSTOMER CU ON CU.ID = "
+                      "S.CUSTOMER_ID "
+                      "WHERE UPPER(B.NAME) CONTAINING ? OR UPPER(B.CODE) CONTAINING ?",
+                { up("Brand 17"), up("Brand 17") } } } },
+        { "Description", QStringLiteral("Part 4567"),
+            { { fromProducts + "WHERE UPPER(P.DESCRIPTION) CONTAINING ?" + kProductsFirst,
+                { up("Part 4567") } } } },
+        { "Description", QStringLiteral("Part 99"),
+            { { fromProducts + "WHERE UPPER(P.DESCRIPTION) CONTAINING ?" + kProductsFirst,
+                { up("Part 99") } } } },
+        { "Qty", QStringLiteral("3"), { { fromLines + "WHERE SI.QUANTITY = ?", { 3 } } } },
+        { "Sold Price", QStringLiteral("123.00"),
+            { { fromLines + "WHERE SI.PRICE_SOLD = ?", { QStringLiteral("123.00") } } } },
+        { "Customer Name", QStringLiteral("Customer 1234"),
+            { { lines
+                      + "FROM CUSTOMER CU JOIN SALE S ON S.CUSTOMER_ID = CU.ID "
+                        "JOIN SALE_ITEM SI ON SI.SALE_ID = S.ID LEFT JOIN PRODUCT P ON P.ID = SI.PRODUCT_ID "
+                        "LEFT JOIN CATEGORY C ON C.ID = P.CATEGORY_ID LEFT JOIN BRAND B ON B.ID = P.BRAND_ID "
+                        "WHERE CU.COMPANY_NAME CONTAINING ?",
+                  { QStringLiteral("Customer 1234") } },
+                { fromLines + "WHERE S.CASH_CUSTOMER_NAME CONTAINING ?",
+                    { QStringLiteral("Customer 1234") } } } },
+        { "All", QStringLiteral("Part 4567"),
+            { { fromProducts
+                    + "WHERE UPPER(P.VENDOR_PART_ID) CONTAINING ? OR UPPER(C.NAME) CONTAINING ? OR "
+                      "UPPER(C.CODE) CONTAINING ? OR UPPER(C.DESCRIPTION) CONTAINING ? OR "
+                      "UPPER(B.NAME) CONTAINING ? OR UPPER(B.CODE) CONTAINING ? OR UPPER(P.DESCRIPTION) "
+                      "CONTAINING ?"
+                    + kProductsFirst,
+                { up("Part 4567"), up("Part 4567"), up("Part 4567"), up("Part 4567"), up("Part 4567"),
+                    up("Part 4567"), up("Part 4567") } } } },
+    };
+}
+
+void benchSearch(QWidget* history, ClientLimit& limit, int runs, QVector<Series>& out)
+{
+    const QVector<SearchCase> cases = searchCases();
+    for (const SearchCase& k : cases)
+        out.append({ QStringLiteral("search %1 \"%2\"").arg(QLatin1String(k.kind), k.keyword) });
+    const int first = int(out.size() - cases.size());
+    QTimer::singleShot(0, [&] {
+        QWidget* d = topLevel("frmSearchSale");
+        if (!d) {
+            std::fprintf(stderr, "the search window did not open\n");
+            return;
+        }
+        auto* list = child<QTreeWidget>(d, "lvwSearchResult");
+        for (int i = 0; i < cases.size(); ++i) {
+            Series& s = out[first + i];
+            for (int run = 0; run < runs; ++run) {
+                const double lim = runLimit(limit, cases[i].limit);
+                child<QLineEdit>(d, "edtKeyword")->setText(cases[i].keyword);
+                auto* in = child<QComboBox>(d, "cbxSearchIn");
+                in->setCurrentIndex(in->findText(QLatin1String(cases[i].kind)));
+                QApplication::processEvents();
+                QElapsedTimer t;
+                double firstRow = -1;
+                auto conn = QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, [&] {
+                    if (firstRow < 0)
+                        firstRow = msSince(t);
+                });
+                t.start();
+                child<QPushButton>(d, "bbnSearch")->click();
+                const double last = msSince(t);
+                QObject::disconnect(conn);
+                int limitRows = 0;
+                runLimit(limit, cases[i].limit, &limitRows);
+                s.rows = list->topLevelItemCount();
+                if (limitRows != s.rows)
+                    std::fprintf(stderr, "%s: the window listed %d rows, the limit reads %d\n",
+                        qPrintable(s.name), s.rows, limitRows);
+                s.first.push_back(firstRow < 0 ? last : firstRow);
+                s.last.push_back(last);
+                s.limit.push_back(lim);
+                s.ratio.push_back(last / lim);
+            }
+            print(s);
+        }
+        child<QPushButton>(d, "bbnClose")->click();
+    });
+    child<QPushButton>(history, "btnSearch")->click();
+}
+
+// The day: its sales with their low-margin count, the three sums of the summary and the lines
+// of the first sale, by the index on the times.
+QVector<SqlStatement> dayLimit(const QDate& day)
+{
+    const QVariantList range { QDateTime(day, QTime(0, 0)), QDateTime(day.addDays(1), QTime(0, 0)) };
+    return {
+        { "SELECT S.ID, S.DATE_TIME_UPDATED, S.USER_ID, S.CUSTOMER_ID, C.COMPANY_NAME, S.CASH_CUSTOMER_NAME, "
+          "S.TOTAL_AMOUNT, S.DISCOUNT, S.TOTAL_PAYMENT, S.PAYMENT_TYPE, "
+          "(SELECT COUNT(*) FROM SALE_ITEM I JOIN PRODUCT P ON P.ID = I.PRODUCT_ID WHERE I.SALE_ID = S.ID "
+          "AND P.MIN_PRICE + P.MIN_PRICE * COALESCE(P.MIN_PRICE_PERCENT, 0) / 100 >= I.PRICE_SOLD) "
+          "FROM SALE S LEFT JOIN CUSTOMER C ON S.CUSTOMER_ID = C.ID "
+          "WHERE S.DATE_TIME_UPDATED >= ? AND S.DATE_TIME_UPDATED < ?",
+            range },
+        { "SELECT SUM(TOTAL_AMOUNT) FROM SALE WHERE PAYMENT_TYPE = 0 AND DATE_TIME_UPDATED >= ? AND "
+          "DATE_TIME_UPDATED < ?",
+            range },
+        { "SELECT SUM(REFUNDED) FROM CREDIT_NOTE WHERE DATE_TIME_CREATED >= ? AND DATE_TIME_CREATED < ?",
+            range },
+        { "SELECT SUM(AMOUNT) FROM RECEIVABLE_RECEIVED WHERE CREDIT_NOTE_ID IS NULL AND DATE_RECEIVED >= ? "
+          "AND DATE_RECEIVED < ?",
+            range },
+        { "SELECT I.ID, I.PRODUCT_ID, I.QUANTITY, I.PRICE_SOLD, I.DISCOUNT, P.DESCRIPTION, P.MIN_PRICE, "
+          "P.MIN_PRICE_PERCENT, B.CODE, CA.CODE, "
+          "(SELECT COALESCE(SUM(R.QUANTITY), 0) FROM SALE_RETURNED R WHERE R.SALE_ITEM_ID = I.ID) "
+          "FROM SALE_ITEM I LEFT JOIN PRODUCT P ON I.PRODUCT_ID = P.ID "
+          "LEFT JOIN BRAND B ON P.BRAND_ID = B.ID LEFT JOIN CATEGORY CA ON P.CATEGORY_ID = CA.ID "
+          "WHERE I.SALE_ID = (SELECT MIN(ID) FROM SALE WHERE DATE_TIME_UPDATED >= ? AND DATE_TIME_UPDATED < "
+          "?)",
+            range },
+    };
+}
+
+void benchDay(QWidget* history, ClientLimit& limit, int runs, Series& out)
+{
+    auto* date = child<QDateEdit>(history, "dtpDate");
+    auto* list = child<QTreeWidget>(history, "lvwList");
+    for (int run = 0; run < runs; ++run) {
+        const QDate day = QDate(2026, 6, 1).addDays(run * 3);
+        const double lim = runLimit(limit, dayLimit(day));
+        QApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        date->setDate(day);
+        const double last = msSince(t);
+        int limitRows = 0;
+        QVector<SqlStatement> sales = dayLimit(day).mid(0, 1);
+        runLimit(limit, sales, &limitRows);
+        out.rows = list->topLevelItemCount();
+        if (limitRows != out.rows)
+            std::fprintf(stderr, "day %s: the window listed %d sales, the limit reads %d\n",
+                qPrintable(day.toString(Qt::ISODate)), out.rows, limitRows);
+        out.first.push_back(last);
+        out.last.push_back(last);
+        out.limit.push_back(lim);
+        out.ratio.push_back(last / lim);
+    }
+}
+
+// The statement: both closing rows, the month's invoices and receipts, and the post-dated
+// payments received in it, in one statement by the customer's indexes.
+SqlStatement statementLimit(int customer, const QDate& month)
+{
+    const QDate next = month.addMonths(1);
+    const QDateTime from(month, QTime(0, 0)), to(next, QTime(0, 0));
+    return {
+        "SELECT 0, CLOSE_DATE, AMOUNT, ID, CAST(NULL AS VARCHAR(255)) FROM INVOICE "
+        "WHERE ACCOUNT_RECEIVABLE_ID_START = 0 AND ACCOUNT_RECEIVABLE_ID_END = 0 AND CUSTOMER_ID = ? "
+        "AND CLOSE_DATE >= ? AND CLOSE_DATE < ? "
+        "UNION ALL SELECT 1, CLOSE_DATE, AMOUNT, INVOICE_NO, NULL FROM INVOICE "
+        "WHERE ACCOUNT_RECEIVABLE_ID_START <> 0 AND CUSTOMER_ID = ? AND CLOSE_DATE >= ? AND CLOSE_DATE < ? "
+        "UNION ALL SELECT 2, DATE_RECEIVED, CAST(AMOUNT AS NUMERIC(18, 2)), ID, CHEQUE_IDS "
+        "FROM RECEIVABLE_RECEIVED WHERE CUSTOMER_ID = ? "
+        "AND ((POST_DATE IS NULL AND DATE_RECEIVED >= ? AND DATE_RECEIVED < ?) "
+        "OR (POST_DATE >= ? AND POST_DATE < ?)) "
+        "UNION ALL SELECT 3, DATE_RECEIVED, 0, ID, CHEQUE_IDS FROM RECEIVABLE_RECEIVED "
+        "WHERE CUSTOMER_ID = ? AND DATE_RECEIVED >= ? AND DATE_RECEIVED < ? AND POST_DATE IS NOT NULL",
+        { customer, month.addMonths(-1), next, customer, month, next, customer, from, to, month, next,
+            customer, from, to }
+    };
+}
+
+void benchStatement(ClientLimit& limit, int runs, Series& out)
+{
+    ZO_FN(ShowStatement, qApp);
+    QWidget* w = topLevel("frmStatement");
+    if (!w) {
+        std::fprintf(stderr, "the statement window did not open\n");
+        return;
+    }
+    auto* customer = child<QComboBox>(w, "cbxCustomer");
+    auto* year = child<QComboBox>(w, "cbxYear");
+    auto* month = child<QComboBox>(w, "cbxMonth");
+    auto* list = child<QTreeWidget>(w, "lvwHistory");
+    for (int run = 0; run < runs; ++run) {
+        const int id = 1 + (run * 397) % kLedgerCustomers;
+        const QDate first = QDate(2026, 1 + run % 10, 1);
+        const SqlStatement st = statementLimit(id, first);
+        const double lim = runLimit(limit, { st });
+        customer->setCurrentIndex(customer->findData(id));
+        year->setCurrentIndex(year->findData(first.year()));
+        month->setCurrentIndex(month->findData(first.month()));
+        QApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        child<QPushButton>(w, "btnShow")->click();
+        const double last = msSince(t);
+        out.rows = list->topLevelItemCount();
+        out.first.push_back(last);
+        out.last.push_back(last);
+        out.limit.push_back(lim);
+        out.ratio.push_back(last / lim);
+    }
+    w->close();
+}
+
+int bench(const QString& path, int runs)
+{
+    if (!connectShop(path))
+        return 1;
+    ClientLimit limit;
+    if (!limit.open(path))
+        return 1;
+    zo::test::MessageRecorder messages;
+    if (!zo::test::LogIn(QStringLiteral("admin"), QStringLiteral("AdminBench1"))) {
+        std::fprintf(stderr, "cannot log in as admin\n");
+        return 1;
+    }
+    zoSl::binding().load();
+    zoFn::binding().load();
+    ZO_SL(ShowSaleHistory, qApp);
+    QWidget* history = topLevel("frmSaleHistory");
+    if (!history) {
+        std::fprintf(stderr, "the sale history window did not open\n");
+        return 1;
+    }
+    QApplication::processEvents();
+    std::printf("Back office windows offscreen, medians of %d runs; limit = the statements that return the "
+                "same rows through the Firebird client, each prepared once\n",
+        runs);
+    Series day { QStringLiteral("the day's sales (Sale History, a date set)") };
+    benchDay(history, limit, runs, day);
+    print(day);
+    Series statement { QStringLiteral("account statement (a customer's month, Show)") };
+    benchStatement(limit, runs, statement);
+    print(statement);
+    QVector<Series> searches;
+    benchSearch(history, limit, runs, searches);
+    if (!messages.messages.isEmpty())
+        std::fprintf(
+            stderr, "messages shown: %s\n", qPrintable(messages.texts().join(QStringLiteral(" | "))));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir config;
+    qputenv("ZENTORO_CONFIG_DIR", QFile::encodeName(config.path()));
+    QApplication app(argc, argv);
+    zoDa::binding().load();
+    const QStringList args = app.arguments();
+    const int gen = int(args.indexOf(QStringLiteral("--generate")));
+    if (gen > 0 && gen + 1 < args.size())
+        return generateLedgerShop(args[gen + 1]) ? 0 : 1;
+    const int dbArg = int(args.indexOf(QStringLiteral("--db")));
+    const int runsArg = int(args.indexOf(QStringLiteral("--runs")));
+    const int runs = runsArg > 0 && runsArg + 1 < args.size() ? std::max(1, args[runsArg + 1].toInt()) : 5;
+    if (dbArg <= 0 || dbArg + 1 >= args.size()) {
+        std::fprintf(stderr, "usage: bench_backoffice --generate PATH | --db PATH [--runs N]\n");
+        return 2;
+    }
+    return bench(args[dbArg + 1], runs);
+}
