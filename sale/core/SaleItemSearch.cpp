@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <bit>
 #include <optional>
 
 namespace zo::sale {
@@ -29,13 +30,14 @@ const char* const kSelect
       "LEFT JOIN BRAND ON PRODUCT.BRAND_ID = BRAND.ID "
       "LEFT JOIN CUSTOMER ON SALE.CUSTOMER_ID = CUSTOMER.ID ";
 
-// Keys per IN list. A shorter last list repeats its last key, so that the statement is prepared
-// once.
-constexpr int kKeysPerList = 500;
+// Keys per IN list.
+constexpr int kKeysPerList = 512;
 
-// The statement with "IN (%1)" filled with markers for keys [from, from + size), padded to size.
+// The statement with "IN (%1)" filled with markers for keys [from, from + size) or the rest of
+// them, padded to a power of two (so that few statement texts are prepared).
 SqlStatement inList(const QString& sql, const QVector<int>& keys, qsizetype from, int size)
 {
+    size = std::min(size, int(std::bit_ceil(quint64(keys.size() - from))));
     SqlStatement st;
     QStringList marks;
     for (int i = 0; i < size; ++i) {
