@@ -14,8 +14,8 @@
 // the Firebird client alone, each prepared once. Medians over N runs (default 5) and the ratio
 // window / limit.
 
-#include "bench/ClientLimit.h"
 #include "bench/LedgerShop.h"
+#include "bench/WindowBench.h"
 #include "foundation/binding/zoFnHeader.h"
 #include "foundation/binding/zoSlHeader.h"
 #include "tests/support/TestSupport.h"
@@ -332,16 +332,10 @@ void benchStatement(ClientLimit& limit, int runs, Series& out)
 
 int bench(const QString& path, int runs)
 {
-    if (!connectShop(path))
-        return 1;
     ClientLimit limit;
-    if (!limit.open(path))
-        return 1;
     zo::test::MessageRecorder messages;
-    if (!zo::test::LogIn(QStringLiteral("admin"), QStringLiteral("AdminBench1"))) {
-        std::fprintf(stderr, "cannot log in as admin\n");
+    if (!startWindowBench(path, limit))
         return 1;
-    }
     zoSl::binding().load();
     zoFn::binding().load();
     ZO_SL(ShowSaleHistory, qApp);
@@ -372,22 +366,6 @@ int bench(const QString& path, int runs)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
-    qputenv("ZENTORO_CONFIG_DIR", QFile::encodeName(config.path()));
-    QApplication app(argc, argv);
-    zoDa::binding().load();
-    const QStringList args = app.arguments();
-    const int gen = int(args.indexOf(QStringLiteral("--generate")));
-    if (gen > 0 && gen + 1 < args.size())
-        return generateLedgerShop(args[gen + 1]) ? 0 : 1;
-    const int dbArg = int(args.indexOf(QStringLiteral("--db")));
-    const int runsArg = int(args.indexOf(QStringLiteral("--runs")));
-    const int runs = runsArg > 0 && runsArg + 1 < args.size() ? std::max(1, args[runsArg + 1].toInt()) : 5;
-    if (dbArg <= 0 || dbArg + 1 >= args.size()) {
-        std::fprintf(stderr, "usage: bench_backoffice --generate PATH | --db PATH [--runs N]\n");
-        return 2;
-    }
-    return bench(args[dbArg + 1], runs);
+    return windowBenchMain(
+        argc, argv, "bench_backoffice --generate PATH | --db PATH [--runs N]", 5, bench, generateLedgerShop);
 }

@@ -10,7 +10,7 @@
 // else done (the limit); the ratio screen / limit is printed. Medians over N runs (default 9).
 // --grab saves a picture of the screen after a last maker search.
 
-#include "bench/ClientLimit.h"
+#include "bench/WindowBench.h"
 #include "foundation/binding/zoInHeader.h"
 #include "foundation/binding/zoSlHeader.h"
 #include "inventory/core/StockIds.h"
@@ -116,16 +116,10 @@ void timeSearch(Screen& s, ClientLimit& limit, const LookupCriteria& k, Series& 
 
 int bench(const QString& path, int runs)
 {
-    if (!connectShop(path))
-        return 1;
     ClientLimit limit;
-    if (!limit.open(path))
-        return 1;
     zo::test::MessageRecorder messages;
-    if (!zo::test::LogIn(QStringLiteral("admin"), QStringLiteral("AdminBench1"))) {
-        std::fprintf(stderr, "cannot log in as admin\n");
+    if (!startWindowBench(path, limit))
         return 1;
-    }
     zoIn::binding().load();
     zoSl::binding().load();
     ZO_SL(ShowPos, qApp);
@@ -224,19 +218,5 @@ int bench(const QString& path, int runs)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
-    qputenv("ZENTORO_CONFIG_DIR", QFile::encodeName(config.path()));
-    QApplication app(argc, argv);
-    zoDa::binding().load();
-    const QStringList args = app.arguments();
-    const int dbArg = int(args.indexOf(QStringLiteral("--db")));
-    const int runsArg = int(args.indexOf(QStringLiteral("--runs")));
-    const int runs = runsArg > 0 && runsArg + 1 < args.size() ? std::max(1, args[runsArg + 1].toInt()) : 9;
-    if (dbArg <= 0 || dbArg + 1 >= args.size()) {
-        std::fprintf(stderr, "usage: bench_sale_screen --db PATH [--runs N]\n");
-        return 2;
-    }
-    return bench(args[dbArg + 1], runs);
+    return windowBenchMain(argc, argv, "bench_sale_screen --db PATH [--runs N]", 9, bench);
 }

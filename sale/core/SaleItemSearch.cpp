@@ -304,12 +304,12 @@ bool SearchSaleItems(ZoConnection& c, const QString& keyword, SearchKind kind,
         QVector<SaleItemHit> hits;
         for (qsizetype from = 0; from < keys.keys.size(); from += kKeysPerList) {
             const SqlStatement st = inList(sql, keys.keys, from, kKeysPerList);
-            auto d = c.query(st.sql, st.params);
-            if (!d->lastError().isEmpty())
+            if (!c.forEachRow(st.sql, st.params, [&](const ZoRecord& row) {
+                    if (!listed.contains(row.field(0).asInteger()))
+                        hits.append(hitOf(row, parents));
+                    return true;
+                }))
                 return false;
-            for (d->first(); !d->eof(); d->next())
-                if (!listed.contains(d->field("ID").asInteger()))
-                    hits.append(hitOf(*d, parents));
         }
         std::sort(hits.begin(), hits.end(),
             [](const SaleItemHit& x, const SaleItemHit& y) { return x.saleItemId < y.saleItemId; });
