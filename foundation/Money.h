@@ -50,6 +50,21 @@ public:
         return fromCents(negative ? -cents : cents);
     }
 
+    // An amount as a user types it: digits with at most one point and at most two decimals
+    // ("10", "10.5", "10.", ".50"). Anything else, a third decimal included, gives nothing: a typed
+    // amount is never rounded into another one.
+    static std::optional<Money> parseTyped(const QString& text)
+    {
+        const QString t = text.trimmed();
+        const qsizetype dot = t.indexOf('.');
+        if (t.isEmpty() || t == QLatin1String(".") || (dot >= 0 && t.size() - dot - 1 > 2))
+            return std::nullopt;
+        for (qsizetype i = 0; i < t.size(); ++i)
+            if (!t.at(i).isDigit() && i != dot)
+                return std::nullopt;
+        return parse(t);
+    }
+
     constexpr qint64 cents() const { return m_cents; }
     double toDouble() const { return double(m_cents) / 100.0; }
 
@@ -58,6 +73,16 @@ public:
     {
         const qint64 a = std::llabs(m_cents);
         return QString("%1%2.%3").arg(m_cents < 0 ? "-" : "").arg(a / 100).arg(a % 100, 2, 10, QChar('0'));
+    }
+    // "-5", "12.5", "0.25": the shortest form, without trailing zeros or a bare point.
+    QString toShortText() const
+    {
+        QString t = toText();
+        while (t.endsWith('0') && t.contains('.'))
+            t.chop(1);
+        if (t.endsWith('.'))
+            t.chop(1);
+        return t;
     }
     // "1,234.50": with thousand separators ("%.2n").
     QString toGroupedText() const

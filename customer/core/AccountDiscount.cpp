@@ -20,16 +20,7 @@ DiscountResult refused(DiscountStatus status)
 
 std::optional<Money> ParseDiscount(const QString& text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t == QLatin1String("."))
-        return std::nullopt;
-    const qsizetype dot = t.indexOf(QLatin1Char('.'));
-    if (dot >= 0 && (t.indexOf(QLatin1Char('.'), dot + 1) >= 0 || t.size() - dot - 1 > 2))
-        return std::nullopt;
-    for (QChar ch : t)
-        if (!ch.isDigit() && ch != QLatin1Char('.'))
-            return std::nullopt;
-    return Money::parse(t);
+    return Money::parseTyped(text);
 }
 
 DiscountFigures ComputeDiscountFigures(Money outstanding, const QString& discountText)
@@ -39,7 +30,8 @@ DiscountFigures ComputeDiscountFigures(Money outstanding, const QString& discoun
     f.valid = d.has_value();
     f.discount = d.value_or(Money());
     f.balance = outstanding - f.discount;
-    f.doneEnabled = f.valid && f.discount > Money();
+    // A number that is not in whole cents keeps Done open, so that Done says why it is refused.
+    f.doneEnabled = d ? f.discount > Money() : Money::parse(discountText).value_or(Money()) > Money();
     return f;
 }
 

@@ -23,7 +23,7 @@ struct DiscountFigures {
     bool valid = false; // the text is an amount in whole cents
     Money discount;
     Money balance; // outstanding - discount; negative when more than owed is credited
-    bool doneEnabled = false; // a valid discount above 0
+    bool doneEnabled = false; // a number above 0 (one not in whole cents is refused by Done, with why)
 };
 DiscountFigures ComputeDiscountFigures(Money outstanding, const QString& discountText);
 

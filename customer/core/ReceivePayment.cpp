@@ -23,11 +23,14 @@ Money sumOf(const ChequeList& cheques)
     return sum;
 }
 
-// Every cheque complete and above 0, and the post-dated rules kept by the list as a whole.
+const char* const kBadChequeDate = "The cheque date is not a valid date!";
+
+// Every cheque complete and above 0, and the post-dated rules kept by the list as a whole (the
+// dates are valid: see RecordPayment).
 bool chequesValid(const ChequeList& cheques, Money cash, const QDate& today)
 {
     for (const Cheque& q : cheques)
-        if (q.bank.isEmpty() || q.chequeNo.isEmpty() || !q.date.isValid() || q.amount <= Money())
+        if (q.bank.isEmpty() || q.chequeNo.isEmpty() || q.amount <= Money())
             return false;
     if (!IsPostDatedExists(cheques, today))
         return true;
@@ -90,7 +93,9 @@ QString ChequeEntry::message() const
     case ChequeProblem::MissingFields:
         return QStringLiteral("Please filled in all fields first before adding!");
     case ChequeProblem::BadAmount:
-        return QStringLiteral("The cheque amount must be a number above 0, such as 150.00!");
+        return QStringLiteral("The cheque amount must be an amount above 0 in whole cents, such as 150.00!");
+    case ChequeProblem::BadDate:
+        return QString::fromLatin1(kBadChequeDate);
     case ChequeProblem::TooLong:
         return QStringLiteral("The bank can be at most %1 characters and the cheque number at most %2!")
             .arg(kBankSize)
@@ -114,6 +119,10 @@ ChequeEntry CheckChequeEntry(const QString& bank, const QString& chequeNo, const
         e.problem = ChequeProblem::BadAmount;
         return e;
     }
+    if (!date.isValid()) {
+        e.problem = ChequeProblem::BadDate;
+        return e;
+    }
     if (bank.size() > kBankSize || chequeNo.size() > kChequeNoSize) {
         e.problem = ChequeProblem::TooLong;
         return e;
@@ -128,15 +137,9 @@ ChequeEntry CheckChequeEntry(const QString& bank, const QString& chequeNo, const
 
 std::optional<Money> ParseCash(const QString& text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
+    if (text.trimmed().isEmpty())
         return Money();
-    if (t.count(QLatin1Char('.')) > 1)
-        return std::nullopt;
-    for (QChar ch : t)
-        if (!ch.isDigit() && ch != QLatin1Char('.'))
-            return std::nullopt;
-    return Money::parse(t);
+    return Money::parseTyped(text);
 }
 
 PaymentFigures ComputeFigures(
@@ -153,7 +156,10 @@ PaymentFigures ComputeFigures(
     }
     f.total = f.cash + f.cheques;
     f.balance = f.outstanding - f.total;
-    f.doneEnabled = f.cashValid && f.total > Money();
+    // Cash that is a number but not in whole cents keeps Done open, so that Done says why it is
+    // refused.
+    const Money counted = f.cashValid ? f.total : f.cheques + Money::parse(cashText).value_or(Money());
+    f.doneEnabled = counted > Money();
     return f;
 }
 
@@ -166,6 +172,9 @@ PaymentResult RecordPayment(ZoConnection& c, const PaymentRequest& p, const QDat
     const std::optional<Money> cash = ParseCash(p.cashText);
     if (!cash)
         return refused(PaymentStatus::CashInvalid);
+    for (const Cheque& q : p.cheques)
+        if (!q.date.isValid())
+            return refused(PaymentStatus::ChequeDateInvalid);
     if (!chequesValid(p.cheques, *cash, today))
         return refused(PaymentStatus::ChequesInvalid);
     PaymentResult r;
@@ -250,7 +259,9 @@ QString PaymentNotRecordedMessage(const PaymentResult& r)
     case PaymentStatus::NothingReceived:
         return QStringLiteral("There is no amount received to record!");
     case PaymentStatus::CashInvalid:
-        return QStringLiteral("The cash received is not a valid amount!");
+        return QStringLiteral("The cash received must be an amount in whole cents, such as 10.50!");
+    case PaymentStatus::ChequeDateInvalid:
+        return QString::fromLatin1(kBadChequeDate);
     case PaymentStatus::ChequesInvalid:
         return QString::fromLatin1(kPostDatedRule);
     case PaymentStatus::OutstandingUnreadable:

@@ -39,7 +39,7 @@ bool CheckValidPostDatedCheque(
     const QDate& entered, Money cash, const ChequeList& listed, const QDate& today);
 
 // A cheque being entered, checked before it joins the list.
-enum class ChequeProblem { None, MissingFields, BadAmount, TooLong, PostDatedRule };
+enum class ChequeProblem { None, MissingFields, BadAmount, BadDate, TooLong, PostDatedRule };
 struct ChequeEntry {
     ChequeProblem problem = ChequeProblem::None;
     Cheque cheque;
@@ -48,19 +48,21 @@ struct ChequeEntry {
 ChequeEntry CheckChequeEntry(const QString& bank, const QString& chequeNo, const QString& amountText,
     const QDate& date, Money cash, const ChequeList& listed, const QDate& today);
 
-// The cash box as typed: empty counts 0.00; digits and at most one point, else nothing.
+// The cash box, or a cheque's amount, as typed: empty counts 0.00; digits with at most one point
+// and at most two decimals (whole cents), else nothing.
 std::optional<Money> ParseCash(const QString& text);
 
 // What the dialog shows.
 struct PaymentFigures {
-    bool cashValid = true; // the cash text is an amount
+    bool cashValid = true; // the cash text is an amount in whole cents
     bool cashEnabled = true; // false while a post-dated cheque is listed (the cash is then 0.00)
     Money outstanding; // the customer's outstanding balance
     Money cash;
     Money cheques; // sum of the listed cheques
     Money total; // cash + cheques
     Money balance; // outstanding - total; negative when more than owed was paid
-    bool doneEnabled = false; // total received above 0
+    bool doneEnabled = false; // total received above 0, counting cash not in whole cents (Done
+                              // refuses that with why)
 };
 PaymentFigures ComputeFigures(
     Money outstanding, const QString& cashText, const ChequeList& cheques, const QDate& today);
@@ -77,7 +79,8 @@ enum class PaymentStatus {
     NoConnection,
     TransactionOpen, // another save holds the connection's transaction: nothing written
     NothingReceived, // total received not above 0
-    CashInvalid, // the cash text is not an amount
+    CashInvalid, // the cash text is not an amount in whole cents
+    ChequeDateInvalid, // a cheque dated a day that does not exist (30 February)
     ChequesInvalid, // a cheque without bank, number or amount above 0, or post-dated cheques
                     // mixed with cash, current cheques or other months
     OutstandingUnreadable, // the balance before the payment could not be read

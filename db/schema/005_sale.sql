@@ -4,7 +4,8 @@
 
   - PRODUCT_VEHICLE_FIT: one row per fitment "maker-model" of PRODUCT.FOR_VEHICLE_IDS,
     kept in step with it by a trigger. FOR_VEHICLE_IDS stays the source of truth; this
-    table only answers "which products fit maker M (and model N)" through an index,
+    table only answers "which products fit maker M (and model N)", and "which fit
+    model N under any maker", through an index,
     with exactly the rows that the text patterns
         FOR_VEHICLE_IDS LIKE '%;M-%'
         FOR_VEHICLE_IDS LIKE '%;M-N;%' OR FOR_VEHICLE_IDS LIKE '%;M-N'
@@ -29,6 +30,7 @@ CREATE SEQUENCE GEN_PRODUCT_VEHICLE_FIT_ID;
 
 CREATE INDEX IX_FIT_MAKER_MODEL ON PRODUCT_VEHICLE_FIT (FIT_MAKER_ID, FIT_MODEL_ID);
 CREATE INDEX IX_FIT_PRODUCT_MAKER ON PRODUCT_VEHICLE_FIT (PRODUCT_ID, FIT_MAKER_ID);
+CREATE INDEX IX_FIT_MODEL ON PRODUCT_VEHICLE_FIT (FIT_MODEL_ID);
 
 SET TERM ^ ;
 

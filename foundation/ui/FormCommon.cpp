@@ -73,10 +73,30 @@ ZoConnection* Connection()
     return ZO_DA(GetConnection);
 }
 
+namespace {
+
+// Swallows the close that comes from the window system (Alt+F4, a task bar's close): the window's
+// own Close button closes it with close(), which is not spontaneous and passes.
+class WindowSystemCloseFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close && event->spontaneous() && watched == parent()) {
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
 void RemoveCloseCommand(QWidget* w)
 {
     w->setWindowFlags(
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
+    w->installEventFilter(new WindowSystemCloseFilter(w));
 }
 
 void SetUpModuleWindow(QWidget* w, const QString& objectName, const QString& title, int height)

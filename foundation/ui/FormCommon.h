@@ -38,7 +38,8 @@ ZoConnection* Connection();
 // Tells the user that there is no connection to the database (an error box).
 void ShowNoConnection();
 
-// A module window closes only through its own Close button: no close command in its title bar.
+// A module window closes only through its own Close button: no close command in its title bar,
+// and a close asked by the window system (Alt+F4) is refused.
 void RemoveCloseCommand(QWidget* w);
 
 // The frame of a module window: its name and caption, deleted when closed, no close command,

@@ -37,7 +37,7 @@ int ParkSale(ZoConnection& c, int customerId, const QVector<ParkedLine>& lines, 
         return -1;
     const qint64 id
         = c.insertReturningId(QStringLiteral("INSERT INTO PICKLIST (CUSTOMER_ID, DATE_TIME_CREATED) VALUES "
-                                             "(?, CURRENT_TIMESTAMP) RETURNING ID"),
+                                             "(?, CURRENT_TIMESTAMP(0)) RETURNING ID"),
             { customerId });
     if (id <= 0) {
         fail(tx, c, error);

@@ -117,9 +117,9 @@ std::optional<Condition> fieldCondition(ZoConnection& c, const QString& k, int f
         return viaTable("SELECT M.ID FROM VEHICLE_MANUFACTURER M", { "M.NAME", "M.CODE" },
             "SELECT PRODUCT_ID FROM PRODUCT_VEHICLE_FIT WHERE ", "FIT_MAKER_ID = ?", 1);
     case sfVehicleModel:
-        return viaTable("SELECT VM.VEHICLE_MANUFACTURER_ID, VM.ID FROM VEHICLE_MODEL VM",
-            { "VM.NAME", "VM.CODE", "VM.RELEASE_YEAR" }, "SELECT PRODUCT_ID FROM PRODUCT_VEHICLE_FIT WHERE ",
-            "(FIT_MAKER_ID = ? AND FIT_MODEL_ID = ?)", 2);
+        // By the model id after the "-" alone, whatever maker the fitment names before it.
+        return viaTable("SELECT VM.ID FROM VEHICLE_MODEL VM", { "VM.NAME", "VM.CODE", "VM.RELEASE_YEAR" },
+            "SELECT PRODUCT_ID FROM PRODUCT_VEHICLE_FIT WHERE ", "FIT_MODEL_ID = ?", 1);
     case sfSupplier: {
         // The supplier code and remark are compared as they are written (case-sensitive).
         const QString supplierTest

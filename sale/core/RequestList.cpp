@@ -37,9 +37,10 @@ bool RequestList::save(ZoConnection& c, const QString& userId, const QDateTime& 
         return false;
     }
     for (const RequestItem& i : m_items) {
-        if (c.execute(QStringLiteral(
-                          "INSERT INTO PRODUCT_REQUEST (PRODUCT_ID, USER_ID, REQUEST_ID, CUSTOMER_ID, "
-                          "CASH_CUSTOMER_NAME, DATE_TIME_UPDATED) VALUES (?, ?, ?, ?, ?, CURRENT_TIMESTAMP)"),
+        if (c.execute(
+                QStringLiteral(
+                    "INSERT INTO PRODUCT_REQUEST (PRODUCT_ID, USER_ID, REQUEST_ID, CUSTOMER_ID, "
+                    "CASH_CUSTOMER_NAME, DATE_TIME_UPDATED) VALUES (?, ?, ?, ?, ?, CURRENT_TIMESTAMP(0))"),
                 { i.productId, userId, requestId, m_customerId, cashName })
             != 1) {
             if (error)

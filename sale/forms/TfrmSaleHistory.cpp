@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -172,7 +173,8 @@ TfrmSaleHistory::TfrmSaleHistory(ZoConnection& db, QWidget* parent)
 
     connect(dtpDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { loadDay(d); });
     connect(lvwList, &QTreeWidget::itemSelectionChanged, this, &TfrmSaleHistory::saleSelected);
-    connect(lvwSaleItems, &QTreeWidget::itemSelectionChanged, this, &TfrmSaleHistory::itemSelectionChanged);
+    connect(lvwSaleItems->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        &TfrmSaleHistory::itemSelectionChanged);
     connect(btnReceipt, &QPushButton::clicked, this, &TfrmSaleHistory::printReceipt);
     connect(btnReturn, &QPushButton::clicked, this, &TfrmSaleHistory::returnItems);
     connect(btnDelete, &QPushButton::clicked, this, &TfrmSaleHistory::deleteItems);
@@ -272,7 +274,7 @@ void TfrmSaleHistory::refreshSaleItems()
             for (int c = 0; c <= ColReturned; ++c)
                 it->setBackground(c, kReturnedRed);
     }
-    itemSelectionChanged();
+    judgeItemButtons({}, false);
 }
 
 void TfrmSaleHistory::refreshSummary()
@@ -295,21 +297,30 @@ QVector<SaleItemRow> TfrmSaleHistory::selectedItems() const
     return out;
 }
 
-// Return needs a chosen line with pieces still returnable; Delete and Edit need chosen lines of
-// a sale of today none of which has been returned.
-void TfrmSaleHistory::itemSelectionChanged()
+// The item buttons follow the line whose selection changed last (the last one of a range chosen
+// at once): Return when it became selected with pieces still returnable, Delete and Edit when
+// besides it has not been returned and the sale is of today. Delete and Edit then look at every
+// chosen line and say why they refuse one.
+void TfrmSaleHistory::itemSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
-    const QVector<SaleItemRow> chosen = selectedItems();
-    bool returnable = false, untouched = !chosen.isEmpty();
-    for (const SaleItemRow& r : chosen) {
-        returnable = returnable || r.returnable() > 0;
-        untouched = untouched && r.qtyReturned == 0;
-    }
+    const QModelIndexList in = selected.indexes();
+    if (!in.isEmpty())
+        judgeItemButtons(in.last(), true);
+    else if (!deselected.isEmpty())
+        judgeItemButtons(deselected.indexes().last(), false);
+}
+
+void TfrmSaleHistory::judgeItemButtons(const QModelIndex& changed, bool becameSelected)
+{
+    const QTreeWidgetItem* it = changed.isValid() ? lvwSaleItems->topLevelItem(changed.row()) : nullptr;
+    const int i = it ? it->data(ColNo, Qt::UserRole).toInt() : -1;
+    const bool known = i >= 0 && i < m_items.size();
     const DaySale* s = currentSale();
     const bool today = s && s->time.date() == QDate::currentDate();
+    const bool returnable = becameSelected && known && m_items[i].returnable() > 0;
     btnReturn->setEnabled(returnable);
-    btnDelete->setEnabled(returnable && untouched && today);
-    btnEdit->setEnabled(returnable && untouched && today);
+    btnDelete->setEnabled(returnable && m_items[i].qtyReturned == 0 && today);
+    btnEdit->setEnabled(btnDelete->isEnabled());
 }
 
 void TfrmSaleHistory::printReceipt()
@@ -350,6 +361,14 @@ void TfrmSaleHistory::deleteItems()
             MsgKind::Warning, mbOK);
         return;
     }
+    for (const SaleItemRow& r : chosen)
+        if (r.qtyReturned > 0) {
+            CorrectionResult refused;
+            refused.status = CorrectionStatus::LineReturned;
+            SoundMessageDlg(
+                CorrectionNotMadeMessage(refused, QStringLiteral("Delete")), MsgKind::Warning, mbOK);
+            return;
+        }
     if (SoundMessageDlg(
             QStringLiteral("Are you sure you want to delete these items permanently?\n\nIf you click "
                            "'OK', the items will be deleted from the system permanently and will not be "

@@ -9,6 +9,8 @@
 #include <QWidget>
 
 class QDateEdit;
+class QItemSelection;
+class QModelIndex;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
@@ -57,7 +59,8 @@ private:
     void saleSelected();
     void refreshSaleItems();
     void refreshSummary();
-    void itemSelectionChanged();
+    void itemSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    void judgeItemButtons(const QModelIndex& changed, bool becameSelected);
     QVector<zo::sale::SaleItemRow> selectedItems() const;
 
     ZoConnection& m_db;

@@ -1,5 +1,6 @@
 #include "sale/forms/TfrmSaleHistoryEdit.h"
 
+#include "foundation/ui/CountSpinBox.h"
 #include "foundation/ui/FormCommon.h"
 
 #include <QGridLayout>
@@ -47,9 +48,9 @@ TfrmSaleHistoryEdit::TfrmSaleHistoryEdit(QWidget* parent, const QString& item, i
 
     auto* columns = new QHBoxLayout;
     auto* now = new QGridLayout;
-    speQty = new QSpinBox(this);
+    // Typed above the quantity sold (or left empty) it becomes that quantity; 0 becomes 1.
+    speQty = new zo::ui::CountSpinBox(1, std::max(1, maxQty), maxQty, this);
     speQty->setObjectName(QStringLiteral("speQty"));
-    speQty->setRange(1, std::max(1, maxQty));
     speQty->setValue(maxQty);
     edtDiscount = new QLineEdit(soldAdjustment.toText(), this);
     edtDiscount->setObjectName(QStringLiteral("edtDiscount"));
@@ -165,9 +166,9 @@ void TfrmSaleHistoryEdit::adjustmentLeft()
         return;
     }
     if (*a < Money() && *a < m_minAdjustment)
-        edtDiscount->setText(m_minAdjustment.toText());
+        edtDiscount->setText(m_minAdjustment.toShortText());
     else if (*a > Money() && *a > m_maxAdjustment)
-        edtDiscount->setText(m_maxAdjustment.toText());
+        edtDiscount->setText(m_maxAdjustment.toShortText());
     refreshAmount();
 }
 

@@ -3,6 +3,7 @@
 #include "finance/core/CustomerLedger.h"
 #include "foundation/General.h"
 #include "foundation/binding/zoScHeader.h"
+#include "foundation/ui/CountSpinBox.h"
 #include "foundation/ui/FormCommon.h"
 #include "sale/SaleModule.h"
 
@@ -84,9 +85,9 @@ TfrmSaleReturned::TfrmSaleReturned(
         sgdReturn->setItem(r, ColAmount, cell(l.amount().toText(), true));
         // A line of more than one piece gets a spin editor over its Qty cell.
         if (l.returnable > 1) {
-            auto* spe = new QSpinBox(sgdReturn);
+            // Typed above what can come back it becomes that; 0 or empty becomes 1.
+            auto* spe = new ui::CountSpinBox(1, l.returnable, 1, sgdReturn);
             spe->setObjectName(QStringLiteral("speQty%1").arg(r));
-            spe->setRange(1, l.returnable);
             spe->setValue(l.qty);
             spe->setAlignment(Qt::AlignRight);
             sgdReturn->setCellWidget(r, ColQty, spe);

@@ -107,9 +107,11 @@ TfrmSearch::TfrmSearch(ZoConnection& db, QWidget* parent)
     ui::MakeBold(lvwSearchResult);
     // The bold font widens the captions: no column narrower than its caption.
     ui::WidenToCaptions(lvwSearchResult->header());
-    lvwSearchResult->header()->setSectionsClickable(true);
+    // The list sorts itself only when a header is clicked (switching the view's own sorting off
+    // also makes the headers unclickable, so they are made clickable after it).
     lvwSearchResult->setSortingEnabled(false);
     lvwSearchResult->header()->setSortIndicatorShown(false);
+    lvwSearchResult->header()->setSectionsClickable(true);
     connect(lvwSearchResult->header(), &QHeaderView::sectionClicked, this, [this](int col) {
         m_sortColumn = col;
         lvwSearchResult->sortItems(col, Qt::AscendingOrder);

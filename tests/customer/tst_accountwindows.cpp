@@ -10,6 +10,8 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -89,8 +91,14 @@ private Q_SLOTS:
             QCOMPARE(d->focusWidget(), Child<QLineEdit>(d, "edtDiscount"));
             QCOMPARE(Child<QLabel>(d, "pnlGrandTotal")->text(), QString("1250.00"));
             QVERIFY(!Child<QPushButton>(d, "bbnDone")->isEnabled());
+            // A third decimal is refused with why, and the dialog stays with what was typed.
             Child<QLineEdit>(d, "edtDiscount")->setText("10.005");
-            QVERIFY(!Child<QPushButton>(d, "bbnDone")->isEnabled());
+            QVERIFY(Child<QPushButton>(d, "bbnDone")->isEnabled());
+            Child<QPushButton>(d, "bbnDone")->click();
+            QCOMPARE(messages->texts(),
+                QStringList { "The discount must be an amount in whole cents, such as 10.50!" });
+            QVERIFY(d->isVisible());
+            QCOMPARE(Child<QLineEdit>(d, "edtDiscount")->text(), QString("10.005"));
             Child<QLineEdit>(d, "edtDiscount")->setText("10.50");
             QCOMPARE(Child<QLabel>(d, "pnlBalance")->text(), QString("1239.50"));
             grab(d, "discount");
@@ -115,6 +123,54 @@ private Q_SLOTS:
         QCOMPARE(Child<QLabel>(w, "lblLastDiscount")->text(), QString("0.00"));
         w->close();
         QApplication::processEvents();
+    }
+
+    // Alt+F4 leaves the account windows open with what was typed; their Close buttons close
+    // them, the Customer window after its question about the unsaved edit.
+    void closeOnlyThroughTheirCloseButton_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("closeButton");
+        QTest::newRow("Customer") << "frmCustomer"
+                                  << "bbClose";
+        QTest::newRow("Customer Payment") << "frmCustPayment"
+                                          << "btnClose";
+        QTest::newRow("History") << "frmCustomerHistory"
+                                 << "btnClose";
+    }
+    void closeOnlyThroughTheirCloseButton()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, closeButton);
+        if (window == "frmCustomer")
+            ZO_CM(ShowCustomer, qApp);
+        else if (window == "frmCustPayment")
+            ZO_CM(ShowPayment, qApp);
+        else
+            ZO_CM(ShowCusHistory, qApp);
+        QPointer<QWidget> w = zo::test::VisibleWindows(window).value(0);
+        QVERIFY(w);
+        QLineEdit* city = nullptr;
+        if (window == "frmCustomer") {
+            auto* list = Child<QListWidget>(w, "lbExploreList");
+            const auto found = list->findItems("O'Neil Motor", Qt::MatchExactly);
+            QCOMPARE(found.size(), 1);
+            list->setCurrentItem(found.first());
+            Q_EMIT list->itemClicked(found.first());
+            city = Child<QLineEdit>(w, "edtCity");
+            QTest::keyClicks(city, "Ipoh");
+        }
+        zo::test::WindowSystemClose(w);
+        QVERIFY(w && w->isVisible());
+        if (city)
+            QCOMPARE(city->text(), QString("Ipoh"));
+        QCOMPARE(messages->texts(), QStringList());
+
+        messages->answers = { zo::mrNo };
+        Child<QPushButton>(w, closeButton)->click();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!w || !w->isVisible());
+        QCOMPARE(messages->texts().size(), city ? 1 : 0); // the unsaved-changes question
     }
 
     void historyOfAMonth()

@@ -108,36 +108,42 @@ private Q_SLOTS:
         QTest::addColumn<QString>("bank");
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("amount");
+        QTest::addColumn<QDate>("date");
         QTest::addColumn<QString>("message");
+        const QDate march1(2025, 3, 1);
+        const QString badAmount
+            = "The cheque amount must be an amount above 0 in whole cents, such as 150.00!";
         QTest::newRow("no bank") << ""
                                  << "1"
-                                 << "10"
-                                 << "Please filled in all fields first before adding!";
+                                 << "10" << march1 << "Please filled in all fields first before adding!";
         QTest::newRow("no amount") << "Maybank"
                                    << "1"
-                                   << ""
-                                   << "Please filled in all fields first before adding!";
+                                   << "" << march1 << "Please filled in all fields first before adding!";
         QTest::newRow("two points") << "Maybank"
                                     << "1"
-                                    << "1.2.3"
-                                    << "The cheque amount must be a number above 0, such as 150.00!";
+                                    << "1.2.3" << march1 << badAmount;
         QTest::newRow("zero") << "Maybank"
                               << "1"
-                              << "0.00"
-                              << "The cheque amount must be a number above 0, such as 150.00!";
+                              << "0.00" << march1 << badAmount;
+        QTest::newRow("a third decimal, not rounded") << "Maybank"
+                                                      << "1"
+                                                      << "1.005" << march1 << badAmount;
+        // 30 February of a listless receipt would pass the post-dated rule: it is refused as a date.
+        QTest::newRow("30 February") << "Maybank"
+                                     << "1"
+                                     << "10" << QDate(2025, 2, 30) << "The cheque date is not a valid date!";
         QTest::newRow("accepted") << "O'Hara Bank"
                                   << "000123"
-                                  << "99.5"
-                                  << "";
+                                  << "99.5" << march1 << "";
     }
     void chequeEntry()
     {
         QFETCH(QString, bank);
         QFETCH(QString, number);
         QFETCH(QString, amount);
+        QFETCH(QDate, date);
         QFETCH(QString, message);
-        const ChequeEntry e
-            = CheckChequeEntry(bank, number, amount, day("2025-03-01"), Money(), {}, day("2025-03-15"));
+        const ChequeEntry e = CheckChequeEntry(bank, number, amount, date, Money(), {}, day("2025-03-15"));
         QCOMPARE(e.message(), message);
         if (message.isEmpty())
             QCOMPARE(e.cheque.amount.toText(), QString("99.50"));
@@ -165,6 +171,9 @@ private Q_SLOTS:
                                         << "80" << QStringList() << "on|0.00|80.00|-30.00|done";
         QTest::newRow("cash with two points") << "50.00"
                                               << "1.2.3" << QStringList() << "on|0.00|0.00|50.00|-";
+        // Done stays open to say why a third decimal is refused.
+        QTest::newRow("cash with a third decimal") << "50.00"
+                                                   << "1.005" << QStringList() << "on|0.00|0.00|50.00|done";
     }
     void figures()
     {
@@ -252,25 +261,34 @@ private Q_SLOTS:
         QTest::addColumn<QString>("cash");
         QTest::addColumn<int>("postDatedCheques");
         QTest::addColumn<bool>("openTransaction");
+        QTest::addColumn<QString>("chequeDate"); // one cheque dated so (YYYY-MM-DD) when given
         QTest::addColumn<int>("status");
         QTest::newRow("transaction already open")
-            << "10.00" << 0 << true << int(PaymentStatus::TransactionOpen);
+            << "10.00" << 0 << true << "" << int(PaymentStatus::TransactionOpen);
         QTest::newRow("post-dated beside cash")
-            << "10.00" << 1 << false << int(PaymentStatus::ChequesInvalid);
-        QTest::newRow("nothing received") << "0.00" << 0 << false << int(PaymentStatus::NothingReceived);
-        QTest::newRow("cash not an amount") << "1.2.3" << 0 << false << int(PaymentStatus::CashInvalid);
+            << "10.00" << 1 << false << "" << int(PaymentStatus::ChequesInvalid);
+        QTest::newRow("nothing received")
+            << "0.00" << 0 << false << "" << int(PaymentStatus::NothingReceived);
+        QTest::newRow("cash not an amount") << "1.2.3" << 0 << false << "" << int(PaymentStatus::CashInvalid);
+        QTest::newRow("cash with a third decimal")
+            << "1.005" << 0 << false << "" << int(PaymentStatus::CashInvalid);
+        QTest::newRow("cheque of 30 February")
+            << "0.00" << 0 << false << "2025-02-30" << int(PaymentStatus::ChequeDateInvalid);
     }
     void refusedPaymentsWriteNothing()
     {
         QFETCH(QString, cash);
         QFETCH(int, postDatedCheques);
         QFETCH(bool, openTransaction);
+        QFETCH(QString, chequeDate);
         QFETCH(int, status);
         const int id = AddCustomer(QStringLiteral("Refused ") + QTest::currentDataTag());
         const int receipts = count("RECEIVABLE_RECEIVED"), chequesBefore = count("CHEQUE");
         ChequeList listed;
         for (int i = 0; i < postDatedCheques; ++i)
             listed.append({ "Maybank", "R" + QString::number(i), nextMonth, money("20.00") });
+        if (!chequeDate.isEmpty())
+            listed.append({ "Maybank", "D1", QDate::fromString(chequeDate, Qt::ISODate), money("20.00") });
         if (openTransaction)
             QVERIFY(db().startTransaction());
         const PaymentResult r = RecordPayment(db(), { id, cash, listed, "" }, today);

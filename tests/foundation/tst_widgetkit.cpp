@@ -1,6 +1,7 @@
 // The shared widget kit: captions and their "&" marks, combos that hold ids, opening a module
 // window once, and the message boxes every program and library with windows installs.
 
+#include "foundation/ui/CountSpinBox.h"
 #include "foundation/ui/FormCommon.h"
 #include "foundation/ui/MessageBoxes.h"
 
@@ -9,10 +10,12 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 using namespace zo;
 using namespace zo::ui;
@@ -145,6 +148,50 @@ private Q_SLOTS:
         QVERIFY(!ShowModuleWindow(variable, "CUSTOMERS"));
         QCOMPARE(said, QStringList());
         QCOMPARE(variable.data(), &open);
+    }
+
+    // A module window refuses the window system's close (Alt+F4) and closes through close().
+    void moduleWindowClosesOnlyByItsOwnClose()
+    {
+        QPointer<QWidget> w = new QWidget;
+        SetUpModuleWindow(w, "frmProbe", "Probe");
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->windowHandle()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(w && w->isVisible());
+        QVERIFY(w->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!w);
+    }
+
+    // A count box takes what is typed; leaving it brings a number outside the range to the
+    // nearest bound and an empty box to its empty value, never to the previous value.
+    void countSpinBoxKeepsWhatWasTyped_data()
+    {
+        QTest::addColumn<int>("emptyValue");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("value");
+        QTest::newRow("in range") << 1 << "5" << 5;
+        QTest::newRow("above the maximum") << 1 << "12" << 8;
+        QTest::newRow("zero") << 1 << "0" << 1;
+        QTest::newRow("letters refused") << 1 << "4x" << 4;
+        QTest::newRow("empty, to 1") << 1 << "" << 1;
+        QTest::newRow("empty, to the maximum") << 8 << "" << 8;
+    }
+    void countSpinBoxKeepsWhatWasTyped()
+    {
+        QFETCH(int, emptyValue);
+        QFETCH(QString, typed);
+        QFETCH(int, value);
+        CountSpinBox box(1, 8, emptyValue);
+        box.setValue(3);
+        box.selectAll();
+        QTest::keyClick(&box, Qt::Key_Delete);
+        QTest::keyClicks(&box, typed);
+        box.interpretText(); // as when the box is left
+        QCOMPARE(box.value(), value);
+        QCOMPARE(box.text(), QString::number(value));
     }
 
     // A program or library installs the boxes once; the first presenter installed stays.

@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -193,6 +194,27 @@ private Q_SLOTS:
         QCOMPARE(list->topLevelItem(1)->text(8), QStringLiteral("45.50"));
         // The info loader fills the suppliers and vehicles.
         QTRY_COMPARE(list->topLevelItem(2)->text(9), QStringLiteral("-"));
+        // A click on a header sorts the list by that column, by value; the stock id's sorts it back.
+        auto clickHeader = [list](int column) {
+            QHeaderView* h = list->header();
+            QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                QPoint(h->sectionViewportPosition(column) + 4, h->height() / 2));
+        };
+        const auto column = [list](int c) {
+            QStringList out;
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                out << list->topLevelItem(i)->text(c);
+            return out;
+        };
+        const QStringList byStockId = column(0);
+        clickHeader(8);
+        QStringList prices = column(8);
+        std::sort(prices.begin(), prices.end(),
+            [](const QString& a, const QString& b) { return a.toDouble() < b.toDouble(); });
+        QCOMPARE(column(8), prices);
+        QVERIFY(column(0) != byStockId);
+        clickHeader(0);
+        QCOMPARE(column(0), byStockId);
 
         list->setCurrentItem(list->topLevelItem(2)); // the belt: none in stock
         s->findChild<QPushButton*>("bbnAdd")->click();

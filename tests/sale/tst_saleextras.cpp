@@ -59,9 +59,14 @@ private Q_SLOTS:
         m_oil = AddProduct({ "Oil filter", m_cat, m_brand, "OF-1",
             QStringLiteral(";%1-%2;%1-%3").arg(m_maker).arg(m_m2).arg(m_m1), "100.00", "90.00", "120.00" });
         m_pad = AddProduct({ "Disc pad O'Shea", m_sub, m_brand, "PAD-12", {}, "45.50", "40.00", "50.00" });
-        m_belt = AddProduct({ "Timing belt", m_cat, m_brand, "TB-1", {}, "12.00", "10.00", "13.00" });
+        // The belt is fitted to the Breeze under another maker: the model search finds it by the
+        // model alone, the maker search does not.
+        const int otherMaker
+            = InsertId("INSERT INTO VEHICLE_MANUFACTURER (NAME, CODE) VALUES ('Osprey', 'OS')", {});
+        m_belt = AddProduct({ "Timing belt", m_cat, m_brand, "TB-1",
+            QStringLiteral(";%1-%2").arg(otherMaker).arg(m_m2), "12.00", "10.00", "13.00" });
         db().execute("UPDATE PRODUCT SET SUPPLIER_IDS = ?, QTY_MAINTAIN = 12, DISPLAY_LOCATION = 'A12', "
-                     "REMARK = 'rem 12' WHERE ID = ?",
+                      "REMARK = 'rem 12' WHERE ID = ?",
             { QStringLiteral(";%1;%2  ").arg(m_s1).arg(m_s2), m_oil });
         AddUnits(m_oil, 3);
         AddUnits(m_pad, 1);
@@ -92,6 +97,10 @@ private Q_SLOTS:
         QCOMPARE(Count("SELECT COUNT(*) FROM PICKLIST"), before + 1);
         QCOMPARE(Count("SELECT CUSTOMER_ID FROM PICKLIST WHERE ID = ?", { id }), 0);
         QCOMPARE(Count("SELECT COUNT(*) FROM PICKLIST_ITEMS WHERE PICKLIST_ID = ?", { id }), 2);
+        // Stamped by the database in whole seconds, as every stored time.
+        QCOMPARE(
+            Count("SELECT EXTRACT(MILLISECOND FROM DATE_TIME_CREATED) FROM PICKLIST WHERE ID = ?", { id }),
+            0);
         QCOMPARE(ParkedMessage(id),
             QStringLiteral("Your new pick list has been added successfully!\n"
                            "Your Pick List ID is '%1'.")
@@ -191,6 +200,7 @@ private Q_SLOTS:
             QCOMPARE(ds->field("CASH_CUSTOMER_NAME").asString(), QStringLiteral("Cash Sale"));
             QCOMPARE(ds->field("USER_ID").asString(), QStringLiteral("admin"));
             QVERIFY(!ds->field("DATE_TIME_UPDATED").isNull());
+            QCOMPARE(ds->field("DATE_TIME_UPDATED").asDateTime().time().msec(), 0); // whole seconds
         }
         // An empty list saves nothing.
         QVERIFY(list.save(db(), "admin"));
@@ -221,8 +231,9 @@ private Q_SLOTS:
         QTest::newRow("description with a quote") << "O'SHEA" << int(sfDescription) << "p";
         QTest::newRow("quote finds no other row") << "' OR 1=1 --" << int(sfDescription) << "";
         QTest::newRow("vehicle maker") << "kestrel" << int(sfVehicle) << "o";
-        QTest::newRow("vehicle model") << "BREEZE" << int(sfVehicleModel) << "o";
-        QTest::newRow("model year") << "2001" << int(sfVehicleModel) << "o";
+        QTest::newRow("vehicle model under any maker") << "BREEZE" << int(sfVehicleModel) << "ob";
+        QTest::newRow("model year") << "2001" << int(sfVehicleModel) << "ob";
+        QTest::newRow("model of one pair only") << "swift" << int(sfVehicleModel) << "o";
         QTest::newRow("supplier name with a quote") << "o'brien" << int(sfSupplier) << "o";
         QTest::newRow("supplier code is case-sensitive") << "ac12" << int(sfSupplier) << "";
         QTest::newRow("supplier none") << "nobody" << int(sfSupplier) << "";

@@ -147,7 +147,19 @@ private Q_SLOTS:
             QCOMPARE(d->findChild<QLabel*>("pnlTotal")->text(), QString("100.00"));
             QCOMPARE(d->findChild<QLabel*>("pnlOutstanding")->text(), QString("100.00"));
             QCOMPARE(d->findChild<QLabel*>("lblBalance")->text(), QString("RM 0.00"));
-            d->findChild<QSpinBox*>("speQty0")->setValue(1);
+            // Typed quantities are kept in range on leaving the box: 12 of 2 becomes 2, 0 becomes 1.
+            auto* qty = d->findChild<QSpinBox*>("speQty0");
+            auto typeQty = [qty](const QString& text) {
+                qty->selectAll();
+                QTest::keyClicks(qty, text);
+                qty->interpretText(); // as when the box is left
+            };
+            typeQty("1");
+            typeQty("12");
+            QCOMPARE(qty->value(), 2);
+            QCOMPARE(d->findChild<QLabel*>("pnlTotal")->text(), QString("100.00"));
+            typeQty("0");
+            QCOMPARE(qty->value(), 1);
             QCOMPARE(d->findChild<QLabel*>("pnlTotal")->text(), QString("50.00"));
             QCOMPARE(d->findChild<QLabel*>("lblBalance")->text(), QString("RM 50.00"));
             QCOMPARE(d->findChild<QLabel*>("pnlRefund")->text(), QString("0.00"));
@@ -174,7 +186,7 @@ private Q_SLOTS:
             QVERIFY(!ok->isEnabled());
             adj->setText("-15");
             Q_EMIT adj->editingFinished();
-            QCOMPARE(adj->text(), QString("-10.00")); // minimum 40.00 on a base of 50.00
+            QCOMPARE(adj->text(), QString("-10")); // minimum 40.00 on a base of 50.00, shortest form
             qty->setValue(2);
             QCOMPARE(d->findChild<QLabel*>("lblAmount")->text(), QString("80.00"));
             QVERIFY(ok->isEnabled());
@@ -223,6 +235,55 @@ private Q_SLOTS:
         QCOMPARE(messages->texts(), QStringList { "Please select where to Search in!" });
         QCOMPARE(w<QDateEdit>("dtpDate")->date(), QDate::currentDate());
         QCOMPARE(w<QLabel>("lblSaleId")->text(), QString::number(creditSale));
+    }
+
+    // With a returned line and a clean one chosen the buttons follow the line chosen last, and
+    // Edit and Delete then say why they refuse.
+    void itemButtonsFollowTheLastChosenLine()
+    {
+        AddUnits(pad, 2);
+        SaleLine first;
+        first.productId = pad;
+        first.qty = 2;
+        first.unitPrice = *Money::parse(QLatin1String("50.00"));
+        SaleLine second = first;
+        second.productId = disc;
+        second.qty = 1;
+        AddUnits(disc, 1);
+        SaleRecord sale;
+        sale.customerId = -1;
+        sale.userId = kAdminUser;
+        sale.totalAmount = first.amount() + second.amount();
+        sale.totalPayment = sale.totalAmount;
+        const int twoLines = WriteSale(db(), sale, { first, second }).saleId;
+        QVERIFY(twoLines > 0);
+        w<QDateEdit>("dtpDate")->setDate(QDate::currentDate().addDays(-1));
+        w<QDateEdit>("dtpDate")->setDate(QDate::currentDate());
+        choose(twoLines, { 0 });
+        whenShown("frmSaleReturned", [](QWidget* d) {
+            d->findChild<QSpinBox*>("speQty0")->setValue(1);
+            d->findChild<QPushButton*>("bbnDone")->click();
+        });
+        w<QPushButton>("btnReturn")->click();
+        QCOMPARE(w<QTreeWidget>("lvwSaleItems")->topLevelItem(0)->text(6), QString("1"));
+        messages->clear();
+
+        choose(twoLines, { 0, 1 }); // the clean line last
+        QVERIFY(w<QPushButton>("btnReturn")->isEnabled());
+        QVERIFY(w<QPushButton>("btnEdit")->isEnabled() && w<QPushButton>("btnDelete")->isEnabled());
+        const int pads = units(pad), discs = units(disc);
+        w<QPushButton>("btnEdit")->click();
+        w<QPushButton>("btnDelete")->click();
+        QCOMPARE(messages->texts(),
+            (QStringList { "Please select 1 only item!",
+                "The selected item has been returned before!\n\nDelete is not allowed." }));
+        QCOMPARE(units(pad), pads);
+        QCOMPARE(units(disc), discs);
+        QCOMPARE(w<QTreeWidget>("lvwSaleItems")->topLevelItemCount(), 2);
+
+        choose(twoLines, { 1, 0 }); // the returned line last
+        QVERIFY(w<QPushButton>("btnReturn")->isEnabled());
+        QVERIFY(!w<QPushButton>("btnEdit")->isEnabled() && !w<QPushButton>("btnDelete")->isEnabled());
     }
 
     // The module stays loaded while the window is open; the side bar's History opens it again.

@@ -13,6 +13,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 using namespace zo;
@@ -253,6 +255,49 @@ private Q_SLOTS:
         QCOMPARE(UpdateGuard(c, disabled, "mgr"), AccountGuard::Allowed);
         QCOMPARE(UpdateGuard(c, disabled, "admin"), AccountGuard::OwnAccount);
         QCOMPARE(c.execute(QStringLiteral("DELETE FROM USERS WHERE USER_ID IN ('boss2', 'mgr')")), 2);
+    }
+
+    // A new user whose e-mail is refused stays on screen, still to be added: the page that shows
+    // the e-mail box takes the focus from the hidden page without the user list choosing a user.
+    void refusedNewUserStaysOnScreen()
+    {
+        const QString adminEmail
+            = db()->queryValue(QStringLiteral("SELECT EMAIL FROM USERS WHERE USER_ID = 'admin'")).toString();
+        QString shownId, caption, focused;
+        int listRow = 0;
+        inUserManager([&](QWidget* frm) {
+            frm->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(frm));
+            click(frm, "bbNewUser");
+            QTest::keyClicks(Child<QLineEdit>(frm, "edtUserID"), QStringLiteral("clerk9"));
+            auto* tabs = Child<QTabWidget>(frm, "pcUserDetails");
+            tabs->setCurrentIndex(tabs->indexOf(Child<QWidget>(frm, "tsContact")));
+            QTest::keyClicks(Child<QLineEdit>(frm, "edtEmail"), QStringLiteral("clerk9@mail"));
+            tabs->setCurrentIndex(tabs->indexOf(Child<QWidget>(frm, "tsGeneral")));
+            auto* name = Child<QLineEdit>(frm, "edtFullName");
+            name->setFocus();
+            QTest::keyClicks(name, QStringLiteral("Clerk Nine"));
+            click(frm, "bbUpdate"); // refused: the e-mail has no domain
+            shownId = Child<QLineEdit>(frm, "edtUserID")->text();
+            caption = Child<QPushButton>(frm, "bbUpdate")->text();
+            listRow = Child<QListWidget>(frm, "lbExploreList")->currentRow();
+            focused = frm->focusWidget() ? frm->focusWidget()->objectName() : QString();
+            auto* email = Child<QLineEdit>(frm, "edtEmail");
+            email->selectAll();
+            QTest::keyClicks(email, QStringLiteral("clerk9@mail.my"));
+            click(frm, "bbUpdate");
+        });
+        QCOMPARE(recorder.texts(), (QStringList { "Invalid Email format!", "New user 'clerk9' added!" }));
+        QCOMPARE(shownId, QStringLiteral("clerk9"));
+        QCOMPARE(caption, QStringLiteral("&Add"));
+        QCOMPARE(listRow, -1);
+        QCOMPARE(focused, QStringLiteral("edtEmail"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM USERS WHERE USER_ID = 'clerk9' AND EMAIL = "
+                                      "'clerk9@mail.my' AND FULLNAME = 'Clerk Nine'")),
+            1);
+        QCOMPARE(
+            db()->queryValue(QStringLiteral("SELECT EMAIL FROM USERS WHERE USER_ID = 'admin'")).toString(),
+            adminEmail);
     }
 };
 

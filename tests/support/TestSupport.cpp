@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUuid>
+#include <QWindow>
 
 namespace zo::test {
 
@@ -206,6 +207,13 @@ void CloseWindow(QWidget* w)
 {
     if (w)
         w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void WindowSystemClose(QWidget* w)
+{
+    if (w && w->windowHandle())
+        w->windowHandle()->close(); // through the platform window: a spontaneous close event
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -110,5 +110,8 @@ template <typename T = QWidget> T* Child(QWidget* w, const QString& name)
 QList<QWidget*> VisibleWindows(const QString& name);
 // Closes the window, when there is one, and lets the deletes it leaves behind run.
 void CloseWindow(QWidget* w);
+// Asks for the window's close the way the window system does (Alt+F4, the title bar's close),
+// then lets the deletes it may leave behind run.
+void WindowSystemClose(QWidget* w);
 
 } // namespace zo::test

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -275,6 +276,17 @@ void TfrmUserManager::bbSetPwdClick()
     edtFullName->setFocus();
 }
 
+// A field on another page than the one in the focus: the focus goes to the tab bar first, so that
+// the hiding page does not pass it along its focus chain into the user list, which would take it
+// for a choice of its first user and show that user instead of the one being saved.
+void TfrmUserManager::showRefusedField(QWidget* page, QWidget* field)
+{
+    if (QWidget* f = focusWidget(); f && pcUserDetails->currentWidget()->isAncestorOf(f))
+        pcUserDetails->tabBar()->setFocus();
+    pcUserDetails->setCurrentWidget(page);
+    field->setFocus();
+}
+
 UserRecord TfrmUserManager::recordFromControls() const
 {
     UserRecord u;
@@ -321,13 +333,12 @@ bool TfrmUserManager::bbUpdateClick()
     const UserRecord u = recordFromControls();
     if (u.userId.isEmpty()) {
         SoundMessageDlg(QStringLiteral("User ID cannot be blank!"), MsgKind::Warning, mbOK, 0);
-        pcUserDetails->setCurrentWidget(tsGeneral);
+        showRefusedField(tsGeneral, edtUserID);
         return false;
     }
     if (!EmailAccepted(u.email)) {
         SoundMessageDlg(QStringLiteral("Invalid Email format!"), MsgKind::Warning, mbOK, 0);
-        pcUserDetails->setCurrentWidget(tsContact);
-        edtEmail->setFocus();
+        showRefusedField(tsContact, edtEmail);
         return false;
     }
     if (NewUserMode) {

@@ -47,6 +47,7 @@ private:
     void loadPhoto();
     void setPhoto(const QByteArray& jpeg);
     void markModified();
+    void showRefusedField(QWidget* page, QWidget* field);
     zo::us::UserRecord recordFromControls() const;
 
     // Controls, named as the form names them.
