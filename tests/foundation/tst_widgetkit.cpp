@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -157,7 +158,8 @@ private Q_SLOTS:
         SetUpModuleWindow(w, "frmProbe", "Probe");
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        w->windowHandle()->close();
+        QCloseEvent fromWindowSystem; // reaches the widget as a spontaneous close
+        QCoreApplication::sendEvent(w->windowHandle(), &fromWindowSystem);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(w && w->isVisible());
         QVERIFY(w->close());

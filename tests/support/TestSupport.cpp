@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
@@ -212,8 +213,12 @@ void CloseWindow(QWidget* w)
 
 void WindowSystemClose(QWidget* w)
 {
-    if (w && w->windowHandle())
-        w->windowHandle()->close(); // through the platform window: a spontaneous close event
+    // The window system's close reaches the widget's native window as a close event, which hands
+    // the widget a spontaneous one (QWindow::close() would close it directly).
+    if (w && w->windowHandle()) {
+        QCloseEvent close;
+        QCoreApplication::sendEvent(w->windowHandle(), &close);
+    }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
