@@ -14,7 +14,8 @@ TFrmSplash::TFrmSplash(QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmSplash"));
     setWindowTitle(QStringLiteral("Loading ... "));
-    setFixedSize(1096, 584);
+    // Small enough for the smallest screen the shop uses (1024 x 768).
+    setFixedSize(960, 512);
 
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Panel1"));

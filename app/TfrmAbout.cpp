@@ -27,7 +27,7 @@ TfrmAbout::TfrmAbout(QWidget* parent)
     auto* version = new QLabel(QStringLiteral("Version 3.0"), this);
     version->setObjectName(QStringLiteral("Version"));
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
     ok->setObjectName(QStringLiteral("OKButton"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

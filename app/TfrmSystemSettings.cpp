@@ -46,7 +46,7 @@ TfrmSystemSettings::TfrmSystemSettings(QWidget* parent)
 
     bbClose = ui::Named(new QPushButton(QStringLiteral("&OK"), this), "bbClose");
     bbClose->setDefault(true);
-    bbCancel = ui::Named(new QPushButton(QStringLiteral("Cancel"), this), "bbCancel");
+    bbCancel = ui::Named(new QPushButton(QStringLiteral("&Cancel"), this), "bbCancel");
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -80,7 +80,7 @@ QWidget* TfrmSystemSettings::buildGeneral()
     edtServerName = ui::Named(new QLineEdit(group), "edtServerName");
     edtServerName->setEnabled(false);
     edtDBPath = ui::Named(new QLineEdit(group), "edtDBPath");
-    btnBrowse = ui::Named(new QPushButton(QStringLiteral("Browse"), group), "btnBrowse");
+    btnBrowse = ui::Named(new QPushButton(QStringLiteral("&Browse"), group), "btnBrowse");
     edtUserName = ui::Named(new QLineEdit(group), "edtUserName");
     edtPassword = ui::Named(new QLineEdit(group), "edtPassword");
     edtPassword->setEchoMode(QLineEdit::Password);
@@ -138,8 +138,8 @@ QWidget* TfrmSystemSettings::buildCompany()
     edtCompanyCode = ui::Named(new QLineEdit(page), "edtCompanyCode");
     edtTagPriceHeader = ui::Named(new QLineEdit(page), "edtTagPriceHeader");
     edtCompanyLogo = ui::Named(new QLineEdit(page), "edtCompanyLogo");
-    btnBrowseLogo = ui::Named(new QPushButton(QStringLiteral("Browse"), page), "btnBrowseLogo");
-    btnClearLogo = ui::Named(new QPushButton(QStringLiteral("Clear"), page), "btnClearLogo");
+    btnBrowseLogo = ui::Named(new QPushButton(QStringLiteral("&Browse"), page), "btnBrowseLogo");
+    btnClearLogo = ui::Named(new QPushButton(QStringLiteral("C&lear"), page), "btnClearLogo");
     imgCompanyLogoPreview = ui::Named(new QLabel(page), "imgCompanyLogoPreview");
     imgCompanyLogoPreview->setFixedSize(120, 90);
     imgCompanyLogoPreview->setFrameShape(QFrame::StyledPanel);
@@ -224,7 +224,7 @@ QWidget* TfrmSystemSettings::buildDBTool()
     text->setWordWrap(true);
     (new QVBoxLayout(caution))->addWidget(text);
     mmoQuery = ui::Named(new QPlainTextEdit(page), "mmoQuery");
-    btnExecute = ui::Named(new QPushButton(QStringLiteral("Execute"), page), "btnExecute");
+    btnExecute = ui::Named(new QPushButton(QStringLiteral("E&xecute"), page), "btnExecute");
     btnExecute->setEnabled(false);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(caution);

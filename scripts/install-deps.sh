@@ -18,6 +18,8 @@ packages=(
   poppler-utils fonts-dejavu-core
   # scripts/format.sh
   clang-format-14
+  # The window-fit check runs once more on an X server: xvfb-run (and its xauth).
+  xvfb xauth
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -67,7 +67,7 @@ TfrmCustomer::TfrmCustomer(ZoConnection& db, QWidget* parent)
     ++row;
     edtCode = edit(QStringLiteral("Cod&e:"), "edtCode", "CUSTOMER_CODE");
     ++row;
-    edtAddress1 = edit(QStringLiteral("&Address:"), "edtAddress1", "ADDRESS_LINE1", 0, 3);
+    edtAddress1 = edit(QStringLiteral("Add&ress:"), "edtAddress1", "ADDRESS_LINE1", 0, 3);
     ++row;
     edtAddress2 = edit(QString(), "edtAddress2", "ADDRESS_LINE2", 0, 3);
     ++row;
@@ -90,9 +90,9 @@ TfrmCustomer::TfrmCustomer(ZoConnection& db, QWidget* parent)
     edtPhone2 = edit(QStringLiteral("Phone &2:"), "edtPhone2", "PHONE2", 2);
     ++row;
     edtFax = edit(QStringLiteral("&Fax:"), "edtFax", "FAX1");
-    edtMobilePhone = edit(QStringLiteral("M&obile Phone:"), "edtMobilePhone", "MOBILE_PHONE", 2);
+    edtMobilePhone = edit(QStringLiteral("Mo&bile Phone:"), "edtMobilePhone", "MOBILE_PHONE", 2);
     ++row;
-    edtContactPerson = edit(QStringLiteral("Contact Pe&rson:"), "edtContactPerson", "CONTACT_PERSON", 0, 3);
+    edtContactPerson = edit(QStringLiteral("Contact Pers&on:"), "edtContactPerson", "CONTACT_PERSON", 0, 3);
     ++row;
     {
         edtCreditTerm = new QLineEdit(this);
@@ -140,8 +140,8 @@ TfrmCustomer::TfrmCustomer(ZoConnection& db, QWidget* parent)
             markModified();
     });
     connect(cbCountry, &QComboBox::activated, this, &TfrmCustomer::markModified);
-    connect(lbExploreList, &QListWidget::itemClicked, this, &TfrmCustomer::lbExploreListClick);
-    connect(lbExploreList, &QListWidget::itemActivated, this, &TfrmCustomer::lbExploreListClick);
+    // The form shows the list's current customer, however the row was reached (mouse or keys).
+    connect(lbExploreList, &QListWidget::currentItemChanged, this, &TfrmCustomer::lbExploreListClick);
     connect(bbNewUser, &QPushButton::clicked, this, &TfrmCustomer::bbNewUserClick);
     connect(bbUpdate, &QPushButton::clicked, this, &TfrmCustomer::bbUpdateClick);
     connect(bbDelete, &QPushButton::clicked, this, &TfrmCustomer::bbDeleteClick);
@@ -179,6 +179,9 @@ void TfrmCustomer::RefreshList()
         item->setData(Qt::UserRole, c.id);
     }
     lblTotalCustomer->setText(QString::number(customers.size()));
+    // No customer is chosen until the user moves to one (the list does not pick its first row on
+    // taking the focus).
+    lbExploreList->setCurrentIndex(QModelIndex());
     EnableControls(false);
     ClearControls();
 }
@@ -394,7 +397,10 @@ bool TfrmCustomer::bbUpdateClick()
 
 void TfrmCustomer::bbDeleteClick()
 {
-    QListWidgetItem* item = lbExploreList->currentItem();
+    // Delete acts on the customer on screen.
+    QListWidgetItem* item = m_newCustomerMode
+        ? nullptr
+        : lbExploreList->item(ui::ListRowOf(lbExploreList, m_currentCustomerId));
     const QString name = item ? item->text() : edtCompanyName->text();
     if (SoundMessageDlg(QStringLiteral("Are you sure you want to delete this Customer '%1'?").arg(name),
             MsgKind::Confirmation, mbYes | mbCancel)

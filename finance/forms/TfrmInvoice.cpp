@@ -78,7 +78,7 @@ TfrmInvoice::TfrmInvoice(ZoConnection& db, QWidget* parent)
     yearLabel->setBuddy(cbxYear);
     btnDetails = ui::Named(new QPushButton(QStringLiteral("&Details"), history), "btnDetails");
     btnCancelInvoice
-        = ui::Named(new QPushButton(QStringLiteral("&Cancel Invoice"), history), "btnCancelInvoice");
+        = ui::Named(new QPushButton(QStringLiteral("C&ancel Invoice"), history), "btnCancelInvoice");
     btnCancelInvoice->setToolTip(QStringLiteral("Only last invoice can be cancelled"));
     lvwHistory = ui::Named(new QTreeWidget(history), "lvwHistory");
     lvwHistory->setRootIsDecorated(false);

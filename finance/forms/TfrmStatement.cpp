@@ -55,11 +55,11 @@ TfrmStatement::TfrmStatement(ZoConnection& db, QWidget* parent)
     periodLabel->setBuddy(cbxYear);
 
     btnShow = ui::Named(new QPushButton(QStringLiteral("&Show"), this), "btnShow");
-    btnStatement = ui::Named(new QPushButton(QStringLiteral("Print"), this), "btnStatement");
-    btnRevert = ui::Named(new QPushButton(QStringLiteral("Revert"), this), "btnRevert");
+    btnStatement = ui::Named(new QPushButton(QStringLiteral("&Print"), this), "btnStatement");
+    btnRevert = ui::Named(new QPushButton(QStringLiteral("&Revert"), this), "btnRevert");
     btnClose = ui::Named(new QPushButton(QStringLiteral("&Close"), this), "btnClose");
     btnPostDatedCheques
-        = ui::Named(new QPushButton(QStringLiteral("View Post Dated Cheques"), this), "btnPostDatedCheques");
+        = ui::Named(new QPushButton(QStringLiteral("View Post &Dated Cheques"), this), "btnPostDatedCheques");
 
     lvwHistory = ui::Named(new QTreeWidget(this), "lvwHistory");
     lvwHistory->setRootIsDecorated(false);
@@ -136,6 +136,8 @@ TfrmStatement::TfrmStatement(ZoConnection& db, QWidget* parent)
     connect(btnPostDatedCheques, &QPushButton::clicked, this, &TfrmStatement::btnPostDatedChequesClick);
     connect(btnStatement, &QPushButton::clicked, this, &TfrmStatement::btnStatementClick);
     connect(btnRevert, &QPushButton::clicked, this, &TfrmStatement::btnRevertClick);
+    ui::SetTabOrder({ cbxCustomer, cbxYear, cbxMonth, btnShow, lvwHistory, lvwDetails, btnPostDatedCheques,
+        btnStatement, btnRevert, btnClose });
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
 }
 

@@ -169,10 +169,24 @@ void CentreOnScreen(QWidget* w)
     w->move(free.center() - QPoint(w->width() / 2, w->height() / 2));
 }
 
+void SetTabOrder(std::initializer_list<QWidget*> controls)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* w : controls) {
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
 int ColumnWidthFor(const QHeaderView* header, const QString& text)
 {
     const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-    return header->fontMetrics().horizontalAdvance(text) + 2 * margin + 4;
+    // A header that highlights draws the section of a selected column in bold.
+    QFont font = header->font();
+    if (header->highlightSections())
+        font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(text) + 2 * margin + 4;
 }
 
 void WidenToCaptions(QHeaderView* header)

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <initializer_list>
 #include <type_traits>
 #include <utility>
 
@@ -95,6 +96,10 @@ int ListRowOf(const QListWidget* list, int id);
 
 // Entering or clicking the edit selects all of its text, so a figure typed replaces it.
 void SelectAllOnEntry(QLineEdit* edit);
+
+// Tab moves through the controls in the order given (the window's reading order, where the
+// order the controls were made in differs from it).
+void SetTabOrder(std::initializer_list<QWidget*> controls);
 
 // Places the window in the middle of the screen's free area (not over its parent): for dialogs
 // that open centred on the desktop. Call once its size is set.

@@ -185,9 +185,9 @@ TFrmInv::TFrmInv(ZoConnection& db, QWidget* parent)
     imgPhoto->setAlignment(Qt::AlignCenter);
     pl->addWidget(imgPhoto);
     auto* pb = new QHBoxLayout;
-    btnLoadPhoto = new QPushButton(QStringLiteral("Load"), photoBox);
+    btnLoadPhoto = new QPushButton(QStringLiteral("L&oad"), photoBox);
     btnLoadPhoto->setObjectName(QStringLiteral("btnLoadPhoto"));
-    btnClearPhoto = new QPushButton(QStringLiteral("Clear"), photoBox);
+    btnClearPhoto = new QPushButton(QStringLiteral("Clea&r"), photoBox);
     btnClearPhoto->setObjectName(QStringLiteral("btnClearPhoto"));
     pb->addWidget(btnLoadPhoto);
     pb->addWidget(btnClearPhoto);

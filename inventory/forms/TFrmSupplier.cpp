@@ -61,41 +61,41 @@ TFrmSupplier::TFrmSupplier(ZoConnection& db, QWidget* parent)
         m_inputs << e;
         return e;
     };
-    edtCompanyName = edit(QStringLiteral("&Company Name:"), "edtCompanyName", 255, 0, true);
+    edtCompanyName = edit(QStringLiteral("Com&pany Name:"), "edtCompanyName", 255, 0, true);
     ++row;
     edtCode = edit(QStringLiteral("Code:"), "edtCode", 0);
     ++row;
-    edtAddress1 = edit(QStringLiteral("A&ddress:"), "edtAddress1", 255, 0, true);
+    edtAddress1 = edit(QStringLiteral("Addr&ess:"), "edtAddress1", 255, 0, true);
     ++row;
     edtAddress2 = edit(QString(), "edtAddress2", 255, 0, true);
     ++row;
     edtAddress3 = edit(QString(), "edtAddress3", 255, 0, true);
     ++row;
-    edtCity = edit(QStringLiteral("&City:"), "edtCity", 255);
-    edtPostalZipCode = edit(QStringLiteral("&Postal / Zip Code:"), "edtPostalZipCode", 10, 2);
+    edtCity = edit(QStringLiteral("C&ity:"), "edtCity", 255);
+    edtPostalZipCode = edit(QStringLiteral("Postal / &Zip Code:"), "edtPostalZipCode", 10, 2);
     ++row;
     edtStateProvince = edit(QStringLiteral("&State / Province:"), "edtStateProvince", 255);
     cbCountry = new QComboBox(this);
     cbCountry->setObjectName(QStringLiteral("cbCountry"));
-    form->addWidget(CaptionLabel(QStringLiteral("C&ountry:"), this, cbCountry), row, 2);
+    form->addWidget(CaptionLabel(QStringLiteral("Countr&y:"), this, cbCountry), row, 2);
     form->addWidget(cbCountry, row, 3);
     m_inputs << cbCountry;
     ++row;
-    edtEmail = edit(QStringLiteral("&Email:"), "edtEmail", 100);
+    edtEmail = edit(QStringLiteral("E&mail:"), "edtEmail", 100);
     edtWebsite = edit(QStringLiteral("&Website"), "edtWebsite", 100, 2);
     ++row;
-    edtPhone = edit(QStringLiteral("&Phone:"), "edtPhone", 20);
+    edtPhone = edit(QStringLiteral("Ph&one:"), "edtPhone", 20);
     edtFax = edit(QStringLiteral("&Fax:"), "edtFax", 20, 2);
     ++row;
-    edtMobilePhone = edit(QStringLiteral("&Mobile Phone:"), "edtMobilePhone", 20);
-    edtContactPerson = edit(QStringLiteral("&Contact Person:"), "edtContactPerson", 255, 2);
+    edtMobilePhone = edit(QStringLiteral("Mo&bile Phone:"), "edtMobilePhone", 20);
+    edtContactPerson = edit(QStringLiteral("Contact Pe&rson:"), "edtContactPerson", 255, 2);
     ++row;
-    edtDeliveryTerm = edit(QStringLiteral("&Delivery Term:"), "edtDeliveryTerm", 255);
-    edtPaymentTerm = edit(QStringLiteral("&Payment Term:"), "edtPaymentTerm", 255, 2);
+    edtDeliveryTerm = edit(QStringLiteral("Deli&very Term:"), "edtDeliveryTerm", 255);
+    edtPaymentTerm = edit(QStringLiteral("Payment &Term:"), "edtPaymentTerm", 255, 2);
     ++row;
     mmoRemark = new QPlainTextEdit(this);
     mmoRemark->setObjectName(QStringLiteral("mmoRemark"));
-    form->addWidget(CaptionLabel(QStringLiteral("&Remark:"), this, mmoRemark), row, 0, Qt::AlignTop);
+    form->addWidget(CaptionLabel(QStringLiteral("Remar&k:"), this, mmoRemark), row, 0, Qt::AlignTop);
     form->addWidget(mmoRemark, row, 1, 1, 3);
     m_inputs << mmoRemark;
     ++row;
@@ -130,7 +130,11 @@ TFrmSupplier::TFrmSupplier(ZoConnection& db, QWidget* parent)
         m_changed = true;
         bbUpdate->setEnabled(true);
     });
-    connect(lbExploreList, &QListWidget::itemClicked, this, &TFrmSupplier::listClicked);
+    // The form shows the list's current supplier, however the row was reached (mouse or keys).
+    connect(lbExploreList, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* current) {
+        if (current)
+            listClicked();
+    });
     connect(bbNewUser, &QPushButton::clicked, this, &TFrmSupplier::newSupplier);
     connect(bbUpdate, &QPushButton::clicked, this, &TFrmSupplier::save);
     connect(bbDelete, &QPushButton::clicked, this, &TFrmSupplier::deleteSupplier);
@@ -163,6 +167,9 @@ void TFrmSupplier::refreshList()
         item->setData(Qt::UserRole, s.id);
     }
     lblTotalSupplier->setText(QString::number(suppliers.size()));
+    // No supplier is chosen until the user moves to one (the list does not pick its first row on
+    // taking the focus).
+    lbExploreList->setCurrentIndex(QModelIndex());
     enableControls(false);
     clearControls();
 }
@@ -358,7 +365,8 @@ bool TFrmSupplier::save()
 
 void TFrmSupplier::deleteSupplier()
 {
-    QListWidgetItem* item = lbExploreList->currentItem();
+    // Delete acts on the supplier on screen.
+    QListWidgetItem* item = m_new ? nullptr : lbExploreList->item(ListRowOf(lbExploreList, m_supplierId));
     const QString name = item ? item->text() : QString();
     if (SoundMessageDlg("Are you sure you want to delete this Supplier '" + name + "'?",
             MsgKind::Confirmation, mbYes | mbCancel)

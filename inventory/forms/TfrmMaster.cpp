@@ -51,7 +51,7 @@ TfrmMaster::TfrmMaster(ZoConnection& db, QWidget* parent)
     auto* root = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     top->addStretch();
-    auto* btnClose = new QPushButton(QStringLiteral("Close"), this);
+    auto* btnClose = new QPushButton(QStringLiteral("&Close"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     top->addWidget(btnClose);
     root->addLayout(top);
@@ -116,9 +116,9 @@ QWidget* TfrmMaster::buildTab(Tab& t, const QString& nameLabel, bool withDesc, b
     const QString totalText
         = t.kind == MasterKind::Brand ? QStringLiteral("Total Brand:") : QStringLiteral("Total Category:");
     t.total = AddTotalCount(buttons, page, totalText, "lblTotal" + prefix);
-    t.btnNew = new QPushButton(QStringLiteral("New"), page);
+    t.btnNew = new QPushButton(QStringLiteral("&New"), page);
     t.btnNew->setObjectName("btnNew" + prefix);
-    t.btnAdd = new QPushButton(QStringLiteral("Add"), page);
+    t.btnAdd = new QPushButton(QStringLiteral("&Add"), page);
     t.btnAdd->setObjectName("btnAdd" + prefix);
     t.btnAdd->setEnabled(false);
     buttons->addWidget(t.btnNew);

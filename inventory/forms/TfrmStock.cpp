@@ -185,7 +185,7 @@ TfrmStock::TfrmStock(ZoConnection& db, QWidget* parent)
     ag->addWidget(edtSerialTo, 5, 3);
     ag->addWidget(
         new QLabel(QStringLiteral("(Leave To: blank for single serial number entry)"), tshAdd), 6, 0, 1, 3);
-    btnAdd = new QPushButton(QStringLiteral("Add"), tshAdd);
+    btnAdd = new QPushButton(QStringLiteral("&Add"), tshAdd);
     btnAdd->setObjectName(QStringLiteral("btnAdd"));
     btnAdd->setEnabled(false);
     ag->addWidget(btnAdd, 6, 3);

@@ -51,7 +51,7 @@ TfrmVehicle::TfrmVehicle(ZoConnection& db, QWidget* parent)
     edtManufacturer = AddCaptioned<QLineEdit>(mg, makerBox, QStringLiteral("Name:"), "edtManufacturer", 0, 0);
     edtManufacturerCode
         = AddCaptioned<QLineEdit>(mg, makerBox, QStringLiteral("Code:"), "edtManufacturerCode", 1, 0);
-    auto* btnAdd = new QPushButton(QStringLiteral("Add"), makerBox);
+    auto* btnAdd = new QPushButton(QStringLiteral("&Add"), makerBox);
     btnAdd->setObjectName(QStringLiteral("btnAdd"));
     mg->addWidget(btnAdd, 1, 2);
     auto* grid1 = new QTableWidget(makerBox);
@@ -83,7 +83,7 @@ TfrmVehicle::TfrmVehicle(ZoConnection& db, QWidget* parent)
     edtEngineCode = addField(QStringLiteral("Engine Code:"), "edtEngineCode", 2, 0);
     edtYear = addField(QStringLiteral("Year:"), "edtYear", 2, 2);
     edtVC = addField(QStringLiteral("VC"), "edtVC", 3, 0);
-    auto* btnModelAdd = new QPushButton(QStringLiteral("Add"), modelBox);
+    auto* btnModelAdd = new QPushButton(QStringLiteral("A&dd"), modelBox);
     btnModelAdd->setObjectName(QStringLiteral("btnModelAdd"));
     dg->addWidget(btnModelAdd, 3, 3);
     auto* grid2 = new QTableWidget(modelBox);
@@ -99,7 +99,7 @@ TfrmVehicle::TfrmVehicle(ZoConnection& db, QWidget* parent)
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
-    auto* btnClose = new QPushButton(QStringLiteral("Close"), this);
+    auto* btnClose = new QPushButton(QStringLiteral("&Close"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     bottom->addWidget(btnClose);
     root->addLayout(bottom);

@@ -106,7 +106,7 @@ void PosLookupPanel::buildControls(QWidget* area)
     bbnSearch = new QPushButton(QStringLiteral("&Search"), area);
     bbnSearch->setObjectName(QStringLiteral("bbnSearch"));
     bbnSearch->setCursor(Qt::PointingHandCursor);
-    btnAdvancedSearch = new QPushButton(QStringLiteral("Advanced Search"), area);
+    btnAdvancedSearch = new QPushButton(QStringLiteral("A&dvanced Search"), area);
     btnAdvancedSearch->setObjectName(QStringLiteral("btnAdvancedSearch"));
     Animate1 = new QLabel(area);
     Animate1->setObjectName(QStringLiteral("Animate1"));

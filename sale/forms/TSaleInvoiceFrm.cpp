@@ -60,6 +60,8 @@ TSaleInvoiceFrm::TSaleInvoiceFrm(ZoConnection& db, QWidget* parent)
     root->setContentsMargins(4, 4, 4, 4);
     root->addWidget(splitter, 1);
     root->addWidget(buildCommandBand());
+    // The customer box stands in the lookup's first row: Tab reaches it after the Vendor Part ID.
+    setTabOrder(m_lookup->edtVendorPartID, cbxCustomer);
 
     connect(m_lookup, &PosLookupPanel::productChosen, this, &TSaleInvoiceFrm::addProduct);
     connect(m_lookup, &PosLookupPanel::searchRunning, this, &TSaleInvoiceFrm::searchRunning);
@@ -118,7 +120,7 @@ QWidget* TSaleInvoiceFrm::buildCommandBand()
         return b;
     };
     bbnReceipt = button("bbnReceipt", "&Last Receipt");
-    bbnLastPrice = button("bbnLastPrice", "&Last Price");
+    bbnLastPrice = button("bbnLastPrice", "Last &Price");
     bbnHistory = button("bbnHistory", "&Add History");
     bbnHistory->setEnabled(false);
     btnReviewHistory = button("btnReviewHistory", "&Recall History");

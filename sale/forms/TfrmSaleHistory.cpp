@@ -78,7 +78,7 @@ TfrmSaleHistory::TfrmSaleHistory(ZoConnection& db, QWidget* parent)
     dtpDate->setObjectName(QStringLiteral("dtpDate"));
     dtpDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dtpDate->setCalendarPopup(true);
-    auto* dateCaption = new QLabel(QStringLiteral("&Date:"), this);
+    auto* dateCaption = new QLabel(QStringLiteral("D&ate:"), this);
     dateCaption->setBuddy(dtpDate);
     dateRow->addWidget(dateCaption);
     dateRow->addWidget(dtpDate, 1);
@@ -116,7 +116,7 @@ TfrmSaleHistory::TfrmSaleHistory(ZoConnection& db, QWidget* parent)
     sg->addWidget(lblCash, 3, 2, Qt::AlignRight);
     left->addWidget(summary);
     auto* leftButtons = new QHBoxLayout;
-    btnSearch = new QPushButton(QStringLiteral("Search"), this);
+    btnSearch = new QPushButton(QStringLiteral("&Search"), this);
     btnSearch->setObjectName(QStringLiteral("btnSearch"));
     btnClose = new QPushButton(QStringLiteral("&Close"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
@@ -157,7 +157,7 @@ TfrmSaleHistory::TfrmSaleHistory(ZoConnection& db, QWidget* parent)
     btnEdit->setObjectName(QStringLiteral("btnEdit"));
     btnDelete = new QPushButton(QStringLiteral("&Delete"), details);
     btnDelete->setObjectName(QStringLiteral("btnDelete"));
-    btnReturn = new QPushButton(QStringLiteral("R&eturn"), details);
+    btnReturn = new QPushButton(QStringLiteral("Re&turn"), details);
     btnReturn->setObjectName(QStringLiteral("btnReturn"));
     btnReceipt = new QPushButton(QStringLiteral("&Receipt"), details);
     btnReceipt->setObjectName(QStringLiteral("btnReceipt"));

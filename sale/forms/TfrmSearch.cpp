@@ -139,6 +139,7 @@ TfrmSearch::TfrmSearch(ZoConnection& db, QWidget* parent)
     root->addLayout(bottom);
 
     connect(bbnSearch, &QPushButton::clicked, this, &TfrmSearch::bbnSearchClick);
+    ui::SetTabOrder({ lvwSearchResult, bbnAdd, bbnNew, bbnShowEdit, bbnClose });
     connect(bbnNew, &QPushButton::clicked, this, &TfrmSearch::bbnNewClick);
     connect(bbnAdd, &QPushButton::clicked, this, &TfrmSearch::bbnAddClick);
     connect(bbnShowEdit, &QPushButton::clicked, this, &TfrmSearch::bbnShowEditClick);

@@ -129,12 +129,20 @@ TfrmPermission::TfrmPermission(ZoConnection& db, QWidget* parent)
             current->setExpanded(true);
         tvFeatureChange();
     });
-    connect(lbAllLevel, &QListWidget::itemClicked, this, [this] { bbAdd->setEnabled(true); });
-    connect(lbPermitLevel, &QListWidget::itemClicked, this, [this] { bbRemove->setEnabled(true); });
+    // The arrows act on the levels chosen in a list, however they were chosen (mouse or keys).
+    connect(lbAllLevel, &QListWidget::itemSelectionChanged, this,
+        [this] { bbAdd->setEnabled(!lbAllLevel->selectedItems().isEmpty()); });
+    connect(lbPermitLevel, &QListWidget::itemSelectionChanged, this,
+        [this] { bbRemove->setEnabled(!lbPermitLevel->selectedItems().isEmpty()); });
     connect(bbAdd, &QPushButton::clicked, this, &TfrmPermission::bbAddClick);
     connect(bbRemove, &QPushButton::clicked, this, &TfrmPermission::bbRemoveClick);
     connect(bbInherit, &QPushButton::clicked, this, &TfrmPermission::bbInheritClick);
     connect(bbClose, &QPushButton::clicked, this, &QDialog::accept);
+    // Tab in reading order: the permitted levels, the buttons under them, then all levels.
+    setTabOrder(lbPermitLevel, bbInherit);
+    setTabOrder(bbInherit, bbAdd);
+    setTabOrder(bbAdd, bbRemove);
+    setTabOrder(bbRemove, lbAllLevel);
 }
 
 int TfrmPermission::selectedFeatureId() const

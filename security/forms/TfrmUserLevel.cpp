@@ -50,12 +50,12 @@ TfrmUserLevel::TfrmUserLevel(ZoConnection& db, QWidget* parent)
     nav->addWidget(nbDelete);
     nav->addWidget(nbPost);
     nav->addWidget(nbCancel);
-    btnNewBrand = new QPushButton(QStringLiteral("New"), this);
+    btnNewBrand = new QPushButton(QStringLiteral("&New"), this);
     btnNewBrand->setObjectName(QStringLiteral("btnNewBrand"));
-    btnAddUserLevel = new QPushButton(QStringLiteral("Add"), this);
+    btnAddUserLevel = new QPushButton(QStringLiteral("&Add"), this);
     btnAddUserLevel->setObjectName(QStringLiteral("btnAddUserLevel"));
     btnAddUserLevel->setEnabled(false);
-    btnClose = new QPushButton(QStringLiteral("Close"), this);
+    btnClose = new QPushButton(QStringLiteral("&Close"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     dbgBrand = new QTableWidget(0, 1, this);
     dbgBrand->setObjectName(QStringLiteral("dbgBrand"));

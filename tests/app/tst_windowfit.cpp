@@ -7,6 +7,8 @@
 // ZENTORO_WINDOWFIT_PNG_DIR=<folder> also saves a picture of every window (and tab) looked at.
 
 #include "AppTestUtil.h"
+#include "WindowKeys.h"
+#include "app/TFrmSplash.h"
 #include "app/TFrmToolBar.h"
 #include "app/TfrmAbout.h"
 #include "app/TfrmSystemSettings.h"
@@ -54,15 +56,21 @@ using namespace zo;
 
 namespace {
 
-// One window: how it is opened, the object name of the window to look at (empty: the first new
-// window that shows), the client size it is looked at (empty: as it opens) and what is done in it
-// before it is looked at (nothing when empty).
+// Whether the command opens its window yet, or answers that it is not available.
+enum class Built { Yes, NotYet };
+
+// One window: whether it is built, how it is opened, the object name of the window to look at
+// (empty: the first new window that shows), the client size it is looked at (empty: as it opens),
+// what is done in it before it is looked at (nothing when empty) and the lists in it that drive a
+// form (their object names).
 struct WindowCase {
     const char* name;
+    Built built;
     std::function<void()> open;
     QString objectName;
     QSize client;
-    std::function<void(QWidget*)> prepare;
+    std::function<void(QWidget*)> prepare = {};
+    QStringList lists = {};
 };
 
 const QSize kModule(800, 470);
@@ -198,7 +206,14 @@ void checkHeader(const QHeaderView* h, QStringList& out)
         const QString text = h->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
         if (text.isEmpty())
             continue;
-        int needed = h->fontMetrics().boundingRect(QRect(0, 0, 10000, 10000), Qt::AlignLeft, text).width()
+        // Measured in the font the section is drawn with: its own, and bold while it is highlighted.
+        QFont font = h->font();
+        if (const QVariant own = h->model()->headerData(i, Qt::Horizontal, Qt::FontRole);
+            own.canConvert<QFont>())
+            font = own.value<QFont>();
+        if (h->highlightSections())
+            font.setBold(true);
+        int needed = QFontMetrics(font).boundingRect(QRect(0, 0, 10000, 10000), Qt::AlignLeft, text).width()
             + 2 * margin;
         if (h->isSortIndicatorShown() && h->sortIndicatorSection() == i)
             needed += h->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, h) + margin;
@@ -242,10 +257,23 @@ void checkSiblings(const QWidget* parent, const QWidget* window, QStringList& ou
     }
 }
 
-// Every fault of the controls the window shows now.
+// The smallest screen the program is used on: every window fits on it whole.
+const QSize kSmallestScreen(1024, 768);
+
+// Every fault of the controls the window shows now, and of its keyboard flow.
 QStringList problemsOf(QWidget* window)
 {
-    QStringList out;
+    QStringList out = test::AccessKeyProblems(window) + test::TabOrderProblems(window);
+    // The main window spans the width of whatever screen it is on.
+    const bool spansScreen = window->objectName() == QLatin1String("FrmToolBar");
+    const QSize size = window->frameGeometry().size().expandedTo(window->size());
+    if (!spansScreen && (size.width() > kSmallestScreen.width() || size.height() > kSmallestScreen.height()))
+        out << QStringLiteral("%1 is %2 x %3, larger than a %4 x %5 screen")
+                   .arg(describe(window))
+                   .arg(size.width())
+                   .arg(size.height())
+                   .arg(kSmallestScreen.width())
+                   .arg(kSmallestScreen.height());
     QList<QWidget*> all = window->findChildren<QWidget*>();
     all.prepend(window);
     for (QWidget* w : std::as_const(all)) {
@@ -392,6 +420,14 @@ void chooseLongestProduct(QWidget* window)
     QApplication::processEvents();
 }
 
+// Starts a new record in a record window (its Update button then reads Add).
+void startNew(QWidget* window)
+{
+    if (auto* button = window->findChild<QPushButton*>(QStringLiteral("bbNewUser")))
+        button->click();
+    QApplication::processEvents();
+}
+
 TFrmToolBar* g_toolBar = nullptr;
 
 // The windows looked over, in the order they are opened. The login dialog comes last: answering
@@ -399,44 +435,56 @@ TFrmToolBar* g_toolBar = nullptr;
 QList<WindowCase> windowTable()
 {
     return {
-        { "Main window", [] { g_toolBar->show(); }, QStringLiteral("FrmToolBar"), QSize(1366, 52) },
-        { "About", [] { g_toolBar->AboutClick(); }, {}, {} },
-        { "System Settings", [] { g_toolBar->SystemSettingsClick(); }, {}, {} },
-        { "POS", [] { ZO_SL(ShowPos, qApp); }, {}, QSize(969, 617), sellThree },
-        { "Payment", payForOneUnit, QStringLiteral("frmPayment"), {}, typeReceived },
-        { "Sale side bar", [] { ZO_SL(ShowSale, qApp); }, {}, {} },
-        { "Product search", [] { ZO_SL(ShowSearch, qApp); }, {}, QSize(800, 475) },
-        { "Sale history", [] { ZO_SL(ShowSaleHistory, qApp); }, {}, kModule },
-        { "Sale reports", [] { ZO_SL(ShowSaleReport, qApp); }, {}, kModule },
-        { "Stock", [] { ZO_IN(ShowStock, qApp); }, {}, QSize(800, 538) },
-        { "Stock with a product", [] { ZO_IN(ShowStock, qApp); }, {}, QSize(800, 538), chooseLongestProduct },
-        { "Stock return", [] { ZO_IN(ShowReturn, qApp); }, {}, QSize(800, 493) },
-        { "Add Product", [] { ZO_IN(ShowAdd, qApp); }, {}, kModule },
-        { "Edit Product", [] { ZO_IN(ShowEdit, qApp); }, {}, QSize(800, 501) },
-        { "Vehicle", [] { ZO_IN(ShowVehicle, qApp); }, {}, kModule },
-        { "Supplier", [] { ZO_IN(ShowSupplier, qApp); }, {}, kModule },
-        { "Master Table", [] { ZO_IN(ShowMaster, qApp); }, {}, kModule },
-        { "Inventory reports", [] { ZO_IN(ShowInvReports, qApp); }, {}, kModule },
-        { "Please wait",
+        { "Splash", Built::Yes,
+            [] {
+                auto* splash = new TFrmSplash;
+                splash->setAttribute(Qt::WA_DeleteOnClose);
+                splash->showAndPaint();
+            },
+            QStringLiteral("FrmSplash"), {} },
+        { "Main window", Built::Yes, [] { g_toolBar->show(); }, QStringLiteral("FrmToolBar"),
+            QSize(1366, 52) },
+        { "About", Built::Yes, [] { g_toolBar->AboutClick(); }, {}, {} },
+        { "System Settings", Built::Yes, [] { g_toolBar->SystemSettingsClick(); }, {}, {} },
+        { "POS", Built::Yes, [] { ZO_SL(ShowPos, qApp); }, {}, QSize(969, 617), sellThree },
+        { "Payment", Built::Yes, payForOneUnit, QStringLiteral("frmPayment"), {}, typeReceived },
+        { "Sale side bar", Built::Yes, [] { ZO_SL(ShowSale, qApp); }, {}, {} },
+        { "Product search", Built::Yes, [] { ZO_SL(ShowSearch, qApp); }, {}, QSize(800, 475) },
+        { "Sale history", Built::Yes, [] { ZO_SL(ShowSaleHistory, qApp); }, {}, kModule },
+        { "Sale reports", Built::NotYet, [] { ZO_SL(ShowSaleReport, qApp); }, {}, kModule },
+        { "Stock", Built::Yes, [] { ZO_IN(ShowStock, qApp); }, {}, QSize(800, 538), {}, { "tvwList" } },
+        { "Stock with a product", Built::Yes, [] { ZO_IN(ShowStock, qApp); }, {}, QSize(800, 538),
+            chooseLongestProduct },
+        { "Stock return", Built::NotYet, [] { ZO_IN(ShowReturn, qApp); }, {}, QSize(800, 493) },
+        { "Add Product", Built::Yes, [] { ZO_IN(ShowAdd, qApp); }, {}, kModule },
+        { "Edit Product", Built::NotYet, [] { ZO_IN(ShowEdit, qApp); }, {}, QSize(800, 501) },
+        { "Vehicle", Built::Yes, [] { ZO_IN(ShowVehicle, qApp); }, {}, kModule, {}, { "DBGrid1" } },
+        { "Supplier", Built::Yes, [] { ZO_IN(ShowSupplier, qApp); }, {}, kModule, startNew,
+            { "lbExploreList" } },
+        { "Master Table", Built::Yes, [] { ZO_IN(ShowMaster, qApp); }, {}, kModule },
+        { "Inventory reports", Built::NotYet, [] { ZO_IN(ShowInvReports, qApp); }, {}, kModule },
+        { "Please wait", Built::Yes,
             [] {
                 ZO_IN(ShowWait, qApp, QStringLiteral("Please wait..."),
                     QStringLiteral("Processing, please wait..."), true);
             },
             {}, {} },
-        { "Customer", [] { ZO_CM(ShowCustomer, qApp); }, {}, kModule },
-        { "Customer payment", [] { ZO_CM(ShowPayment, qApp); }, {}, kModule },
-        { "Customer history", [] { ZO_CM(ShowCusHistory, qApp); }, {}, QSize(800, 486) },
-        { "Customer reports", [] { ZO_CM(ShowCusReports, qApp); }, {}, kModule },
-        { "Invoice", [] { ZO_FN(ShowInvoice, qApp); }, {}, {} },
-        { "Statement", [] { ZO_FN(ShowStatement, qApp); }, {}, {} },
-        { "UBS", [] { ZO_FN(ShowUBS, qApp); }, {}, kModule },
-        { "EMAS", [] { ZO_FN(ShowEMAS, qApp); }, {}, {} },
-        { "User Manager", [] { ZO_US(UserManager, qApp); }, {}, {} },
-        { "Permission Manager", [] { ZO_SC(Permission, qApp); }, {}, {} },
-        { "User Level", [] { ZO_SC(UserLevel, qApp); }, {}, {} },
-        { "Event Log", [] { ZO_SC(EventLog, qApp); }, {}, {} },
-        { "Change Password", [] { ZO_SC(ChangePassword, qApp); }, {}, {} },
-        { "Login", [] { ZO_SC(ShowLogin, qApp); }, {}, {} },
+        { "Customer", Built::Yes, [] { ZO_CM(ShowCustomer, qApp); }, {}, kModule, startNew,
+            { "lbExploreList" } },
+        { "Customer payment", Built::Yes, [] { ZO_CM(ShowPayment, qApp); }, {}, kModule, {}, { "dbgList" } },
+        { "Customer history", Built::Yes, [] { ZO_CM(ShowCusHistory, qApp); }, {}, QSize(800, 486) },
+        { "Customer reports", Built::NotYet, [] { ZO_CM(ShowCusReports, qApp); }, {}, kModule },
+        { "Invoice", Built::Yes, [] { ZO_FN(ShowInvoice, qApp); }, {}, {} },
+        { "Statement", Built::Yes, [] { ZO_FN(ShowStatement, qApp); }, {}, {} },
+        { "UBS", Built::NotYet, [] { ZO_FN(ShowUBS, qApp); }, {}, kModule },
+        { "EMAS", Built::NotYet, [] { ZO_FN(ShowEMAS, qApp); }, {}, {} },
+        { "User Manager", Built::Yes, [] { ZO_US(UserManager, qApp); }, {}, {} },
+        { "Permission Manager", Built::Yes, [] { ZO_SC(Permission, qApp); }, {}, {}, {},
+            { "tvFeature", "lbAllLevel" } },
+        { "User Level", Built::Yes, [] { ZO_SC(UserLevel, qApp); }, {}, {}, {}, { "dbgBrand" } },
+        { "Event Log", Built::Yes, [] { ZO_SC(EventLog, qApp); }, {}, {} },
+        { "Change Password", Built::Yes, [] { ZO_SC(ChangePassword, qApp); }, {}, {} },
+        { "Login", Built::Yes, [] { ZO_SC(ShowLogin, qApp); }, {}, {} },
     };
 }
 
@@ -511,6 +559,8 @@ private Q_SLOTS:
                 if (c.prepare)
                     c.prepare(w);
                 problems = inspect(w, QString::fromLatin1(c.name));
+                for (const QString& list : c.lists)
+                    problems += test::ListDrivesFormProblems(w, list);
                 if (w->isModal())
                     closes(w);
                 return;
@@ -518,7 +568,7 @@ private Q_SLOTS:
         });
         watcher.start();
         c.open();
-        // A window not built yet answers with a message instead.
+        // A window not built yet answers with a message instead; a built one that does so fails.
         const auto notBuilt = [&] {
             for (const QString& t : m_messages->texts())
                 if (t == QLatin1String("This function is not available yet.")
@@ -539,9 +589,12 @@ private Q_SLOTS:
                 closes(w);
         if (c.name == QByteArray("Please wait"))
             ZO_IN(CloseWait);
-        if (!seen && notBuilt())
+        if (c.built == Built::NotYet) {
+            QVERIFY2(!seen, "the window opens now: mark it built");
             QSKIP("not built yet");
-        QVERIFY2(seen, "the window did not open");
+        }
+        QVERIFY2(seen,
+            qPrintable(QStringLiteral("the window did not open; said: ") + m_messages->texts().join(" / ")));
         QVERIFY2(
             problems.isEmpty(), qPrintable(QStringLiteral("\n  ") + problems.join(QStringLiteral("\n  "))));
     }

@@ -171,6 +171,24 @@ private Q_SLOTS:
             events().last().startsWith("Customer details of 'O'Neil Motor Sdn. Bhd.' updated. /Security/1"));
     }
 
+    void arrowKeysLoadTheRowTheyReach()
+    {
+        // The list's current row and the form agree however the row is reached, and Delete acts
+        // on the customer shown.
+        auto* list = w<QListWidget>("lbExploreList");
+        select(list->item(0)->text());
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentRow(), 1);
+        QCOMPARE(w<QLineEdit>("edtCompanyName")->text(), list->item(1)->text());
+        messages->answers = { zo::mrCancel };
+        click("bbDelete");
+        QCOMPARE(messages->texts(),
+            QStringList {
+                QString("Are you sure you want to delete this Customer '%1'?").arg(list->item(1)->text()) });
+        QCOMPARE(count("CUSTOMER"), 3);
+    }
+
     void deletesOnlyWithoutHistory()
     {
         select("Lim & Sons (History)");

@@ -26,7 +26,7 @@ void TfrmUserManager::buildControls()
     edtUserID->setReadOnly(true);
     bbSetPwd = zo::ui::Named(new QPushButton(QStringLiteral("&Set Password"), this), "bbSetPwd");
     bbSetPwd->setEnabled(false);
-    cxDisabled = zo::ui::Named(new QCheckBox(QStringLiteral("Account &Disabled"), this), "cxDisabled");
+    cxDisabled = zo::ui::Named(new QCheckBox(QStringLiteral("Account Disa&bled"), this), "cxDisabled");
     cxDisabled->setChecked(true);
     pcUserDetails = zo::ui::Named(new QTabWidget(this), "pcUserDetails");
     tsGeneral = zo::ui::Named(new QWidget, "tsGeneral");
@@ -64,7 +64,7 @@ void TfrmUserManager::buildControls()
     iPhoto->setFrameShape(QFrame::Box);
     iPhoto->setAlignment(Qt::AlignCenter);
     bbLoadPhoto = zo::ui::Named(new QPushButton(QStringLiteral("&Load"), tsGeneral), "bbLoadPhoto");
-    bbClearPhoto = zo::ui::Named(new QPushButton(QStringLiteral("Clear"), tsGeneral), "bbClearPhoto");
+    bbClearPhoto = zo::ui::Named(new QPushButton(QStringLiteral("Clea&r"), tsGeneral), "bbClearPhoto");
     {
         auto* form = new QFormLayout;
         form->addRow(QStringLiteral("Full Name:"), edtFullName);
@@ -159,7 +159,7 @@ void TfrmUserManager::buildControls()
     left->addLayout(total);
     left->addWidget(lbExploreList);
     auto* head = new QHBoxLayout;
-    auto* userIdLabel = new QLabel(QStringLiteral("&User ID:"), this);
+    auto* userIdLabel = new QLabel(QStringLiteral("User &ID:"), this);
     userIdLabel->setBuddy(edtUserID);
     head->addWidget(userIdLabel);
     head->addWidget(edtUserID);
