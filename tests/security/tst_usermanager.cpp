@@ -262,13 +262,13 @@ private Q_SLOTS:
     void refusedNewUserStaysOnScreen()
     {
         const QString adminEmail
-            = db()->queryValue(QStringLiteral("SELECT EMAIL FROM USERS WHERE USER_ID = 'admin'")).toString();
+            = db().queryValue(QStringLiteral("SELECT EMAIL FROM USERS WHERE USER_ID = 'admin'")).toString();
         QString shownId, caption, focused;
         int listRow = 0;
         inUserManager([&](QWidget* frm) {
             frm->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(frm));
-            click(frm, "bbNewUser");
+            Click(frm, "bbNewUser");
             QTest::keyClicks(Child<QLineEdit>(frm, "edtUserID"), QStringLiteral("clerk9"));
             auto* tabs = Child<QTabWidget>(frm, "pcUserDetails");
             tabs->setCurrentIndex(tabs->indexOf(Child<QWidget>(frm, "tsContact")));
@@ -277,7 +277,7 @@ private Q_SLOTS:
             auto* name = Child<QLineEdit>(frm, "edtFullName");
             name->setFocus();
             QTest::keyClicks(name, QStringLiteral("Clerk Nine"));
-            click(frm, "bbUpdate"); // refused: the e-mail has no domain
+            Click(frm, "bbUpdate"); // refused: the e-mail has no domain
             shownId = Child<QLineEdit>(frm, "edtUserID")->text();
             caption = Child<QPushButton>(frm, "bbUpdate")->text();
             listRow = Child<QListWidget>(frm, "lbExploreList")->currentRow();
@@ -285,7 +285,7 @@ private Q_SLOTS:
             auto* email = Child<QLineEdit>(frm, "edtEmail");
             email->selectAll();
             QTest::keyClicks(email, QStringLiteral("clerk9@mail.my"));
-            click(frm, "bbUpdate");
+            Click(frm, "bbUpdate");
         });
         QCOMPARE(recorder.texts(), (QStringList { "Invalid Email format!", "New user 'clerk9' added!" }));
         QCOMPARE(shownId, QStringLiteral("clerk9"));
@@ -296,7 +296,7 @@ private Q_SLOTS:
                                       "'clerk9@mail.my' AND FULLNAME = 'Clerk Nine'")),
             1);
         QCOMPARE(
-            db()->queryValue(QStringLiteral("SELECT EMAIL FROM USERS WHERE USER_ID = 'admin'")).toString(),
+            db().queryValue(QStringLiteral("SELECT EMAIL FROM USERS WHERE USER_ID = 'admin'")).toString(),
             adminEmail);
     }
 };
