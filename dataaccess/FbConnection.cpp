@@ -686,6 +686,14 @@ bool FbConnection::open(const QString& path, const QString& user, const QString&
 
 void FbConnection::releaseAll(bool reachable)
 {
+    // Letting go of the last reference to a live transaction or statement still sends a request,
+    // and a server that ended the attachment may never answer it: the client's side of a lost
+    // connection is closed first, so that nothing more waits on it.
+    if (!reachable && m_attachment) {
+        CheckStatusWrapper st(master()->getStatus());
+        m_attachment->cancelOperation(&st, fb_cancel_abort);
+        st.dispose();
+    }
     if (!reachable)
         for (const auto& s : std::as_const(m_statements))
             s->abandoned = true;
