@@ -66,7 +66,7 @@ private Q_SLOTS:
         m_belt = AddProduct({ "Timing belt", m_cat, m_brand, "TB-1",
             QStringLiteral(";%1-%2").arg(otherMaker).arg(m_m2), "12.00", "10.00", "13.00" });
         db().execute("UPDATE PRODUCT SET SUPPLIER_IDS = ?, QTY_MAINTAIN = 12, DISPLAY_LOCATION = 'A12', "
-                      "REMARK = 'rem 12' WHERE ID = ?",
+                     "REMARK = 'rem 12' WHERE ID = ?",
             { QStringLiteral(";%1;%2  ").arg(m_s1).arg(m_s2), m_oil });
         AddUnits(m_oil, 3);
         AddUnits(m_pad, 1);

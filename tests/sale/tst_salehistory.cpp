@@ -255,12 +255,12 @@ private Q_SLOTS:
         sale.userId = kAdminUser;
         sale.totalAmount = first.amount() + second.amount();
         sale.totalPayment = sale.totalAmount;
-        const int twoLines = WriteSale(db(), sale, { first, second }).saleId;
+        const int twoLines = WriteSale(&db(), sale, { first, second }).saleId;
         QVERIFY(twoLines > 0);
         w<QDateEdit>("dtpDate")->setDate(QDate::currentDate().addDays(-1));
         w<QDateEdit>("dtpDate")->setDate(QDate::currentDate());
         choose(twoLines, { 0 });
-        whenShown("frmSaleReturned", [](QWidget* d) {
+        WhenShown("frmSaleReturned", [](QWidget* d) {
             d->findChild<QSpinBox*>("speQty0")->setValue(1);
             d->findChild<QPushButton*>("bbnDone")->click();
         });

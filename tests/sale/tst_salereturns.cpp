@@ -583,11 +583,11 @@ private Q_SLOTS:
             = one(QStringLiteral("SELECT PARENT_HIERARCHY FROM CATEGORY WHERE ID = ?"), { m_sub });
         const int category = AddCategory("Liners", "LN", QString(parent).replace("top", top));
         const int product = AddProduct(category, m_brand, QStringLiteral("Liner"));
-        db()->execute(QStringLiteral("UPDATE PRODUCT SET UNIT_PRICE = 10 WHERE ID = ?"), { product });
+        db().execute(QStringLiteral("UPDATE PRODUCT SET UNIT_PRICE = 10 WHERE ID = ?"), { product });
         const Sold s = sell(-1, { { product, 1 } });
         QVector<SaleItemHit> hits;
-        QVERIFY(SearchSaleItems(
-            *db(), QString::number(product), SearchKind::ProductId, [&](const SaleItemHit& h) {
+        QVERIFY(
+            SearchSaleItems(db(), QString::number(product), SearchKind::ProductId, [&](const SaleItemHit& h) {
                 hits.append(h);
                 return true;
             }));
@@ -596,7 +596,7 @@ private Q_SLOTS:
         QCOMPARE(hits[0].category, caption);
         hits.clear();
         QVERIFY(
-            SearchSaleItems(*db(), QStringLiteral("liners"), SearchKind::Category, [&](const SaleItemHit& h) {
+            SearchSaleItems(db(), QStringLiteral("liners"), SearchKind::Category, [&](const SaleItemHit& h) {
                 hits.append(h);
                 return true;
             }));
@@ -622,7 +622,7 @@ private Q_SLOTS:
         const Sold b = sell(-1, { { byDescription, 2 } });
         auto ids = [](SearchKind kind, int stopAfter = 0) {
             QVector<int> out;
-            SearchSaleItems(*db(), QStringLiteral("zQ"), kind, [&](const SaleItemHit& h) {
+            SearchSaleItems(db(), QStringLiteral("zQ"), kind, [&](const SaleItemHit& h) {
                 out.append(h.saleItemId);
                 return stopAfter == 0 || out.size() < stopAfter;
             });
@@ -650,27 +650,27 @@ private Q_SLOTS:
         QVector<int> ids;
         for (const At& at : moments) {
             const QDateTime t = QDateTime::fromString(QLatin1String(at.time), "yyyy-MM-dd hh:mm:ss");
-            ids << int(db()->insertReturningId(
+            ids << int(db().insertReturningId(
                 QStringLiteral(
                     "INSERT INTO SALE (CUSTOMER_ID, USER_ID, TOTAL_AMOUNT, DISCOUNT, PAYMENT_TYPE, "
                     "TOTAL_PAYMENT, CASH_CUSTOMER_NAME, DATE_TIME_UPDATED) VALUES (-1, 'admin', ?, 0, 0, "
                     "?, 'Walk-in', ?) RETURNING ID"),
                 { at.amount, at.amount, t }));
             QVERIFY(
-                db()->execute(QStringLiteral("INSERT INTO CREDIT_NOTE (TOTAL, REFUNDED, DATE_TIME_CREATED) "
-                                             "VALUES (?, ?, ?)"),
+                db().execute(QStringLiteral("INSERT INTO CREDIT_NOTE (TOTAL, REFUNDED, DATE_TIME_CREATED) "
+                                            "VALUES (?, ?, ?)"),
                     { at.amount, at.amount, t })
                 == 1);
-            QVERIFY(db()->execute(QStringLiteral("INSERT INTO RECEIVABLE_RECEIVED (CUSTOMER_ID, AMOUNT, "
-                                                 "DATE_RECEIVED) VALUES (?, ?, ?)"),
+            QVERIFY(db().execute(QStringLiteral("INSERT INTO RECEIVABLE_RECEIVED (CUSTOMER_ID, AMOUNT, "
+                                                "DATE_RECEIVED) VALUES (?, ?, ?)"),
                         { customer, at.amount, t })
                 == 1);
         }
         QVector<int> listed;
-        for (const DaySale& s : ReadDaySales(*db(), day))
+        for (const DaySale& s : ReadDaySales(db(), day))
             listed << s.id;
         QCOMPARE(listed, (QVector<int> { ids[1], ids[2], ids[3] }));
-        const DaySummary sum = ReadDaySummary(*db(), day);
+        const DaySummary sum = ReadDaySummary(db(), day);
         QCOMPARE(sum.cashSales, m("1110.00"));
         QCOMPARE(sum.refunded, m("1110.00"));
         QCOMPARE(sum.collected, m("1110.00"));
