@@ -345,11 +345,16 @@ QStringList ListDrivesFormProblems(QWidget* window, const QString& listName)
     if (!view || !view->isVisibleTo(window))
         return { QStringLiteral("no list %1 shown").arg(listName) };
     const QModelIndex first = view->model()->index(0, 0);
-    const QModelIndex second = below(view, first);
+    QModelIndex second = below(view, first);
     if (!second.isValid())
         return { QStringLiteral("list %1 has fewer than two rows").arg(listName) };
     view->setFocus();
     clickOn(view, first);
+    // The row below is taken after the click: a click that the platform reads as the second of a
+    // double click may open or close a branch of a tree, and Down then moves within it.
+    second = below(view, view->currentIndex());
+    if (!second.isValid())
+        return { QStringLiteral("list %1 has no row below the clicked one").arg(listName) };
     QTest::keyClick(view, Qt::Key_Down);
     QApplication::processEvents();
     if (view->currentIndex().row() != second.row() || view->currentIndex().parent() != second.parent())
