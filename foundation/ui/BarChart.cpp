@@ -1,0 +1,451 @@
+#include "foundation/ui/BarChart.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QGraphicsItem>
+#include <QHorizontalBarSeries>
+#include <QHorizontalStackedBarSeries>
+#include <QLegend>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QStackedBarSeries>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <algorithm>
+
+namespace zo::ui {
+
+namespace {
+
+constexpr qreal kBarWidth = 0.6; // of a series' room in a category
+
+// Colours of one-colour-per-bar charts, in turn.
+const QList<QColor>& BarPalette()
+{
+    static const QList<QColor> palette { QColor(0, 128, 192), QColor(196, 0, 0), QColor(29, 137, 53),
+        QColor(230, 160, 0), QColor(120, 60, 160), QColor(0, 160, 160), QColor(200, 90, 30),
+        QColor(90, 90, 90), QColor(160, 160, 0), QColor(210, 80, 140) };
+    return palette;
+}
+
+// The signed extent of one category's stacked column: the positive values add up from 0, the
+// negative ones down from 0.
+struct Extent {
+    qreal top = 0;
+    qreal bottom = 0;
+};
+
+} // namespace
+
+QColor ColorFromBgr(int bgr)
+{
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+// Draws what Qt Charts does not: the depth of every bar ("3D") and the marks (each value written
+// at the outer end of its bar). It works out the bars' places from the plot area and the value
+// axis's range, the way the bar series lay them out.
+class BarChartOverlay : public QGraphicsItem {
+public:
+    explicit BarChartOverlay(BarChart* owner)
+        : QGraphicsItem(owner->m_chart)
+        , m_owner(owner)
+    {
+        setZValue(1000);
+        setAcceptedMouseButtons(Qt::NoButton);
+    }
+    QRectF boundingRect() const override { return m_owner->m_chart->boundingRect(); }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override;
+
+    qreal valueMin = 0;
+    qreal valueMax = 1;
+
+private:
+    struct Piece {
+        QRectF rect;
+        QColor color;
+        Money value;
+        bool positive = true;
+        bool outer = true; // the top of its column: its lit top face shows
+    };
+    QList<Piece> pieces() const;
+    QRectF barRect(int axisIndex, int count, qreal offset, qreal width, qreal from, qreal to) const;
+    BarChart* m_owner;
+};
+
+QRectF BarChartOverlay::barRect(
+    int axisIndex, int count, qreal offset, qreal width, qreal from, qreal to) const
+{
+    // offset and width in parts of a category's room, measured from its start.
+    const QRectF plot = m_owner->m_chart->plotArea();
+    const qreal span = valueMax - valueMin;
+    if (m_owner->m_horizontal) {
+        // Categories and the series in them count upwards from the bottom.
+        const qreal room = plot.height() / count;
+        const qreal start = plot.bottom() - axisIndex * room - (offset + width) * room;
+        const qreal x1 = plot.left() + (from - valueMin) / span * plot.width();
+        const qreal x2 = plot.left() + (to - valueMin) / span * plot.width();
+        return QRectF(QPointF(std::min(x1, x2), start), QPointF(std::max(x1, x2), start + width * room));
+    }
+    const qreal room = plot.width() / count;
+    const qreal start = plot.left() + axisIndex * room + offset * room;
+    const qreal y1 = plot.bottom() - (from - valueMin) / span * plot.height();
+    const qreal y2 = plot.bottom() - (to - valueMin) / span * plot.height();
+    return QRectF(QPointF(start, std::min(y1, y2)), QPointF(start + width * room, std::max(y1, y2)));
+}
+
+QList<BarChartOverlay::Piece> BarChartOverlay::pieces() const
+{
+    const BarChart& c = *m_owner;
+    QList<BarChartPages::Bar> bars = c.m_model.page(c.m_page);
+    if (c.m_horizontal)
+        std::reverse(bars.begin(), bars.end());
+    const int n = int(bars.size());
+    QList<int> stacked, plain;
+    for (int s = 0; s < c.m_model.seriesCount(); ++s)
+        (c.m_perBar || c.styleOf(s).stacked ? stacked : plain).append(s);
+    // Qt Charts puts the bar series of a chart side by side in each category, in the order they
+    // were added (the stacked one first), each in an equal share of the category's room.
+    const int groups = (stacked.isEmpty() ? 0 : 1) + (plain.isEmpty() ? 0 : 1);
+    const qreal share = 1.0 / std::max(1, groups);
+    const qreal width = kBarWidth * share;
+    auto groupStart = [&](int group) { return group * share + (share - width) / 2; };
+    QList<Piece> out;
+    for (int i = 0; i < n; ++i) {
+        const int barIndex = c.m_horizontal ? n - 1 - i : i;
+        const int modelIndex = c.m_model.firstBarOf(c.m_page) + barIndex;
+        qreal up = 0, down = 0;
+        const qsizetype columnStart = out.size();
+        for (int s : stacked) {
+            const Money v = bars[i].values.value(s);
+            if (v.cents() == 0)
+                continue;
+            const qreal d = v.toDouble();
+            const qreal from = d > 0 ? up : down;
+            (d > 0 ? up : down) += d;
+            out.append({ barRect(i, n, groupStart(0), width, from, from + d),
+                c.m_perBar ? c.barColor(modelIndex) : c.styleOf(s).color, v, d > 0, c.m_horizontal });
+        }
+        // Only an upright column's uppermost piece shows its top face (lying pieces all show theirs).
+        qsizetype top = -1;
+        for (qsizetype k = columnStart; k < out.size(); ++k)
+            if (top < 0 || out[k].rect.top() < out[top].rect.top())
+                top = k;
+        if (top >= 0)
+            out[top].outer = true;
+        const int plainGroup = stacked.isEmpty() ? 0 : 1;
+        for (int j = 0; j < plain.size(); ++j) {
+            const Money v = bars[i].values.value(plain[j]);
+            if (v.cents() == 0)
+                continue;
+            const qreal w = width / qreal(plain.size());
+            out.append({ barRect(i, n, groupStart(plainGroup) + j * w, w, 0, v.toDouble()),
+                c.styleOf(plain[j]).color, v, v.cents() > 0 });
+        }
+    }
+    return out;
+}
+
+void BarChartOverlay::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    if (!m_owner->m_3d && !m_owner->m_marks)
+        return;
+    const QList<Piece> all = pieces();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setClipRect(m_owner->m_chart->plotArea().adjusted(-2, -40, 40, 2));
+    if (m_owner->m_3d) {
+        for (const Piece& p : all) {
+            const QRectF r = p.rect;
+            const qreal d = std::clamp(std::min(r.width(), 40.0) * 0.25, 2.0, 8.0);
+            const QPolygonF top { r.topLeft(), r.topRight(), r.topRight() + QPointF(d, -d),
+                r.topLeft() + QPointF(d, -d) };
+            const QPolygonF side { r.topRight(), r.topRight() + QPointF(d, -d),
+                r.bottomRight() + QPointF(d, -d), r.bottomRight() };
+            painter->setPen(QPen(p.color.darker(160), 0.5));
+            painter->setBrush(p.color.lighter(135));
+            if (p.outer)
+                painter->drawPolygon(top);
+            painter->setBrush(p.color.darker(140));
+            painter->drawPolygon(side);
+        }
+    }
+    if (m_owner->m_marks) {
+        const QFontMetricsF fm(painter->font());
+        for (const Piece& p : all) {
+            const QString text = m_owner->markText(p.value);
+            QRectF box(QPointF(), fm.size(0, text) + QSizeF(6, 2));
+            const QRectF r = p.rect;
+            // Inside its bar when the bar has room for it, else beyond the bar's outer end.
+            if (m_owner->m_horizontal) {
+                const bool inside = r.width() > box.width() + 4;
+                box.moveCenter(QPointF(inside ? r.center().x()
+                        : p.positive          ? r.right() + box.width() / 2 + 2
+                                              : r.left() - box.width() / 2 - 2,
+                    r.center().y()));
+            } else {
+                const bool inside = r.height() > box.height() + 4;
+                box.moveCenter(QPointF(r.center().x(),
+                    inside           ? r.center().y()
+                        : p.positive ? r.top() - box.height() / 2 - 2
+                                     : r.bottom() + box.height() / 2 + 2));
+            }
+            painter->setPen(QPen(Qt::gray, 0.5));
+            painter->setBrush(QColor(255, 255, 225));
+            painter->drawRect(box);
+            painter->setPen(Qt::black);
+            painter->drawText(box, Qt::AlignCenter, text);
+        }
+    }
+}
+
+BarChart::BarChart(QWidget* parent)
+    : QWidget(parent)
+    , m_chart(new QChart)
+    , m_markFormat([](Money v) { return v.toGroupedText(); })
+{
+    m_chart->setBackgroundBrush(Qt::white);
+    m_chart->setAnimationOptions(QChart::NoAnimation);
+    m_chart->legend()->setAlignment(Qt::AlignBottom);
+    m_view = new QChartView(m_chart, this);
+    m_view->setRenderHint(QPainter::Antialiasing);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+    m_overlay = new BarChartOverlay(this);
+    connect(m_chart, &QChart::plotAreaChanged, this, [this] { m_overlay->update(); });
+    rebuild();
+}
+
+BarChart::~BarChart() = default;
+
+void BarChart::setTitle(const QString& title)
+{
+    m_chart->setTitle(title);
+}
+QString BarChart::title() const
+{
+    return m_chart->title();
+}
+
+void BarChart::setValueAxisTitle(const QString& title)
+{
+    m_valueAxisTitle = title;
+    rebuild();
+}
+
+void BarChart::setLegendAlignment(Qt::Alignment alignment)
+{
+    m_chart->legend()->setVisible(alignment != Qt::Alignment());
+    if (alignment != Qt::Alignment())
+        m_chart->legend()->setAlignment(alignment);
+}
+
+void BarChart::setHorizontal(bool horizontal)
+{
+    m_horizontal = horizontal;
+    rebuild();
+}
+
+void BarChart::setSeriesStyle(int series, const QColor& color, bool stacked)
+{
+    while (m_styles.size() <= series)
+        m_styles.append(SeriesStyle {});
+    m_styles[series] = { color, stacked };
+    rebuild();
+}
+
+BarChart::SeriesStyle BarChart::styleOf(int series) const
+{
+    SeriesStyle s = m_styles.value(series);
+    if (!s.color.isValid())
+        s.color = BarPalette().at(series % BarPalette().size());
+    return s;
+}
+
+QColor BarChart::barColor(int bar) const
+{
+    return BarPalette().at(bar % BarPalette().size());
+}
+
+void BarChart::setColorPerBar(bool perBar)
+{
+    m_perBar = perBar;
+    rebuild();
+}
+
+void BarChart::setGradient(bool gradient)
+{
+    m_gradient = gradient;
+    rebuild();
+}
+
+void BarChart::setLabelAngle(int degrees)
+{
+    m_labelAngle = degrees;
+    rebuild();
+}
+
+void BarChart::setMarksVisible(bool visible)
+{
+    m_marks = visible;
+    rebuild();
+}
+
+void BarChart::setMarkFormat(std::function<QString(Money)> format)
+{
+    m_markFormat = std::move(format);
+    m_overlay->update();
+}
+
+QString BarChart::markText(Money value) const
+{
+    return m_markFormat ? m_markFormat(value) : value.toGroupedText();
+}
+
+void BarChart::set3D(bool on)
+{
+    m_3d = on;
+    rebuild();
+}
+
+void BarChart::setModel(const BarChartPages& model)
+{
+    m_model = model;
+    m_page = 0;
+    rebuild();
+}
+
+void BarChart::showPage(int page)
+{
+    m_page = std::clamp(page, 0, m_model.pageCount() - 1);
+    rebuild();
+}
+
+QStringList BarChart::shownLabels() const
+{
+    QStringList labels;
+    for (const BarChartPages::Bar& b : m_model.page(m_page))
+        labels << b.label;
+    return labels;
+}
+
+void BarChart::rebuild()
+{
+    m_chart->removeAllSeries();
+    for (QAbstractAxis* axis : m_chart->axes()) {
+        m_chart->removeAxis(axis);
+        delete axis;
+    }
+    QList<BarChartPages::Bar> bars = m_model.page(m_page);
+    // Lying bars are listed top to bottom, and the category axis counts from the bottom.
+    if (m_horizontal)
+        std::reverse(bars.begin(), bars.end());
+    const int first = m_model.firstBarOf(m_page);
+    const int n = int(bars.size());
+
+    auto brushFor = [this](const QColor& color) -> QBrush {
+        if (!m_gradient)
+            return color;
+        QLinearGradient g(0, 0, m_horizontal ? 0 : 1, m_horizontal ? 1 : 0);
+        g.setCoordinateMode(QGradient::ObjectMode);
+        g.setColorAt(0, color.lighter(150));
+        g.setColorAt(1, color.darker(115));
+        return g;
+    };
+    auto makeSeries = [this](bool stacked) -> QAbstractBarSeries* {
+        if (m_horizontal)
+            return stacked ? static_cast<QAbstractBarSeries*>(new QHorizontalStackedBarSeries)
+                           : new QHorizontalBarSeries;
+        return stacked ? static_cast<QAbstractBarSeries*>(new QStackedBarSeries) : new QBarSeries;
+    };
+
+    QAbstractBarSeries* stackedSeries = nullptr;
+    QAbstractBarSeries* plainSeries = nullptr;
+    qreal high = 0, low = 0;
+    QList<Extent> extents(n);
+    if (m_perBar) {
+        stackedSeries = makeSeries(true);
+        for (int i = 0; i < n; ++i) {
+            const int barIndex = m_horizontal ? n - 1 - i : i;
+            auto* set = new QBarSet(bars[i].label);
+            for (int k = 0; k < n; ++k)
+                set->append(k == i ? bars[i].values.value(0).toDouble() : 0.0);
+            set->setBrush(brushFor(barColor(first + barIndex)));
+            set->setPen(Qt::NoPen);
+            stackedSeries->append(set);
+            high = std::max(high, bars[i].values.value(0).toDouble());
+            low = std::min(low, bars[i].values.value(0).toDouble());
+        }
+    } else {
+        for (int s = 0; s < m_model.seriesCount(); ++s) {
+            const SeriesStyle style = styleOf(s);
+            QAbstractBarSeries*& group = style.stacked ? stackedSeries : plainSeries;
+            if (!group)
+                group = makeSeries(style.stacked);
+            auto* set = new QBarSet(m_model.seriesNames().at(s));
+            for (int i = 0; i < n; ++i) {
+                const qreal v = bars[i].values.value(s).toDouble();
+                set->append(v);
+                if (style.stacked)
+                    (v > 0 ? extents[i].top : extents[i].bottom) += v;
+                high = std::max(high, v);
+                low = std::min(low, v);
+            }
+            set->setBrush(brushFor(style.color));
+            set->setPen(Qt::NoPen);
+            group->append(set);
+        }
+        for (const Extent& e : extents) {
+            high = std::max(high, e.top);
+            low = std::min(low, e.bottom);
+        }
+    }
+    if (high == low)
+        high = 1;
+    // Room above the tallest bar for its mark and depth.
+    const qreal room = (high - low) * 0.12;
+    high += high > 0 ? room : 0;
+    low -= low < 0 ? room : 0;
+
+    auto* categories = new QBarCategoryAxis;
+    QStringList labels;
+    for (const BarChartPages::Bar& b : bars)
+        labels << b.label;
+    categories->append(labels);
+    categories->setLabelsAngle(m_labelAngle);
+    auto* values = new QValueAxis;
+    values->setRange(low, high);
+    values->applyNiceNumbers();
+    values->setTitleText(m_valueAxisTitle);
+    values->setLabelFormat("%.0f");
+    m_chart->addAxis(categories, m_horizontal ? Qt::AlignRight : Qt::AlignBottom);
+    m_chart->addAxis(values, m_horizontal ? Qt::AlignTop : Qt::AlignLeft);
+    for (QAbstractBarSeries* series : { stackedSeries, plainSeries }) {
+        if (!series)
+            continue;
+        series->setBarWidth(kBarWidth);
+        m_chart->addSeries(series);
+        series->attachAxis(categories);
+        series->attachAxis(values);
+    }
+    m_overlay->valueMin = values->min();
+    m_overlay->valueMax = values->max();
+    m_overlay->update();
+}
+
+void FillPageBox(QComboBox* box, int pageCount)
+{
+    const QSignalBlocker block(box);
+    box->clear();
+    for (int i = 1; i <= std::max(1, pageCount); ++i)
+        box->addItem(QString::number(i));
+    box->setCurrentIndex(0);
+}
+
+} // namespace zo::ui

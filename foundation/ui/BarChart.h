@@ -1,0 +1,104 @@
+#pragma once
+// The shared paged bar chart: shows one page of a zo::BarChartPages with Qt Charts.
+// - each series is drawn stacked (with the other stacked series) or plain, in its own colour;
+//   a one-series chart may instead give every bar a colour of its own;
+// - bars are drawn flat or with a gradient, upright or lying (labels at the right, values on
+//   top), with the category labels turned by labelAngle;
+// - "marks" write each bar's value on it, in the chart's mark format;
+// - "3D" draws every bar with a depth effect (a lit top and a shaded side), which Qt Charts does
+//   not offer for bars: the chart draws it over the plot itself (depthSupported());
+// - the page shown is chosen with showPage; FillPageBox fills a page selector.
+// The chart keeps a copy of the model; setModel replaces it (and shows the first page).
+
+#include "foundation/BarChartPages.h"
+
+#include <QColor>
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+
+class QChart;
+class QChartView;
+class QComboBox;
+
+namespace zo::ui {
+
+class BarChartOverlay;
+
+// A colour written as one number with blue in the high byte and red in the low one (the form
+// the shop's colour settings use: 196 is a dark red, 12615680 a steel blue).
+QColor ColorFromBgr(int bgr);
+
+class BarChart : public QWidget {
+    Q_OBJECT
+public:
+    explicit BarChart(QWidget* parent = nullptr);
+    ~BarChart() override;
+
+    // The depth effect of "3D" can be drawn (the check box stays enabled).
+    static bool depthSupported() { return true; }
+
+    void setTitle(const QString& title);
+    QString title() const;
+    void setValueAxisTitle(const QString& title);
+    // Where the legend stands (Qt::AlignBottom, ...); 0 hides it.
+    void setLegendAlignment(Qt::Alignment alignment);
+    void setHorizontal(bool horizontal);
+    bool isHorizontal() const { return m_horizontal; }
+    // The colour of a series and whether it stacks with the other stacked series.
+    void setSeriesStyle(int series, const QColor& color, bool stacked);
+    // One colour per bar (one-series charts).
+    void setColorPerBar(bool perBar);
+    void setGradient(bool gradient);
+    void setLabelAngle(int degrees);
+    void setMarksVisible(bool visible);
+    bool marksVisible() const { return m_marks; }
+    // The text of a bar's mark (default "1,234.50").
+    void setMarkFormat(std::function<QString(Money)> format);
+    QString markText(Money value) const;
+    void set3D(bool on);
+    bool is3D() const { return m_3d; }
+
+    void setModel(const BarChartPages& model);
+    const BarChartPages& model() const { return m_model; }
+    // Shows page (0-based; kept within the model's pages).
+    void showPage(int page);
+    int currentPage() const { return m_page; }
+    int pageCount() const { return m_model.pageCount(); }
+
+    // What the chart shows now, for tests and the print of a page: the labels of the page's
+    // bars, in order.
+    QStringList shownLabels() const;
+    QChart* chart() const { return m_chart; }
+
+private:
+    friend class BarChartOverlay;
+    struct SeriesStyle {
+        QColor color;
+        bool stacked = false;
+    };
+    SeriesStyle styleOf(int series) const;
+    QColor barColor(int bar) const;
+    void rebuild();
+
+    BarChartPages m_model;
+    QList<SeriesStyle> m_styles;
+    QChart* m_chart;
+    QChartView* m_view;
+    BarChartOverlay* m_overlay;
+    QString m_valueAxisTitle;
+    std::function<QString(Money)> m_markFormat;
+    int m_page = 0;
+    int m_labelAngle = 0;
+    bool m_horizontal = false;
+    bool m_perBar = false;
+    bool m_gradient = true;
+    bool m_marks = false;
+    bool m_3d = false;
+};
+
+// Fills a page selector with "1" to pageCount and selects the first, without signalling.
+void FillPageBox(QComboBox* box, int pageCount);
+
+} // namespace zo::ui
