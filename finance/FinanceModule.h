@@ -10,15 +10,18 @@ class ZoConnection;
 class TfrmStatement;
 class TfrmInvoice;
 class TfrmCloseAccount;
+class TfrmUBS;
+class TfrmEMAS;
 
 namespace zo::fin {
 
-// The finance windows built so far. The UBS and EMAS windows join this list when they are
-// built; until then their commands answer that the function is not available.
+// The finance windows.
 struct ModuleWindows {
     QPointer<TfrmStatement> frmStatement;
     QPointer<TfrmInvoice> frmInvoice;
     QPointer<TfrmCloseAccount> frmCloseAccount;
+    QPointer<TfrmUBS> frmUBS;
+    QPointer<TfrmEMAS> frmEMAS;
 };
 ModuleWindows& Windows();
 

@@ -1,13 +1,14 @@
-// The exports of zoFinance.so that other deliverables look up by name: the statement and invoice
-// windows, the month closing and customers' outstanding balances. The UBS and EMAS windows are
-// not built yet; the binding refuses their exports with its message.
+// The exports of zoFinance.so that other deliverables look up by name: the statement, invoice,
+// UBS and EMAS windows, the month closing and customers' outstanding balances.
 
 #include "finance/zoFinanceExports.h"
 
 #include "finance/FinanceModule.h"
 #include "finance/core/CustomerLedger.h"
+#include "finance/forms/TfrmEMAS.h"
 #include "finance/forms/TfrmInvoice.h"
 #include "finance/forms/TfrmStatement.h"
+#include "finance/forms/TfrmUBS.h"
 #include "foundation/General.h"
 #include "foundation/binding/zoDaHeader.h"
 #include "foundation/ui/FormCommon.h"
@@ -40,6 +41,18 @@ extern "C" ZO_EXPORT void ShowStatement(QApplication* /*app*/)
 extern "C" ZO_EXPORT void ShowInvoice(QApplication* /*app*/)
 {
     zo::ui::ShowModuleWindow(Windows().frmInvoice, "INVOICE");
+}
+
+// The accounting package windows have no feature code of their own: whoever may use the Finance
+// menu may open them.
+extern "C" ZO_EXPORT void ShowUBS(QApplication* /*app*/)
+{
+    zo::ui::ShowModuleWindow(Windows().frmUBS, nullptr);
+}
+
+extern "C" ZO_EXPORT void ShowEMAS(QApplication* /*app*/)
+{
+    zo::ui::ShowModuleWindow(Windows().frmEMAS, nullptr);
 }
 
 extern "C" ZO_EXPORT void CloseAccountStatement(int customerId)

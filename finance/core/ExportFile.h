@@ -10,9 +10,13 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 
 namespace zo::fin {
+
+// Told how far a long export has come: done of total steps.
+using ExportProgress = std::function<void(int done, int total)>;
 
 struct ExportRecord {
     QString text; // the line, without its line end

@@ -388,7 +388,8 @@ UbsExportResult CheckUbsCreditSales(
 }
 
 UbsExportResult ExportUbsCreditSales(ZoConnection& c, const QDate& from, const QDate& to,
-    const UbsCodes& codes, const QString& lastDocument, const QString& artranFile, const QString& ictranFile)
+    const UbsCodes& codes, const QString& lastDocument, const QString& artranFile, const QString& ictranFile,
+    const ExportProgress& progress)
 {
     UbsExportResult r = CheckUbsCreditSales(c, from, to, codes);
     if (!r.ok())
@@ -407,7 +408,10 @@ UbsExportResult ExportUbsCreditSales(ZoConnection& c, const QDate& from, const Q
     if (!invoices)
         return result(UbsExportStatus::ReadFailed, error);
     QVector<ExportRecord> artran, ictran;
+    const int steps = int(invoices->size()) + 1; // the last one writes the files
     for (const ExportInvoice& inv : *invoices) {
+        if (progress)
+            progress(int(artran.size()), steps);
         const QString doc = sixDigits(QStringLiteral("I"), ++sequence);
         const QString what = describe(QStringLiteral("invoice"), doc, inv.customer);
         artran.append({ artranLine(inv, doc, codes.invoicePeriod), what });
@@ -419,6 +423,8 @@ UbsExportResult ExportUbsCreditSales(ZoConnection& c, const QDate& from, const Q
             ictran.append({ ictranLine(inv, doc, codes.invoicePeriod, codes.creditSaleCode, it, ++k),
                 QStringLiteral("item %1 of %2").arg(k).arg(what) });
     }
+    if (progress)
+        progress(steps - 1, steps);
     const ExportFileResult written = WriteExportFiles({ { artranFile, artran }, { ictranFile, ictran } });
     if (!written.ok())
         return fromFile(written);
@@ -460,12 +466,17 @@ UbsExportResult CheckUbsPostings(
 }
 
 UbsExportResult ExportUbsPostings(ZoConnection& c, UbsPostingKind kind, const LedgerMonth& m,
-    const UbsCodes& codes, int lastRecordId, QChar dateSep, const QString& fileName)
+    const UbsCodes& codes, int lastRecordId, QChar dateSep, const QString& fileName,
+    const ExportProgress& progress)
 {
+    if (progress)
+        progress(0, 2);
     QVector<ExportRecord> records;
     UbsExportResult r = checkPostings(c, kind, m, codes, lastRecordId, dateSep, &records);
     if (!r.ok())
         return r;
+    if (progress)
+        progress(1, 2);
     const ExportFileResult written = WriteExportFile(fileName, records);
     if (!written.ok())
         return fromFile(written);

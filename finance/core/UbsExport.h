@@ -91,9 +91,11 @@ inline QString UbsIctranFile()
 UbsExportResult CheckUbsCreditSales(
     ZoConnection& c, const QDate& from, const QDate& to, const UbsCodes& codes);
 // Writes ARTRAN9 and ICTRAN9 for the invoices closed from `from` to `to` (by number), numbered
-// after lastDocument (the text ReadLastDocumentNumber gave; empty counts as 0).
+// after lastDocument (the text ReadLastDocumentNumber gave; empty counts as 0). progress is told
+// of each invoice read.
 UbsExportResult ExportUbsCreditSales(ZoConnection& c, const QDate& from, const QDate& to,
-    const UbsCodes& codes, const QString& lastDocument, const QString& artranFile, const QString& ictranFile);
+    const UbsCodes& codes, const QString& lastDocument, const QString& artranFile, const QString& ictranFile,
+    const ExportProgress& progress = {});
 
 // Postings: the confirmation and the proposed name of each kind.
 QString UbsPostingQuestion(UbsPostingKind kind);
@@ -103,6 +105,7 @@ UbsExportResult CheckUbsPostings(
     ZoConnection& c, UbsPostingKind kind, const LedgerMonth& m, const UbsCodes& codes);
 // Writes the postings of month m with record ids after lastRecordId, dates separated by dateSep.
 UbsExportResult ExportUbsPostings(ZoConnection& c, UbsPostingKind kind, const LedgerMonth& m,
-    const UbsCodes& codes, int lastRecordId, QChar dateSep, const QString& fileName);
+    const UbsCodes& codes, int lastRecordId, QChar dateSep, const QString& fileName,
+    const ExportProgress& progress = {});
 
 } // namespace zo::fin

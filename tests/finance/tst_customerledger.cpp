@@ -214,13 +214,11 @@ private Q_SLOTS:
         QVERIFY(!ledger.outstandingBefore(Full, at("2024-02-01 00:00:00")).has_value());
     }
 
-    void windowExportsAreRefusedUntilTheirWindowsExist()
+    void everyExportIsThere()
     {
-        recorder.clear();
-        ZO_FN(ShowUBS, nullptr);
-        QCOMPARE(recorder.messages.size(), 1);
-        QVERIFY(!zoFn::binding().address("ShowEMAS"));
-        QVERIFY(zoFn::binding().address("CloseAccountStatement"));
+        for (const char* name :
+            { "ShowStatement", "ShowInvoice", "ShowUBS", "ShowEMAS", "CloseAccountStatement" })
+            QVERIFY2(zoFn::binding().address(name), name);
     }
 };
 

@@ -1,0 +1,312 @@
+#include "finance/forms/PackageWindow.h"
+
+#include "foundation/General.h"
+#include "foundation/SharedSettings.h"
+#include "foundation/ui/FormCommon.h"
+#include "foundation/ui/WaitWindow.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace zo::fin {
+
+namespace {
+
+constexpr int kFirstYear = 2003;
+constexpr int kRowHeight = 20;
+
+} // namespace
+
+void FillPeriodLists(QComboBox* cbxYear, QComboBox* cbxMonth)
+{
+    const QDate today = QDate::currentDate();
+    cbxYear->clear();
+    for (int y = kFirstYear; y <= today.year(); ++y)
+        cbxYear->addItem(QString::number(y), y);
+    cbxYear->setCurrentIndex(cbxYear->count() - 1);
+    cbxMonth->clear();
+    for (int m = 1; m <= 12; ++m)
+        cbxMonth->addItem(MonthNames.value(m - 1), m);
+    cbxMonth->setCurrentIndex(today.addMonths(-1).month() - 1);
+}
+
+LedgerMonth ChosenMonth(const QComboBox* cbxYear, const QComboBox* cbxMonth)
+{
+    return { cbxYear->currentData().toInt(), cbxMonth->currentData().toInt() };
+}
+
+QTreeWidget* NewTransactionList(QWidget* parent, const char* objectName)
+{
+    auto* list = ui::Named(new QTreeWidget(parent), objectName);
+    list->setRootIsDecorated(false);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setHeaderLabels({ QStringLiteral("Date"), QStringLiteral("Ref. No."), QStringLiteral("Description"),
+        QStringLiteral("Debit"), QStringLiteral("Credit"), QStringLiteral("Balance") });
+    const int widths[] = { 75, 60, 230, 70, 70, 80 };
+    for (int i = 0; i < 6; ++i)
+        list->setColumnWidth(i, widths[i]);
+    for (int i = 3; i < 6; ++i)
+        list->headerItem()->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
+    ui::WidenToCaptions(list->header());
+    list->setSortingEnabled(true);
+    list->sortByColumn(0, Qt::AscendingOrder);
+    return list;
+}
+
+void FillTransactionList(QTreeWidget* list, const QVector<PackageListRow>& rows)
+{
+    list->clear();
+    list->setSortingEnabled(false);
+    QList<QTreeWidgetItem*> items;
+    for (const PackageListRow& r : rows) {
+        auto* item = new QTreeWidgetItem({ r.date, r.ref, r.description, r.debit, r.credit, QString() });
+        for (int i = 3; i < 6; ++i)
+            item->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
+        items << item;
+    }
+    list->addTopLevelItems(items);
+    list->setSortingEnabled(true); // by the date, which sorts as its yyyy-MM-dd text
+}
+
+QTableWidget* NewTextGrid(QWidget* parent, const char* objectName, const QStringList& titles,
+    const QList<int>& widths)
+{
+    auto* grid = ui::Named(new QTableWidget(0, int(titles.size()), parent), objectName);
+    grid->setHorizontalHeaderLabels(titles);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    for (int i = 0; i < widths.size() && i < titles.size(); ++i)
+        if (widths[i] > 0)
+            grid->setColumnWidth(i, widths[i]);
+    ui::WidenToCaptions(grid->horizontalHeader());
+    return grid;
+}
+
+void FillNumberedRows(QTableWidget* grid, const QVector<QStringList>& rows)
+{
+    grid->setRowCount(0);
+    grid->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        grid->setItem(r, 0, new QTableWidgetItem(QString::number(r + 1)));
+        for (int col = 0; col < rows[r].size() && col + 1 < grid->columnCount(); ++col)
+            grid->setItem(r, col + 1, new QTableWidgetItem(rows[r][col]));
+    }
+}
+
+QTableWidget* NewInvoiceGrid(QWidget* parent)
+{
+    return NewTextGrid(parent, "sgdTransaction",
+        { QStringLiteral("No."), QStringLiteral("Close Date"), QStringLiteral("Customer Code"),
+            QStringLiteral("Company Name"), QStringLiteral("Amount") },
+        { 30, 100, 100, 250, 100 });
+}
+
+void FillInvoiceGrid(QTableWidget* grid, const QVector<InvoiceGridRow>& rows)
+{
+    QVector<QStringList> cells;
+    for (const InvoiceGridRow& r : rows)
+        cells << QStringList { r.closeDate, r.customerCode, r.companyName, r.amount };
+    FillNumberedRows(grid, cells);
+    for (int r = 0; r < grid->rowCount(); ++r)
+        grid->item(r, 4)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+bool AskYes(const QString& question)
+{
+    return PlainMessageDlg(question, MsgKind::Confirmation, mbYes | mbNo) == mrYes;
+}
+
+void Inform(const QString& text)
+{
+    PlainMessageDlg(text, MsgKind::Information, mbOK);
+}
+
+void Warn(const QString& text)
+{
+    PlainMessageDlg(text, MsgKind::Warning, mbOK);
+}
+
+void ShowError(const QString& text)
+{
+    PlainMessageDlg(text, MsgKind::Error, mbOK);
+}
+
+QString ChooseFileToRead(QWidget* parent)
+{
+    QFileDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("JvOpenDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+QString ChooseFileToWrite(QWidget* parent, const QString& proposedName)
+{
+    QFileDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("SaveDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true); // the package's file is replaced
+    dialog.selectFile(proposedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+void FocusNamed(QWidget* window, const QString& objectName)
+{
+    auto* w = window->findChild<QWidget*>(objectName);
+    if (!w)
+        return;
+    // Each page on the way up comes to the front of its page control.
+    for (QWidget* child = w; child && child != window; child = child->parentWidget())
+        if (auto* stack = qobject_cast<QStackedWidget*>(child->parentWidget()))
+            stack->setCurrentWidget(child);
+    w->setFocus();
+}
+
+void StoreSettings(const QList<QPair<QString, QString>>& items)
+{
+    for (const auto& [item, value] : items)
+        SetSetting(item, value);
+}
+
+WaitWhile::WaitWhile(const QString& caption, const QString& message, bool progress)
+{
+    ShowWait(qApp, caption, message, progress);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+WaitWhile::~WaitWhile()
+{
+    CloseWait();
+}
+
+void WaitWhile::progress(int done, int total)
+{
+    if (TfrmWait* w = OpenWaitWindow()) {
+        w->pgbProgress->setMaximum(qMax(total, 1));
+        w->pgbProgress->setValue(qMin(done, qMax(total, 1)));
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// ---- The "Customers" tab ----
+
+PackageCustomers::PackageCustomers(
+    ZoConnection& db, CustomerPackage package, const QString& hint, QWidget* parent)
+    : QWidget(parent)
+    , m_db(db)
+    , m_package(package)
+{
+    edtCusFile = ui::Named(new QLineEdit(this), "edtCusFile");
+    edtCusFile->setReadOnly(true);
+    bbnTransBrowse = ui::Named(new QPushButton(QStringLiteral("&Browse"), this), "bbnTransBrowse");
+    bbnUpdate = ui::Named(new QPushButton(QStringLiteral("U&pdate"), this), "bbnUpdate");
+    auto* fileLabel = new QLabel(QStringLiteral("File:"), this);
+
+    const QList<int> widths { 30, 100, 200, 250, 250, 100, 100, 100, 200, 100, 100, 100, 100, 100, 100, 100 };
+    pgcCustomer = ui::Named(new QTabWidget(this), "pgcCustomer");
+    pgcCustomer->setDocumentMode(true);
+    sgdCustomer = NewTextGrid(pgcCustomer, "sgdCustomer", CustomerGridTitles(package, true), widths);
+    sgdCustomer->horizontalHeader()->setSectionsMovable(true);
+    sgdUpdated = NewTextGrid(pgcCustomer, "sgdUpdated", CustomerGridTitles(package, false), widths);
+    pgcCustomer->addTab(sgdCustomer, QStringLiteral("E&xisting Customer Records"));
+    pgcCustomer->addTab(sgdUpdated, QStringLiteral("Updated Customer &Records"));
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(fileLabel);
+    top->addWidget(edtCusFile, 1);
+    top->addWidget(bbnTransBrowse);
+    top->addWidget(new QLabel(hint, this));
+    top->addWidget(bbnUpdate);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(pgcCustomer, 1);
+
+    connect(bbnTransBrowse, &QPushButton::clicked, this, &PackageCustomers::bbnTransBrowseClick);
+    connect(bbnUpdate, &QPushButton::clicked, this, &PackageCustomers::bbnUpdateClick);
+    ui::SetTabOrder({ bbnTransBrowse, bbnUpdate, pgcCustomer, sgdCustomer, sgdUpdated });
+}
+
+void PackageCustomers::LoadExistingCustomers()
+{
+    QString error;
+    const auto rows = ReadExistingCustomers(m_db, m_package, &error);
+    if (!rows) {
+        ShowError(error);
+        return;
+    }
+    FillNumberedRows(sgdCustomer, *rows);
+}
+
+void PackageCustomers::bbnTransBrowseClick()
+{
+    const QString file = ChooseFileToRead(this);
+    if (file.isEmpty())
+        return;
+    edtCusFile->setText(file);
+    QString error;
+    const auto read = ReadCustomerFile(file, m_package, &error);
+    if (!read) {
+        ShowError(error);
+        return;
+    }
+    QVector<QStringList> rows;
+    for (const ImportLine& line : read->lines)
+        rows << PreviewCells(m_package, line.customer);
+    FillNumberedRows(sgdUpdated, rows);
+    pgcCustomer->setCurrentWidget(sgdUpdated);
+}
+
+void PackageCustomers::bbnUpdateClick()
+{
+    const QString file = edtCusFile->text();
+    if (file.isEmpty()) {
+        Inform(QStringLiteral("No file selected"));
+        return;
+    }
+    if (!QFileInfo::exists(file)) {
+        Inform(QStringLiteral("File does not exist"));
+        return;
+    }
+    if (!AskYes(QStringLiteral("Are you sure to update customer database")))
+        return;
+    CustomerImportResult r;
+    {
+        ui::BusyCursor busy;
+        r = ImportCustomerFile(m_db, file, m_package);
+    }
+    if (!r.ok) {
+        // The one message of these windows that comes with its sound.
+        SoundMessageDlg(QStringLiteral("Error occurred while updating customer details!\n") + r.error,
+            MsgKind::Error, mbOK);
+        return;
+    }
+    LoadExistingCustomers();
+    pgcCustomer->setCurrentWidget(sgdCustomer);
+    Inform(r.summary());
+}
+
+} // namespace zo::fin

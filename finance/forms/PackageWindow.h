@@ -1,0 +1,106 @@
+#pragma once
+// What the UBS and EMAS windows share: the month chosen in their year and month lists, the
+// transaction lists and the invoice grid, the questions, file dialogs and please-wait window of
+// an export, and the "Customers" tab that imports the package's customer file.
+
+#include "finance/core/CustomerImport.h"
+#include "finance/core/LedgerMonth.h"
+#include "finance/core/PackageLists.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class QTreeWidget;
+class ZoConnection;
+
+namespace zo::fin {
+
+// ---- The period ----
+
+// cbxYear: "2003" up to this year, this year chosen; cbxMonth: the month names, each holding its
+// number, the month before this one chosen.
+void FillPeriodLists(QComboBox* cbxYear, QComboBox* cbxMonth);
+// The month the two lists name.
+LedgerMonth ChosenMonth(const QComboBox* cbxYear, const QComboBox* cbxMonth);
+
+// ---- Lists and grids ----
+
+// A read-only transaction list: "Date", "Ref. No.", "Description", "Debit", "Credit", "Balance".
+QTreeWidget* NewTransactionList(QWidget* parent, const char* objectName);
+void FillTransactionList(QTreeWidget* list, const QVector<PackageListRow>& rows);
+
+// The invoice grid sgdTransaction: "No.", "Close Date", "Customer Code", "Company Name", "Amount".
+QTableWidget* NewInvoiceGrid(QWidget* parent);
+void FillInvoiceGrid(QTableWidget* grid, const QVector<InvoiceGridRow>& rows);
+
+// A grid of numbered text rows with the given column titles and widths (0: the default).
+QTableWidget* NewTextGrid(QWidget* parent, const char* objectName, const QStringList& titles,
+    const QList<int>& widths);
+// Empties the grid and fills it with the rows, each numbered from 1 in its first column.
+void FillNumberedRows(QTableWidget* grid, const QVector<QStringList>& rows);
+
+// ---- Exports ----
+
+// Asks a Yes/No question; only Yes goes on (No, Esc and the title-bar close stop).
+bool AskYes(const QString& question);
+void Inform(const QString& text);
+void Warn(const QString& text);
+void ShowError(const QString& text);
+
+// The file dialogs of the windows, without filters or preset folders: an existing file to read,
+// or a file to write proposed under a name. Empty when cancelled.
+QString ChooseFileToRead(QWidget* parent);
+QString ChooseFileToWrite(QWidget* parent, const QString& proposedName);
+
+// Focuses the control named under window, bringing the pages that hold it to the front.
+void FocusNamed(QWidget* window, const QString& objectName);
+
+// Stores the SETTINGS items of an export that succeeded.
+void StoreSettings(const QList<QPair<QString, QString>>& items);
+
+// The please-wait window for as long as it lives; its bar moves with step().
+class WaitWhile {
+public:
+    WaitWhile(const QString& caption, const QString& message, bool progress);
+    ~WaitWhile();
+    WaitWhile(const WaitWhile&) = delete;
+    WaitWhile& operator=(const WaitWhile&) = delete;
+    // Moves the bar to done of total and lets the window repaint.
+    void progress(int done, int total);
+};
+
+// ---- The "Customers" tab ----
+
+class PackageCustomers : public QWidget {
+    Q_OBJECT
+public:
+    PackageCustomers(ZoConnection& db, CustomerPackage package, const QString& hint, QWidget* parent);
+
+    QLineEdit* edtCusFile = nullptr;
+    QPushButton* bbnTransBrowse = nullptr;
+    QPushButton* bbnUpdate = nullptr;
+    QTabWidget* pgcCustomer = nullptr;
+    QTableWidget* sgdCustomer = nullptr;
+    QTableWidget* sgdUpdated = nullptr;
+
+    void LoadExistingCustomers();
+
+private:
+    void bbnTransBrowseClick();
+    void bbnUpdateClick();
+
+    ZoConnection& m_db;
+    CustomerPackage m_package;
+};
+
+} // namespace zo::fin
