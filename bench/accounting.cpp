@@ -71,34 +71,39 @@ QVector<SqlStatement> limitStatements(const LedgerMonth& m)
 {
     const QVariantList range { m.firstDay(), m.lastDay() };
     return {
-        { QStringLiteral("SELECT I.ID, I.INVOICE_NO, I.CUSTOMER_ID, I.CLOSE_DATE, I.ACCOUNT_RECEIVABLE_ID_START, "
-                         "I.ACCOUNT_RECEIVABLE_ID_END, I.AMOUNT, I.DATE_TIME_UPDATED, C.CUSTOMER_CODE, "
-                         "C.COMPANY_NAME, C.CREDIT_TERM FROM INVOICE I, CUSTOMER C WHERE I.CUSTOMER_ID = C.ID "
-                         "AND I.ACCOUNT_RECEIVABLE_ID_START > 0 AND I.ACCOUNT_RECEIVABLE_ID_END > 0 "
-                         "AND I.CLOSE_DATE >= ? AND I.CLOSE_DATE <= ? ORDER BY I.INVOICE_NO, I.ID"),
+        { QStringLiteral(
+              "SELECT I.ID, I.INVOICE_NO, I.CUSTOMER_ID, I.CLOSE_DATE, I.ACCOUNT_RECEIVABLE_ID_START, "
+              "I.ACCOUNT_RECEIVABLE_ID_END, I.AMOUNT, I.DATE_TIME_UPDATED, C.CUSTOMER_CODE, "
+              "C.COMPANY_NAME, C.CREDIT_TERM FROM INVOICE I, CUSTOMER C WHERE I.CUSTOMER_ID = C.ID "
+              "AND I.ACCOUNT_RECEIVABLE_ID_START > 0 AND I.ACCOUNT_RECEIVABLE_ID_END > 0 "
+              "AND I.CLOSE_DATE >= ? AND I.CLOSE_DATE <= ? ORDER BY I.INVOICE_NO, I.ID"),
             range },
-        { QStringLiteral("SELECT SI.SALE_ID, SI.QUANTITY, SI.PRICE_SOLD, SI.DATE_TIME_UPDATED, P.DESCRIPTION, "
-                         "P.UNIT_MEASURE FROM INVOICE I JOIN ACCOUNT_RECEIVABLE AR ON AR.CUSTOMER_ID = I.CUSTOMER_ID "
-                         "AND AR.ID >= I.ACCOUNT_RECEIVABLE_ID_START AND AR.ID <= I.ACCOUNT_RECEIVABLE_ID_END "
-                         "AND AR.SALE_ID <> 0 JOIN SALE_ITEM SI ON SI.SALE_ID = AR.SALE_ID "
-                         "JOIN PRODUCT P ON P.ID = SI.PRODUCT_ID WHERE I.ACCOUNT_RECEIVABLE_ID_START > 0 "
-                         "AND I.ACCOUNT_RECEIVABLE_ID_END > 0 AND I.CLOSE_DATE >= ? AND I.CLOSE_DATE <= ?"),
+        { QStringLiteral(
+              "SELECT SI.SALE_ID, SI.QUANTITY, SI.PRICE_SOLD, SI.DATE_TIME_UPDATED, P.DESCRIPTION, "
+              "P.UNIT_MEASURE FROM INVOICE I JOIN ACCOUNT_RECEIVABLE AR ON AR.CUSTOMER_ID = I.CUSTOMER_ID "
+              "AND AR.ID >= I.ACCOUNT_RECEIVABLE_ID_START AND AR.ID <= I.ACCOUNT_RECEIVABLE_ID_END "
+              "AND AR.SALE_ID <> 0 JOIN SALE_ITEM SI ON SI.SALE_ID = AR.SALE_ID "
+              "JOIN PRODUCT P ON P.ID = SI.PRODUCT_ID WHERE I.ACCOUNT_RECEIVABLE_ID_START > 0 "
+              "AND I.ACCOUNT_RECEIVABLE_ID_END > 0 AND I.CLOSE_DATE >= ? AND I.CLOSE_DATE <= ?"),
             range },
-        { QStringLiteral("SELECT R.ID, R.CUSTOMER_ID, R.AMOUNT, R.DATE_RECEIVED, R.POST_DATE, R.CREDIT_NOTE_ID, "
-                         "R.CHEQUE_IDS, C.CUSTOMER_CODE, C.COMPANY_NAME, C.CREDIT_TERM "
-                         "FROM CUSTOMER C, RECEIVABLE_RECEIVED R WHERE R.CUSTOMER_ID = C.ID "
-                         "AND ((EXTRACT(YEAR FROM R.DATE_RECEIVED) = ? AND EXTRACT(MONTH FROM R.DATE_RECEIVED) = ? "
-                         "AND R.POST_DATE IS NULL) "
-                         "OR (EXTRACT(YEAR FROM R.POST_DATE) = ? AND EXTRACT(MONTH FROM R.POST_DATE) = ?)) "
-                         "ORDER BY R.ID"),
+        { QStringLiteral(
+              "SELECT R.ID, R.CUSTOMER_ID, R.AMOUNT, R.DATE_RECEIVED, R.POST_DATE, R.CREDIT_NOTE_ID, "
+              "R.CHEQUE_IDS, C.CUSTOMER_CODE, C.COMPANY_NAME, C.CREDIT_TERM "
+              "FROM CUSTOMER C, RECEIVABLE_RECEIVED R WHERE R.CUSTOMER_ID = C.ID "
+              "AND ((EXTRACT(YEAR FROM R.DATE_RECEIVED) = ? AND EXTRACT(MONTH FROM R.DATE_RECEIVED) = ? "
+              "AND R.POST_DATE IS NULL) "
+              "OR (EXTRACT(YEAR FROM R.POST_DATE) = ? AND EXTRACT(MONTH FROM R.POST_DATE) = ?)) "
+              "ORDER BY R.ID"),
             { m.year, m.month, m.year, m.month } },
-        { QStringLiteral("SELECT ID, REFUNDED, DATE_TIME_CREATED FROM CREDIT_NOTE WHERE REFUNDED > 0 "
-                         "AND EXTRACT(YEAR FROM DATE_TIME_CREATED) = ? AND EXTRACT(MONTH FROM DATE_TIME_CREATED) = ? "
-                         "ORDER BY ID"),
+        { QStringLiteral(
+              "SELECT ID, REFUNDED, DATE_TIME_CREATED FROM CREDIT_NOTE WHERE REFUNDED > 0 "
+              "AND EXTRACT(YEAR FROM DATE_TIME_CREATED) = ? AND EXTRACT(MONTH FROM DATE_TIME_CREATED) = ? "
+              "ORDER BY ID"),
             { m.year, m.month } },
-        { QStringLiteral("SELECT ID, TOTAL_AMOUNT, DATE_TIME_UPDATED FROM SALE WHERE CUSTOMER_ID = -1 "
-                         "AND EXTRACT(YEAR FROM DATE_TIME_UPDATED) = ? AND EXTRACT(MONTH FROM DATE_TIME_UPDATED) = ? "
-                         "ORDER BY ID"),
+        { QStringLiteral(
+              "SELECT ID, TOTAL_AMOUNT, DATE_TIME_UPDATED FROM SALE WHERE CUSTOMER_ID = -1 "
+              "AND EXTRACT(YEAR FROM DATE_TIME_UPDATED) = ? AND EXTRACT(MONTH FROM DATE_TIME_UPDATED) = ? "
+              "ORDER BY ID"),
             { m.year, m.month } },
     };
 }
@@ -124,8 +129,8 @@ int runBench(const QString& path, const LedgerMonth& m, int runs)
     };
     const auto ubsPostings = [&](UbsPostingKind kind, const char* file) {
         return [&, kind, file](const ExportProgress& p) {
-            const UbsExportResult r
-                = ExportUbsPostings(c, kind, m, u, 1000, QLatin1Char('/'), out.filePath(QLatin1String(file)), p);
+            const UbsExportResult r = ExportUbsPostings(
+                c, kind, m, u, 1000, QLatin1Char('/'), out.filePath(QLatin1String(file)), p);
             if (!r.ok() && r.status != UbsExportStatus::NoRecord)
                 std::fprintf(stderr, "%s: %s\n", file, qPrintable(r.message));
             return r.ok() ? r.lines : (r.status == UbsExportStatus::NoRecord ? 0 : -1);
@@ -144,8 +149,9 @@ int runBench(const QString& path, const LedgerMonth& m, int runs)
     const QVector<Export> exports {
         { QStringLiteral("UBS ARTRAN9 + ICTRAN9"),
             [&](const ExportProgress& p) {
-                const UbsExportResult r = ExportUbsCreditSales(c, m.firstDay(), m.lastDay(), u, QStringLiteral("I000100"),
-                    out.filePath(QStringLiteral("ARTRAN9.csv")), out.filePath(QStringLiteral("ICTRAN9.csv")), p);
+                const UbsExportResult r = ExportUbsCreditSales(c, m.firstDay(), m.lastDay(), u,
+                    QStringLiteral("I000100"), out.filePath(QStringLiteral("ARTRAN9.csv")),
+                    out.filePath(QStringLiteral("ICTRAN9.csv")), p);
                 if (!r.ok())
                     std::fprintf(stderr, "ARTRAN9: %s\n", qPrintable(r.message));
                 return r.ok() ? r.lines : -1;
@@ -197,8 +203,8 @@ int runBench(const QString& path, const LedgerMonth& m, int runs)
     }
     std::printf("Month %04d-%02d, medians of %d runs\n", m.year, m.month, runs);
     for (const Timing& t : timings)
-        std::printf("%-24s lines %7d  %9.1f ms  progress steps %5d, longest wait %8.1f ms\n", qPrintable(t.name),
-            t.lines, median(t.ms), t.steps, median(t.longestStep));
+        std::printf("%-24s lines %7d  %9.1f ms  progress steps %5d, longest wait %8.1f ms\n",
+            qPrintable(t.name), t.lines, median(t.ms), t.steps, median(t.longestStep));
     // The limit: every statement once per run (the credit-sales reads are shared by UBS and EMAS).
     double limitTotal = 0;
     for (std::size_t i = 0; i < limits.size(); ++i)
@@ -220,8 +226,8 @@ int main(int argc, char** argv)
         return at > 0 && at + 1 < args.size() ? args[at + 1] : QString();
     };
     const QString path = value("--db");
-    const QDate month = QDate::fromString(value("--month").isEmpty() ? QStringLiteral("2026-09") : value("--month"),
-        QStringLiteral("yyyy-MM"));
+    const QDate month = QDate::fromString(
+        value("--month").isEmpty() ? QStringLiteral("2026-09") : value("--month"), QStringLiteral("yyyy-MM"));
     const int runs = std::max(1, value("--runs").isEmpty() ? 3 : value("--runs").toInt());
     if (path.isEmpty() || !month.isValid()) {
         std::fprintf(stderr, "usage: bench_accounting --db PATH [--month YYYY-MM] [--runs N]\n");

@@ -49,7 +49,8 @@ QVector<Column> textColumns(CustomerPackage p)
         cols.append({ "CITY", "City", 100, &ImportedCustomer::city });
     cols.append({ { "STATE_PROVINCE", "State or Province", 100, &ImportedCustomer::state },
         { "PHONE1", "Phone 1", 20, &ImportedCustomer::phone1 },
-        { "PHONE2", "Phone 2", 20, &ImportedCustomer::phone2 }, { "FAX1", "Fax", 20, &ImportedCustomer::fax } });
+        { "PHONE2", "Phone 2", 20, &ImportedCustomer::phone2 },
+        { "FAX1", "Fax", 20, &ImportedCustomer::fax } });
     if (p == CustomerPackage::Emas)
         cols.append({ "EMAIL1", "Email", 100, &ImportedCustomer::email });
     cols.append({ "CONTACT_PERSON", "Contact Person", 255, &ImportedCustomer::contactPerson });
@@ -112,7 +113,9 @@ ImportLine parseLine(const QStringList& fields, CustomerPackage p, int lineNo)
     cols.prepend(kCode);
     for (const Column& col : cols)
         if ((c.*col.value).size() > col.width) {
-            out.refusal = QStringLiteral("%1 is longer than %2 characters").arg(QLatin1String(col.title)).arg(col.width);
+            out.refusal = QStringLiteral("%1 is longer than %2 characters")
+                              .arg(QLatin1String(col.title))
+                              .arg(col.width);
             return out;
         }
     return out;
@@ -240,9 +243,10 @@ std::optional<QVector<QStringList>> ReadExistingCustomers(
     ZoConnection& c, CustomerPackage package, QString* error)
 {
     auto ds = Read(c, QStringLiteral("Reading the customers"),
-        QStringLiteral("SELECT CUSTOMER_CODE, COMPANY_NAME, ADDRESS_LINE1, ADDRESS_LINE2, ADDRESS_LINE3, CITY, "
-                       "STATE_PROVINCE, CONTACT_PERSON, PHONE1, PHONE2, FAX1, EMAIL1, CREDIT_TERM, CREDIT_LIMIT "
-                       "FROM CUSTOMER ORDER BY CUSTOMER_CODE, ID"),
+        QStringLiteral(
+            "SELECT CUSTOMER_CODE, COMPANY_NAME, ADDRESS_LINE1, ADDRESS_LINE2, ADDRESS_LINE3, CITY, "
+            "STATE_PROVINCE, CONTACT_PERSON, PHONE1, PHONE2, FAX1, EMAIL1, CREDIT_TERM, CREDIT_LIMIT "
+            "FROM CUSTOMER ORDER BY CUSTOMER_CODE, ID"),
         {}, error);
     if (!ds)
         return std::nullopt;
@@ -297,8 +301,9 @@ CustomerImportResult ImportCustomerFile(ZoConnection& c, const QString& fileName
 
     DbTransaction tx(&c);
     if (!tx.begin()) {
-        r.error = c.inTransaction() ? QStringLiteral("Another save is still open; the customers were not imported.")
-                                    : fail(QStringLiteral("Starting the import"), c);
+        r.error = c.inTransaction()
+            ? QStringLiteral("Another save is still open; the customers were not imported.")
+            : fail(QStringLiteral("Starting the import"), c);
         return r;
     }
     // Existing codes, upper-cased; the first customer in id order holds a code shared by several.
@@ -322,11 +327,13 @@ CustomerImportResult ImportCustomerFile(ZoConnection& c, const QString& fileName
     QStringList insertNames;
     for (const Column& col : cols)
         insertNames << QLatin1String(col.name);
-    const QString update = QStringLiteral("UPDATE CUSTOMER SET %1, CREDIT_TERM = ?, CREDIT_LIMIT = ? WHERE ID = ?")
-                               .arg(names.join(QStringLiteral(", ")));
-    const QString insert = QStringLiteral("INSERT INTO CUSTOMER (%1, CUSTOMER_CODE, CREDIT_TERM, CREDIT_LIMIT) "
-                                          "VALUES (%2, ?, ?, ?) RETURNING ID")
-                               .arg(insertNames.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    const QString update
+        = QStringLiteral("UPDATE CUSTOMER SET %1, CREDIT_TERM = ?, CREDIT_LIMIT = ? WHERE ID = ?")
+              .arg(names.join(QStringLiteral(", ")));
+    const QString insert
+        = QStringLiteral("INSERT INTO CUSTOMER (%1, CUSTOMER_CODE, CREDIT_TERM, CREDIT_LIMIT) "
+                         "VALUES (%2, ?, ?, ?) RETURNING ID")
+              .arg(insertNames.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
 
     for (const ImportLine& line : file->lines) {
         if (!line.refusal.isEmpty()) {
@@ -342,7 +349,8 @@ CustomerImportResult ImportCustomerFile(ZoConnection& c, const QString& fileName
         if (id && *id > 0) {
             values << cu.term << cu.creditLimit << *id;
             if (c.execute(update, values) < 0) {
-                r.error = fail(QStringLiteral("Updating customer %1 (line %2)").arg(cu.code).arg(line.lineNo), c);
+                r.error
+                    = fail(QStringLiteral("Updating customer %1 (line %2)").arg(cu.code).arg(line.lineNo), c);
                 return r;
             }
             ++r.updated;

@@ -38,8 +38,8 @@ QString NormalizeImported(const QString& value);
 std::optional<int> TermDays(const QString& normalizedTerm);
 
 struct ImportedCustomer {
-    QString code, companyName, address1, address2, address3, city, state, contactPerson, phone1, phone2,
-        fax, email;
+    QString code, companyName, address1, address2, address3, city, state, contactPerson, phone1, phone2, fax,
+        email;
     QString termText; // as normalized (the preview shows it)
     QString currencySymbol, currency; // UBS only; shown, not stored
     QString creditLimitText; // as normalized
@@ -59,7 +59,8 @@ struct CustomerFile {
 };
 
 // The customer lines of a package file; nothing, with *error set, when it cannot be read.
-std::optional<CustomerFile> ReadCustomerFile(const QString& fileName, CustomerPackage package, QString* error);
+std::optional<CustomerFile> ReadCustomerFile(
+    const QString& fileName, CustomerPackage package, QString* error);
 
 // The cells of a customer grid row after its "No." cell, in the package's column order (the
 // preview of a file line, or a customer of the table).

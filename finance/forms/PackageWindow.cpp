@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -84,8 +83,8 @@ void FillTransactionList(QTreeWidget* list, const QVector<PackageListRow>& rows)
     list->setSortingEnabled(true); // by the date, which sorts as its yyyy-MM-dd text
 }
 
-QTableWidget* NewTextGrid(QWidget* parent, const char* objectName, const QStringList& titles,
-    const QList<int>& widths)
+QTableWidget* NewTextGrid(
+    QWidget* parent, const char* objectName, const QStringList& titles, const QList<int>& widths)
 {
     auto* grid = ui::Named(new QTableWidget(0, int(titles.size()), parent), objectName);
     grid->setHorizontalHeaderLabels(titles);
@@ -180,9 +179,11 @@ void FocusNamed(QWidget* window, const QString& objectName)
     if (!w)
         return;
     // Each page on the way up comes to the front of its page control.
-    for (QWidget* child = w; child && child != window; child = child->parentWidget())
-        if (auto* stack = qobject_cast<QStackedWidget*>(child->parentWidget()))
-            stack->setCurrentWidget(child);
+    for (QWidget* up = w->parentWidget(); up && up != window; up = up->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(up))
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->widget(i)->isAncestorOf(w))
+                    tabs->setCurrentIndex(i);
     w->setFocus();
 }
 

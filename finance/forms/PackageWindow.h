@@ -44,8 +44,8 @@ QTableWidget* NewInvoiceGrid(QWidget* parent);
 void FillInvoiceGrid(QTableWidget* grid, const QVector<InvoiceGridRow>& rows);
 
 // A grid of numbered text rows with the given column titles and widths (0: the default).
-QTableWidget* NewTextGrid(QWidget* parent, const char* objectName, const QStringList& titles,
-    const QList<int>& widths);
+QTableWidget* NewTextGrid(
+    QWidget* parent, const char* objectName, const QStringList& titles, const QList<int>& widths);
 // Empties the grid and fills it with the rows, each numbered from 1 in its first column.
 void FillNumberedRows(QTableWidget* grid, const QVector<QStringList>& rows);
 

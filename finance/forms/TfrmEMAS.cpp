@@ -28,8 +28,8 @@ const QString kWaitCaption = QStringLiteral("Export to EMAS");
 // A page of the transactions: its captioned edits in one row, the list or grid, the note on
 // EMAS's data folder and Export.
 QWidget* exportPage(QTabWidget* pages, const char* objectName, const QString& caption,
-    const QList<std::tuple<QString, QLineEdit**, const char*>>& edits, const std::function<QWidget*(QWidget*)>& makeList,
-    QPushButton** button, const char* buttonName)
+    const QList<std::tuple<QString, QLineEdit**, const char*>>& edits,
+    const std::function<QWidget*(QWidget*)>& makeList, QPushButton** button, const char* buttonName)
 {
     auto* page = ui::Named(new QWidget(pages), objectName);
     auto* row = new QHBoxLayout;
@@ -39,9 +39,10 @@ QWidget* exportPage(QTabWidget* pages, const char* objectName, const QString& ca
         row->addWidget(*edit, 1);
     }
     QWidget* list = makeList(page);
-    auto* note = new QLabel(QStringLiteral("Note: Some versions of EMAS import data files only from the folder "
-                                           "emas\\acc\\data\\ of a drive; export there if yours does."),
-        page);
+    auto* note
+        = new QLabel(QStringLiteral("Note: Some versions of EMAS import data files only from the folder "
+                                    "emas\\acc\\data\\ of a drive; export there if yours does."),
+            page);
     note->setWordWrap(true);
     *button = ui::Named(new QPushButton(QStringLiteral("E&xport"), page), buttonName);
     auto* bottom = new QHBoxLayout;
@@ -116,30 +117,35 @@ QWidget* TfrmEMAS::transactionsTab()
     row->addWidget(btnShow);
     row->addStretch();
     auto* note = new QLabel(
-        QStringLiteral("Note: You must perform the Export for each tab below one by one to EMAS. For example, for "
-                       "Credit Sales, you must export from here and import into EMAS. Then only repeat the same "
-                       "for Cash Sales, Credit Note and then Customer Payment. "),
+        QStringLiteral(
+            "Note: You must perform the Export for each tab below one by one to EMAS. For example, for "
+            "Credit Sales, you must export from here and import into EMAS. Then only repeat the same "
+            "for Cash Sales, Credit Note and then Customer Payment. "),
         tab);
     note->setWordWrap(true);
 
     pclTransactions = ui::Named(new QTabWidget(tab), "pclTransactions");
-    exportPage(pclTransactions, "tstCreditSales", QStringLiteral("Cr&edit Sales"),
+    exportPage(
+        pclTransactions, "tstCreditSales", QStringLiteral("Cr&edit Sales"),
         { { QStringLiteral("CREDIT SALES CODE"), &edtCreditSaleCode, "edtCreditSaleCode" },
             { QStringLiteral("Batch No."), &edtCreditSaleBatchNo, "edtCreditSaleBatchNo" } },
         [this](QWidget* page) { return sgdTransaction = NewInvoiceGrid(page); }, &bbnExport, "bbnExport");
-    exportPage(pclTransactions, "tstCashSales", QStringLiteral("Cash Sa&les"),
+    exportPage(
+        pclTransactions, "tstCashSales", QStringLiteral("Cash Sa&les"),
         { { QStringLiteral("CASH SALES CODE"), &edtCashSaleCode, "edtCashSaleCode" },
             { QStringLiteral("CASH IN HAND CODE"), &edtCashInHandCode, "edtCashInHandCode" },
             { QStringLiteral("Batch No."), &edtCSBatchNo, "edtCSBatchNo" } },
-        [this](QWidget* page) { return lvwCSHistory = NewTransactionList(page, "lvwCSHistory"); }, &btnExportCS,
-        "btnExportCS");
-    exportPage(pclTransactions, "tstCreditNote", QStringLiteral("Credit &Note"),
+        [this](QWidget* page) { return lvwCSHistory = NewTransactionList(page, "lvwCSHistory"); },
+        &btnExportCS, "btnExportCS");
+    exportPage(
+        pclTransactions, "tstCreditNote", QStringLiteral("Credit &Note"),
         { { QStringLiteral("SALES RETURNED/DISCOUNT CODE"), &edtReturnedCode, "edtReturnedCode" },
             { QStringLiteral("Batch No."), &edtCNBatchNo, "edtCNBatchNo" },
             { QStringLiteral("CASH IN HAND CODE"), &edtCNCashSaleCode, "edtCNCashSaleCode" } },
-        [this](QWidget* page) { return lvwCNHistory = NewTransactionList(page, "lvwCNHistory"); }, &btnExportCN,
-        "btnExportCN");
-    exportPage(pclTransactions, "tstPayment", QStringLiteral("Customer Pay&ment"),
+        [this](QWidget* page) { return lvwCNHistory = NewTransactionList(page, "lvwCNHistory"); },
+        &btnExportCN, "btnExportCN");
+    exportPage(
+        pclTransactions, "tstPayment", QStringLiteral("Customer Pay&ment"),
         { { QStringLiteral("CHEQUE/CASH CONTROL CODE"), &edtChqControlCode, "edtChqControlCode" },
             { QStringLiteral("Batch No."), &edtPBatchNo, "edtPBatchNo" } },
         [this](QWidget* page) { return lvwPHistory = NewTransactionList(page, "lvwPHistory"); }, &btnExportP,
@@ -155,11 +161,11 @@ QWidget* TfrmEMAS::transactionsTab()
 void TfrmEMAS::readSettings()
 {
     const std::pair<QLineEdit*, const char*> items[] = { { edtCreditSaleCode, "EMAS_CREDIT_SALE_CODE" },
-        { edtCreditSaleBatchNo, "EMAS_CREDIT_SALE_BATCH_NO" }, { edtReturnedCode, "EMAS_SALES_RETURNED_CODE" },
-        { edtCNBatchNo, "EMAS_SALES_RETURNED_BATCH_NO" }, { edtCNCashSaleCode, "EMAS_CASH_IN_HAND_CODE" },
-        { edtCashCNBatchNo, "EMAS_CASH_IN_HAND_BATCH_NO" }, { edtChqControlCode, "EMAS_CHEQUE_CONTROL_CODE" },
-        { edtPBatchNo, "EMAS_CHEQUE_CONTROL_BATCH_NO" }, { edtCashSaleCode, "EMAS_CASH_SALES_CODE" },
-        { edtCSBatchNo, "EMAS_CASH_SALES_BATCH_NO" } };
+        { edtCreditSaleBatchNo, "EMAS_CREDIT_SALE_BATCH_NO" },
+        { edtReturnedCode, "EMAS_SALES_RETURNED_CODE" }, { edtCNBatchNo, "EMAS_SALES_RETURNED_BATCH_NO" },
+        { edtCNCashSaleCode, "EMAS_CASH_IN_HAND_CODE" }, { edtCashCNBatchNo, "EMAS_CASH_IN_HAND_BATCH_NO" },
+        { edtChqControlCode, "EMAS_CHEQUE_CONTROL_CODE" }, { edtPBatchNo, "EMAS_CHEQUE_CONTROL_BATCH_NO" },
+        { edtCashSaleCode, "EMAS_CASH_SALES_CODE" }, { edtCSBatchNo, "EMAS_CASH_SALES_BATCH_NO" } };
     for (const auto& [edit, item] : items)
         edit->setText(GetSetting(QString::fromLatin1(item)));
     edtCashInHandCode->setText(edtCNCashSaleCode->text());

@@ -99,7 +99,8 @@ TfrmUBS::TfrmUBS(ZoConnection& db, QWidget* parent)
     connect(bbnBrowse, &QPushButton::clicked, this, &TfrmUBS::bbnBrowseClick);
     connect(bbnExport, &QPushButton::clicked, this, &TfrmUBS::bbnExportClick);
     connect(btnShow, &QPushButton::clicked, this, &TfrmUBS::btnShowClick);
-    connect(btnExportCN, &QPushButton::clicked, this, [this] { exportPostings(UbsPostingKind::CreditNotes); });
+    connect(
+        btnExportCN, &QPushButton::clicked, this, [this] { exportPostings(UbsPostingKind::CreditNotes); });
     connect(btnExportP, &QPushButton::clicked, this, [this] { exportPostings(UbsPostingKind::Payments); });
     connect(btnExportCS, &QPushButton::clicked, this, [this] { exportPostings(UbsPostingKind::CashSales); });
     ui::SetTabOrder({ bbnClose, pgcUBS });
@@ -123,12 +124,13 @@ QWidget* TfrmUBS::creditSalesTab()
     grid->addWidget(edtInvDir, 1, 1, 1, 3);
     bbnBrowse = ui::Named(new QPushButton(QStringLiteral("&Browse"), tab), "bbnBrowse");
     grid->addWidget(bbnBrowse, 1, 4);
-    grid->addWidget(new QLabel(QStringLiteral("( Browse for Transaction file ARTRAN9.CSV ) "), tab), 2, 1, 1, 4);
+    grid->addWidget(
+        new QLabel(QStringLiteral("( Browse for Transaction file ARTRAN9.CSV ) "), tab), 2, 1, 1, 4);
     edtLastID = ui::AddCaptioned<QLineEdit>(grid, tab, QStringLiteral("&Last Invoice ID"), "edtLastID", 3, 0);
     edtLastID->setReadOnly(true);
     edtInvPeriod = ui::AddCaptioned<QLineEdit>(grid, tab, QStringLiteral("&Period"), "edtInvPeriod", 3, 2);
-    edtCreditSaleCode
-        = ui::AddCaptioned<QLineEdit>(grid, tab, QStringLiteral("CR&EDIT SALES CODE"), "edtCreditSaleCode", 4, 0);
+    edtCreditSaleCode = ui::AddCaptioned<QLineEdit>(
+        grid, tab, QStringLiteral("CR&EDIT SALES CODE"), "edtCreditSaleCode", 4, 0);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
@@ -163,9 +165,10 @@ QWidget* TfrmUBS::otherTransactionsTab()
     row->addWidget(edtPeriod);
     row->addStretch();
     auto* note = new QLabel(
-        QStringLiteral("Important: You must perform the Import and Export for each tab below one by one. For "
-                       "example, for Credit Note, you must export from UBS first, then only export from here. "
-                       "Then only repeat the same for Customer Payment, and then Cash Sales "),
+        QStringLiteral(
+            "Important: You must perform the Import and Export for each tab below one by one. For "
+            "example, for Credit Note, you must export from UBS first, then only export from here. "
+            "Then only repeat the same for Customer Payment, and then Cash Sales "),
         tab);
     note->setWordWrap(true);
 
@@ -177,7 +180,8 @@ QWidget* TfrmUBS::otherTransactionsTab()
             { QStringLiteral("Batch No."), &edtCashCNBatchNo } },
         "lvwCNHistory", &lvwCNHistory, &btnExportCN, "btnExportCN");
     QWidget* p = postingPage(pgcTransactions,
-        { { QStringLiteral("CHEQUE CONTROL CODE"), &edtChqControlCode }, { QStringLiteral("Batch No."), &edtPBatchNo } },
+        { { QStringLiteral("CHEQUE CONTROL CODE"), &edtChqControlCode },
+            { QStringLiteral("Batch No."), &edtPBatchNo } },
         "lvwPHistory", &lvwPHistory, &btnExportP, "btnExportP");
     QWidget* cs = postingPage(pgcTransactions,
         { { QStringLiteral("CASH SALES CODE"), &edtCashSaleCode },

@@ -33,17 +33,19 @@ QString line(int fieldCount, const std::map<int, QString>& values)
 
 // UBS ARCUST9.CSV: code 1, name 2, address 4-6, city 7, contact 8, phones 15-16, fax 17, state 21,
 // term 25, currency 28-29, credit limit 35; 36 fields.
-QString ubs(const QString& code, const QString& name, const QString& term, const QString& limit, int fields = 36)
+QString ubs(
+    const QString& code, const QString& name, const QString& term, const QString& limit, int fields = 36)
 {
     return line(fields,
         { { 0, "\"300\"" }, { 1, code }, { 2, name }, { 4, "\"12 Jalan Besar\"" }, { 7, "\"Ipoh\"" },
-            { 8, "\"Mr Lim\"" }, { 15, "\"05-2541234\"" }, { 21, "\"Perak\"" }, { 25, term }, { 28, "\"RM\"" },
-            { 35, limit } });
+            { 8, "\"Mr Lim\"" }, { 15, "\"05-2541234\"" }, { 21, "\"Perak\"" }, { 25, term },
+            { 28, "\"RM\"" }, { 35, limit } });
 }
 
 // EMAS arcust.txt: code 0, name 1, address 3-5, state 6, contact 8, credit limit 9, phones 10-11,
 // term 12, fax 14, email 49; 50 fields.
-QString emas(const QString& code, const QString& name, const QString& term, const QString& limit, int fields = 50)
+QString emas(
+    const QString& code, const QString& name, const QString& term, const QString& limit, int fields = 50)
 {
     return line(fields,
         { { 0, code }, { 1, name }, { 3, "\"8 Lorong 2\"" }, { 6, "\"Selangor\"" }, { 9, limit },
@@ -82,8 +84,8 @@ class TestCustomerImport : public QObject {
         auto ds = c->query("SELECT * FROM CUSTOMER WHERE CUSTOMER_CODE = ? ORDER BY ID", { code });
         for (ds->first(); !ds->eof(); ds->next()) {
             QStringList cells;
-            for (const char* f : { "COMPANY_NAME", "CITY", "STATE_PROVINCE", "PHONE1", "EMAIL1", "CREDIT_TERM",
-                     "CREDIT_LIMIT", "REMARK" })
+            for (const char* f : { "COMPANY_NAME", "CITY", "STATE_PROVINCE", "PHONE1", "EMAIL1",
+                     "CREDIT_TERM", "CREDIT_LIMIT", "REMARK" })
                 cells << (qstrcmp(f, "CREDIT_LIMIT") == 0 ? StoredDecimal(ds->field(f).value())
                                                           : ds->field(QLatin1String(f)).asString());
             out << cells.join('|');
@@ -105,7 +107,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("fields");
-        QTest::newRow("empty fields keep their place") << "\"A\",,\"\", c " << QStringList { "A", "", "", " c " };
+        QTest::newRow("empty fields keep their place")
+            << "\"A\",,\"\", c " << QStringList { "A", "", "", " c " };
         QTest::newRow("comma inside quotes") << "\"Tan, Sons\",1" << QStringList { "Tan, Sons", "1" };
         QTest::newRow("doubled quote") << "\"18\"\" blade\",x" << QStringList { "18\" blade", "x" };
         QTest::newRow("apostrophe") << "O'Neil,'x'" << QStringList { "O'Neil", "'x'" };
@@ -157,12 +160,14 @@ private Q_SLOTS:
         QCOMPARE(r.updated, 2);
         QCOMPARE(r.refused, 2);
         QCOMPARE(r.refusals,
-            QStringList({ "line 5: the term \"SOON\" is not a number of days", "line 6: 30 fields, 36 needed" }));
+            QStringList(
+                { "line 5: the term \"SOON\" is not a number of days", "line 6: 30 fields, 36 needed" }));
         QVERIFY(r.summary().startsWith("Customer Database updated: 2 inserted, 2 updated, 2 refused."));
         QCOMPARE(count(), before + 2);
 
         // Updated in place: the code as it was, the columns the import does not name kept.
-        QCOMPARE(rowsOf("A001"), QStringList { "AH SENG, BEST O'NEIL|IPOH|PERAK|05-2541234||30|2000000|kept" });
+        QCOMPARE(
+            rowsOf("A001"), QStringList { "AH SENG, BEST O'NEIL|IPOH|PERAK|05-2541234||30|2000000|kept" });
         QCOMPARE(c->queryValue("SELECT ID FROM CUSTOMER WHERE CUSTOMER_CODE = 'A001'").toInt(), a);
         // Inserted by its first line and updated by its second.
         QCOMPARE(rowsOf("N001"), QStringList { "TAN'S PARTS SDN BHD|IPOH|PERAK|05-2541234||46|12.5|" });
@@ -186,7 +191,8 @@ private Q_SLOTS:
         QCOMPARE(r.updated, 1);
         QCOMPARE(r.refusals, QStringList { "line 3: the credit limit \"PLENTY\" is not a number" });
         QCOMPARE(count(), before + 2);
-        QCOMPARE(rowsOf("B001"), QStringList { "BEE MOTOR, KLANG||SELANGOR||PARTS@EXAMPLE.MY|60|5000.5|kept" });
+        QCOMPARE(
+            rowsOf("B001"), QStringList { "BEE MOTOR, KLANG||SELANGOR||PARTS@EXAMPLE.MY|60|5000.5|kept" });
         QCOMPARE(rowsOf("E001"), QStringList { "EE'S GARAGE||SELANGOR||PARTS@EXAMPLE.MY|0|0|" });
     }
 
@@ -194,15 +200,16 @@ private Q_SLOTS:
     void previewsInGridOrder()
     {
         const QString file = write(dir, "preview.csv",
-            { ubs("\"CUSTNO\"", "\"NAME\"", "\"TERM\"", "\"LIMIT\""), ubs("\"x1\"", "\"Ah, Seng\"", "\"30days\"", "800") });
+            { ubs("\"CUSTNO\"", "\"NAME\"", "\"TERM\"", "\"LIMIT\""),
+                ubs("\"x1\"", "\"Ah, Seng\"", "\"30days\"", "800") });
         QString error;
         const auto read = ReadCustomerFile(file, CustomerPackage::Ubs, &error);
         QVERIFY2(read, qPrintable(error));
         QVERIFY(read->titleSkipped);
         QCOMPARE(read->lines.size(), 1);
         QCOMPARE(PreviewCells(CustomerPackage::Ubs, read->lines[0].customer),
-            QStringList({ "X1", "AH, SENG", "12 JALAN BESAR", "", "", "IPOH", "PERAK", "MR LIM", "05-2541234", "",
-                "", "30DAYS", "RM", "", "800" }));
+            QStringList({ "X1", "AH, SENG", "12 JALAN BESAR", "", "", "IPOH", "PERAK", "MR LIM", "05-2541234",
+                "", "", "30DAYS", "RM", "", "800" }));
         QCOMPARE(CustomerGridTitles(CustomerPackage::Ubs, true).size(), 16);
         QCOMPARE(CustomerGridTitles(CustomerPackage::Emas, true).size(), 14);
         QCOMPARE(CustomerGridTitles(CustomerPackage::Emas, false).size(), 16);
@@ -220,7 +227,8 @@ private Q_SLOTS:
         QVERIFY(!r.error.isEmpty());
         QCOMPARE(count(), before);
 
-        const CustomerImportResult missing = ImportCustomerFile(*c, dir.filePath("none.csv"), CustomerPackage::Ubs);
+        const CustomerImportResult missing
+            = ImportCustomerFile(*c, dir.filePath("none.csv"), CustomerPackage::Ubs);
         QVERIFY(!missing.ok);
         QVERIFY(missing.error.contains("could not be read"));
     }
@@ -229,7 +237,8 @@ private Q_SLOTS:
     void overlongValueIsRefused()
     {
         const QString file = write(dir, "long.csv",
-            { ubs("\"L001\"", "\"" + QString(101, 'n') + "\"", "\"\"", "1"), ubs("\"L002\"", "\"Fits\"", "\"\"", "1") });
+            { ubs("\"L001\"", "\"" + QString(101, 'n') + "\"", "\"\"", "1"),
+                ubs("\"L002\"", "\"Fits\"", "\"\"", "1") });
         const CustomerImportResult r = ImportCustomerFile(*c, file, CustomerPackage::Ubs);
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(r.inserted, 1);

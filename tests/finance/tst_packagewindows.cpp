@@ -13,9 +13,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -119,7 +121,8 @@ private Q_SLOTS:
             QCOMPARE(int(test::VisibleWindows(name).size()), 1);
             QCOMPARE(w->pos(), QPoint(1, 88));
             const QDate before = QDate::currentDate().addMonths(-1);
-            QCOMPARE(Child<QComboBox>(w, "cbxYear")->currentText(), QString::number(QDate::currentDate().year()));
+            QCOMPARE(
+                Child<QComboBox>(w, "cbxYear")->currentText(), QString::number(QDate::currentDate().year()));
             QCOMPARE(Child<QComboBox>(w, "cbxMonth")->currentData().toInt(), before.month());
             QCOMPARE(Child<QComboBox>(w, "cbxYear")->itemText(0), QStringLiteral("2003"));
             test::CloseWindow(w);
@@ -146,7 +149,8 @@ private Q_SLOTS:
         click(w, "btnShow");
         QCOMPARE(Child<QTreeWidget>(w, "lvwPHistory")->topLevelItemCount(), 3);
         QCOMPARE(Child<QTreeWidget>(w, "lvwCNHistory")->topLevelItemCount(), 1);
-        QCOMPARE(Child<QTreeWidget>(w, "lvwPHistory")->topLevelItem(0)->text(2), QStringLiteral("Payment  (Chq. 200111)"));
+        QCOMPARE(Child<QTreeWidget>(w, "lvwPHistory")->topLevelItem(0)->text(2),
+            QStringLiteral("Payment  (Chq. 200111)"));
 
         const QString file = dir.filePath("glpost9.txt");
         QFile old(file);
@@ -168,6 +172,7 @@ private Q_SLOTS:
         QCOMPARE(messages->texts().value(1), QStringLiteral("Please Enter Customer Payment Batch No."));
         QCOMPARE(messages->messages.value(1).kind, MsgKind::Warning);
         QCOMPARE(w->focusWidget(), Child(w, "edtPBatchNo"));
+        QCOMPARE(Child<QTabWidget>(w, "pclTransactions")->currentWidget(), Child(w, "tstPayment"));
         QCOMPARE(contents(file), QByteArray("old\r\n"));
 
         // April chosen but March shown: Show first.
@@ -182,7 +187,8 @@ private Q_SLOTS:
         messages->clear();
         answerFileDialog("SaveDialog", file);
         click(w, "btnExportP");
-        QCOMPARE(messages->texts().value(1), QStringLiteral("Customer Payment Transactions exported successfully"));
+        QCOMPARE(messages->texts().value(1),
+            QStringLiteral("Customer Payment Transactions exported successfully"));
         const QList<QByteArray> lines = contents(file).split('\n');
         QCOMPARE(lines.size(), 7); // six lines, each ended by CR LF
         QVERIFY2(lines[0].startsWith("B03,1,320-000,OR000"), lines[0].constData());
@@ -228,6 +234,46 @@ private Q_SLOTS:
         test::CloseWindow(w);
     }
 
+    // UBS credit sales: Refresh enables Browse (also after invalid dates); an empty ARTRAN9.CSV
+    // (a fresh installation) reads as no last number and enables Export; dates changed after
+    // Refresh ask for Refresh first; a range without invoices has nothing to export.
+    void ubsCreditSalesSteps()
+    {
+        QWidget* w = open("frmUBS");
+        QVERIFY(w);
+        auto* from = Child<QDateEdit>(w, "dtpFrom");
+        auto* to = Child<QDateEdit>(w, "dtpTo");
+        QVERIFY(!Child(w, "bbnBrowse")->isEnabled() && !Child(w, "bbnExport")->isEnabled());
+        from->setDate(QDate(2024, 3, 31));
+        to->setDate(QDate(2024, 3, 1));
+        click(w, "bbnRefresh");
+        QCOMPARE(messages->texts(), QStringList { "Invalid Date selected" });
+        QVERIFY(Child(w, "bbnBrowse")->isEnabled());
+
+        const QString artran = dir.filePath("ARTRAN9-empty.CSV");
+        QFile f(artran);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        answerFileDialog("JvOpenDialog", artran);
+        click(w, "bbnBrowse");
+        QCOMPARE(Child<QLineEdit>(w, "edtInvDir")->text(), artran);
+        QCOMPARE(Child<QLineEdit>(w, "edtLastID")->text(), QString());
+        QVERIFY(Child(w, "bbnExport")->isEnabled());
+
+        from->setDate(QDate(2024, 3, 1));
+        to->setDate(QDate(2024, 3, 31));
+        messages->clear();
+        click(w, "bbnExport");
+        QVERIFY2(
+            messages->texts().value(1).contains("press Refresh"), qPrintable(messages->texts().join('/')));
+
+        click(w, "bbnRefresh");
+        messages->clear();
+        click(w, "bbnExport");
+        QCOMPARE(messages->texts(), QStringList({ "Export Transaction File now?", "No record found!" }));
+        test::CloseWindow(w);
+    }
+
     // The customer tab: Update needs a file; Browse previews it; Update imports it and lists the
     // table again.
     void importsCustomersThroughTheWindow()
@@ -256,7 +302,8 @@ private Q_SLOTS:
         const int before = Child<QTableWidget>(w, "sgdCustomer")->rowCount();
         click(w, "bbnUpdate");
         QCOMPARE(messages->texts().value(0), QStringLiteral("Are you sure to update customer database"));
-        QVERIFY2(messages->texts().value(1).startsWith("Customer Database updated: 1 inserted, 0 updated, 0 refused."),
+        QVERIFY2(messages->texts().value(1).startsWith(
+                     "Customer Database updated: 1 inserted, 0 updated, 0 refused."),
             qPrintable(messages->texts().join('/')));
         QCOMPARE(Child<QTableWidget>(w, "sgdCustomer")->rowCount(), before + 1);
         QCOMPARE(c->queryValue("SELECT COMPANY_NAME FROM CUSTOMER WHERE CUSTOMER_CODE = 'W001'").toString(),
