@@ -1,10 +1,8 @@
 #include "finance/core/CustomerImport.h"
 
-#include "finance/core/Cp1252.h"
 #include "finance/core/ExportFile.h"
 #include "finance/core/FinanceSql.h"
 
-#include <QFile>
 #include <QHash>
 
 #include <cmath>
@@ -185,20 +183,11 @@ std::optional<int> TermDays(const QString& normalizedTerm)
 
 std::optional<CustomerFile> ReadCustomerFile(const QString& fileName, CustomerPackage package, QString* error)
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("The file %1 could not be read: %2").arg(fileName, f.errorString());
+    const auto text = ReadPackageFile(fileName, error);
+    if (!text)
         return std::nullopt;
-    }
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        if (error)
-            *error = QStringLiteral("The file %1 could not be read: %2").arg(fileName, f.errorString());
-        return std::nullopt;
-    }
     CustomerFile out;
-    const QStringList lines = DecodeCp1252(bytes).split(QLatin1Char('\n'));
+    const QStringList lines = text->split(QLatin1Char('\n'));
     bool first = true;
     for (int i = 0; i < lines.size(); ++i) {
         const QString line = QString(lines.at(i)).remove(QLatin1Char('\r'));

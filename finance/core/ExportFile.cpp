@@ -69,7 +69,7 @@ QStringList SplitPieces(QString line, const QString& sep)
     return out;
 }
 
-std::optional<QString> ReadLastLine(const QString& fileName, QString* error)
+std::optional<QString> ReadPackageFile(const QString& fileName, QString* error)
 {
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -83,7 +83,15 @@ std::optional<QString> ReadLastLine(const QString& fileName, QString* error)
             *error = QStringLiteral("The file %1 could not be read: %2").arg(fileName, f.errorString());
         return std::nullopt;
     }
-    const QStringList lines = DecodeCp1252(bytes).split(QLatin1Char('\n'));
+    return DecodeCp1252(bytes);
+}
+
+std::optional<QString> ReadLastLine(const QString& fileName, QString* error)
+{
+    const auto text = ReadPackageFile(fileName, error);
+    if (!text)
+        return std::nullopt;
+    const QStringList lines = text->split(QLatin1Char('\n'));
     for (auto it = lines.crbegin(); it != lines.crend(); ++it)
         if (!it->trimmed().isEmpty())
             return QString(*it).remove(QLatin1Char('\r'));

@@ -36,6 +36,10 @@ QString StoredDecimal(const QVariant& value);
 // are dropped and do not count, pieces are trimmed except the last, which is kept as it is.
 QStringList SplitPieces(QString line, const QString& sep);
 
+// A package file's whole text, read as Windows-1252; nothing, with *error set, when the file
+// cannot be read.
+std::optional<QString> ReadPackageFile(const QString& fileName, QString* error);
+
 // The last line of a package file that is not blank (read as Windows-1252): empty text for an
 // empty file (a fresh installation); nothing, with *error set, when the file cannot be read.
 std::optional<QString> ReadLastLine(const QString& fileName, QString* error);

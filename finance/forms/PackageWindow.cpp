@@ -49,6 +49,14 @@ LedgerMonth ChosenMonth(const QComboBox* cbxYear, const QComboBox* cbxMonth)
     return { cbxYear->currentData().toInt(), cbxMonth->currentData().toInt() };
 }
 
+bool ChosenMonthShown(const std::optional<LedgerMonth>& shown, const LedgerMonth& chosen)
+{
+    if (shown == chosen)
+        return true;
+    Warn(QStringLiteral("The year or month was changed: press Show to list %1 first.").arg(chosen.caption()));
+    return false;
+}
+
 QTreeWidget* NewTransactionList(QWidget* parent, const char* objectName)
 {
     auto* list = ui::Named(new QTreeWidget(parent), objectName);

@@ -33,6 +33,9 @@ void FillPeriodLists(QComboBox* cbxYear, QComboBox* cbxMonth);
 // The month the two lists name.
 LedgerMonth ChosenMonth(const QComboBox* cbxYear, const QComboBox* cbxMonth);
 
+// Whether the month chosen is the one the lists show; otherwise asks for Show first.
+bool ChosenMonthShown(const std::optional<LedgerMonth>& shown, const LedgerMonth& chosen);
+
 // ---- Lists and grids ----
 
 // A read-only transaction list: "Date", "Ref. No.", "Description", "Debit", "Credit", "Balance".
@@ -67,6 +70,25 @@ void FocusNamed(QWidget* window, const QString& objectName);
 
 // Stores the SETTINGS items of an export that succeeded.
 void StoreSettings(const QList<QPair<QString, QString>>& items);
+
+// Tells how an export ended: done as information, its SETTINGS items then stored; nothing to
+// export or a blank code as a warning, any other failure as an error, each focusing the edit it
+// names (its page brought to the front).
+template <class Result, class Status>
+void ReportExport(QWidget* window, const Result& r, Status noRecord, Status missingCode)
+{
+    if (r.ok()) {
+        Inform(r.message);
+        StoreSettings(r.settings);
+        return;
+    }
+    if (r.status == noRecord || r.status == missingCode)
+        Warn(r.message);
+    else
+        ShowError(r.message);
+    if (!r.focus.isEmpty())
+        FocusNamed(window, r.focus);
+}
 
 // The please-wait window for as long as it lives; its bar moves with step().
 class WaitWhile {

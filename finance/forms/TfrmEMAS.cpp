@@ -217,10 +217,8 @@ void TfrmEMAS::exportKind(EmasExportKind kind)
     if (!AskYes(EmasQuestion(kind)))
         return;
     const LedgerMonth m = ChosenMonth(cbxYear, cbxMonth);
-    if (m_shown != m) {
-        Warn(QStringLiteral("The year or month was changed: press Show to list %1 first.").arg(m.caption()));
+    if (!ChosenMonthShown(m_shown, m))
         return;
-    }
     QVector<ExportRecord> records;
     EmasExportResult r;
     {
@@ -241,15 +239,5 @@ void TfrmEMAS::exportKind(EmasExportKind kind)
             r.message = written.message;
         }
     }
-    if (!r.ok()) {
-        if (r.status == EmasExportStatus::NoRecord || r.status == EmasExportStatus::MissingCode)
-            Warn(r.message);
-        else
-            ShowError(r.message);
-        if (!r.focus.isEmpty())
-            FocusNamed(this, r.focus);
-        return;
-    }
-    Inform(r.message);
-    StoreSettings(r.settings);
+    ReportExport(this, r, EmasExportStatus::NoRecord, EmasExportStatus::MissingCode);
 }

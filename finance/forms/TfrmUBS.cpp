@@ -236,14 +236,9 @@ UbsCodes TfrmUBS::codes() const
     return k;
 }
 
-void TfrmUBS::refuse(const UbsExportResult& r)
+void TfrmUBS::report(const UbsExportResult& r)
 {
-    if (r.status == UbsExportStatus::NoRecord || r.status == UbsExportStatus::MissingCode)
-        Warn(r.message);
-    else
-        ShowError(r.message);
-    if (!r.focus.isEmpty())
-        FocusNamed(this, r.focus);
+    ReportExport(this, r, UbsExportStatus::NoRecord, UbsExportStatus::MissingCode);
 }
 
 void TfrmUBS::bbnRefreshClick()
@@ -291,7 +286,7 @@ void TfrmUBS::bbnExportClick()
     const UbsCodes k = codes();
     const UbsExportResult check = CheckUbsCreditSales(m_db, dtpFrom->date(), dtpTo->date(), k);
     if (!check.ok()) {
-        refuse(check);
+        report(check);
         return;
     }
     const QString artran = ChooseFileToWrite(this, UbsArtranFile());
@@ -306,12 +301,7 @@ void TfrmUBS::bbnExportClick()
         r = ExportUbsCreditSales(m_db, dtpFrom->date(), dtpTo->date(), k, edtLastID->text(), artran, ictran,
             [&wait](int done, int total) { wait.progress(done, total); });
     }
-    if (!r.ok()) {
-        refuse(r);
-        return;
-    }
-    Inform(r.message);
-    StoreSettings(r.settings);
+    report(r);
 }
 
 void TfrmUBS::btnShowClick()
@@ -337,14 +327,12 @@ void TfrmUBS::exportPostings(UbsPostingKind kind)
     if (!AskYes(UbsPostingQuestion(kind)))
         return;
     const LedgerMonth m = ChosenMonth(cbxYear, cbxMonth);
-    if (m_shown != m) {
-        Warn(QStringLiteral("The year or month was changed: press Show to list %1 first.").arg(m.caption()));
+    if (!ChosenMonthShown(m_shown, m))
         return;
-    }
     const UbsCodes k = codes();
     const UbsExportResult check = CheckUbsPostings(m_db, kind, m, k);
     if (!check.ok()) {
-        refuse(check);
+        report(check);
         return;
     }
     Inform(QStringLiteral("Please browse UBS glpost9.csv file in order to read the last record ID"));
@@ -367,10 +355,5 @@ void TfrmUBS::exportPostings(UbsPostingKind kind)
         r = ExportUbsPostings(m_db, kind, m, k, *lastId, WorkstationDateSeparator(), file,
             [&wait](int done, int total) { wait.progress(done, total); });
     }
-    if (!r.ok()) {
-        refuse(r);
-        return;
-    }
-    Inform(r.message);
-    StoreSettings(r.settings);
+    report(r);
 }

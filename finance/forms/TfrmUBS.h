@@ -79,8 +79,8 @@ private:
     void bbnExportClick();
     void btnShowClick();
     void exportPostings(zo::fin::UbsPostingKind kind);
-    // Shows why an export stopped, focusing the edit it names.
-    void refuse(const zo::fin::UbsExportResult& r);
+    // Shows how an export ended (ReportExport).
+    void report(const zo::fin::UbsExportResult& r);
     zo::fin::UbsCodes codes() const;
 
     ZoConnection& m_db;
