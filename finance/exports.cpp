@@ -11,6 +11,7 @@
 #include "finance/forms/TfrmUBS.h"
 #include "foundation/General.h"
 #include "foundation/binding/zoDaHeader.h"
+#include "foundation/binding/zoScHeader.h"
 #include "foundation/ui/FormCommon.h"
 
 #include <QtGlobal>
@@ -30,6 +31,16 @@ double resultOf(const char* exportName, int customerId, const std::optional<zo::
     return 0.0;
 }
 
+// Whether somebody is logged in; otherwise says so.
+bool sessionOpen()
+{
+    if (!ZO_SC(GetSessionUserID).isEmpty())
+        return true;
+    zo::SoundMessageDlg(
+        QStringLiteral("Nobody is logged in. Please log in first."), zo::MsgKind::Warning, zo::mbOK);
+    return false;
+}
+
 } // namespace
 
 // The library shares the host's application object, so its windows belong to the host.
@@ -44,15 +55,17 @@ extern "C" ZO_EXPORT void ShowInvoice(QApplication* /*app*/)
 }
 
 // The accounting package windows have no feature code of their own: whoever may use the Finance
-// menu may open them.
+// menu may open them, but, like every module window, only while somebody is logged in.
 extern "C" ZO_EXPORT void ShowUBS(QApplication* /*app*/)
 {
-    zo::ui::ShowModuleWindow(Windows().frmUBS, nullptr);
+    if (sessionOpen())
+        zo::ui::ShowModuleWindow(Windows().frmUBS, nullptr);
 }
 
 extern "C" ZO_EXPORT void ShowEMAS(QApplication* /*app*/)
 {
-    zo::ui::ShowModuleWindow(Windows().frmEMAS, nullptr);
+    if (sessionOpen())
+        zo::ui::ShowModuleWindow(Windows().frmEMAS, nullptr);
 }
 
 extern "C" ZO_EXPORT void CloseAccountStatement(int customerId)

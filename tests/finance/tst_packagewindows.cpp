@@ -138,6 +138,19 @@ private Q_SLOTS:
         QVERIFY(messages->messages.isEmpty());
     }
 
+    // Without a session neither window opens.
+    void nobodyLoggedInOpensNothing()
+    {
+        test::LogOut();
+        messages->clear();
+        ZO_FN(ShowUBS, qApp);
+        ZO_FN(ShowEMAS, qApp);
+        QVERIFY(test::LogInAsAdmin());
+        QVERIFY(test::VisibleWindows("frmUBS").isEmpty() && test::VisibleWindows("frmEMAS").isEmpty());
+        QCOMPARE(
+            messages->texts(), QStringList(2, QStringLiteral("Nobody is logged in. Please log in first.")));
+    }
+
     // The EMAS payments of March: Esc at the question stops, a month changed without Show asks
     // for Show, a missing batch number is refused before any dialog, and the export writes the
     // month the lists show.
