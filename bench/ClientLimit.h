@@ -79,6 +79,46 @@ public:
     // Runs the statement; the rows fetched (-1 on failure), the first row and all rows in ms.
     int run(const zo::sale::SqlStatement& s, double* firstMs = nullptr, double* allMs = nullptr)
     {
+        return runIn(m_tra, s, firstMs, allMs);
+    }
+
+    // Runs the statements (reads or writes) in a transaction of their own, read committed and
+    // waiting for locks, and commits it; false when one of them failed (it is rolled back).
+    bool runCommitted(const QVector<zo::sale::SqlStatement>& statements)
+    {
+        using namespace Firebird;
+        ThrowStatusWrapper st(m_status);
+        const unsigned char tpb[]
+            = { isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait };
+        ITransaction* tra = nullptr;
+        try {
+            tra = m_att->startTransaction(&st, sizeof tpb, tpb);
+        } catch (const FbException& e) {
+            report("client transaction", e);
+            return false;
+        }
+        for (const zo::sale::SqlStatement& s : statements)
+            if (runIn(tra, s) < 0) {
+                try {
+                    tra->rollback(&st);
+                } catch (const FbException&) { }
+                return false;
+            }
+        try {
+            tra->commit(&st);
+        } catch (const FbException& e) {
+            report("client commit", e);
+            return false;
+        }
+        return true;
+    }
+
+private:
+    // Runs the statement in the transaction: a read fetches every row (their count is given), a
+    // write is executed (0 is given); -1 on failure.
+    int runIn(Firebird::ITransaction* tra, const zo::sale::SqlStatement& s, double* firstMs = nullptr,
+        double* allMs = nullptr)
+    {
         using namespace Firebird;
         ThrowStatusWrapper st(m_status);
         int rows = 0;
@@ -89,7 +129,7 @@ public:
             IStatement* stmt = m_prepared.value(s.sql);
             if (!stmt) {
                 stmt = m_att->prepare(
-                    &st, m_tra, 0, s.sql.toUtf8().constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
+                    &st, tra, 0, s.sql.toUtf8().constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
                 m_prepared.insert(s.sql, stmt);
             }
             IMessageMetadata* in = nullptr;
@@ -98,11 +138,16 @@ public:
                 in = inputOf(st, s.params, input);
             IMessageMetadata* out = stmt->getOutputMetadata(&st);
             std::vector<unsigned char> buffer(out->getMessageLength(&st));
-            IResultSet* cursor = stmt->openCursor(&st, m_tra, in, in ? input.data() : nullptr, out, 0);
-            while (cursor->fetchNext(&st, buffer.data()) == IStatus::RESULT_OK)
-                if (rows++ == 0)
-                    first = msSince(t);
-            cursor->close(&st);
+            if (stmt->getType(&st) == isc_info_sql_stmt_select
+                || stmt->getType(&st) == isc_info_sql_stmt_select_for_upd) {
+                IResultSet* cursor = stmt->openCursor(&st, tra, in, in ? input.data() : nullptr, out, 0);
+                while (cursor->fetchNext(&st, buffer.data()) == IStatus::RESULT_OK)
+                    if (rows++ == 0)
+                        first = msSince(t);
+                cursor->close(&st);
+            } else {
+                stmt->execute(&st, tra, in, in ? input.data() : nullptr, out, buffer.data());
+            }
             out->release();
             if (in)
                 in->release();
@@ -117,7 +162,6 @@ public:
         return rows;
     }
 
-private:
     // The input message of the parameters, in their own types.
     Firebird::IMessageMetadata* inputOf(
         Firebird::ThrowStatusWrapper& st, const QVariantList& params, std::vector<unsigned char>& data)

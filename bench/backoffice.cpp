@@ -10,12 +10,17 @@
 //   its summary and the first sale's lines.
 // - Account statement: customer and month chosen in the Account Statement window, Show
 //   pressed, timed until the rows are listed.
+// - Month closing: every customer's open months closed from the Customer menu, through the
+//   closing window and its progress per customer.
 // Beside each, its limit (bench/ClientLimit.h): the statements that return the same rows through
 // the Firebird client alone, each prepared once. Medians over N runs (default 5) and the ratio
 // window / limit.
 
 #include "bench/LedgerShop.h"
 #include "bench/WindowBench.h"
+#include "dataaccess/Connection.h"
+#include "finance/core/LedgerMonth.h"
+#include "foundation/binding/zoDaHeader.h"
 #include "foundation/binding/zoFnHeader.h"
 #include "foundation/binding/zoSlHeader.h"
 #include "tests/support/TestSupport.h"
@@ -330,6 +335,68 @@ void benchStatement(ClientLimit& limit, int runs, Series& out)
     w->close();
 }
 
+// The closing rows of the months from the ledger's open month on: removed before each run, so
+// that every run closes the same customer-months.
+const char* const kOpenClosings = "DELETE FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START = 0 AND "
+                                  "ACCOUNT_RECEIVABLE_ID_END = 0 AND CLOSE_DATE >= ?";
+
+// One customer-month closed in its own transaction, the least the rules allow: the customer's
+// row locked, and the closing row written from the month before's closing, the month's invoices
+// and its receipts (post-dated ones in the month of their date), each receipt to the cent.
+QVector<SqlStatement> closingLimit(int customer, const zo::fin::LedgerMonth& m)
+{
+    return { { "SELECT ID FROM CUSTOMER WHERE ID = ? WITH LOCK", { customer } },
+        { "INSERT INTO INVOICE (ACCOUNT_RECEIVABLE_ID_START, ACCOUNT_RECEIVABLE_ID_END, CUSTOMER_ID, AMOUNT, "
+          "CLOSE_DATE) SELECT 0, 0, CAST(? AS INTEGER), "
+          "COALESCE((SELECT AMOUNT FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START = 0 AND "
+          "ACCOUNT_RECEIVABLE_ID_END = 0 AND CUSTOMER_ID = ? AND CLOSE_DATE = ?), 0) "
+          "+ COALESCE((SELECT SUM(AMOUNT) FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START <> 0 AND "
+          "CUSTOMER_ID = ? AND CLOSE_DATE >= ? AND CLOSE_DATE < ?), 0) "
+          "- COALESCE((SELECT SUM(CAST(AMOUNT AS NUMERIC(18, 2))) FROM RECEIVABLE_RECEIVED WHERE "
+          "CUSTOMER_ID = ? AND ((POST_DATE IS NULL AND DATE_RECEIVED >= ? AND DATE_RECEIVED < ?) "
+          "OR (POST_DATE >= ? AND POST_DATE < ?))), 0), CAST(? AS DATE) FROM RDB$DATABASE",
+            { customer, customer, m.previous().lastDay(), customer, m.firstDay(), m.end().date(), customer,
+                m.start(), m.end(), m.firstDay(), m.end().date(), m.lastDay() } } };
+}
+
+// Month closing of every customer as the Customer menu runs it (the closing window, its
+// progress per customer), against the limit closing the same customer-months.
+void benchClosing(ClientLimit& limit, int runs, Series& out)
+{
+    ZoConnection* db = ZO_DA(GetConnection);
+    const QVariantList open { kLedgerOpenMonth };
+    for (int run = 0; run < runs; ++run) {
+        if (!limit.runCommitted({ { kOpenClosings, open } }))
+            return;
+        QElapsedTimer t;
+        t.start();
+        ZO_FN(CloseAccountStatement, 0);
+        const double window = msSince(t);
+        // The customer-months the window closed, closed again by the limit.
+        QVector<QPair<int, QDate>> closed;
+        auto ds
+            = db->query(QStringLiteral("SELECT CUSTOMER_ID, CLOSE_DATE FROM INVOICE WHERE "
+                                       "ACCOUNT_RECEIVABLE_ID_START = 0 AND ACCOUNT_RECEIVABLE_ID_END = 0 "
+                                       "AND CLOSE_DATE >= ? ORDER BY CUSTOMER_ID, CLOSE_DATE"),
+                open);
+        for (ds->first(); !ds->eof(); ds->next())
+            closed.append({ ds->field(0).asInteger(), ds->field(1).asDate() });
+        if (!limit.runCommitted({ { kOpenClosings, open } }))
+            return;
+        t.restart();
+        for (const auto& [customer, day] : std::as_const(closed))
+            if (!limit.runCommitted(closingLimit(customer, zo::fin::LedgerMonth::of(day))))
+                return;
+        const double lim = msSince(t);
+        out.rows = int(closed.size());
+        out.first.push_back(window);
+        out.last.push_back(window);
+        out.limit.push_back(lim);
+        out.ratio.push_back(window / lim);
+    }
+    limit.runCommitted({ { kOpenClosings, open } });
+}
+
 int bench(const QString& path, int runs)
 {
     ClientLimit limit;
@@ -354,6 +421,9 @@ int bench(const QString& path, int runs)
     Series statement { QStringLiteral("account statement (a customer's month, Show)") };
     benchStatement(limit, runs, statement);
     print(statement);
+    Series closing { QStringLiteral("month closing (every customer, the window)") };
+    benchClosing(limit, runs, closing);
+    print(closing);
     QVector<Series> searches;
     benchSearch(history, limit, runs, searches);
     if (!messages.messages.isEmpty())

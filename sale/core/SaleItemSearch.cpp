@@ -30,7 +30,8 @@ const char* const kSelect
       "LEFT JOIN BRAND ON PRODUCT.BRAND_ID = BRAND.ID "
       "LEFT JOIN CUSTOMER ON SALE.CUSTOMER_ID = CUSTOMER.ID ";
 
-// Keys per IN list.
+// Keys per IN list: the first list of a search, then twice as many each time up to the most.
+constexpr int kFirstKeys = 16;
 constexpr int kKeysPerList = 512;
 
 // The statement with "IN (%1)" filled with markers for keys [from, from + size) or the rest of
@@ -222,9 +223,10 @@ private:
 };
 
 // A row of kSelect, from a dataset or as the rows come (ZoRecord).
-template <typename Row> SaleItemHit hitOf(const Row& d, ParentNames& parents)
+template <typename Row> SaleItemHit hitOf(const Row& d, ParentNames& parents, SearchKind foundBy)
 {
     SaleItemHit h;
+    h.foundBy = foundBy;
     h.saleItemId = d.field("ID").asInteger();
     h.saleId = d.field("SALE_ID").asInteger();
     h.time = d.field("DATE_TIME_UPDATED").asDateTime();
@@ -255,6 +257,13 @@ QStringList SearchKindNames()
         QStringLiteral("Customer Name") };
 }
 
+bool ListedBefore(const SaleItemHit& a, const SaleItemHit& b)
+{
+    if (a.foundBy != b.foundBy)
+        return a.foundBy < b.foundBy;
+    return a.saleItemId < b.saleItemId;
+}
+
 bool SearchSaleItems(ZoConnection& c, const QString& keyword, SearchKind kind,
     const std::function<bool(const SaleItemHit&)>& onHit)
 {
@@ -278,7 +287,7 @@ bool SearchSaleItems(ZoConnection& c, const QString& keyword, SearchKind kind,
             const bool ok = c.forEachRow(QString::fromLatin1(kSelect) + QStringLiteral("WHERE ")
                     + q->lineCondition + QStringLiteral(" ORDER BY SALE_ITEM.ID"),
                 q->params, [&](const ZoRecord& row) {
-                    const SaleItemHit h = hitOf(row, parents);
+                    const SaleItemHit h = hitOf(row, parents, k);
                     if (listed.contains(h.saleItemId))
                         return true;
                     listed.insert(h.saleItemId);
@@ -291,7 +300,8 @@ bool SearchSaleItems(ZoConnection& c, const QString& keyword, SearchKind kind,
                 return true;
             continue;
         }
-        // The lines of the keys, read whole and put in id order here: ORDER BY would have the
+        // The lines of the keys, a few keys first and then more each statement (so the first
+        // rows come at once), each batch put in id order here: ORDER BY would have the
         // database walk the whole key of SALE_ITEM.
         LineKeys keys;
         QString error;
@@ -302,21 +312,23 @@ bool SearchSaleItems(ZoConnection& c, const QString& keyword, SearchKind kind,
         const QString sql = QString::fromLatin1(kSelect)
             + QStringLiteral("WHERE %1 IN (%2)").arg(QLatin1String(keys.column), QStringLiteral("%1"));
         QVector<SaleItemHit> hits;
-        for (qsizetype from = 0; from < keys.keys.size(); from += kKeysPerList) {
-            const SqlStatement st = inList(sql, keys.keys, from, kKeysPerList);
+        int size = kFirstKeys;
+        for (qsizetype from = 0; from < keys.keys.size();
+             from += size, size = std::min(size * 2, kKeysPerList)) {
+            const SqlStatement st = inList(sql, keys.keys, from, size);
+            hits.clear();
             if (!c.forEachRow(st.sql, st.params, [&](const ZoRecord& row) {
                     if (!listed.contains(row.field(0).asInteger()))
-                        hits.append(hitOf(row, parents));
+                        hits.append(hitOf(row, parents, k));
                     return true;
                 }))
                 return false;
-        }
-        std::sort(hits.begin(), hits.end(),
-            [](const SaleItemHit& x, const SaleItemHit& y) { return x.saleItemId < y.saleItemId; });
-        for (const SaleItemHit& h : std::as_const(hits)) {
-            listed.insert(h.saleItemId);
-            if (!onHit(h))
-                return true;
+            std::sort(hits.begin(), hits.end(), ListedBefore);
+            for (const SaleItemHit& h : std::as_const(hits)) {
+                listed.insert(h.saleItemId);
+                if (!onHit(h))
+                    return true;
+            }
         }
     }
     return true;

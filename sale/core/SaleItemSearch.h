@@ -42,13 +42,21 @@ struct SaleItemHit {
     int qty = 0;
     zo::Money priceSold;
     QString customer; // the account's name, else the cash customer's name
+    SearchKind foundBy = SearchKind::All; // the kind that found it (one of "All"'s in turn)
 };
+
+// The order of a list of hits: by the kind that found them (as "All" runs them), then by line
+// id.
+bool ListedBefore(const SaleItemHit& a, const SaleItemHit& b);
 
 // Runs the search of one kind; "All" runs the sale id to price kinds in turn (not the customer
 // name) and lists a line once even when several kinds find it. A keyword not of the kind's form
 // (an integer for sale id, product and quantity, a number for the price) finds nothing there; an
-// empty keyword finds nothing. Each hit goes to onHit, which returns false to stop the search
-// (the remaining rows and kinds are skipped). Returns false when a statement failed.
+// empty keyword finds nothing. Each hit goes to onHit as soon as it is read, which returns false
+// to stop the search (the remaining rows and kinds are skipped). The kinds come in turn; within
+// a kind the hits come in batches, each in line id order, and a caller that lists them puts
+// them in the order of ListedBefore once the search is over. Returns false when a statement
+// failed.
 bool SearchSaleItems(ZoConnection& c, const QString& keyword, SearchKind kind,
     const std::function<bool(const SaleItemHit&)>& onHit);
 

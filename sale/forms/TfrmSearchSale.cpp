@@ -21,6 +21,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <numeric>
+
 using namespace zo;
 using namespace zo::sale;
 
@@ -115,12 +118,13 @@ TfrmSearchSale::TfrmSearchSale(ZoConnection& db, QWidget* parent)
     lvwSearchResult->setSortingEnabled(false);
     lvwSearchResult->header()->setSectionsClickable(true);
     lvwSearchResult->header()->setSortIndicatorShown(true);
-    connect(lvwSearchResult->header(), &QHeaderView::sectionClicked, this, [this](int col) {
-        lvwSearchResult->sortItems(col, Qt::AscendingOrder);
-        for (int i = 0; i < lvwSearchResult->topLevelItemCount(); ++i)
-            for (int c2 = 0; c2 < 10; ++c2)
-                lvwSearchResult->topLevelItem(i)->setBackground(c2, i % 2 ? QBrush(kLightKhaki) : QBrush());
-    });
+    connect(lvwSearchResult->header(), &QHeaderView::sectionClicked, this,
+        [this](int col) { lvwSearchResult->sortItems(col, Qt::AscendingOrder); });
+    // Odd rows light khaki, whatever order the rows are put in.
+    lvwSearchResult->setAlternatingRowColors(true);
+    QPalette banded = lvwSearchResult->palette();
+    banded.setColor(QPalette::AlternateBase, kLightKhaki);
+    lvwSearchResult->setPalette(banded);
     root->addWidget(lvwSearchResult, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -156,8 +160,8 @@ void TfrmSearchSale::searchClicked()
         search();
 }
 
-// The hits are listed in batches (zo::ui::BatchedListFill) in the order they are read: the
-// first ones show at once and Stop ends a long search.
+// The hits are listed in batches (zo::ui::BatchedListFill) as they are read: the first ones
+// show at once and Stop ends a long search; at the end the list is put in the search's order.
 void TfrmSearchSale::search()
 {
     m_stop = false;
@@ -175,8 +179,14 @@ void TfrmSearchSale::search()
             m_hits.append(h);
             return fill.rowRead();
         });
-    if (ok && !fill.stopped() && !m_stop)
-        fill.finish();
+    if (ok && !fill.stopped() && !m_stop) {
+        // The hits come batch by batch; the list takes their order once all are in.
+        QVector<int> order(m_hits.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(
+            order.begin(), order.end(), [this](int a, int b) { return ListedBefore(m_hits[a], m_hits[b]); });
+        fill.finish(order);
+    }
     m_searching = false;
     if (m_busyShown)
         showBusy(false);
@@ -216,9 +226,6 @@ QTreeWidgetItem* TfrmSearchSale::makeItem(int row) const
     auto* it = new ResultItem(texts);
     it->setData(ColSaleId, Qt::UserRole, h.saleId);
     it->setTextAlignment(ColPrice, Qt::AlignRight | Qt::AlignVCenter);
-    if (row % 2)
-        for (int c = 0; c <= ColCustomer; ++c)
-            it->setBackground(c, kLightKhaki);
     return it;
 }
 

@@ -8,6 +8,7 @@
 #include "sale/core/PaymentLogic.h"
 #include "tests/support/WindowDriving.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -235,6 +237,68 @@ private Q_SLOTS:
         QCOMPARE(messages->texts(), QStringList { "Please select where to Search in!" });
         QCOMPARE(w<QDateEdit>("dtpDate")->date(), QDate::currentDate());
         QCOMPARE(w<QLabel>("lblSaleId")->text(), QString::number(creditSale));
+    }
+
+    // Forty products sold in one sale, their lines written from the newest product to the oldest:
+    // the search reads the lines of the older products first (a few keys, then more), shows them
+    // as they come and ends with the list in line order; Stop between batches keeps what shows.
+    void searchListsBatchesThenInLineOrder()
+    {
+        QVERIFY(db().execute(QStringLiteral(
+                    "EXECUTE BLOCK AS DECLARE I INT = 1; DECLARE S INT; DECLARE P INT; BEGIN "
+                    "WHILE (I <= 40) DO BEGIN INSERT INTO PRODUCT (DESCRIPTION, CATEGORY_ID, "
+                    "BRAND_ID, UNIT_PRICE) SELECT 'Batched ' || :I, CATEGORY_ID, BRAND_ID, 1 "
+                    "FROM PRODUCT WHERE ID = %1; I = I + 1; END "
+                    "INSERT INTO SALE (CUSTOMER_ID, USER_ID, TOTAL_AMOUNT, DISCOUNT, PAYMENT_TYPE, "
+                    "TOTAL_PAYMENT, CASH_CUSTOMER_NAME, DATE_TIME_UPDATED) VALUES (-1, 'admin', "
+                    "40, 0, 0, 40, 'Walk-in', TIMESTAMP '2001-01-01 10:00:00') RETURNING ID INTO :S; "
+                    "FOR SELECT ID FROM PRODUCT WHERE DESCRIPTION STARTING 'Batched ' ORDER BY ID "
+                    "DESC INTO :P DO INSERT INTO SALE_ITEM (SALE_ID, PRODUCT_ID, QUANTITY, "
+                    "PRICE_SOLD, DISCOUNT, DATE_TIME_UPDATED) VALUES (:S, :P, 1, 1, 0, "
+                    "TIMESTAMP '2001-01-01 10:00:00'); END")
+                                 .arg(pad))
+            >= 0);
+        // The number in "Batched N".
+        auto number = [](const QTreeWidgetItem* it) { return it->text(6).section(' ', 1).toInt(); };
+        WhenShown("frmSearchSale", [&](QWidget* d) {
+            auto* search = d->findChild<QPushButton*>("bbnSearch");
+            const auto close = qScopeGuard([d] { d->findChild<QPushButton*>("bbnClose")->click(); });
+            auto* list = d->findChild<QTreeWidget*>("lvwSearchResult");
+            d->findChild<QComboBox*>("cbxSearchIn")->setCurrentIndex(6); // Description
+            d->findChild<QLineEdit*>("edtKeyword")->setText("batched ");
+            // A batch for every row after the first screenful; Stop in the first turn of the
+            // event loop after the first batch.
+            qputenv("ZENTORO_LIST_PACE", "0,0");
+            int shownAtStop = -1;
+            QVector<int> firstShown;
+            const auto stopAfterFirstBatch
+                = connect(list->model(), &QAbstractItemModel::rowsInserted, this, [&] {
+                      if (shownAtStop >= 0)
+                          return;
+                      shownAtStop = 0;
+                      for (int i = 0; i < list->topLevelItemCount(); ++i)
+                          firstShown << number(list->topLevelItem(i));
+                      QTimer::singleShot(0, search, [&] {
+                          shownAtStop = list->topLevelItemCount();
+                          search->click();
+                      });
+                  });
+            search->click();
+            disconnect(stopAfterFirstBatch);
+            qunsetenv("ZENTORO_LIST_PACE");
+            // The first rows are the lines of the oldest products (the first keys), as read.
+            QVERIFY(!firstShown.isEmpty());
+            QVERIFY(firstShown.first() != 40);
+            QVERIFY(shownAtStop > 0 && shownAtStop < 40);
+            QCOMPARE(list->topLevelItemCount(), shownAtStop);
+            QCOMPARE(d->findChild<QLabel*>("lblResult")->text(), QString("%1 items found.").arg(shownAtStop));
+            // Run to the end: line order, the newest product's line first.
+            search->click();
+            QCOMPARE(list->topLevelItemCount(), 40);
+            for (int i = 0; i < 40; ++i)
+                QCOMPARE(number(list->topLevelItem(i)), 40 - i);
+        });
+        w<QPushButton>("btnSearch")->click();
     }
 
     // With a returned line and a clean one chosen the buttons follow the line chosen last, and
