@@ -12,17 +12,18 @@ class ZoConnection;
 class TfrmCustPayment;
 class TfrmCustomer;
 class TfrmCustomerHistory;
+class TfrmCustomerReports;
 class TfrmDiscount;
 class TfrmReceivePayment;
 
 namespace zo::cust {
 
-// The customer windows built so far. The Customer Reports window joins this list when it is
-// built; until then its command answers that it is not available.
+// The customer windows.
 struct ModuleWindows {
     QPointer<TfrmCustomer> frmCustomer;
     QPointer<TfrmCustPayment> frmCustPayment;
     QPointer<TfrmCustomerHistory> frmCustomerHistory;
+    QPointer<TfrmCustomerReports> frmCustomerReports;
     QPointer<TfrmReceivePayment> frmReceivePayment; // set by the dialog; its opener releases it
     QPointer<TfrmDiscount> frmDiscount; // set by its opener, which releases it
 };

@@ -1,11 +1,11 @@
 // zoCustomer.so exports: the customer windows ZOApp opens from its Customer menu. Each checks its
-// feature for the session user before it opens; the Customer Reports window is not part of this
-// build yet and says so.
+// feature for the session user before it opens.
 
 #include "customer/CustomerModule.h"
 #include "customer/forms/TfrmCustPayment.h"
 #include "customer/forms/TfrmCustomer.h"
 #include "customer/forms/TfrmCustomerHistory.h"
+#include "customer/forms/TfrmCustomerReports.h"
 #include "customer/zoCustomerExports.h"
 #include "foundation/ui/FormCommon.h"
 
@@ -28,8 +28,7 @@ ZO_EXPORT void ShowPayment(QApplication* /*app*/)
 
 ZO_EXPORT void ShowCusReports(QApplication* /*app*/)
 {
-    if (zo::ui::FeatureGranted("CUS_REPORTS"))
-        zo::ui::ShowNotAvailable();
+    zo::ui::ShowModuleWindow(Windows().frmCustomerReports, "CUS_REPORTS");
 }
 
 ZO_EXPORT void ShowCusHistory(QApplication* /*app*/)

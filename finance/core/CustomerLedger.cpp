@@ -30,7 +30,41 @@ const char* const kCreditSalesBefore
     = "SELECT SUM(AMOUNT) FROM ACCOUNT_RECEIVABLE WHERE SALE_ID <> 0 AND CUSTOMER_ID = ? "
       "AND DATE_TIME_CREATED > ? AND DATE_TIME_CREATED < ?";
 
+// For each customer: the newest receipt's balance and the credit sales created after the second
+// it was received (DATEDIFF counts whole seconds, so the base and the cut-off are that second
+// exactly, as toLedgerSecond takes it), or every credit sale without a receipt.
+const char* const kOutstandingOfAll
+    = "SELECT C.ID, R.BALANCE_RECEIVABLE, "
+      "(SELECT SUM(A.AMOUNT) FROM ACCOUNT_RECEIVABLE A WHERE A.SALE_ID <> 0 AND A.CUSTOMER_ID = C.ID "
+      "AND A.DATE_TIME_CREATED > COALESCE(DATEADD(DATEDIFF(SECOND FROM TIMESTAMP '1899-12-31 00:00:00' "
+      "TO R.DATE_RECEIVED) SECOND TO TIMESTAMP '1899-12-31 00:00:00'), TIMESTAMP '1899-12-31 00:00:00')) "
+      "AS SALES "
+      "FROM CUSTOMER C LEFT JOIN RECEIVABLE_RECEIVED R ON R.ID = "
+      "(SELECT MAX(X.ID) FROM RECEIVABLE_RECEIVED X WHERE X.CUSTOMER_ID = C.ID)";
+
 } // namespace
+
+std::optional<QHash<int, Money>> CustomerLedger::currentOutstandingOfAll(const std::function<void()>& rowRead)
+{
+    m_error.clear();
+    if (!m_c) {
+        fail(QStringLiteral("Reading the balances"), QStringLiteral("Not connected to the database."));
+        return std::nullopt;
+    }
+    QHash<int, Money> out;
+    const bool ok = m_c->forEachRow(kOutstandingOfAll, {}, [&](const ZoRecord& row) {
+        out.insert(row.field("ID").asInteger(),
+            row.field("BALANCE_RECEIVABLE").asMoney() + row.field("SALES").asMoney());
+        if (rowRead)
+            rowRead();
+        return true;
+    });
+    if (!ok) {
+        fail(QStringLiteral("Reading the balances of the customers"), m_c->lastError());
+        return std::nullopt;
+    }
+    return out;
+}
 
 QDateTime CustomerLedger::toLedgerSecond(const QDateTime& moment)
 {

@@ -11,7 +11,10 @@
 #include "foundation/Money.h"
 
 #include <QDateTime>
+#include <QHash>
+
 #include <QString>
+#include <functional>
 
 #include <optional>
 
@@ -29,6 +32,11 @@ public:
     // cut-off (its DATE_RECEIVED to the second); credit sales created strictly later are added.
     // Nothing when a statement failed (lastError() says why).
     std::optional<Money> currentOutstanding(int customerId);
+
+    // currentOutstanding of every customer on record, keyed by customer id, read in one
+    // statement (for lists of all customers); rowRead, when given, is told after each customer
+    // as the rows come.
+    std::optional<QHash<int, Money>> currentOutstandingOfAll(const std::function<void()>& rowRead = {});
 
     // The outstanding balance just before the moment (taken to the whole second): receipts
     // received strictly before it, credit sales created after the newest of them and up to and

@@ -473,7 +473,7 @@ QList<WindowCase> windowTable()
             { "lbExploreList" } },
         { "Customer payment", Built::Yes, [] { ZO_CM(ShowPayment, qApp); }, {}, kModule, {}, { "dbgList" } },
         { "Customer history", Built::Yes, [] { ZO_CM(ShowCusHistory, qApp); }, {}, QSize(800, 486) },
-        { "Customer reports", Built::NotYet, [] { ZO_CM(ShowCusReports, qApp); }, {}, kModule },
+        { "Customer reports", Built::Yes, [] { ZO_CM(ShowCusReports, qApp); }, {}, kModule },
         { "Invoice", Built::Yes, [] { ZO_FN(ShowInvoice, qApp); }, {}, {} },
         { "Statement", Built::Yes, [] { ZO_FN(ShowStatement, qApp); }, {}, {} },
         { "UBS", Built::Yes, [] { ZO_FN(ShowUBS, qApp); }, {}, kModule },

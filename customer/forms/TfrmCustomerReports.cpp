@@ -1,0 +1,392 @@
+#include "customer/forms/TfrmCustomerReports.h"
+
+#include "customer/core/CustomerReports.h"
+#include "dataaccess/Connection.h"
+#include "foundation/General.h"
+#include "foundation/binding/zoScHeader.h"
+#include "foundation/ui/FormCommon.h"
+#include "foundation/ui/WaitWindow.h"
+#include "report/GridTools.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace zo;
+using namespace zo::cust;
+
+namespace {
+
+// Labels under the bars of the customers and of the items are cut to these lengths.
+constexpr int kCustomerLabel = 18;
+constexpr int kItemLabel = 15;
+// How often a long fill lets events run.
+constexpr int kEventsEveryMs = 50;
+
+QDateEdit* datePicker(QWidget* parent, const char* name)
+{
+    auto* d = ui::Named(new QDateEdit(parent), name);
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    d->setCalendarPopup(true);
+    return d;
+}
+
+// A two-column report table: a name column and a money column, drawn right-aligned, with the
+// header centred.
+QTableWidget* reportTable(QWidget* parent, const char* name, const QString& first, const QString& second, int rowHeight)
+{
+    auto* t = ui::Named(new QTableWidget(0, 2, parent), name);
+    t->setHorizontalHeaderLabels({ first, second });
+    t->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    t->verticalHeader()->hide();
+    t->verticalHeader()->setDefaultSectionSize(rowHeight);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    return t;
+}
+
+// Replaces the table's rows with (text, money) pairs, in one step.
+void setRows(QTableWidget* t, const QVector<QPair<QString, Money>>& rows)
+{
+    t->setUpdatesEnabled(false);
+    t->clearContents();
+    t->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        t->setItem(r, 0, new QTableWidgetItem(rows[r].first));
+        auto* money = new QTableWidgetItem(rows[r].second.toText());
+        money->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        t->setItem(r, 1, money);
+    }
+    t->setUpdatesEnabled(true);
+}
+
+QString rmText(const Money& m)
+{
+    return QStringLiteral("RM ") + m.toText();
+}
+
+// The chosen page of a paged chart: "1" to pages in the selector and "of N Pages".
+[[maybe_unused]] void setPages(QComboBox* selector, QLabel* caption, int pages)
+{
+    selector->clear();
+    for (int p = 1; p <= pages; ++p)
+        selector->addItem(QString::number(p));
+    caption->setText(QStringLiteral("of %1 Pages").arg(pages));
+}
+
+} // namespace
+
+TfrmCustomerReports::TfrmCustomerReports(ZoConnection& db, QWidget* parent)
+    : QWidget(parent)
+    , m_db(db)
+{
+    ui::SetUpModuleWindow(this, QStringLiteral("frmCustomerReports"), QStringLiteral("Customer Reports"));
+    auto* root = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addStretch();
+    btnClose = ui::AddButton(top, this, QStringLiteral("&Close"), "btnClose");
+    root->addLayout(top);
+
+    pgcReports = ui::Named(new QTabWidget(this), "pgcReports");
+    tbsDaily = buildSalesTab();
+    tbsMonthly = buildCreditTab();
+    pgcReports->addTab(tbsDaily, QStringLiteral("Sales by Customer"));
+    pgcReports->addTab(tbsMonthly, QStringLiteral("Credit Status"));
+    root->addWidget(pgcReports, 1);
+    // Each tab only for the levels that may use it.
+    pgcReports->setTabVisible(0, ZO_SC(CheckFeatureAccess, QStringLiteral("CUS_SALES")));
+    pgcReports->setTabVisible(1, ZO_SC(CheckFeatureAccess, QStringLiteral("CUS_CREDIT_STATUS")));
+
+    // This week, Monday to Sunday.
+    const QDate today = QDate::currentDate();
+    dtpFrom->setDate(today.addDays(1 - today.dayOfWeek()));
+    dtpTo->setDate(today.addDays(7 - today.dayOfWeek()));
+
+    connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(btnRefresh, &QPushButton::clicked, this, &TfrmCustomerReports::refreshSales);
+    connect(bbnShow, &QPushButton::clicked, this, &TfrmCustomerReports::showCustomerSales);
+    connect(BitBtn1, &QPushButton::clicked, this, &TfrmCustomerReports::refreshCredit);
+    connect(btnPrint, &QPushButton::clicked, this,
+        [this] { PrintGrid(*sgdSales, QStringLiteral("Sales by Customers")); });
+    connect(btnPrintCustSales, &QPushButton::clicked, this, [this] {
+        PrintGrid(*sgdCustomerSale, QStringLiteral("Sales to Customer '%1'").arg(cbxCustomer->currentText()));
+    });
+    connect(btnExport, &QPushButton::clicked, this, [this] { ExportGridToCSV(*sgdSales); });
+    connect(btnExportCustSales, &QPushButton::clicked, this, [this] { ExportGridToCSV(*sgdCustomerSale); });
+    connect(btnExportCredit, &QPushButton::clicked, this, [this] { ExportGridToCSV(*sgdCredit); });
+    ui::SetTabOrder({ dtpFrom, dtpTo, btnRefresh, ckbCustomerSales3D, chkOrderSales, cbxCustomer, bbnShow,
+        cbxPage, sgdCustomerSale, btnPrintCustSales, btnExportCustSales, sgdSales, btnPrint, btnExport,
+        BitBtn1, ckbCredit3D, cbxCreditPage, sgdCredit, btnExportCredit, btnClose });
+    layOutColumns();
+    dtpFrom->setFocus();
+}
+
+QWidget* TfrmCustomerReports::buildSalesTab()
+{
+    auto* tab = ui::Named(new QWidget(this), "tbsDaily");
+    auto* layout = new QVBoxLayout(tab);
+    auto* row = new QHBoxLayout;
+    dtpFrom = datePicker(tab, "dtpFrom");
+    dtpTo = datePicker(tab, "dtpTo");
+    row->addWidget(ui::CaptionLabel(QStringLiteral("&From:"), tab, dtpFrom));
+    row->addWidget(dtpFrom);
+    row->addWidget(ui::CaptionLabel(QStringLiteral("&To:"), tab, dtpTo));
+    row->addWidget(dtpTo);
+    btnRefresh = ui::AddButton(row, tab, QStringLiteral("&Refresh"), "btnRefresh");
+    row->addSpacing(12);
+    row->addWidget(new QLabel(QStringLiteral("Overall Total:"), tab));
+    lblTotal = ui::BoldLabel(QStringLiteral("RM 0.00"), tab, "lblTotal");
+    row->addWidget(lblTotal);
+    row->addStretch();
+    ckbCustomerSales3D = ui::Named(new QCheckBox(QStringLiteral("&3D"), tab), "ckbCustomerSales3D");
+    ckbCustomerSales3D->setChecked(true);
+    chkOrderSales = ui::Named(new QCheckBox(QStringLiteral("Order b&y Sales"), tab), "chkOrderSales");
+    row->addWidget(ckbCustomerSales3D);
+    row->addWidget(chkOrderSales);
+    layout->addLayout(row);
+
+    pgcPlot = ui::Named(new QTabWidget(tab), "pgcPlot");
+    auto* chartPage = new QWidget(pgcPlot);
+    m_salesChartPage = new QVBoxLayout(chartPage);
+    pgcPlot->addTab(chartPage, QStringLiteral("Chart"));
+
+    auto* tablePage = new QWidget(pgcPlot);
+    auto* tableLayout = new QVBoxLayout(tablePage);
+    sgdSales = reportTable(tablePage, "sgdSales", QStringLiteral("Customer"), QStringLiteral("Sum (RM)"), 18);
+    tableLayout->addWidget(sgdSales, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    btnPrint = ui::AddButton(buttons, tablePage, QStringLiteral("&Print"), "btnPrint");
+    btnExport = ui::AddButton(buttons, tablePage, QStringLiteral("E&xport"), "btnExport");
+    tableLayout->addLayout(buttons);
+    pgcPlot->addTab(tablePage, QStringLiteral("Table"));
+    pgcPlot->addTab(buildCustomerSalesPage(), QStringLiteral("Customer Sales"));
+    layout->addWidget(pgcPlot, 1);
+    return tab;
+}
+
+QWidget* TfrmCustomerReports::buildCustomerSalesPage()
+{
+    auto* page = new QWidget(pgcPlot);
+    auto* layout = new QVBoxLayout(page);
+    auto* row = new QHBoxLayout;
+    cbxCustomer = ui::Named(new QComboBox(page), "cbxCustomer");
+    cbxCustomer->setMinimumWidth(260);
+    row->addWidget(ui::CaptionLabel(QStringLiteral("C&ustomer "), page, cbxCustomer));
+    row->addWidget(cbxCustomer);
+    bbnShow = ui::AddButton(row, page, QStringLiteral("&Show"), "bbnShow");
+    bbnShow->setDefault(true);
+    bbnShow->setAutoDefault(true);
+    row->addStretch();
+    layout->addLayout(row);
+
+    auto* plot = new QTabWidget(page);
+    plot->setDocumentMode(true);
+    auto* chartPage = new QWidget(plot);
+    m_itemChartPage = new QVBoxLayout(chartPage);
+    auto* pages = new QHBoxLayout;
+    pages->addStretch();
+    cbxPage = ui::Named(new QComboBox(chartPage), "cbxPage");
+    pages->addWidget(ui::CaptionLabel(QStringLiteral("Pa&ge"), chartPage, cbxPage));
+    pages->addWidget(cbxPage);
+    lblTotalPage = ui::Named(new QLabel(QStringLiteral("of Total"), chartPage), "lblTotalPage");
+    pages->addWidget(lblTotalPage);
+    m_itemChartPage->addLayout(pages);
+    plot->addTab(chartPage, QStringLiteral("Chart"));
+
+    auto* tablePage = new QWidget(plot);
+    auto* tableLayout = new QVBoxLayout(tablePage);
+    sgdCustomerSale = reportTable(
+        tablePage, "sgdCustomerSale", QStringLiteral("Item"), QStringLiteral("Total Amount (RM)"), 20);
+    tableLayout->addWidget(sgdCustomerSale, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    btnPrintCustSales = ui::AddButton(buttons, tablePage, QStringLiteral("Pri&nt"), "btnPrintCustSales");
+    btnExportCustSales = ui::AddButton(buttons, tablePage, QStringLiteral("&Export"), "btnExportCustSales");
+    tableLayout->addLayout(buttons);
+    plot->addTab(tablePage, QStringLiteral("Table"));
+    layout->addWidget(plot, 1);
+    return page;
+}
+
+QWidget* TfrmCustomerReports::buildCreditTab()
+{
+    auto* tab = ui::Named(new QWidget(this), "tbsMonthly");
+    auto* layout = new QVBoxLayout(tab);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Total Credit:"), tab));
+    lblTotalCredit = ui::BoldLabel(QStringLiteral("RM 0.00"), tab, "lblTotalCredit");
+    row->addWidget(lblTotalCredit);
+    row->addStretch();
+    BitBtn1 = ui::AddButton(row, tab, QStringLiteral("Refres&h"), "BitBtn1");
+    layout->addLayout(row);
+
+    auto* plot = new QTabWidget(tab);
+    plot->setDocumentMode(true);
+    auto* chartPage = new QWidget(plot);
+    m_creditChartPage = new QVBoxLayout(chartPage);
+    auto* pages = new QHBoxLayout;
+    ckbCredit3D = ui::Named(new QCheckBox(QStringLiteral("3&D"), chartPage), "ckbCredit3D");
+    ckbCredit3D->setChecked(true);
+    pages->addWidget(ckbCredit3D);
+    pages->addStretch();
+    cbxCreditPage = ui::Named(new QComboBox(chartPage), "cbxCreditPage");
+    pages->addWidget(ui::CaptionLabel(QStringLiteral("P&age"), chartPage, cbxCreditPage));
+    pages->addWidget(cbxCreditPage);
+    lblCreditPage = ui::Named(new QLabel(QStringLiteral("of Total"), chartPage), "lblCreditPage");
+    pages->addWidget(lblCreditPage);
+    m_creditChartPage->addLayout(pages);
+    plot->addTab(chartPage, QStringLiteral("Chart"));
+
+    auto* tablePage = new QWidget(plot);
+    auto* tableLayout = new QVBoxLayout(tablePage);
+    sgdCredit = reportTable(tablePage, "sgdCredit", QStringLiteral("Customer"), QStringLiteral("Sum (RM)"), 18);
+    tableLayout->addWidget(sgdCredit, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    btnExportCredit = ui::AddButton(buttons, tablePage, QStringLiteral("Exp&ort"), "btnExportCredit");
+    tableLayout->addLayout(buttons);
+    plot->addTab(tablePage, QStringLiteral("Table"));
+    layout->addWidget(plot, 1);
+    return tab;
+}
+
+// The first columns take the grid's width less the money column and a margin.
+void TfrmCustomerReports::layOutColumns()
+{
+    sgdSales->setColumnWidth(0, std::max(100, sgdSales->viewport()->width() - 210));
+    sgdSales->setColumnWidth(1, 200);
+    sgdCredit->setColumnWidth(0, std::max(100, sgdCredit->viewport()->width() - 225));
+    sgdCredit->setColumnWidth(1, 200);
+    sgdCustomerSale->setColumnWidth(0, std::max(100, sgdSales->viewport()->width() - 115));
+    sgdCustomerSale->setColumnWidth(1, 100);
+}
+
+void TfrmCustomerReports::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    layOutColumns();
+}
+
+// The window stays while a fill runs (events run between its steps).
+void TfrmCustomerReports::closeEvent(QCloseEvent* e)
+{
+    if (m_filling) {
+        e->ignore();
+        return;
+    }
+    QWidget::closeEvent(e);
+}
+
+bool TfrmCustomerReports::beginFill()
+{
+    if (m_filling)
+        return false;
+    m_filling = true;
+    for (QWidget* w : std::initializer_list<QWidget*> { btnRefresh, bbnShow, BitBtn1, btnClose })
+        w->setEnabled(false);
+    return true;
+}
+
+void TfrmCustomerReports::endFill()
+{
+    m_filling = false;
+    for (QWidget* w : std::initializer_list<QWidget*> { btnRefresh, bbnShow, BitBtn1, btnClose })
+        w->setEnabled(true);
+}
+
+void TfrmCustomerReports::refreshSales()
+{
+    if (!beginFill())
+        return;
+    cbxCustomer->clear();
+    setRows(sgdCustomerSale, {});
+    ShowWait(qApp, QStringLiteral("Customer Report"), QStringLiteral("Analyzing inventory data..."), true);
+    QString error;
+    const auto report = ReadSalesByCustomer(m_db, dtpFrom->date(), dtpTo->date(), chkOrderSales->isChecked(), &error);
+    CloseWait();
+    QVector<QPair<QString, Money>> rows;
+    if (report) {
+        for (const CustomerSales& r : report->rows) {
+            rows.append({ r.name, r.sum });
+            if (r.customerId == kCashCustomer)
+                cbxCustomer->addItem(r.name);
+            else
+                cbxCustomer->addItem(r.name, r.customerId);
+        }
+        if (!report->rows.isEmpty())
+            rows.append({ QStringLiteral("TOTAL"), report->total });
+    }
+    setRows(sgdSales, rows);
+    lblTotal->setText(rmText(report ? report->total : Money()));
+    AutoSizeGridCols(*sgdSales);
+    endFill();
+    if (!report)
+        SoundMessageDlg(error, MsgKind::Error, mbOK);
+}
+
+void TfrmCustomerReports::showCustomerSales()
+{
+    if (cbxCustomer->currentIndex() < 0 || !beginFill())
+        return;
+    const QVariant id = cbxCustomer->currentData();
+    const int customerId = id.isValid() ? id.toInt() : kCashCustomer;
+    QString error;
+    const auto items = ReadCustomerItems(m_db, customerId, dtpFrom->date(), dtpTo->date(), &error);
+    QVector<QPair<QString, Money>> rows;
+    if (items) {
+        for (const ItemSale& s : items->rows)
+            rows.append({ s.description, s.amount });
+        rows.append({ QStringLiteral("TOTAL"), items->total });
+    }
+    setRows(sgdCustomerSale, rows);
+    AutoSizeGridCols(*sgdCustomerSale);
+    endFill();
+    if (!items)
+        SoundMessageDlg(error, MsgKind::Error, mbOK);
+}
+
+void TfrmCustomerReports::refreshCredit()
+{
+    if (!beginFill())
+        return;
+    ShowWait(qApp, QStringLiteral("Credit Status"), QStringLiteral("Analyzing data, please wait..."), true);
+    QString error;
+    int stepped = 0;
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    const auto status = ReadCreditStatus(
+        m_db,
+        [&](int done, int customers) {
+            if (stepped == 0)
+                SetWaitProgressMax(customers);
+            for (; stepped < done; ++stepped)
+                StepWaitProgress();
+            // The bar moves and the screen stays live, without an event turn per customer.
+            if (sinceEvents.elapsed() >= kEventsEveryMs) {
+                QCoreApplication::processEvents();
+                sinceEvents.restart();
+            }
+        },
+        &error);
+    CloseWait();
+    QVector<QPair<QString, Money>> rows;
+    if (status)
+        for (const CreditStatusRow& r : status->rows)
+            rows.append({ r.name, r.balance });
+    setRows(sgdCredit, rows);
+    lblTotalCredit->setText(rmText(status ? status->total : Money()));
+    endFill();
+    if (!status)
+        SoundMessageDlg(error, MsgKind::Error, mbOK);
+}

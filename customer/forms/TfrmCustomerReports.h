@@ -1,0 +1,80 @@
+#pragma once
+// The Customer Reports window: each customer's sales in a range of days (table and chart), one
+// customer's items in that range (table and paged chart), and every customer's outstanding
+// balance now (table and paged chart). Tables print with the shared grid printer and export as
+// CSV. One fill at a time: a refresh asked for while another fill runs is ignored.
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class QVBoxLayout;
+class ZoConnection;
+
+class TfrmCustomerReports : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmCustomerReports(ZoConnection& db, QWidget* parent = nullptr);
+
+    QPushButton* btnClose = nullptr;
+    QTabWidget* pgcReports = nullptr;
+    QWidget* tbsDaily = nullptr;
+    QWidget* tbsMonthly = nullptr;
+    // Sales by Customer
+    QDateEdit* dtpFrom = nullptr;
+    QDateEdit* dtpTo = nullptr;
+    QPushButton* btnRefresh = nullptr;
+    QLabel* lblTotal = nullptr;
+    QCheckBox* ckbCustomerSales3D = nullptr;
+    QCheckBox* chkOrderSales = nullptr;
+    QTabWidget* pgcPlot = nullptr;
+    QTableWidget* sgdSales = nullptr;
+    QPushButton* btnPrint = nullptr;
+    QPushButton* btnExport = nullptr;
+    // Customer Sales
+    QComboBox* cbxCustomer = nullptr;
+    QPushButton* bbnShow = nullptr;
+    QComboBox* cbxPage = nullptr;
+    QLabel* lblTotalPage = nullptr;
+    QTableWidget* sgdCustomerSale = nullptr;
+    QPushButton* btnPrintCustSales = nullptr;
+    QPushButton* btnExportCustSales = nullptr;
+    // Credit Status
+    QLabel* lblTotalCredit = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QCheckBox* ckbCredit3D = nullptr;
+    QComboBox* cbxCreditPage = nullptr;
+    QLabel* lblCreditPage = nullptr;
+    QTableWidget* sgdCredit = nullptr;
+    QPushButton* btnExportCredit = nullptr;
+
+    void refreshSales();
+    void showCustomerSales();
+    void refreshCredit();
+    bool filling() const { return m_filling; }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    QWidget* buildSalesTab();
+    QWidget* buildCustomerSalesPage();
+    QWidget* buildCreditTab();
+    void layOutColumns();
+    // Marks a fill as running (controls that start another one disabled); false when one runs.
+    bool beginFill();
+    void endFill();
+
+    ZoConnection& m_db;
+    bool m_filling = false;
+    // The chart pages' layouts, the charts below their page selectors.
+    QVBoxLayout* m_salesChartPage = nullptr;
+    QVBoxLayout* m_itemChartPage = nullptr;
+    QVBoxLayout* m_creditChartPage = nullptr;
+};

@@ -1,0 +1,274 @@
+// The customer reports: sales by customer, one customer's items and every customer's credit
+// status, read by customer_core and shown by the Customer Reports window of zoCustomer.so.
+//
+// The week of 2030-03-04 (Monday) to 2030-03-10 (Sunday):
+//   Cash (-1):     2030-03-04 00:00:00  10.00  (Bulb 2 x 5.00)
+//                  2030-03-10 23:59:59   5.50  (Fuse 1 x 5.50)             Cash     =  15.50
+//   Alpha Parts:   2030-03-05 12:00:00 100.00  (Wiper blade 2 x 25.00, Brake pad 1 x 50.00)
+//                  2030-03-06 09:30:00  20.25  (Wiper blade 1 x 20.25)     Alpha    = 120.25
+//   Beta (a name of 29 characters): 2030-03-07 300.00 (Brake pad 6 x 50.00)    Beta = 300.00
+//   customer 999999 (no record):    2030-03-08   7.00 (Fuse 1 x 7.00)   Unknown    =   7.00
+//   Outside: cash 2030-03-03 23:59:59 2000.00 and 2030-03-11 00:00:00 1000.00.
+//   Total = 15.50 + 120.25 + 300.00 + 7.00 = 442.75
+//   By customer id: Cash, Alpha, Beta, Unknown; by sales: Beta, Alpha, Cash, Unknown.
+//   Alpha's items by description: Brake pad 50.00, Wiper blade 50.00, Wiper blade 20.25;
+//   TOTAL 120.25.
+//
+// Credit status (the ledger, outside the week's sales):
+//   Alpha: credit sale 500.00, then a receipt leaving 200.00, then a credit sale 50.00 = 250.00
+//   Beta:  credit sale 80.00, no receipt                                              =  80.00
+//   Cero:  a receipt received at 10:00:00.600 leaving -30.00, a credit sale at
+//          10:00:00.300 of 12.00 (after the receipt's second, as the ledger counts it) = -18.00
+//   Total = 250.00 + 80.00 - 18.00 = 312.00
+
+#include "CustomerFixture.h"
+#include "customer/core/CustomerReports.h"
+#include "finance/core/CustomerLedger.h"
+#include "foundation/binding/zoCmHeader.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace custtest;
+using namespace zo::cust;
+using zo::Money;
+using zo::test::Child;
+
+namespace {
+
+Money m(const char* text)
+{
+    return *Money::parse(QLatin1String(text));
+}
+
+const QDate kFrom(2030, 3, 4), kTo(2030, 3, 10);
+const char* const kBeta = "Beta Garage Services Sdn Bhd."; // 29 characters
+
+QStringList tableRows(const QTableWidget* t)
+{
+    QStringList out;
+    for (int r = 0; r < t->rowCount(); ++r)
+        out << t->item(r, 0)->text() + QLatin1Char('|') + t->item(r, 1)->text();
+    return out;
+}
+
+} // namespace
+
+class TestCustomerReports : public QObject {
+    Q_OBJECT
+    std::unique_ptr<zo::test::MessageRecorder> messages;
+    std::unique_ptr<zo::test::DatabaseFixture> fx;
+    int alpha = 0, beta = 0, cero = 0;
+    int wiper = 0, pad = 0, bulb = 0, fuse = 0;
+
+    int sale(int customer, const char* time, const char* total, const QVector<QPair<int, QPair<int, const char*>>>& lines)
+    {
+        const QDateTime t = QDateTime::fromString(QLatin1String(time), "yyyy-MM-dd hh:mm:ss");
+        const int id = insert(QStringLiteral("INSERT INTO SALE (CUSTOMER_ID, USER_ID, TOTAL_AMOUNT, DISCOUNT, "
+                                             "PAYMENT_TYPE, TOTAL_PAYMENT, DATE_TIME_UPDATED) "
+                                             "VALUES (?, 'admin', ?, 0, 0, ?, ?)"),
+            { customer, total, total, t });
+        for (const auto& [product, qtyPrice] : lines)
+            insert(QStringLiteral("INSERT INTO SALE_ITEM (SALE_ID, PRODUCT_ID, QUANTITY, PRICE_SOLD, DISCOUNT, "
+                                  "DATE_TIME_UPDATED) VALUES (?, ?, ?, ?, 0, ?)"),
+                { id, product, qtyPrice.first, qtyPrice.second, t });
+        return id;
+    }
+    void ledgerSale(int customer, const QDateTime& t, const char* amount)
+    {
+        insert(QStringLiteral("INSERT INTO ACCOUNT_RECEIVABLE (SALE_ID, CUSTOMER_ID, AMOUNT, DATE_TIME_CREATED) "
+                              "VALUES (1, ?, ?, ?)"),
+            { customer, amount, t });
+    }
+    void receipt(int customer, const QDateTime& t, const char* amount, const char* balance)
+    {
+        insert(QStringLiteral("INSERT INTO RECEIVABLE_RECEIVED (CUSTOMER_ID, AMOUNT, BALANCE_RECEIVABLE, "
+                              "DATE_RECEIVED) VALUES (?, ?, ?, ?)"),
+            { customer, amount, balance, t });
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        messages = std::make_unique<zo::test::MessageRecorder>();
+        fx = std::make_unique<zo::test::DatabaseFixture>();
+        QVERIFY(fx->ok);
+        QVERIFY(zo::test::LogInAsAdmin());
+        zoCm::binding().load();
+        QVERIFY(zoCm::binding().isLoaded());
+        const int cat = zo::test::AddCategory("Parts", "PT");
+        const int brand = zo::test::AddBrand("Any", "AN");
+        wiper = zo::test::AddProduct(cat, brand, QStringLiteral("Wiper blade"));
+        pad = zo::test::AddProduct(cat, brand, QStringLiteral("Brake pad"));
+        bulb = zo::test::AddProduct(cat, brand, QStringLiteral("Bulb"));
+        fuse = zo::test::AddProduct(cat, brand, QStringLiteral("Fuse"));
+        alpha = AddCustomer("Alpha Parts");
+        beta = AddCustomer(kBeta);
+        cero = AddCustomer("Cero Motor");
+
+        sale(-1, "2030-03-04 00:00:00", "10.00", { { bulb, { 2, "5.00" } } });
+        sale(-1, "2030-03-10 23:59:59", "5.50", { { fuse, { 1, "5.50" } } });
+        sale(alpha, "2030-03-05 12:00:00", "100.00", { { wiper, { 2, "25.00" } }, { pad, { 1, "50.00" } } });
+        sale(alpha, "2030-03-06 09:30:00", "20.25", { { wiper, { 1, "20.25" } } });
+        sale(beta, "2030-03-07 15:00:00", "300.00", { { pad, { 6, "50.00" } } });
+        sale(999999, "2030-03-08 10:00:00", "7.00", { { fuse, { 1, "7.00" } } });
+        sale(-1, "2030-03-03 23:59:59", "2000.00", { { bulb, { 400, "5.00" } } });
+        sale(-1, "2030-03-11 00:00:00", "1000.00", { { bulb, { 200, "5.00" } } });
+
+        const QDateTime day(QDate(2029, 6, 1), QTime(10, 0));
+        ledgerSale(alpha, day, "500.00");
+        receipt(alpha, day.addSecs(60), "300.00", "200.00");
+        ledgerSale(alpha, day.addSecs(120), "50.00");
+        ledgerSale(beta, day, "80.00");
+        receipt(cero, day.addMSecs(600), "30.00", "-30.00");
+        ledgerSale(cero, day.addMSecs(300), "12.00");
+    }
+    void init() { messages->clear(); }
+
+    void salesByCustomer_data()
+    {
+        QTest::addColumn<bool>("bySales");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("by customer id") << false << QStringList { "Cash", "Alpha Parts", kBeta, "Unknown" };
+        QTest::newRow("by sales") << true << QStringList { kBeta, "Alpha Parts", "Cash", "Unknown" };
+    }
+    void salesByCustomer()
+    {
+        QFETCH(bool, bySales);
+        QFETCH(QStringList, names);
+        QString error;
+        const auto r = ReadSalesByCustomer(db(), kFrom, kTo, bySales, &error);
+        QVERIFY2(r, qPrintable(error));
+        QStringList got;
+        Money sum;
+        for (const CustomerSales& row : r->rows) {
+            got << row.name;
+            sum += row.sum;
+        }
+        QCOMPARE(got, names);
+        QCOMPARE(r->total, m("442.75"));
+        QCOMPARE(sum, r->total);
+        QCOMPARE(r->rows[names.indexOf("Cash")].sum, m("15.50"));
+        QCOMPARE(r->rows[names.indexOf("Cash")].sales, 2);
+        QCOMPARE(r->rows[names.indexOf("Unknown")].customerId, 999999);
+    }
+
+    void aRangeWithoutSales()
+    {
+        QString error;
+        const auto r = ReadSalesByCustomer(db(), QDate(2031, 1, 1), QDate(2031, 1, 7), false, &error);
+        QVERIFY2(r, qPrintable(error));
+        QVERIFY(r->rows.isEmpty());
+        QCOMPARE(r->total, Money());
+    }
+
+    void customerItems_data()
+    {
+        QTest::addColumn<int>("customer");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("Alpha") << 0 << QStringList { "Brake pad|50.00", "Wiper blade|50.00", "Wiper blade|20.25" }
+                               << "120.25";
+        QTest::newRow("cash") << -1 << QStringList { "Bulb|10.00", "Fuse|5.50" } << "15.50";
+        QTest::newRow("no record") << 999999 << QStringList { "Fuse|7.00" } << "7.00";
+        QTest::newRow("nothing in the range") << -2 << QStringList {} << "0.00";
+    }
+    void customerItems()
+    {
+        QFETCH(int, customer);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, total);
+        const int id = customer == 0 ? alpha : customer == -2 ? cero : customer;
+        QString error;
+        const auto r = ReadCustomerItems(db(), id, kFrom, kTo, &error);
+        QVERIFY2(r, qPrintable(error));
+        QStringList got;
+        for (const ItemSale& s : r->rows)
+            got << s.description + "|" + s.amount.toText();
+        QCOMPARE(got, rows);
+        QCOMPARE(r->total.toText(), total);
+    }
+
+    // Every customer's balance as the ledger gives it one customer at a time.
+    void creditStatusAgreesWithTheLedger()
+    {
+        QString error;
+        int steps = 0, last = 0;
+        const auto r = ReadCreditStatus(
+            db(),
+            [&](int done, int customers) {
+                ++steps;
+                last = done;
+                QVERIFY(done <= customers);
+            },
+            &error);
+        QVERIFY2(r, qPrintable(error));
+        QStringList got;
+        zo::CustomerLedger ledger(&db());
+        for (const CreditStatusRow& row : r->rows) {
+            got << row.name + "|" + row.balance.toText();
+            QCOMPARE(row.balance, ledger.currentOutstanding(row.customerId).value());
+        }
+        QCOMPARE(got, (QStringList { "Alpha Parts|250.00", QString(kBeta) + "|80.00", "Cero Motor|-18.00" }));
+        QCOMPARE(r->total, m("312.00"));
+        QCOMPARE(steps, 3);
+        QCOMPARE(last, 3);
+    }
+
+    void barLabels()
+    {
+        QCOMPARE(BarLabel(QString(kBeta), 18), QString("Beta Garage Servic..."));
+        QCOMPARE(BarLabel(QStringLiteral("Alpha Parts"), 18), QString("Alpha Parts"));
+        QCOMPARE(BarLabel(QStringLiteral("123456789012345"), 15), QString("123456789012345"));
+    }
+
+    // The window: the week's rows with their TOTAL, a customer's items, the credit status; a
+    // second refresh replaces the rows.
+    void window()
+    {
+        ZO_CM(ShowCusReports, qApp);
+        QWidget* w = zo::test::VisibleWindows("frmCustomerReports").value(0);
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QString("Customer Reports"));
+        QCOMPARE(w->pos(), QPoint(1, 88));
+        const QDate today = QDate::currentDate();
+        QCOMPARE(Child<QDateEdit>(w, "dtpFrom")->date().dayOfWeek(), 1);
+        QCOMPARE(Child<QDateEdit>(w, "dtpTo")->date(), Child<QDateEdit>(w, "dtpFrom")->date().addDays(6));
+        QVERIFY(Child<QDateEdit>(w, "dtpFrom")->date() <= today && today <= Child<QDateEdit>(w, "dtpTo")->date());
+        Child<QDateEdit>(w, "dtpFrom")->setDate(kFrom);
+        Child<QDateEdit>(w, "dtpTo")->setDate(kTo);
+        auto* sales = Child<QTableWidget>(w, "sgdSales");
+        for (int twice = 0; twice < 2; ++twice) {
+            Child<QPushButton>(w, "btnRefresh")->click();
+            QCOMPARE(tableRows(sales),
+                (QStringList { "Cash|15.50", "Alpha Parts|120.25", QString(kBeta) + "|300.00", "Unknown|7.00",
+                    "TOTAL|442.75" }));
+        }
+        QCOMPARE(Child<QLabel>(w, "lblTotal")->text(), QString("RM 442.75"));
+        auto* customer = Child<QComboBox>(w, "cbxCustomer");
+        QCOMPARE(customer->count(), 4);
+        QVERIFY(!customer->itemData(0).isValid()); // Cash carries no id
+        customer->setCurrentIndex(1);
+        Child<QPushButton>(w, "bbnShow")->click();
+        QCOMPARE(tableRows(Child<QTableWidget>(w, "sgdCustomerSale")),
+            (QStringList { "Brake pad|50.00", "Wiper blade|50.00", "Wiper blade|20.25", "TOTAL|120.25" }));
+
+        Child<QPushButton>(w, "BitBtn1")->click();
+        QCOMPARE(tableRows(Child<QTableWidget>(w, "sgdCredit")),
+            (QStringList { "Alpha Parts|250.00", QString(kBeta) + "|80.00", "Cero Motor|-18.00" }));
+        QCOMPARE(Child<QLabel>(w, "lblTotalCredit")->text(), QString("RM 312.00"));
+        QCOMPARE(messages->texts(), QStringList());
+        Child<QPushButton>(w, "btnClose")->click();
+        QCoreApplication::processEvents();
+        QVERIFY(zo::test::VisibleWindows("frmCustomerReports").isEmpty());
+    }
+};
+
+QTEST_MAIN(TestCustomerReports)
+#include "tst_customerreports.moc"
