@@ -67,11 +67,12 @@ std::optional<SalesByCustomer> ReadSalesByCustomer(
         out.total += r.sum;
     }
     // Ordered here, by the values themselves.
-    std::sort(out.rows.begin(), out.rows.end(), [orderBySales](const CustomerSales& a, const CustomerSales& b) {
-        if (orderBySales && a.sum != b.sum)
-            return b.sum < a.sum;
-        return a.customerId < b.customerId;
-    });
+    std::sort(
+        out.rows.begin(), out.rows.end(), [orderBySales](const CustomerSales& a, const CustomerSales& b) {
+            if (orderBySales && a.sum != b.sum)
+                return b.sum < a.sum;
+            return a.customerId < b.customerId;
+        });
     return out;
 }
 

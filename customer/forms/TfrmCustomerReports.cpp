@@ -2,18 +2,21 @@
 
 #include "customer/core/CustomerReports.h"
 #include "dataaccess/Connection.h"
+#include "foundation/BarChartPages.h"
 #include "foundation/General.h"
 #include "foundation/binding/zoScHeader.h"
+#include "foundation/ui/BarChart.h"
 #include "foundation/ui/FormCommon.h"
 #include "foundation/ui/WaitWindow.h"
 #include "report/GridTools.h"
 
 #include <QApplication>
-#include <QCloseEvent>
-#include <QElapsedTimer>
+#include <QChartView>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -30,6 +33,12 @@ namespace {
 // Labels under the bars of the customers and of the items are cut to these lengths.
 constexpr int kCustomerLabel = 18;
 constexpr int kItemLabel = 15;
+constexpr int kBarsPerPage = 10;
+constexpr int kAllOnOnePage = 0;
+// The bars' colours (blue in the high byte): steel blue, red, dark red.
+constexpr int kSalesColor = 12615680;
+constexpr int kItemColor = 255;
+constexpr int kCreditColor = 210;
 // How often a long fill lets events run.
 constexpr int kEventsEveryMs = 50;
 
@@ -43,7 +52,8 @@ QDateEdit* datePicker(QWidget* parent, const char* name)
 
 // A two-column report table: a name column and a money column, drawn right-aligned, with the
 // header centred.
-QTableWidget* reportTable(QWidget* parent, const char* name, const QString& first, const QString& second, int rowHeight)
+QTableWidget* reportTable(
+    QWidget* parent, const char* name, const QString& first, const QString& second, int rowHeight)
 {
     auto* t = ui::Named(new QTableWidget(0, 2, parent), name);
     t->setHorizontalHeaderLabels({ first, second });
@@ -76,12 +86,41 @@ QString rmText(const Money& m)
 }
 
 // The chosen page of a paged chart: "1" to pages in the selector and "of N Pages".
-[[maybe_unused]] void setPages(QComboBox* selector, QLabel* caption, int pages)
+void setPages(QComboBox* selector, QLabel* caption, int pages)
 {
-    selector->clear();
-    for (int p = 1; p <= pages; ++p)
-        selector->addItem(QString::number(p));
+    ui::FillPageBox(selector, pages);
     caption->setText(QStringLiteral("of %1 Pages").arg(pages));
+}
+
+// A one-series report chart: gradient bars of one colour with their values written on them,
+// labels turned upright, no legend.
+ui::BarChart* reportChart(QWidget* parent, const char* name, const QString& title, const QString& valueAxis,
+    const QString& series, int bgr, int barsPerPage)
+{
+    auto* chart = ui::Named(new ui::BarChart(parent), name);
+    chart->setTitle(title);
+    chart->setValueAxisTitle(valueAxis);
+    chart->setLegendAlignment({});
+    chart->setSeriesStyle(0, ui::ColorFromBgr(bgr), false);
+    chart->setGradient(true);
+    chart->setMarksVisible(true);
+    chart->setMarkFormat([](Money v) { return v.toText(); });
+    chart->setLabelAngle(90);
+    chart->setModel(BarChartPages({ series }, barsPerPage));
+    // Tab passes the chart by: it takes no keys.
+    for (QWidget* view : chart->findChildren<QChartView*>())
+        view->setFocusPolicy(Qt::NoFocus);
+    return chart;
+}
+
+// Shows the model on the chart, its first page.
+void showModel(
+    ui::BarChart* chart, const QString& series, int barsPerPage, const QVector<QPair<QString, Money>>& bars)
+{
+    BarChartPages model({ series }, barsPerPage);
+    for (const auto& [label, value] : bars)
+        model.addBar(label, value);
+    chart->setModel(model);
 }
 
 } // namespace
@@ -121,12 +160,21 @@ TfrmCustomerReports::TfrmCustomerReports(ZoConnection& db, QWidget* parent)
     connect(btnPrintCustSales, &QPushButton::clicked, this, [this] {
         PrintGrid(*sgdCustomerSale, QStringLiteral("Sales to Customer '%1'").arg(cbxCustomer->currentText()));
     });
+    connect(cbxPage, &QComboBox::currentIndexChanged, this,
+        [this](int page) { chtPersonalSale->showPage(page); });
+    connect(cbxCreditPage, &QComboBox::currentIndexChanged, this,
+        [this](int page) { chtCredit->showPage(page); });
+    connect(ckbCustomerSales3D, &QCheckBox::toggled, this, [this](bool on) {
+        chtCustomerSales->set3D(on);
+        chtPersonalSale->set3D(on);
+    });
+    connect(ckbCredit3D, &QCheckBox::toggled, chtCredit, &ui::BarChart::set3D);
+    chtCustomerSales->set3D(true);
+    chtPersonalSale->set3D(true);
+    chtCredit->set3D(true);
     connect(btnExport, &QPushButton::clicked, this, [this] { ExportGridToCSV(*sgdSales); });
     connect(btnExportCustSales, &QPushButton::clicked, this, [this] { ExportGridToCSV(*sgdCustomerSale); });
     connect(btnExportCredit, &QPushButton::clicked, this, [this] { ExportGridToCSV(*sgdCredit); });
-    ui::SetTabOrder({ dtpFrom, dtpTo, btnRefresh, ckbCustomerSales3D, chkOrderSales, cbxCustomer, bbnShow,
-        cbxPage, sgdCustomerSale, btnPrintCustSales, btnExportCustSales, sgdSales, btnPrint, btnExport,
-        BitBtn1, ckbCredit3D, cbxCreditPage, sgdCredit, btnExportCredit, btnClose });
     layOutColumns();
     dtpFrom->setFocus();
 }
@@ -146,6 +194,7 @@ QWidget* TfrmCustomerReports::buildSalesTab()
     row->addSpacing(12);
     row->addWidget(new QLabel(QStringLiteral("Overall Total:"), tab));
     lblTotal = ui::BoldLabel(QStringLiteral("RM 0.00"), tab, "lblTotal");
+    lblTotal->setMinimumWidth(110);
     row->addWidget(lblTotal);
     row->addStretch();
     ckbCustomerSales3D = ui::Named(new QCheckBox(QStringLiteral("&3D"), tab), "ckbCustomerSales3D");
@@ -157,7 +206,10 @@ QWidget* TfrmCustomerReports::buildSalesTab()
 
     pgcPlot = ui::Named(new QTabWidget(tab), "pgcPlot");
     auto* chartPage = new QWidget(pgcPlot);
-    m_salesChartPage = new QVBoxLayout(chartPage);
+    auto* chartLayout = new QVBoxLayout(chartPage);
+    chtCustomerSales = reportChart(chartPage, "chtCustomerSales", QStringLiteral("Sales By Customer"),
+        QStringLiteral("Sales Value (RM)"), QStringLiteral("Sales By Customer"), kSalesColor, kAllOnOnePage);
+    chartLayout->addWidget(chtCustomerSales);
     pgcPlot->addTab(chartPage, QStringLiteral("Chart"));
 
     auto* tablePage = new QWidget(pgcPlot);
@@ -193,7 +245,10 @@ QWidget* TfrmCustomerReports::buildCustomerSalesPage()
     auto* plot = new QTabWidget(page);
     plot->setDocumentMode(true);
     auto* chartPage = new QWidget(plot);
-    m_itemChartPage = new QVBoxLayout(chartPage);
+    auto* chartLayout = new QVBoxLayout(chartPage);
+    chtPersonalSale = reportChart(chartPage, "chtPersonalSale", QString(), QStringLiteral("Sales Value (RM)"),
+        QStringLiteral("Product"), kItemColor, kBarsPerPage);
+    chartLayout->addWidget(chtPersonalSale, 1);
     auto* pages = new QHBoxLayout;
     pages->addStretch();
     cbxPage = ui::Named(new QComboBox(chartPage), "cbxPage");
@@ -201,7 +256,7 @@ QWidget* TfrmCustomerReports::buildCustomerSalesPage()
     pages->addWidget(cbxPage);
     lblTotalPage = ui::Named(new QLabel(QStringLiteral("of Total"), chartPage), "lblTotalPage");
     pages->addWidget(lblTotalPage);
-    m_itemChartPage->addLayout(pages);
+    chartLayout->addLayout(pages);
     plot->addTab(chartPage, QStringLiteral("Chart"));
 
     auto* tablePage = new QWidget(plot);
@@ -226,6 +281,7 @@ QWidget* TfrmCustomerReports::buildCreditTab()
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("Total Credit:"), tab));
     lblTotalCredit = ui::BoldLabel(QStringLiteral("RM 0.00"), tab, "lblTotalCredit");
+    lblTotalCredit->setMinimumWidth(110);
     row->addWidget(lblTotalCredit);
     row->addStretch();
     BitBtn1 = ui::AddButton(row, tab, QStringLiteral("Refres&h"), "BitBtn1");
@@ -234,7 +290,10 @@ QWidget* TfrmCustomerReports::buildCreditTab()
     auto* plot = new QTabWidget(tab);
     plot->setDocumentMode(true);
     auto* chartPage = new QWidget(plot);
-    m_creditChartPage = new QVBoxLayout(chartPage);
+    auto* chartLayout = new QVBoxLayout(chartPage);
+    chtCredit = reportChart(chartPage, "chtCredit", QStringLiteral("Credit Status"),
+        QStringLiteral("Credit Value (RM)"), QStringLiteral("Credit Status"), kCreditColor, kBarsPerPage);
+    chartLayout->addWidget(chtCredit, 1);
     auto* pages = new QHBoxLayout;
     ckbCredit3D = ui::Named(new QCheckBox(QStringLiteral("3&D"), chartPage), "ckbCredit3D");
     ckbCredit3D->setChecked(true);
@@ -245,12 +304,13 @@ QWidget* TfrmCustomerReports::buildCreditTab()
     pages->addWidget(cbxCreditPage);
     lblCreditPage = ui::Named(new QLabel(QStringLiteral("of Total"), chartPage), "lblCreditPage");
     pages->addWidget(lblCreditPage);
-    m_creditChartPage->addLayout(pages);
+    chartLayout->addLayout(pages);
     plot->addTab(chartPage, QStringLiteral("Chart"));
 
     auto* tablePage = new QWidget(plot);
     auto* tableLayout = new QVBoxLayout(tablePage);
-    sgdCredit = reportTable(tablePage, "sgdCredit", QStringLiteral("Customer"), QStringLiteral("Sum (RM)"), 18);
+    sgdCredit
+        = reportTable(tablePage, "sgdCredit", QStringLiteral("Customer"), QStringLiteral("Sum (RM)"), 18);
     tableLayout->addWidget(sgdCredit, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -313,12 +373,14 @@ void TfrmCustomerReports::refreshSales()
     setRows(sgdCustomerSale, {});
     ShowWait(qApp, QStringLiteral("Customer Report"), QStringLiteral("Analyzing inventory data..."), true);
     QString error;
-    const auto report = ReadSalesByCustomer(m_db, dtpFrom->date(), dtpTo->date(), chkOrderSales->isChecked(), &error);
+    const auto report
+        = ReadSalesByCustomer(m_db, dtpFrom->date(), dtpTo->date(), chkOrderSales->isChecked(), &error);
     CloseWait();
-    QVector<QPair<QString, Money>> rows;
+    QVector<QPair<QString, Money>> rows, bars;
     if (report) {
         for (const CustomerSales& r : report->rows) {
             rows.append({ r.name, r.sum });
+            bars.append({ BarLabel(r.name, kCustomerLabel), r.sum });
             if (r.customerId == kCashCustomer)
                 cbxCustomer->addItem(r.name);
             else
@@ -328,6 +390,9 @@ void TfrmCustomerReports::refreshSales()
             rows.append({ QStringLiteral("TOTAL"), report->total });
     }
     setRows(sgdSales, rows);
+    showModel(chtCustomerSales, QStringLiteral("Sales By Customer"), kAllOnOnePage, bars);
+    showModel(chtPersonalSale, QStringLiteral("Product"), kBarsPerPage, {});
+    setPages(cbxPage, lblTotalPage, chtPersonalSale->pageCount());
     lblTotal->setText(rmText(report ? report->total : Money()));
     AutoSizeGridCols(*sgdSales);
     endFill();
@@ -343,13 +408,17 @@ void TfrmCustomerReports::showCustomerSales()
     const int customerId = id.isValid() ? id.toInt() : kCashCustomer;
     QString error;
     const auto items = ReadCustomerItems(m_db, customerId, dtpFrom->date(), dtpTo->date(), &error);
-    QVector<QPair<QString, Money>> rows;
+    QVector<QPair<QString, Money>> rows, bars;
     if (items) {
-        for (const ItemSale& s : items->rows)
+        for (const ItemSale& s : items->rows) {
             rows.append({ s.description, s.amount });
+            bars.append({ BarLabel(s.description, kItemLabel), s.amount });
+        }
         rows.append({ QStringLiteral("TOTAL"), items->total });
     }
     setRows(sgdCustomerSale, rows);
+    showModel(chtPersonalSale, QStringLiteral("Product"), kBarsPerPage, bars);
+    setPages(cbxPage, lblTotalPage, chtPersonalSale->pageCount());
     AutoSizeGridCols(*sgdCustomerSale);
     endFill();
     if (!items)
@@ -380,11 +449,15 @@ void TfrmCustomerReports::refreshCredit()
         },
         &error);
     CloseWait();
-    QVector<QPair<QString, Money>> rows;
+    QVector<QPair<QString, Money>> rows, bars;
     if (status)
-        for (const CreditStatusRow& r : status->rows)
+        for (const CreditStatusRow& r : status->rows) {
             rows.append({ r.name, r.balance });
+            bars.append({ BarLabel(r.name, kCustomerLabel), r.balance });
+        }
     setRows(sgdCredit, rows);
+    showModel(chtCredit, QStringLiteral("Credit Status"), kBarsPerPage, bars);
+    setPages(cbxCreditPage, lblCreditPage, chtCredit->pageCount());
     lblTotalCredit->setText(rmText(status ? status->total : Money()));
     endFill();
     if (!status)

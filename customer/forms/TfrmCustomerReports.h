@@ -13,8 +13,11 @@ class QLabel;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
-class QVBoxLayout;
 class ZoConnection;
+
+namespace zo::ui {
+class BarChart;
+}
 
 class TfrmCustomerReports : public QWidget {
     Q_OBJECT
@@ -33,12 +36,14 @@ public:
     QCheckBox* ckbCustomerSales3D = nullptr;
     QCheckBox* chkOrderSales = nullptr;
     QTabWidget* pgcPlot = nullptr;
+    zo::ui::BarChart* chtCustomerSales = nullptr;
     QTableWidget* sgdSales = nullptr;
     QPushButton* btnPrint = nullptr;
     QPushButton* btnExport = nullptr;
     // Customer Sales
     QComboBox* cbxCustomer = nullptr;
     QPushButton* bbnShow = nullptr;
+    zo::ui::BarChart* chtPersonalSale = nullptr;
     QComboBox* cbxPage = nullptr;
     QLabel* lblTotalPage = nullptr;
     QTableWidget* sgdCustomerSale = nullptr;
@@ -47,6 +52,7 @@ public:
     // Credit Status
     QLabel* lblTotalCredit = nullptr;
     QPushButton* BitBtn1 = nullptr;
+    zo::ui::BarChart* chtCredit = nullptr;
     QCheckBox* ckbCredit3D = nullptr;
     QComboBox* cbxCreditPage = nullptr;
     QLabel* lblCreditPage = nullptr;
@@ -73,8 +79,4 @@ private:
 
     ZoConnection& m_db;
     bool m_filling = false;
-    // The chart pages' layouts, the charts below their page selectors.
-    QVBoxLayout* m_salesChartPage = nullptr;
-    QVBoxLayout* m_itemChartPage = nullptr;
-    QVBoxLayout* m_creditChartPage = nullptr;
 };

@@ -26,12 +26,18 @@
 #include "finance/core/CustomerLedger.h"
 #include "foundation/binding/zoCmHeader.h"
 
+#include <QAbstractBarSeries>
 #include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
@@ -50,6 +56,30 @@ Money m(const char* text)
 const QDate kFrom(2030, 3, 4), kTo(2030, 3, 10);
 const char* const kBeta = "Beta Garage Services Sdn Bhd."; // 29 characters
 
+// The labels and the values of the bars a chart of the window shows now.
+QStringList chartBars(QWidget* w, const char* name)
+{
+    QStringList out;
+    auto* view = Child<QWidget>(w, name)->findChild<QChartView*>();
+    const auto axes = view->chart()->axes(Qt::Horizontal);
+    auto* categories = axes.isEmpty() ? nullptr : qobject_cast<QBarCategoryAxis*>(axes.first());
+    const auto series = view->chart()->series();
+    auto* bars = series.isEmpty() ? nullptr : qobject_cast<QAbstractBarSeries*>(series.first());
+    if (!categories || !bars || bars->barSets().isEmpty())
+        return out;
+    for (int i = 0; i < categories->count(); ++i)
+        out << categories->at(i) + QLatin1Char('|') + QString::number(bars->barSets().first()->at(i), 'f', 2);
+    return out;
+}
+
+// Saves a picture of the window when ZENTORO_GRAB_DIR names a folder.
+void grab(QWidget* w, const char* name)
+{
+    const QString dir = qEnvironmentVariable("ZENTORO_GRAB_DIR");
+    if (!dir.isEmpty())
+        w->grab().save(dir + "/" + name + ".png");
+}
+
 QStringList tableRows(const QTableWidget* t)
 {
     QStringList out;
@@ -67,23 +97,27 @@ class TestCustomerReports : public QObject {
     int alpha = 0, beta = 0, cero = 0;
     int wiper = 0, pad = 0, bulb = 0, fuse = 0;
 
-    int sale(int customer, const char* time, const char* total, const QVector<QPair<int, QPair<int, const char*>>>& lines)
+    int sale(int customer, const char* time, const char* total,
+        const QVector<QPair<int, QPair<int, const char*>>>& lines)
     {
         const QDateTime t = QDateTime::fromString(QLatin1String(time), "yyyy-MM-dd hh:mm:ss");
-        const int id = insert(QStringLiteral("INSERT INTO SALE (CUSTOMER_ID, USER_ID, TOTAL_AMOUNT, DISCOUNT, "
-                                             "PAYMENT_TYPE, TOTAL_PAYMENT, DATE_TIME_UPDATED) "
-                                             "VALUES (?, 'admin', ?, 0, 0, ?, ?)"),
-            { customer, total, total, t });
+        const int id
+            = insert(QStringLiteral("INSERT INTO SALE (CUSTOMER_ID, USER_ID, TOTAL_AMOUNT, DISCOUNT, "
+                                    "PAYMENT_TYPE, TOTAL_PAYMENT, DATE_TIME_UPDATED) "
+                                    "VALUES (?, 'admin', ?, 0, 0, ?, ?)"),
+                { customer, total, total, t });
         for (const auto& [product, qtyPrice] : lines)
-            insert(QStringLiteral("INSERT INTO SALE_ITEM (SALE_ID, PRODUCT_ID, QUANTITY, PRICE_SOLD, DISCOUNT, "
-                                  "DATE_TIME_UPDATED) VALUES (?, ?, ?, ?, 0, ?)"),
+            insert(
+                QStringLiteral("INSERT INTO SALE_ITEM (SALE_ID, PRODUCT_ID, QUANTITY, PRICE_SOLD, DISCOUNT, "
+                               "DATE_TIME_UPDATED) VALUES (?, ?, ?, ?, 0, ?)"),
                 { id, product, qtyPrice.first, qtyPrice.second, t });
         return id;
     }
     void ledgerSale(int customer, const QDateTime& t, const char* amount)
     {
-        insert(QStringLiteral("INSERT INTO ACCOUNT_RECEIVABLE (SALE_ID, CUSTOMER_ID, AMOUNT, DATE_TIME_CREATED) "
-                              "VALUES (1, ?, ?, ?)"),
+        insert(
+            QStringLiteral("INSERT INTO ACCOUNT_RECEIVABLE (SALE_ID, CUSTOMER_ID, AMOUNT, DATE_TIME_CREATED) "
+                           "VALUES (1, ?, ?, ?)"),
             { customer, amount, t });
     }
     void receipt(int customer, const QDateTime& t, const char* amount, const char* balance)
@@ -173,7 +207,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("customer");
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QString>("total");
-        QTest::newRow("Alpha") << 0 << QStringList { "Brake pad|50.00", "Wiper blade|50.00", "Wiper blade|20.25" }
+        QTest::newRow("Alpha") << 0
+                               << QStringList { "Brake pad|50.00", "Wiper blade|50.00", "Wiper blade|20.25" }
                                << "120.25";
         QTest::newRow("cash") << -1 << QStringList { "Bulb|10.00", "Fuse|5.50" } << "15.50";
         QTest::newRow("no record") << 999999 << QStringList { "Fuse|7.00" } << "7.00";
@@ -240,7 +275,8 @@ private Q_SLOTS:
         const QDate today = QDate::currentDate();
         QCOMPARE(Child<QDateEdit>(w, "dtpFrom")->date().dayOfWeek(), 1);
         QCOMPARE(Child<QDateEdit>(w, "dtpTo")->date(), Child<QDateEdit>(w, "dtpFrom")->date().addDays(6));
-        QVERIFY(Child<QDateEdit>(w, "dtpFrom")->date() <= today && today <= Child<QDateEdit>(w, "dtpTo")->date());
+        QVERIFY(
+            Child<QDateEdit>(w, "dtpFrom")->date() <= today && today <= Child<QDateEdit>(w, "dtpTo")->date());
         Child<QDateEdit>(w, "dtpFrom")->setDate(kFrom);
         Child<QDateEdit>(w, "dtpTo")->setDate(kTo);
         auto* sales = Child<QTableWidget>(w, "sgdSales");
@@ -251,6 +287,9 @@ private Q_SLOTS:
                     "TOTAL|442.75" }));
         }
         QCOMPARE(Child<QLabel>(w, "lblTotal")->text(), QString("RM 442.75"));
+        QCOMPARE(chartBars(w, "chtCustomerSales"),
+            (QStringList {
+                "Cash|15.50", "Alpha Parts|120.25", "Beta Garage Servic...|300.00", "Unknown|7.00" }));
         auto* customer = Child<QComboBox>(w, "cbxCustomer");
         QCOMPARE(customer->count(), 4);
         QVERIFY(!customer->itemData(0).isValid()); // Cash carries no id
@@ -258,11 +297,25 @@ private Q_SLOTS:
         Child<QPushButton>(w, "bbnShow")->click();
         QCOMPARE(tableRows(Child<QTableWidget>(w, "sgdCustomerSale")),
             (QStringList { "Brake pad|50.00", "Wiper blade|50.00", "Wiper blade|20.25", "TOTAL|120.25" }));
+        // Two bars never share a label.
+        QCOMPARE(chartBars(w, "chtPersonalSale"),
+            (QStringList { "Brake pad|50.00", "Wiper blade|50.00", "Wiper blade (2)|20.25" }));
+        QCOMPARE(Child<QLabel>(w, "lblTotalPage")->text(), QString("of 1 Pages"));
 
         Child<QPushButton>(w, "BitBtn1")->click();
         QCOMPARE(tableRows(Child<QTableWidget>(w, "sgdCredit")),
             (QStringList { "Alpha Parts|250.00", QString(kBeta) + "|80.00", "Cero Motor|-18.00" }));
         QCOMPARE(Child<QLabel>(w, "lblTotalCredit")->text(), QString("RM 312.00"));
+        QCOMPARE(chartBars(w, "chtCredit"),
+            (QStringList { "Alpha Parts|250.00", "Beta Garage Servic...|80.00", "Cero Motor|-18.00" }));
+        QCOMPARE(Child<QComboBox>(w, "cbxCreditPage")->count(), 1);
+        Child<QTabWidget>(w, "pgcReports")->setCurrentIndex(1);
+        grab(w, "customer-reports-credit");
+        Child<QTabWidget>(w, "pgcReports")->setCurrentIndex(0);
+        QTest::qWait(100);
+        grab(w, "customer-reports-sales");
+        Child<QCheckBox>(w, "ckbCustomerSales3D")->click();
+        grab(w, "customer-reports-sales-flat");
         QCOMPARE(messages->texts(), QStringList());
         Child<QPushButton>(w, "btnClose")->click();
         QCoreApplication::processEvents();
