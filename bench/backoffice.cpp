@@ -2,7 +2,7 @@
 // meets it: the real windows (offscreen) after a real login.
 //
 //   bench_backoffice --generate PATH
-//   bench_backoffice --db PATH [--runs N]
+//   bench_backoffice --db PATH [--runs N] [--only day|statement|closing|credit|search]
 //
 // - Sale item search: the Search window of the Sale History window, a keyword and a "Search
 //   in" choice, Search pressed; timed to the first and to the last row in the result list.
@@ -12,6 +12,8 @@
 //   pressed, timed until the rows are listed.
 // - Month closing: every customer's open months closed from the Customer menu, through the
 //   closing window and its progress per customer.
+// - Credit status: every customer's balance in the Customer Reports window, over 5,000
+//   customers (3,000 without a ledger added for it and removed after).
 // Beside each, its limit (bench/ClientLimit.h): the statements that return the same rows through
 // the Firebird client alone, each prepared once. Medians over N runs (default 5) and the ratio
 // window / limit.
@@ -20,6 +22,7 @@
 #include "bench/WindowBench.h"
 #include "dataaccess/Connection.h"
 #include "finance/core/LedgerMonth.h"
+#include "foundation/binding/zoCmHeader.h"
 #include "foundation/binding/zoDaHeader.h"
 #include "foundation/binding/zoFnHeader.h"
 #include "foundation/binding/zoSlHeader.h"
@@ -32,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -372,6 +376,8 @@ void benchClosing(ClientLimit& limit, int runs, Series& out)
         t.start();
         ZO_FN(CloseAccountStatement, 0);
         const double window = msSince(t);
+        // The closing window is gone only once its deletion has run.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         // The customer-months the window closed, closed again by the limit.
         QVector<QPair<int, QDate>> closed;
         auto ds
@@ -397,6 +403,64 @@ void benchClosing(ClientLimit& limit, int runs, Series& out)
     limit.runCommitted({ { kOpenClosings, open } });
 }
 
+// The customers the credit status is measured over: the ledger's and as many more without a
+// ledger, added for the measure and removed after it.
+constexpr int kCreditCustomers = 5000;
+const char* const kAddCustomers = "EXECUTE BLOCK AS DECLARE I INT = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                                  "INSERT INTO CUSTOMER (COMPANY_NAME) VALUES ('Bench Extra ' || :I); "
+                                  "I = I + 1; END END";
+const char* const kRemoveCustomers = "DELETE FROM CUSTOMER WHERE COMPANY_NAME STARTING 'Bench Extra '";
+
+// Every customer by name with the outstanding balance now: the newest receipt's balance and
+// the credit sales after its second, in one statement.
+const char* const kCreditLimit
+    = "SELECT C.ID, C.COMPANY_NAME, R.BALANCE_RECEIVABLE, (SELECT SUM(A.AMOUNT) FROM ACCOUNT_RECEIVABLE A "
+      "WHERE A.SALE_ID <> 0 AND A.CUSTOMER_ID = C.ID AND A.DATE_TIME_CREATED > COALESCE(R.DATE_RECEIVED, "
+      "TIMESTAMP '1899-12-31 00:00:00')) FROM CUSTOMER C LEFT JOIN RECEIVABLE_RECEIVED R ON R.ID = "
+      "(SELECT MAX(X.ID) FROM RECEIVABLE_RECEIVED X WHERE X.CUSTOMER_ID = C.ID) ORDER BY C.COMPANY_NAME";
+
+// The credit status of the Customer Reports window (Refresh pressed until the rows and bars
+// are there, the please-wait progress moving meanwhile) against the limit.
+void benchCredit(ClientLimit& limit, int runs, Series& out)
+{
+    if (!limit.runCommitted(
+            { { QString::fromLatin1(kAddCustomers).arg(kCreditCustomers - kLedgerCustomers), {} } }))
+        return;
+    ZO_CM(ShowCusReports, qApp);
+    if (QWidget* w = topLevel("frmCustomerReports")) {
+        auto* table = child<QTableWidget>(w, "sgdCredit");
+        for (int run = 0; run < runs; ++run) {
+            double lim = 0;
+            const int limitRows = limit.run({ kCreditLimit, {} }, nullptr, &lim);
+            QApplication::processEvents();
+            QElapsedTimer t;
+            t.start();
+            child<QPushButton>(w, "BitBtn1")->click();
+            const double last = msSince(t);
+            out.rows = table->rowCount();
+            if (limitRows != out.rows)
+                std::fprintf(stderr, "credit status: the window listed %d rows, the limit reads %d\n",
+                    out.rows, limitRows);
+            out.first.push_back(last);
+            out.last.push_back(last);
+            out.limit.push_back(lim);
+            out.ratio.push_back(last / lim);
+        }
+        child<QPushButton>(w, "btnClose")->click();
+    } else {
+        std::fprintf(stderr, "the customer reports window did not open\n");
+    }
+    limit.runCommitted({ { kRemoveCustomers, {} } });
+}
+
+// --only NAME runs one part: day, statement, closing, credit or search.
+bool wanted(const char* part)
+{
+    const QStringList args = QCoreApplication::arguments();
+    const int only = int(args.indexOf(QStringLiteral("--only")));
+    return only < 0 || only + 1 >= args.size() || args[only + 1] == QLatin1String(part);
+}
+
 int bench(const QString& path, int runs)
 {
     ClientLimit limit;
@@ -405,6 +469,7 @@ int bench(const QString& path, int runs)
         return 1;
     zoSl::binding().load();
     zoFn::binding().load();
+    zoCm::binding().load();
     ZO_SL(ShowSaleHistory, qApp);
     QWidget* history = topLevel("frmSaleHistory");
     if (!history) {
@@ -415,17 +480,29 @@ int bench(const QString& path, int runs)
     std::printf("Back office windows offscreen, medians of %d runs; limit = the statements that return the "
                 "same rows through the Firebird client, each prepared once\n",
         runs);
-    Series day { QStringLiteral("the day's sales (Sale History, a date set)") };
-    benchDay(history, limit, runs, day);
-    print(day);
-    Series statement { QStringLiteral("account statement (a customer's month, Show)") };
-    benchStatement(limit, runs, statement);
-    print(statement);
-    Series closing { QStringLiteral("month closing (every customer, the window)") };
-    benchClosing(limit, runs, closing);
-    print(closing);
+    if (wanted("day")) {
+        Series day { QStringLiteral("the day's sales (Sale History, a date set)") };
+        benchDay(history, limit, runs, day);
+        print(day);
+    }
+    if (wanted("statement")) {
+        Series statement { QStringLiteral("account statement (a customer's month, Show)") };
+        benchStatement(limit, runs, statement);
+        print(statement);
+    }
+    if (wanted("closing")) {
+        Series closing { QStringLiteral("month closing (every customer, the window)") };
+        benchClosing(limit, runs, closing);
+        print(closing);
+    }
+    if (wanted("credit")) {
+        Series credit { QStringLiteral("credit status (Customer Reports, Refresh)") };
+        benchCredit(limit, runs, credit);
+        print(credit);
+    }
     QVector<Series> searches;
-    benchSearch(history, limit, runs, searches);
+    if (wanted("search"))
+        benchSearch(history, limit, runs, searches);
     if (!messages.messages.isEmpty())
         std::fprintf(
             stderr, "messages shown: %s\n", qPrintable(messages.texts().join(QStringLiteral(" | "))));
