@@ -1,12 +1,11 @@
 #include "customer/core/CustomerReports.h"
 
-#include "dataaccess/Connection.h"
 #include "finance/core/CustomerLedger.h"
+#include "finance/core/FinanceSql.h"
 
 #include <QDateTime>
 
 #include <algorithm>
-#include <memory>
 
 namespace zo::cust {
 
@@ -16,19 +15,6 @@ namespace {
 QVariantList rangeOf(const QDate& from, const QDate& to)
 {
     return { QDateTime(from, QTime(0, 0)), QDateTime(to.addDays(1), QTime(0, 0)) };
-}
-
-std::unique_ptr<ZoDataSet> read(
-    ZoConnection& c, const QString& what, const QString& sql, const QVariantList& params, QString* error)
-{
-    auto ds = c.query(sql, params);
-    if (!ds->lastError().isEmpty()) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(what, ds->lastError());
-        return nullptr;
-    }
-    ds->first();
-    return ds;
 }
 
 } // namespace
@@ -43,7 +29,7 @@ std::optional<SalesByCustomer> ReadSalesByCustomer(
 {
     // The name is joined rather than looked up once per customer; a customer without a record
     // keeps its row, named "Unknown".
-    auto ds = read(c, QStringLiteral("Reading the sales by customer"),
+    auto ds = fin::Read(c, QStringLiteral("Reading the sales by customer"),
         QStringLiteral("SELECT S.CUSTOMER_ID, COUNT(*) AS SALES, SUM(S.TOTAL_AMOUNT) AS TOTAL, "
                        "MAX(C.ID) AS KNOWN, MAX(C.COMPANY_NAME) AS NAME "
                        "FROM SALE S LEFT JOIN CUSTOMER C ON C.ID = S.CUSTOMER_ID "
@@ -81,7 +67,7 @@ std::optional<CustomerItems> ReadCustomerItems(
 {
     QVariantList params { customerId };
     params << rangeOf(from, to);
-    auto ds = read(c, QStringLiteral("Reading the customer's sales"),
+    auto ds = fin::Read(c, QStringLiteral("Reading the customer's sales"),
         QStringLiteral("SELECT I.ID, P.DESCRIPTION, I.QUANTITY, I.PRICE_SOLD FROM SALE S "
                        "JOIN SALE_ITEM I ON I.SALE_ID = S.ID JOIN PRODUCT P ON P.ID = I.PRODUCT_ID "
                        "WHERE S.CUSTOMER_ID = ? AND S.DATE_TIME_UPDATED >= ? AND S.DATE_TIME_UPDATED < ?"),
@@ -113,7 +99,7 @@ std::optional<CustomerItems> ReadCustomerItems(
 
 std::optional<CreditStatus> ReadCreditStatus(ZoConnection& c, const CreditProgress& progress, QString* error)
 {
-    auto ds = read(c, QStringLiteral("Reading the customers"),
+    auto ds = fin::Read(c, QStringLiteral("Reading the customers"),
         QStringLiteral("SELECT ID, COMPANY_NAME FROM CUSTOMER ORDER BY COMPANY_NAME"), {}, error);
     if (!ds)
         return std::nullopt;
