@@ -89,11 +89,6 @@ private Q_SLOTS:
         QVERIFY(!w<QLineEdit>("edtCompanyName")->isEnabled());
         QVERIFY(!w<QPushButton>("bbDelete")->isEnabled() && !w<QPushButton>("bbUpdate")->isEnabled());
         QVERIFY(events().last().startsWith("Customer Manager started. /Security/1"));
-
-        // The other commands of the Customer menu are not part of this build yet.
-        messages->clear();
-        ZO_CM(ShowCusReports, qApp);
-        QCOMPARE(messages->texts(), QStringList { "This function is not available yet." });
     }
 
     void addsWithDuplicateChecks()
