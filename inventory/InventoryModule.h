@@ -10,6 +10,7 @@ class TfrmMaster;
 class TfrmVehicle;
 class TFrmSupplier;
 class TfrmStock;
+class TfrmReturnStock;
 class TdmInventory;
 
 namespace zo::inv {
@@ -20,6 +21,7 @@ struct ModuleWindows {
     QPointer<TfrmVehicle> frmVehicle;
     QPointer<TFrmSupplier> frmSupplier;
     QPointer<TfrmStock> frmStock;
+    QPointer<TfrmReturnStock> frmReturn;
 };
 ModuleWindows& Windows();
 

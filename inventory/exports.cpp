@@ -1,5 +1,5 @@
 // zoInventory.so exports: its windows, stock ids and quantities, and its please-wait window.
-// The Edit Product, Stock Return and Inventory Reports windows are not built yet: their exports
+// The Edit Product and Inventory Reports windows are not built yet: their exports
 // say so. Each export takes the shared connection of zoDataAccess once and hands it to the logic
 // and the windows; without zoDataAccess (its binding has said so) a reading export gives its
 // empty value.
@@ -12,6 +12,7 @@
 #include "inventory/forms/TFrmInv.h"
 #include "inventory/forms/TFrmSupplier.h"
 #include "inventory/forms/TfrmMaster.h"
+#include "inventory/forms/TfrmReturnStock.h"
 #include "inventory/forms/TfrmStock.h"
 #include "inventory/forms/TfrmVehicle.h"
 #include "inventory/zoInventoryExports.h"
@@ -59,8 +60,7 @@ ZO_EXPORT void ShowEdit(QApplication* /*app*/)
 
 ZO_EXPORT void ShowReturn(QApplication* /*app*/)
 {
-    if (zo::ui::FeatureGranted("RETURN"))
-        zo::ui::ShowNotAvailable();
+    zo::ui::ShowModuleWindow(Windows().frmReturn, "RETURN");
 }
 
 ZO_EXPORT void ShowInvReports(QApplication* /*app*/)

@@ -187,6 +187,46 @@ UnitsResult DeleteOldestUnits(
     return finishRemoval(c, productId, removal, note);
 }
 
+namespace {
+const QString kSupplierUnitsWhere
+    = QStringLiteral("WHERE PRODUCT_ID = ? AND (SUPPLIER_ID = ? OR SUPPLIER_ID = -1) ");
+} // namespace
+
+UnitsResult CountSupplierUnits(ZoConnection& c, int productId, int supplierId)
+{
+    UnitsResult r;
+    if (!lockProduct(c, productId, r))
+        return r;
+    const QVariant n
+        = c.queryValue(QStringLiteral("SELECT COUNT(*) FROM PRODUCT_ITEM ") + kSupplierUnitsWhere,
+            { productId, supplierId });
+    if (!n.isValid())
+        return fail(r, c);
+    r.ok = true;
+    r.count = n.toInt();
+    return r;
+}
+
+UnitsResult DeleteSupplierUnits(ZoConnection& c, int productId, int supplierId, int qty)
+{
+    Removal removal;
+    if (!lockProduct(c, productId, removal.result))
+        return removal.result;
+    const std::unique_ptr<ZoDataSet> units
+        = c.query(QStringLiteral("SELECT FIRST (?) ID, BATCH_ID, SUPPLIER_ID FROM PRODUCT_ITEM ")
+                + kSupplierUnitsWhere + QStringLiteral("ORDER BY PURCHASED_DATE, ID"),
+            { std::max(qty, 0), productId, supplierId });
+    if (!units->lastError().isEmpty()) {
+        removal.result.error = units->lastError();
+        removal.result.conflict = IsLockConflict(removal.result.error);
+        return removal.result;
+    }
+    for (units->first(); !units->eof() && removal.result.count < qty; units->next())
+        if (!removeUnit(c, units->field(QStringLiteral("ID")).asInteger(), *units, removal))
+            return removal.result;
+    return finishRemoval(c, productId, removal, nullptr);
+}
+
 UnitsResult DeleteUnitsById(
     ZoConnection& c, int productId, const QVector<int>& unitIds, const MovementNote* note)
 {

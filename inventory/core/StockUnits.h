@@ -83,6 +83,14 @@ struct UnitBatch {
 UnitsResult DeleteOldestUnits(
     ZoConnection& c, int productId, int qty, const MovementNote* note, const UnitBatch* batch = nullptr);
 
+// Deletes up to qty units of the product that came from the supplier or were taken back from a
+// customer (SUPPLIER_ID -1), oldest purchase first (then lowest id); units of other suppliers
+// stay. No movement row: a return to a supplier is recorded by its debit note. A delete the
+// database refuses ends the removal (not ok).
+UnitsResult DeleteSupplierUnits(ZoConnection& c, int productId, int supplierId, int qty);
+// The number of units DeleteSupplierUnits may take (after locking the product).
+UnitsResult CountSupplierUnits(ZoConnection& c, int productId, int supplierId);
+
 // Deletes the given units of the product, in list order; a unit that no longer exists is skipped
 // (not counted). With a note, the removal movement follows as for DeleteOldestUnits. Not ok when
 // a unit cannot be read or deleted.

@@ -8,6 +8,7 @@
 #include "inventory/core/StockIds.h"
 #include "inventory/forms/ProductTree.h"
 #include "inventory/forms/TdmInventory.h"
+#include "inventory/forms/TfrmStockHistory.h"
 
 #include <QAction>
 #include <QApplication>
@@ -264,7 +265,7 @@ TfrmStock::TfrmStock(ZoConnection& db, QWidget* parent)
     connect(btnUpdateBalance, &QPushButton::clicked, this, &TfrmStock::btnUpdateBalanceClick);
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
     // The stock history, the price tag and the credit note viewer are windows of their own.
-    connect(btnStockHistory, &QPushButton::clicked, this, [] { ShowNotAvailable(); });
+    connect(btnStockHistory, &QPushButton::clicked, this, &TfrmStock::btnStockHistoryClick);
     connect(btnPrintTag, &QPushButton::clicked, this, [] { ShowNotAvailable(); });
     connect(mnuShowCreditNote, &QAction::triggered, this, [] { ShowNotAvailable(); });
     auto* f11 = new QShortcut(QKeySequence(Qt::Key_F11), this);
@@ -555,4 +556,13 @@ void TfrmStock::btnUpdateBalanceClick()
         QString::number(r.count) + " products updated!\n\nYou must NOT do this Update Balance anymore!!!",
         MsgKind::Information, mbOK);
     btnUpdateBalance->setVisible(false);
+}
+
+void TfrmStock::btnStockHistoryClick()
+{
+    if (productId() < 1)
+        return;
+    TfrmStockHistory history(m_db, productId(), dbtStockID->text(), this);
+    history.move(window()->geometry().center() - history.rect().center());
+    history.exec();
 }

@@ -36,6 +36,8 @@ public:
     void btnAddClick();
     void btnDeleteClick();
     void btnUpdateBalanceClick();
+    // The chosen product's stock history, modal.
+    void btnStockHistoryClick();
     // F11: shows "Update Balance" while no movement exists.
     void revealUpdateBalance();
 

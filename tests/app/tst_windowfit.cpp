@@ -26,6 +26,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -428,6 +429,45 @@ void startNew(QWidget* window)
     QApplication::processEvents();
 }
 
+// The Stock window with its longest-named product, then its Stock History (modal).
+void openStockHistory()
+{
+    ZO_IN(ShowStock, qApp);
+    QWidget* stock = windowNamed(QStringLiteral("frmStock"));
+    chooseLongestProduct(stock);
+    if (auto* history = stock ? stock->findChild<QPushButton*>(QStringLiteral("btnStockHistory")) : nullptr)
+        history->click();
+}
+
+// The history of the product since the shop began.
+void showHistory(QWidget* history)
+{
+    if (auto* from = history->findChild<QDateEdit*>(QStringLiteral("dtpFrom")))
+        from->setDate(QDate(2000, 1, 1));
+    if (auto* show = history->findChild<QPushButton*>(QStringLiteral("btnRefresh")))
+        show->click();
+    QApplication::processEvents();
+}
+
+// The first supplier's products listed, and the first of them in the return grid.
+void listFirstSupplier(QWidget* window)
+{
+    auto* supplier = window->findChild<QComboBox*>(QStringLiteral("cbxSupplier"));
+    if (!supplier || supplier->count() == 0)
+        return;
+    supplier->setCurrentIndex(0);
+    if (auto* list = window->findChild<QPushButton*>(QStringLiteral("btnList")))
+        list->click();
+    QTest::qWait(200);
+    if (auto* add = window->findChild<QPushButton*>(QStringLiteral("bbnAdd"))) {
+        auto* result = window->findChild<QTreeWidget*>(QStringLiteral("lvwResult"));
+        if (result && result->topLevelItemCount() > 0)
+            result->setCurrentItem(result->topLevelItem(0));
+        add->click();
+    }
+    QApplication::processEvents();
+}
+
 TFrmToolBar* g_toolBar = nullptr;
 
 // The windows looked over, in the order they are opened. The login dialog comes last: answering
@@ -455,7 +495,9 @@ QList<WindowCase> windowTable()
         { "Stock", Built::Yes, [] { ZO_IN(ShowStock, qApp); }, {}, QSize(800, 538), {}, { "tvwList" } },
         { "Stock with a product", Built::Yes, [] { ZO_IN(ShowStock, qApp); }, {}, QSize(800, 538),
             chooseLongestProduct },
-        { "Stock return", Built::NotYet, [] { ZO_IN(ShowReturn, qApp); }, {}, QSize(800, 493) },
+        { "Stock history", Built::Yes, openStockHistory, QStringLiteral("frmStockHistory"), {}, showHistory },
+        { "Stock return", Built::Yes, [] { ZO_IN(ShowReturn, qApp); }, {}, QSize(800, 493),
+            listFirstSupplier },
         { "Add Product", Built::Yes, [] { ZO_IN(ShowAdd, qApp); }, {}, kModule },
         { "Edit Product", Built::NotYet, [] { ZO_IN(ShowEdit, qApp); }, {}, QSize(800, 501) },
         { "Vehicle", Built::Yes, [] { ZO_IN(ShowVehicle, qApp); }, {}, kModule, {}, { "DBGrid1" } },
