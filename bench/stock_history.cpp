@@ -116,16 +116,24 @@ QWidget* topLevel(const char* name)
 void benchHistory(int productId, ClientLimit& limit, int runs, Series& out)
 {
     ZoConnection& c = *zo::test::Shared();
-    auto row
-        = c.query(QStringLiteral("SELECT CATEGORY_ID, BRAND_ID FROM PRODUCT WHERE ID = ?"), { productId });
+    auto row = c.query(QStringLiteral("SELECT C.PARENT_HIERARCHY, P.CATEGORY_ID, P.BRAND_ID FROM PRODUCT P "
+                                      "JOIN CATEGORY C ON C.ID = P.CATEGORY_ID WHERE P.ID = ?"),
+        { productId });
     ZO_IN(ShowStock, qApp);
     QWidget* stock = topLevel("frmStock");
     if (!stock || row->eof()) {
         std::fprintf(stderr, "the stock window did not open\n");
         return;
     }
-    ZO_IN(ShowInEditTree, row->field("CATEGORY_ID").asInteger(), 0, row->field("BRAND_ID").asInteger(),
-        productId);
+    // The tree re-selects a product of a sub-category: its parent, the sub-category, the brand.
+    ZO_IN(ShowInEditTree, row->field("PARENT_HIERARCHY").asString().toInt(),
+        row->field("CATEGORY_ID").asInteger(), row->field("BRAND_ID").asInteger(), productId);
+    QApplication::processEvents();
+    auto* historyButton = stock->findChild<QPushButton*>(QStringLiteral("btnStockHistory"));
+    if (!historyButton->isEnabled()) {
+        std::fprintf(stderr, "product %d was not chosen in the Stock window\n", productId);
+        return;
+    }
     QTimer::singleShot(0, [&] {
         QWidget* d = topLevel("frmStockHistory");
         if (!d) {
@@ -148,7 +156,7 @@ void benchHistory(int productId, ClientLimit& limit, int runs, Series& out)
         }
         d->findChild<QPushButton*>(QStringLiteral("btnClose"))->click();
     });
-    stock->findChild<QPushButton*>(QStringLiteral("btnStockHistory"))->click();
+    historyButton->click();
     stock->findChild<QPushButton*>(QStringLiteral("btnClose"))->click();
     QApplication::processEvents();
 }
