@@ -91,6 +91,21 @@ UnitsResult finishRemoval(ZoConnection& c, int productId, Removal& removal, cons
     return removal.result;
 }
 
+// Deletes the units read (oldest first), in order, until qty of them are gone; false when the
+// read or a delete failed (removal.result says why).
+bool removeListed(ZoConnection& c, ZoDataSet& units, int qty, Removal& removal)
+{
+    if (!units.lastError().isEmpty()) {
+        removal.result.error = units.lastError();
+        removal.result.conflict = IsLockConflict(removal.result.error);
+        return false;
+    }
+    for (units.first(); !units.eof() && removal.result.count < qty; units.next())
+        if (!removeUnit(c, units.field(QStringLiteral("ID")).asInteger(), units, removal))
+            return false;
+    return true;
+}
+
 } // namespace
 
 LockResult LockProducts(ZoConnection& c, QVector<int> productIds)
@@ -176,14 +191,8 @@ UnitsResult DeleteOldestUnits(
             QStringLiteral("SELECT ID, BATCH_ID, SUPPLIER_ID FROM PRODUCT_ITEM WHERE PRODUCT_ID = ? "
                            "ORDER BY PURCHASED_DATE, ID"),
             { productId });
-    if (!units->lastError().isEmpty()) {
-        removal.result.error = units->lastError();
-        removal.result.conflict = IsLockConflict(removal.result.error);
+    if (!removeListed(c, *units, qty, removal))
         return removal.result;
-    }
-    for (units->first(); !units->eof() && removal.result.count < qty; units->next())
-        if (!removeUnit(c, units->field(QStringLiteral("ID")).asInteger(), *units, removal))
-            return removal.result;
     return finishRemoval(c, productId, removal, note);
 }
 
@@ -216,14 +225,8 @@ UnitsResult DeleteSupplierUnits(ZoConnection& c, int productId, int supplierId, 
         = c.query(QStringLiteral("SELECT FIRST (?) ID, BATCH_ID, SUPPLIER_ID FROM PRODUCT_ITEM ")
                 + kSupplierUnitsWhere + QStringLiteral("ORDER BY PURCHASED_DATE, ID"),
             { std::max(qty, 0), productId, supplierId });
-    if (!units->lastError().isEmpty()) {
-        removal.result.error = units->lastError();
-        removal.result.conflict = IsLockConflict(removal.result.error);
+    if (!removeListed(c, *units, qty, removal))
         return removal.result;
-    }
-    for (units->first(); !units->eof() && removal.result.count < qty; units->next())
-        if (!removeUnit(c, units->field(QStringLiteral("ID")).asInteger(), *units, removal))
-            return removal.result;
     return finishRemoval(c, productId, removal, nullptr);
 }
 

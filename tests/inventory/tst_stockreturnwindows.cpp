@@ -6,7 +6,6 @@
 #include "tests/support/WindowDriving.h"
 
 #include "foundation/binding/zoInHeader.h"
-#include "security/core/PasswordHash.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -78,10 +77,7 @@ private Q_SLOTS:
         messages = std::make_unique<MessageRecorder>();
         db = std::make_unique<DatabaseFixture>();
         QVERIFY(db->ok);
-        QVERIFY(Shared()->execute("UPDATE USERS SET USER_PASSWORD = ? WHERE USER_ID = ?",
-                    { HashPassword("InvTest1"), kAdminUser })
-            == 1);
-        QVERIFY(LogIn(kAdminUser, "InvTest1"));
+        QVERIFY(LogInAsAdmin());
         zoIn::binding().load();
         QVERIFY(zoIn::binding().isLoaded());
         const int cat = AddCategory("Filters", "FL");
