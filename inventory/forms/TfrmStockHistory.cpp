@@ -14,6 +14,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace zo;
 using namespace zo::inv;
 using namespace zo::ui;
@@ -113,6 +115,10 @@ TfrmStockHistory::TfrmStockHistory(ZoConnection& db, int productId, const QStrin
     const int widths[ColCount] = { 125, 100, 45, 60, 120, 100, 150, 100 };
     for (int c = 0; c < ColCount; ++c)
         lvwHistory->setColumnWidth(c, widths[c]);
+    // A whole moment shows in the date column.
+    lvwHistory->setColumnWidth(ColDate,
+        std::max(
+            widths[ColDate], ColumnWidthFor(lvwHistory->header(), QStringLiteral("0000-00-00 00:00:00"))));
     WidenToCaptions(lvwHistory->header());
     lvwHistory->header()->setSectionsClickable(true);
     lvwHistory->header()->setSortIndicatorShown(true);
