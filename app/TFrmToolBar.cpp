@@ -4,9 +4,11 @@
 #include "app/TfrmAbout.h"
 #include "app/TfrmReportDesigner.h"
 #include "app/TfrmSystemSettings.h"
+#include "dataaccess/Connection.h"
 #include "foundation/General.h"
 #include "foundation/SharedSettings.h"
 #include "foundation/binding/zoCmHeader.h"
+#include "foundation/binding/zoDaHeader.h"
 #include "foundation/binding/zoFnHeader.h"
 #include "foundation/binding/zoInHeader.h"
 #include "foundation/binding/zoScHeader.h"
@@ -519,6 +521,8 @@ void TFrmToolBar::ReportEditorClick()
     designer.setVariable(QStringLiteral("DBPath"), ReportDBPath);
     designer.setVariable(QStringLiteral("DBUserID"), DatabaseUser);
     designer.setVariable(QStringLiteral("DBPassword"), DatabasePassword);
-    designer.setVariable(QStringLiteral("CompanyLogo"), GetSetting(QStringLiteral("COMPANY_LOGO")));
+    ZoConnection* db = ZO_DA(GetConnection);
+    designer.setVariable(
+        QStringLiteral("CompanyLogo"), db ? GetSetting(*db, QStringLiteral("COMPANY_LOGO")) : QString());
     designer.exec();
 }

@@ -307,12 +307,29 @@ void TfrmSystemSettings::formShow()
     cbxPrintTagPreview->setChecked(
         ReadIniBool(QStringLiteral("STOCK"), QStringLiteral("PRINT_TAG_SHOW_PREVIEW")));
     cbxAutoPromptLastPrice->setChecked(
-        GetSetting(QStringLiteral("AUTO_PROMPT_CUSTOMER_LAST_PRICE")) != QLatin1String("0"));
-    const QString logo = GetSetting(QStringLiteral("COMPANY_LOGO"));
+        readSetting(QStringLiteral("AUTO_PROMPT_CUSTOMER_LAST_PRICE")) != QLatin1String("0"));
+    const QString logo = readSetting(QStringLiteral("COMPANY_LOGO"));
     edtCompanyLogo->setText(logo);
     if (!logo.isEmpty())
         loadLogoPreview(logo);
     tabChanged(PageControl1->currentIndex());
+}
+
+QString TfrmSystemSettings::readSetting(const QString& item) const
+{
+    ZoConnection* db = ZO_DA(GetConnection);
+    return db ? GetSetting(*db, item) : QString();
+}
+
+bool TfrmSystemSettings::writeSetting(const QString& item, const QString& value)
+{
+    ZoConnection* db = ZO_DA(GetConnection);
+    if (!db)
+        return false;
+    const SettingWrite w = SetSetting(*db, item, value);
+    if (!w)
+        SoundMessageDlg(w.problem, MsgKind::Warning, mbOK, 0);
+    return w.ok();
 }
 
 void TfrmSystemSettings::tabChanged(int index)
@@ -320,7 +337,7 @@ void TfrmSystemSettings::tabChanged(int index)
     // The banner is read when its tab is first shown, so that what the user typed survives a
     // change of tab; OK writes it only once it has been read.
     if (PageControl1->widget(index) == tbsPole && !m_bannerLoaded && m_shown) {
-        edtBanner->setText(GetSetting(QStringLiteral("POLE_BANNER")));
+        edtBanner->setText(readSetting(QStringLiteral("POLE_BANNER")));
         m_bannerLoaded = true;
     }
 }
@@ -460,9 +477,9 @@ void TfrmSystemSettings::bbCloseClick()
         close = false;
     }
 
-    // The banner's own failure message comes from SetSetting.
+    // The banner's own failure message is shown by writeSetting.
     if (isTabShown(tbsPole) && m_bannerLoaded
-        && !SetSetting(QStringLiteral("POLE_BANNER"), edtBanner->text()))
+        && !writeSetting(QStringLiteral("POLE_BANNER"), edtBanner->text()))
         close = false;
 
     if (isTabShown(tbsCompany)) {
@@ -472,10 +489,10 @@ void TfrmSystemSettings::bbCloseClick()
                 record.insert(QString::fromLatin1(col.column), edit->text());
         for (const QString& failure : SaveCompany(ZO_DA(GetConnection), record))
             SoundMessageDlg(failure, MsgKind::Error, mbOK);
-        SetSetting(QStringLiteral("COMPANY_LOGO"), edtCompanyLogo->text());
+        writeSetting(QStringLiteral("COMPANY_LOGO"), edtCompanyLogo->text());
         WriteIniBool(QStringLiteral("STOCK"), QStringLiteral("PRINT_TAG_SHOW_PREVIEW"),
             cbxPrintTagPreview->isChecked());
-        SetSetting(QStringLiteral("AUTO_PROMPT_CUSTOMER_LAST_PRICE"),
+        writeSetting(QStringLiteral("AUTO_PROMPT_CUSTOMER_LAST_PRICE"),
             cbxAutoPromptLastPrice->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     }
     if (close)

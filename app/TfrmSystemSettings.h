@@ -83,6 +83,10 @@ private:
     QWidget* buildDBTool();
     QLineEdit* companyEdit(const char* column) const;
 
+    // A shared setting through the program's connection; a refused write is shown here.
+    QString readSetting(const QString& item) const;
+    bool writeSetting(const QString& item, const QString& value);
+
     void formShow();
     void tabChanged(int index);
     void ckbRemoteClick();

@@ -35,7 +35,7 @@ ReportLaunch::ReportLaunch(const QString& templateName)
     m_engine.setVariable(QStringLiteral("DBUserID"), connected ? shared->userName() : DatabaseUser);
     m_engine.setPassword(connected ? shared->loginPassword() : DatabasePassword);
     // The logo is read from the shared connection when this deliverable has one.
-    const QString logo = connected ? GetSetting(QStringLiteral("COMPANY_LOGO")) : QString();
+    const QString logo = connected ? GetSetting(*shared, QStringLiteral("COMPANY_LOGO")) : QString();
     m_engine.setVariable(QStringLiteral("CompanyLogo"), logo);
 }
 

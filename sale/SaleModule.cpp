@@ -28,6 +28,14 @@ int ShowPaymentForSale(QWidget* owner, ZoConnection& db, const SaleState& sale, 
     return result == QDialog::Accepted ? mrOk : mrCancel;
 }
 
+bool CheckStockAvail(ZoConnection& db, const SaleState& sale)
+{
+    const QStringList shortLines = ShortLines(db, sale);
+    for (const QString& l : shortLines)
+        SoundMessageDlg(ShortLineMessage(l), MsgKind::Warning, mbOK);
+    return shortLines.isEmpty();
+}
+
 void PrintSaleReceipt(QWidget* owner, ZoConnection& db, int saleId, bool printDirectly)
 {
     ReportLaunch r(SaleDocumentTemplate(&db, saleId));

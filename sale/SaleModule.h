@@ -35,6 +35,9 @@ ModuleWindows& Windows();
 // POS screen), and returns its modal result (zo::mrCancel when nothing was paid). The payment
 // writes through db and shows its outcome on pole (may be null).
 int ShowPaymentForSale(QWidget* owner, ZoConnection& db, const SaleState& sale, PoleDisplay* pole);
+// The stock check of a sale being closed or paid: one warning per line whose units are no longer
+// in stock (read through db); true when every line still has its units.
+bool CheckStockAvail(ZoConnection& db, const SaleState& sale);
 // Prints (printDirectly) or previews the document of a stored sale read through db.
 void PrintSaleReceipt(QWidget* owner, ZoConnection& db, int saleId, bool printDirectly);
 // Shows the credit note of a recorded return in the report preview (creditnote.fr3).

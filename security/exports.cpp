@@ -24,6 +24,15 @@ using namespace zo::sc;
 
 namespace {
 
+// The feature check with its notice shown: nobody logged in hears it once per logged-out spell.
+bool FeatureAllowed(ZoConnection& db, const QString& featureCode)
+{
+    const FeatureCheck check = CheckFeature(db, featureCode);
+    if (!check.notice.isEmpty())
+        SoundMessageDlg(check.notice, MsgKind::Warning, mbOK, 0);
+    return check.allowed;
+}
+
 // A window export's check before its window is made: the session user's level must be permitted
 // the feature. Nobody logged in hears it from FeatureAllowed; a refused user is told here.
 bool Granted(ZoConnection& db, const char* featureCode)

@@ -195,10 +195,11 @@ void FocusNamed(QWidget* window, const QString& objectName)
     w->setFocus();
 }
 
-void StoreSettings(const QList<QPair<QString, QString>>& items)
+void StoreSettings(ZoConnection& db, const QList<QPair<QString, QString>>& items)
 {
     for (const auto& [item, value] : items)
-        SetSetting(item, value);
+        if (const SettingWrite w = SetSetting(db, item, value); !w)
+            SoundMessageDlg(w.problem, MsgKind::Warning, mbOK, 0);
 }
 
 WaitWhile::WaitWhile(const QString& caption, const QString& message, bool progress)

@@ -68,18 +68,18 @@ QString ChooseFileToWrite(QWidget* parent, const QString& proposedName);
 // Focuses the control named under window, bringing the pages that hold it to the front.
 void FocusNamed(QWidget* window, const QString& objectName);
 
-// Stores the SETTINGS items of an export that succeeded.
-void StoreSettings(const QList<QPair<QString, QString>>& items);
+// Stores the SETTINGS items of an export that succeeded through db; a refused write is shown.
+void StoreSettings(ZoConnection& db, const QList<QPair<QString, QString>>& items);
 
 // Tells how an export ended: done as information, its SETTINGS items then stored; nothing to
 // export or a blank code as a warning, any other failure as an error, each focusing the edit it
 // names (its page brought to the front).
 template <class Result, class Status>
-void ReportExport(QWidget* window, const Result& r, Status noRecord, Status missingCode)
+void ReportExport(QWidget* window, ZoConnection& db, const Result& r, Status noRecord, Status missingCode)
 {
     if (r.ok()) {
         Inform(r.message);
-        StoreSettings(r.settings);
+        StoreSettings(db, r.settings);
         return;
     }
     if (r.status == noRecord || r.status == missingCode)

@@ -167,7 +167,7 @@ void TfrmEMAS::readSettings()
         { edtChqControlCode, "EMAS_CHEQUE_CONTROL_CODE" }, { edtPBatchNo, "EMAS_CHEQUE_CONTROL_BATCH_NO" },
         { edtCashSaleCode, "EMAS_CASH_SALES_CODE" }, { edtCSBatchNo, "EMAS_CASH_SALES_BATCH_NO" } };
     for (const auto& [edit, item] : items)
-        edit->setText(GetSetting(QString::fromLatin1(item)));
+        edit->setText(GetSetting(m_db, QString::fromLatin1(item)));
     edtCashInHandCode->setText(edtCNCashSaleCode->text());
 }
 
@@ -239,5 +239,5 @@ void TfrmEMAS::exportKind(EmasExportKind kind)
             r.message = written.message;
         }
     }
-    ReportExport(this, r, EmasExportStatus::NoRecord, EmasExportStatus::MissingCode);
+    ReportExport(this, m_db, r, EmasExportStatus::NoRecord, EmasExportStatus::MissingCode);
 }

@@ -214,7 +214,7 @@ void TfrmUBS::readSettings()
         { edtChqControlCode, "UBS_CHEQUE_CONTROL_CODE" }, { edtPBatchNo, "UBS_CHEQUE_CONTROL_BATCH_NO" },
         { edtCashSaleCode, "UBS_CASH_SALES_CODE" }, { edtCSBatchNo, "UBS_CASH_SALES_BATCH_NO" } };
     for (const auto& [edit, item] : items)
-        edit->setText(GetSetting(QString::fromLatin1(item)));
+        edit->setText(GetSetting(m_db, QString::fromLatin1(item)));
     edtCashInHandCode->setText(edtCNCashSaleCode->text());
 }
 
@@ -238,7 +238,7 @@ UbsCodes TfrmUBS::codes() const
 
 void TfrmUBS::report(const UbsExportResult& r)
 {
-    ReportExport(this, r, UbsExportStatus::NoRecord, UbsExportStatus::MissingCode);
+    ReportExport(this, m_db, r, UbsExportStatus::NoRecord, UbsExportStatus::MissingCode);
 }
 
 void TfrmUBS::bbnRefreshClick()

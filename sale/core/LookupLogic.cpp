@@ -1,7 +1,6 @@
 #include "sale/core/LookupLogic.h"
 
 #include "dataaccess/Connection.h"
-#include "foundation/binding/zoInHeader.h"
 #include "inventory/core/CatalogueLogic.h"
 #include "inventory/core/StockIds.h"
 
@@ -80,11 +79,6 @@ QString CriteriaProblem(const LookupCriteria& k)
     return {};
 }
 
-int ResolveProductIdThroughInventory(const QString& stockId)
-{
-    return ZO_IN(GetProductID, stockId);
-}
-
 SqlStatement BuildSearchStatement(
     const LookupCriteria& k, ConditionForm form, ZoConnection* c, const ProductIdResolver& resolve)
 {
@@ -94,7 +88,8 @@ SqlStatement BuildSearchStatement(
     QVariantList fromParams;
 
     if (!k.stockId.isEmpty()) {
-        p.add(QStringLiteral("PRODUCT.ID = ?"), { resolve(k.stockId) });
+        const int productId = resolve ? resolve(k.stockId) : (c ? inv::ProductIdOf(*c, k.stockId) : -1);
+        p.add(QStringLiteral("PRODUCT.ID = ?"), { productId });
     } else if (!k.vendorPartId.isEmpty()) {
         p.add(QStringLiteral("PRODUCT.VENDOR_PART_ID = ?"), { k.vendorPartId });
     } else if (form == ConditionForm::Plain) {

@@ -58,15 +58,15 @@ struct SqlStatement {
     QVariantList params;
 };
 
-// The product id a stock id names (zoInventory's GetProductID); -1 when it names none.
+// The product id a stock id names; -1 when it names none.
 using ProductIdResolver = std::function<int(const QString&)>;
-int ResolveProductIdThroughInventory(const QString& stockId);
 
 // The search statement over PRODUCT, CATEGORY and BRAND for the criteria: stock id first, else
 // vendor part id, else every chosen combo joined by AND. The fast form reads sub-category ids
-// through c.
-SqlStatement BuildSearchStatement(const LookupCriteria& k, ConditionForm form, ZoConnection* c,
-    const ProductIdResolver& resolve = ResolveProductIdThroughInventory);
+// through c; a stock id is resolved by resolve, or by inventory's ProductIdOf through c when
+// resolve is empty (-1 without c).
+SqlStatement BuildSearchStatement(
+    const LookupCriteria& k, ConditionForm form, ZoConnection* c, const ProductIdResolver& resolve = {});
 
 // Brands that have products in the category (and of the maker when makerId > 0).
 SqlStatement BuildBrandStatement(int makerId, int categoryId, int subCategoryId, ConditionForm form);

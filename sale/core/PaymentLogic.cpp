@@ -3,7 +3,6 @@
 #include "dataaccess/Connection.h"
 #include "finance/core/CustomerLock.h"
 #include "foundation/General.h"
-#include "foundation/binding/zoScHeader.h"
 #include "inventory/core/StockUnits.h"
 
 #include <QElapsedTimer>
@@ -190,22 +189,20 @@ QString SaleNotWrittenMessage(const WriteResult& r)
         + (r.dbError.isEmpty() ? QString() : QStringLiteral("\n\n") + r.dbError);
 }
 
-void ReportSaleNotWritten(const WriteResult& r)
+QString SaleFailureEvent(const WriteResult& r)
 {
-    if (r.ok())
-        return;
-    QString event;
-    if (r.status == WriteStatus::SaleInsertFailed)
-        event = QStringLiteral("Insert record into SALE table failed!");
-    else if (r.status == WriteStatus::ItemInsertFailed)
-        event = QStringLiteral("Insert record into SALE_ITEM table failed!");
-    else if (r.status == WriteStatus::SaveFailed)
-        event = QStringLiteral("Saving the sale failed!");
-    else if (r.status == WriteStatus::Busy)
-        event = QStringLiteral("Saving the sale gave up waiting for other workstations.");
-    if (!event.isEmpty())
-        ZO_SC(NewEvent, event, QStringLiteral("SALE"), 3);
-    zo::SoundMessageDlg(SaleNotWrittenMessage(r), zo::MsgKind::Error, zo::mbOK);
+    switch (r.status) {
+    case WriteStatus::SaleInsertFailed:
+        return QStringLiteral("Insert record into SALE table failed!");
+    case WriteStatus::ItemInsertFailed:
+        return QStringLiteral("Insert record into SALE_ITEM table failed!");
+    case WriteStatus::SaveFailed:
+        return QStringLiteral("Saving the sale failed!");
+    case WriteStatus::Busy:
+        return QStringLiteral("Saving the sale gave up waiting for other workstations.");
+    default:
+        return {};
+    }
 }
 
 PoleTexts PaidPoleTexts(bool credit, const QString& balanceCaption)

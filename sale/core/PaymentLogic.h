@@ -76,11 +76,11 @@ using SaleRetryHook = std::function<bool(int attempts)>;
 WriteResult WriteSale(ZoConnection* c, const SaleRecord& sale, const QVector<SaleLine>& lines,
     const SaleRetryHook& beforeRetry = {});
 
-// Tells the cashier why a sale was not written (error box) and writes the failure event
-// (module "SALE", type 3) where the failure was a statement. Call after WriteSale returned,
-// that is after the rollback.
-void ReportSaleNotWritten(const WriteResult& r);
+// Why a sale was not written, for the cashier's error box.
 QString SaleNotWrittenMessage(const WriteResult& r);
+// The failure event of a sale that was not written (module "SALE", type 3), to be written after
+// WriteSale returned, that is after the rollback; empty text when no statement failed.
+QString SaleFailureEvent(const WriteResult& r);
 
 // The pole display's texts after the sale was written.
 struct PoleTexts {

@@ -3,7 +3,7 @@
 #include "dataaccess/Connection.h"
 #include "foundation/General.h"
 #include "foundation/SharedSettings.h"
-#include "foundation/binding/zoInHeader.h"
+#include "inventory/core/StockIds.h"
 
 namespace zo::sale {
 
@@ -205,11 +205,11 @@ QString LastPriceMessage(const LastPrices& p)
     return msg;
 }
 
-QStringList ShortLines(const SaleState& sale)
+QStringList ShortLines(ZoConnection& c, const SaleState& sale)
 {
     QStringList out;
     for (const SaleLine& l : sale.lines())
-        if (ZO_IN(GetStockQty, l.productId) < l.qty)
+        if (inv::StockQtyOf(c, l.productId) < l.qty)
             out << l.stockId + QStringLiteral(" - ") + l.description;
     return out;
 }
@@ -218,14 +218,6 @@ QString ShortLineMessage(const QString& line)
 {
     return QStringLiteral("Stock quantity for '") + line + QStringLiteral("' is not enough now!\n\n")
         + QStringLiteral("You cannot proceed. Please return to POS window to rectify.");
-}
-
-bool CheckStockAvail(const SaleState& sale)
-{
-    const QStringList shortLines = ShortLines(sale);
-    for (const QString& l : shortLines)
-        zo::SoundMessageDlg(ShortLineMessage(l), zo::MsgKind::Warning, zo::mbOK);
-    return shortLines.isEmpty();
 }
 
 int LastSaleIdOfUser(ZoConnection* c, const QString& userId)
@@ -246,9 +238,9 @@ QString SaleDocumentTemplate(ZoConnection* c, int saleId)
     return paymentType == 1 ? QStringLiteral("do.fr3") : QStringLiteral("receipt.fr3");
 }
 
-bool ReadAutoPromptLastPrice()
+bool ReadAutoPromptLastPrice(ZoConnection& c)
 {
-    return zo::GetSetting(QStringLiteral("AUTO_PROMPT_CUSTOMER_LAST_PRICE")) != QLatin1String("0");
+    return zo::GetSetting(c, QStringLiteral("AUTO_PROMPT_CUSTOMER_LAST_PRICE")) != QLatin1String("0");
 }
 
 } // namespace zo::sale

@@ -117,12 +117,11 @@ QString LastPricePrompt(zo::Money lastPrice, zo::Money unitPrice);
 // The Last Price information text; empty when the customer never bought the item.
 QString LastPriceMessage(const LastPrices& p);
 
-// Lines whose quantity is above the units now in stock, as "stock id - description".
-QStringList ShortLines(const SaleState& sale);
+// The stock check run when a sale is closed and again when it is paid: the lines whose quantity
+// is above the units now in stock (read through c), as "stock id - description"; empty when
+// every line still has its units. The window shows ShortLineMessage for each.
+QStringList ShortLines(ZoConnection& c, const SaleState& sale);
 QString ShortLineMessage(const QString& line);
-// The stock check run when a sale is closed and again when it is paid: one warning per short
-// line; true when every line still has its units.
-bool CheckStockAvail(const SaleState& sale);
 
 // The newest sale of the user, 0 when there is none.
 int LastSaleIdOfUser(ZoConnection* c, const QString& userId);
@@ -131,6 +130,6 @@ int LastSaleIdOfUser(ZoConnection* c, const QString& userId);
 QString SaleDocumentTemplate(ZoConnection* c, int saleId);
 
 // AUTO_PROMPT_CUSTOMER_LAST_PRICE: on unless the setting is exactly "0".
-bool ReadAutoPromptLastPrice();
+bool ReadAutoPromptLastPrice(ZoConnection& c);
 
 } // namespace zo::sale

@@ -84,7 +84,7 @@ TSaleInvoiceFrm::TSaleInvoiceFrm(ZoConnection& db, QWidget* parent)
     // The pole display greets with the banner while no sale is being built.
     m_pole.open(PoleDevicePath());
     m_pole.startScroll(&m_db);
-    m_autoPrompt = ReadAutoPromptLastPrice();
+    m_autoPrompt = ReadAutoPromptLastPrice(m_db);
     m_lookup->edtStockID->setFocus();
 }
 
@@ -363,7 +363,7 @@ void TSaleInvoiceFrm::lastPriceClicked()
 
 void TSaleInvoiceFrm::closeSaleClicked()
 {
-    if (!CheckStockAvail(m_editor->sale()))
+    if (!CheckStockAvail(m_db, m_editor->sale()))
         return;
     syncCustomer();
     if (ShowPaymentForSale(this, m_db, m_editor->sale(), &m_pole) != mrCancel)

@@ -210,7 +210,7 @@ void TfrmPayment::bbnDoneClick()
 {
     setResult(QDialog::Accepted);
     // The units may have gone since the sale was closed.
-    if (!CheckStockAvail(m_sale)) {
+    if (!CheckStockAvail(m_db, m_sale)) {
         done(QDialog::Rejected);
         return;
     }
@@ -241,7 +241,9 @@ void TfrmPayment::bbnDoneClick()
     setWindowTitle(title);
     bbnDone->setEnabled(true);
     if (!r.ok()) {
-        ReportSaleNotWritten(r);
+        if (const QString event = SaleFailureEvent(r); !event.isEmpty())
+            ZO_SC(NewEvent, event, QStringLiteral("SALE"), 3);
+        SoundMessageDlg(SaleNotWrittenMessage(r), MsgKind::Error, mbOK);
         done(QDialog::Rejected);
         return;
     }

@@ -124,16 +124,17 @@ void EndSession(ZoConnection& db)
     s.userLevelId = 0;
 }
 
-bool FeatureAllowed(ZoConnection& db, const QString& featureCode)
+FeatureCheck CheckFeature(ZoConnection& db, const QString& featureCode)
 {
     Session& s = session();
     if (!LoggedIn()) {
         // Menus ask for every feature at once after a logout: say it once, answer every time.
+        FeatureCheck r;
         if (!s.loggedOutNoticeShown) {
             s.loggedOutNoticeShown = true;
-            SoundMessageDlg(LangText(3402), MsgKind::Warning, mbOK, 0);
+            r.notice = LangText(3402);
         }
-        return false;
+        return r;
     }
     auto ds = db.query(
         QStringLiteral("SELECT USER_LEVEL_IDS FROM FEATURE WHERE FEATURE_CODE = ?"), { featureCode });
@@ -145,9 +146,9 @@ bool FeatureAllowed(ZoConnection& db, const QString& featureCode)
             continue; // a damaged list permits nobody
         }
         if (levels.contains(s.userLevelId))
-            return true;
+            return { true, {} };
     }
-    return false;
+    return {};
 }
 
 } // namespace zo::sc

@@ -44,7 +44,13 @@ void MarkSessionAttachment(ZoConnection& db, const QString& userId);
 void KeepSessionAlive(ZoConnection& db, const QString& userId);
 
 // Whether the session user's level is permitted the feature code (any FEATURE row of that code).
-// Nobody logged in: false, and the message 3402 once until the next login.
-bool FeatureAllowed(ZoConnection& db, const QString& featureCode);
+// Nobody logged in: not allowed, and the first such check until the next login carries the
+// notice the caller shows (language text 3402); menus ask for every feature at once, so the
+// user hears it once.
+struct FeatureCheck {
+    bool allowed = false;
+    QString notice; // for the caller to show; empty when there is nothing to say
+};
+FeatureCheck CheckFeature(ZoConnection& db, const QString& featureCode);
 
 } // namespace zo::sc

@@ -44,7 +44,7 @@ private Q_SLOTS:
     void startupFormWritesOnlyTheConnection()
     {
         const QString line1 = company("LINE1");
-        SetSetting("POLE_BANNER", "Welcome");
+        SetSetting(zo::test::db(), "POLE_BANNER", "Welcome");
         TfrmSystemSettings frm;
         frm.hideMenuTabs();
         frm.show();
@@ -65,7 +65,7 @@ private Q_SLOTS:
         QCOMPARE(s.userName, QStringLiteral("clerk"));
         QCOMPARE(s.password, QStringLiteral("pw"));
         QCOMPARE(company("LINE1"), line1);
-        QCOMPARE(GetSetting("POLE_BANNER"), QStringLiteral("Welcome"));
+        QCOMPARE(GetSetting(zo::test::db(), "POLE_BANNER"), QStringLiteral("Welcome"));
         QVERIFY(rec.messages.isEmpty());
     }
 
@@ -148,7 +148,7 @@ private Q_SLOTS:
     {
         WriteIniString("GENERAL", "SERVERNAME", "");
         WriteIniString("GENERAL", "DBPATH", fx.dbPath);
-        SetSetting("POLE_BANNER", "Old banner");
+        SetSetting(zo::test::db(), "POLE_BANNER", "Old banner");
         {
             TfrmSystemSettings frm;
             frm.show();
@@ -181,9 +181,9 @@ private Q_SLOTS:
         QCOMPARE(company("LINE1"), QStringLiteral("O'Neil Motor Parts"));
         QCOMPARE(company("TAG_PRICE_HEADER"), QStringLiteral("O'NEIL"));
         QCOMPARE(company("STATEMENT_NUMBER_PREFIX"), QStringLiteral("AS-"));
-        QCOMPARE(GetSetting("POLE_BANNER"), QStringLiteral("Sale: 10% off 'brakes'"));
-        QCOMPARE(GetSetting("COMPANY_LOGO"), QStringLiteral("/srv/logo.bmp"));
-        QCOMPARE(GetSetting("AUTO_PROMPT_CUSTOMER_LAST_PRICE"), QStringLiteral("0"));
+        QCOMPARE(GetSetting(zo::test::db(), "POLE_BANNER"), QStringLiteral("Sale: 10% off 'brakes'"));
+        QCOMPARE(GetSetting(zo::test::db(), "COMPANY_LOGO"), QStringLiteral("/srv/logo.bmp"));
+        QCOMPARE(GetSetting(zo::test::db(), "AUTO_PROMPT_CUSTOMER_LAST_PRICE"), QStringLiteral("0"));
         QVERIFY(ReadIniBool("STOCK", "PRINT_TAG_SHOW_PREVIEW"));
 
         // A new window shows what was saved.
@@ -214,12 +214,12 @@ private Q_SLOTS:
 
     void okWithoutVisitingPoleKeepsTheBanner()
     {
-        SetSetting("POLE_BANNER", "Keep me");
+        SetSetting(zo::test::db(), "POLE_BANNER", "Keep me");
         TfrmSystemSettings frm;
         frm.show();
         frm.bbClose->click();
         QCOMPARE(frm.result(), int(QDialog::Accepted));
-        QCOMPARE(GetSetting("POLE_BANNER"), QStringLiteral("Keep me"));
+        QCOMPARE(GetSetting(zo::test::db(), "POLE_BANNER"), QStringLiteral("Keep me"));
     }
 
     void failedCompanyUpdateIsReportedAndOthersStillSaved()

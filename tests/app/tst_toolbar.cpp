@@ -250,7 +250,7 @@ private Q_SLOTS:
         ReportDBPath = fx.dbPath;
         DatabaseUser = QStringLiteral("SYSDBA");
         DatabasePassword = QStringLiteral("masterkey");
-        SetSetting("COMPANY_LOGO", "/srv/logo.bmp");
+        SetSetting(zo::test::db(), "COMPANY_LOGO", "/srv/logo.bmp");
 
         TFrmToolBar w(qApp);
         w.show();

@@ -28,8 +28,8 @@ bool MayReachSharedConnection(const QString& path)
         R"(^(.+/)?exports\.cpp$|^.+Module\.cpp$|^app/)"
         // the owner of the connection, the binding's table of export names, the kit's opener
         R"(|^dataaccess/|^foundation/binding/|^foundation/ui/FormCommon\.(h|cpp)$)"
-        // the settings reader and the document launcher still ask for it themselves
-        R"(|^foundation/SharedSettings\.cpp$|^report/ReportLaunch\.cpp$)"));
+        // the document launcher still asks for it itself
+        R"(|^report/ReportLaunch\.cpp$)"));
     return allowed.match(path).hasMatch();
 }
 

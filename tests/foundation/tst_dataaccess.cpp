@@ -471,18 +471,19 @@ private Q_SLOTS:
     void sharedSettings()
     {
         test::MessageRecorder recorder;
-        QCOMPARE(GetSetting("POLE_BANNER"), QString());
+        QCOMPARE(GetSetting(*c, "POLE_BANNER"), QString());
         QCOMPARE(c->queryValue("SELECT COUNT(*) FROM SETTINGS WHERE ITEM = 'POLE_BANNER'").toInt(), 1);
-        QCOMPARE(GetSetting("POLE_BANNER"), QString());
+        QCOMPARE(GetSetting(*c, "POLE_BANNER"), QString());
         QCOMPARE(c->queryValue("SELECT COUNT(*) FROM SETTINGS WHERE ITEM = 'POLE_BANNER'").toInt(), 1);
-        QVERIFY(SetSetting("POLE_BANNER", "Welcome to O'Neil's parts"));
-        QCOMPARE(GetSetting("POLE_BANNER"), QString("Welcome to O'Neil's parts"));
-        QVERIFY(SetSetting("COMPANY_LOGO", "/srv/logo.bmp"));
+        QVERIFY(SetSetting(*c, "POLE_BANNER", "Welcome to O'Neil's parts"));
+        QCOMPARE(GetSetting(*c, "POLE_BANNER"), QString("Welcome to O'Neil's parts"));
+        QVERIFY(SetSetting(*c, "COMPANY_LOGO", "/srv/logo.bmp"));
         QCOMPARE(c->queryValue("SELECT COUNT(*) FROM SETTINGS WHERE ITEM = 'COMPANY_LOGO'").toInt(), 1);
         QVERIFY(recorder.messages.isEmpty());
         const int before = c->queryValue("SELECT COUNT(*) FROM SETTINGS").toInt();
-        QVERIFY(!SetSetting("", "x"));
-        QCOMPARE(recorder.texts(), QStringList { "Setting name cannot be blank!" });
+        // A refused write says why and shows nothing itself: the window shows it.
+        QCOMPARE(SetSetting(*c, "", "x").problem, QStringLiteral("Setting name cannot be blank!"));
+        QVERIFY(recorder.messages.isEmpty());
         QCOMPARE(c->queryValue("SELECT COUNT(*) FROM SETTINGS").toInt(), before);
     }
 };

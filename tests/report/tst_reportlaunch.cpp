@@ -97,7 +97,7 @@ private Q_SLOTS:
         AppFolder = fx->workspace.path();
         ReportDBPath = fx->dbPath;
         DatabasePassword = "s3cret-report-pw";
-        QVERIFY(SetSetting("COMPANY_LOGO", ""));
+        QVERIFY(SetSetting(test::db(), "COMPANY_LOGO", ""));
         qputenv("ZENTORO_REPORT_PDF_DIR", QFile::encodeName(pdfDir.path()));
     }
     void cleanupTestCase()

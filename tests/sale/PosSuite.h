@@ -37,7 +37,7 @@ protected:
         m_pty = std::make_unique<PtyPair>();
         QVERIFY(m_pty->ok());
         QVERIFY(zo::WriteIniString("SALE", "POLE_DISPLAY_DEVICE", m_pty->slavePath()));
-        QVERIFY(zo::SetSetting("POLE_BANNER", "Hello"));
+        QVERIFY(zo::SetSetting(zo::test::db(), "POLE_BANNER", "Hello"));
         // The POS opens for a logged-in user permitted it.
         QVERIFY(zo::test::LogInAsAdmin());
     }

@@ -83,7 +83,11 @@ int main(int argc, char** argv)
                 "MESSAGE %s\n", qPrintable(QString(r.error).replace(QLatin1Char('\n'), QLatin1Char(' '))));
     } else {
         const zo::sale::WriteResult r = zo::sale::WriteSale(c, sale, lines, [once](int) { return !once; });
-        zo::sale::ReportSaleNotWritten(r);
+        // What the payment window does with a sale that was not written.
+        if (const QString event = zo::sale::SaleFailureEvent(r); !event.isEmpty())
+            ZO_SC(NewEvent, event, QStringLiteral("SALE"), 3);
+        if (!r.ok())
+            zo::SoundMessageDlg(zo::sale::SaleNotWrittenMessage(r), zo::MsgKind::Error, zo::mbOK);
         std::printf("RESULT %d %d\n", int(r.status), r.saleId);
     }
     std::printf("ELAPSED %lld ms from %lld\n", t.elapsed(), start);

@@ -320,7 +320,7 @@ private Q_SLOTS:
                 "BEGIN IF (EXISTS (SELECT 1 FROM SETTINGS WHERE ITEM = 'TEST_FAULT_PRODUCT' AND "
                 "SETTING_VALUE = CAST(NEW.PRODUCT_ID AS VARCHAR(20)))) THEN EXCEPTION E_TEST_FAULT; END")
             >= 0);
-        QVERIFY(zo::SetSetting("TEST_FAULT_PRODUCT", QString::number(m_pad)));
+        QVERIFY(zo::SetSetting(db(), "TEST_FAULT_PRODUCT", QString::number(m_pad)));
         reopenPos();
         scan(m_oil);
         scan(m_pad);
@@ -346,7 +346,7 @@ private Q_SLOTS:
             QStringList { "SALE|3|admin" });
         QVERIFY(!db().inTransaction());
 
-        QVERIFY(zo::SetSetting("TEST_FAULT_PRODUCT", "0"));
+        QVERIFY(zo::SetSetting(db(), "TEST_FAULT_PRODUCT", "0"));
         m_messages->clear();
         QVERIFY(closeSale(pay));
         QCOMPARE(m_messages->texts(), QStringList());

@@ -50,7 +50,7 @@ private Q_SLOTS:
 
     void bannerAndItemBytes()
     {
-        QVERIFY(zo::SetSetting("POLE_BANNER", QStringLiteral("Kedai Alat Ganti")));
+        QVERIFY(zo::SetSetting(zo::test::db(), "POLE_BANNER", QStringLiteral("Kedai Alat Ganti")));
         PtyPair pty;
         QVERIFY(pty.ok());
         PoleDisplay pole;

@@ -206,7 +206,7 @@ private Q_SLOTS:
         QFETCH(bool, prompted);
         db().execute("DELETE FROM SETTINGS WHERE ITEM = 'AUTO_PROMPT_CUSTOMER_LAST_PRICE'");
         if (!setting.isNull())
-            QVERIFY(zo::SetSetting("AUTO_PROMPT_CUSTOMER_LAST_PRICE", setting));
+            QVERIFY(zo::SetSetting(db(), "AUTO_PROMPT_CUSTOMER_LAST_PRICE", setting));
         reopenPos();
         w<QComboBox>("cbxCustomer")->setCurrentIndex(customerIndex);
         m_messages->clear();

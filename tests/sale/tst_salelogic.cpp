@@ -180,11 +180,11 @@ private Q_SLOTS:
 
     void autoPromptSetting()
     {
-        QVERIFY(ReadAutoPromptLastPrice()); // absent: on
-        QVERIFY(SetSetting("AUTO_PROMPT_CUSTOMER_LAST_PRICE", "0"));
-        QVERIFY(!ReadAutoPromptLastPrice());
-        QVERIFY(SetSetting("AUTO_PROMPT_CUSTOMER_LAST_PRICE", "1"));
-        QVERIFY(ReadAutoPromptLastPrice());
+        QVERIFY(ReadAutoPromptLastPrice(db())); // absent: on
+        QVERIFY(SetSetting(db(), "AUTO_PROMPT_CUSTOMER_LAST_PRICE", "0"));
+        QVERIFY(!ReadAutoPromptLastPrice(db()));
+        QVERIFY(SetSetting(db(), "AUTO_PROMPT_CUSTOMER_LAST_PRICE", "1"));
+        QVERIFY(ReadAutoPromptLastPrice(db()));
     }
 
     void shortLinesAfterStockLeft()
@@ -195,11 +195,11 @@ private Q_SLOTS:
         ResultRow r = result(a, 2);
         QCOMPARE(s.add(r, true, &db()), AddResult::Added);
         QCOMPARE(s.add(r, true, &db()), AddResult::QtyRaised);
-        QVERIFY(ShortLines(s).isEmpty());
+        QVERIFY(ShortLines(db(), s).isEmpty());
         db().execute(
             "DELETE FROM PRODUCT_ITEM WHERE ID = (SELECT MIN(ID) FROM PRODUCT_ITEM WHERE PRODUCT_ID = ?)",
             { a });
-        QCOMPARE(ShortLines(s), QStringList { QStringLiteral("S%1 - Item %1").arg(a) });
+        QCOMPARE(ShortLines(db(), s), QStringList { QStringLiteral("S%1 - Item %1").arg(a) });
         QCOMPARE(LastSaleIdOfUser(&db(), QStringLiteral("nobody")), 0);
     }
 };
