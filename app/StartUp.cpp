@@ -1,10 +1,10 @@
 #include "app/StartUp.h"
 
-#include "app/HT_Dual.h"
 #include "app/TFrmSplash.h"
 #include "app/TFrmToolBar.h"
 #include "app/TfrmAbout.h"
 #include "app/TfrmSystemSettings.h"
+#include "app/core/HT_Dual.h"
 #include "foundation/General.h"
 #include "foundation/IniFile.h"
 #include "foundation/binding/zoDaHeader.h"

@@ -1,6 +1,6 @@
 #include "app/TfrmSystemSettings.h"
 
-#include "app/SystemSettingsLogic.h"
+#include "app/core/SystemSettingsLogic.h"
 #include "dataaccess/Connection.h"
 #include "foundation/General.h"
 #include "foundation/IniFile.h"

@@ -2,8 +2,8 @@
 // start-up sequence runs until the main window closes.
 
 #include "app/AppBindings.h"
-#include "app/AppInit.h"
 #include "app/StartUp.h"
+#include "app/core/AppInit.h"
 #include "foundation/ui/MessageBoxes.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "report/ListviewPrinter.h"
 
-#include "report/ReportOutput.h"
+#include "report/core/ReportOutput.h"
 
 #include <QDate>
 #include <QHeaderView>

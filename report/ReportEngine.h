@@ -3,8 +3,8 @@
 // connection, renders the HTML and lays it out with QTextDocument on any paged device (a printer,
 // a PDF writer, a preview). Used by the report launch and by the designer's live preview.
 
-#include "report/ReportRenderer.h"
-#include "report/ReportTemplate.h"
+#include "report/core/ReportRenderer.h"
+#include "report/core/ReportTemplate.h"
 
 #include <QString>
 

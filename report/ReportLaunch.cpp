@@ -1,6 +1,6 @@
 #include "report/ReportLaunch.h"
 
-#include "report/ReportOutput.h"
+#include "report/core/ReportOutput.h"
 
 #include "foundation/General.h"
 #include "foundation/SharedSettings.h"

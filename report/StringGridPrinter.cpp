@@ -1,6 +1,6 @@
 #include "report/StringGridPrinter.h"
 
-#include "report/ReportOutput.h"
+#include "report/core/ReportOutput.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>

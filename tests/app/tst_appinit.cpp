@@ -1,7 +1,7 @@
 // One copy per program file, and the processor the program is pinned to.
 
-#include "app/AppInit.h"
-#include "app/HT_Dual.h"
+#include "app/core/AppInit.h"
+#include "app/core/HT_Dual.h"
 
 #include <QFile>
 #include <QLockFile>

@@ -2,8 +2,8 @@
 // never visited, Test Connection in the menu form, and the Database Tool's commit and rollback.
 
 #include "AppTestUtil.h"
-#include "app/SystemSettingsLogic.h"
 #include "app/TfrmSystemSettings.h"
+#include "app/core/SystemSettingsLogic.h"
 #include "foundation/IniFile.h"
 #include "foundation/SharedSettings.h"
 #include "tests/support/SmallDisk.h"

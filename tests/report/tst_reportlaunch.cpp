@@ -4,7 +4,7 @@
 
 #include "report/ReportDesigner.h"
 #include "report/ReportLaunch.h"
-#include "report/ReportOutput.h"
+#include "report/core/ReportOutput.h"
 
 #include "dataaccess/Connection.h"
 #include "foundation/General.h"

@@ -1,8 +1,8 @@
 // The template format without a database: what the parser refuses (with the line), and how
 // values, sections and functions render over datasets from a stand-in source.
 
-#include "report/ReportRenderer.h"
-#include "report/ReportTemplate.h"
+#include "report/core/ReportRenderer.h"
+#include "report/core/ReportTemplate.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "app/HT_Dual.h"
+#include "app/core/HT_Dual.h"
 
 #include <sched.h>
 

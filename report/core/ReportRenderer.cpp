@@ -1,4 +1,4 @@
-#include "report/ReportRenderer.h"
+#include "report/core/ReportRenderer.h"
 
 #include "dataaccess/Connection.h"
 #include "foundation/General.h"

@@ -1,4 +1,4 @@
-#include "app/SystemSettingsLogic.h"
+#include "app/core/SystemSettingsLogic.h"
 
 #include "dataaccess/Connection.h"
 #include "foundation/IniFile.h"

@@ -1,4 +1,4 @@
-#include "report/ReportTemplate.h"
+#include "report/core/ReportTemplate.h"
 
 #include <QRegularExpression>
 #include <QSizeF>

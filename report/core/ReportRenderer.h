@@ -2,7 +2,7 @@
 // Fills a parsed template with variables, datasets and the script functions, giving HTML.
 // Every value placed into the HTML is escaped; dataset parameters are bound, never pasted.
 
-#include "report/ReportTemplate.h"
+#include "report/core/ReportTemplate.h"
 
 #include "dataaccess/DataSet.h"
 

@@ -1,4 +1,4 @@
-#include "app/AppInit.h"
+#include "app/core/AppInit.h"
 
 #include <QCryptographicHash>
 #include <QDir>

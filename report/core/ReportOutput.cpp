@@ -1,4 +1,4 @@
-#include "report/ReportOutput.h"
+#include "report/core/ReportOutput.h"
 
 #include <QDir>
 #include <QFileInfo>
