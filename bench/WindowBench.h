@@ -3,7 +3,7 @@
 // opened, the administrator logged in) and the command line.
 
 #include "bench/ClientLimit.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/WindowDriving.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

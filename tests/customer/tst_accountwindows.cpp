@@ -4,6 +4,7 @@
 
 #include "CustomerFixture.h"
 #include "foundation/binding/zoCmHeader.h"
+#include "tests/support/WindowDriving.h"
 
 #include <QApplication>
 #include <QComboBox>

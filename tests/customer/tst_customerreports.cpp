@@ -25,6 +25,7 @@
 #include "customer/core/CustomerReports.h"
 #include "finance/core/CustomerLedger.h"
 #include "foundation/binding/zoCmHeader.h"
+#include "tests/support/WindowDriving.h"
 
 #include <QAbstractBarSeries>
 #include <QApplication>

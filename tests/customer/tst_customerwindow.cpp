@@ -6,6 +6,7 @@
 #include "CustomerFixture.h"
 #include "foundation/binding/zoCmHeader.h"
 #include "foundation/binding/zoScHeader.h"
+#include "tests/support/WindowDriving.h"
 
 #include <QApplication>
 #include <QComboBox>

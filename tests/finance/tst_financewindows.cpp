@@ -8,7 +8,7 @@
 #include "foundation/binding/zoScHeader.h"
 #include "tests/finance/LedgerFixture.h"
 #include "tests/support/PdfFolder.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/WindowDriving.h"
 
 #include <QAbstractButton>
 #include <QApplication>

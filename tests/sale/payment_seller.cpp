@@ -17,7 +17,7 @@
 #include "sale/core/PaymentLogic.h"
 #include "tests/support/TestSupport.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QThread>
@@ -26,7 +26,7 @@
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
     if (a.size() != 6 && a.size() != 7) {
         std::fprintf(stderr, "usage: payment_seller DBPATH USER PASSWORD WORK START_MSECS [once]\n");

@@ -1,6 +1,8 @@
 #pragma once
 // Shared fixtures of the test suites: a throwaway embedded database made from db/schema, a
-// private settings folder, and a recorder that answers every message box.
+// private settings folder, and a recorder that answers every message box. This part has no
+// widgets: logic suites link it alone (zo_testsupport), so a widget reaching a core unit fails
+// to link them. The window helpers are in WindowDriving.h (zo_testsupport_ui).
 
 #include "foundation/General.h"
 
@@ -8,7 +10,6 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QWidget>
 
 #include <memory>
 
@@ -85,33 +86,7 @@ struct DatabaseFixture {
     DatabaseFixture();
 };
 
-// Loads zoSecurity through this program's binding and logs in through its real login dialog,
-// typing the user id and password into it; true when the session user is then set. A dialog
-// that stays open after Login (a refused login) is cancelled.
-bool LogIn(const QString& user, const QString& password);
-// Ends the session through zoSecurity's Logout.
-void LogOut();
-// Gives the administrator of the shared test database the password kAdminPassword (again)
-// and logs in as him.
-bool LogInAsAdmin();
 // A user of the shared test database with a hashed password (empty: no password) at the level.
 bool AddUser(const QString& id, const QString& password, int level, bool disabled = false);
-
-// The control named name under w; a warning names a control that is not there.
-template <typename T = QWidget> T* Child(QWidget* w, const QString& name)
-{
-    T* c = w ? w->findChild<T*>(name) : nullptr;
-    if (!c)
-        qWarning("no control %s", qPrintable(name));
-    return c;
-}
-
-// The visible top-level windows whose object name or class name is name.
-QList<QWidget*> VisibleWindows(const QString& name);
-// Closes the window, when there is one, and lets the deletes it leaves behind run.
-void CloseWindow(QWidget* w);
-// Asks for the window's close the way the window system does (Alt+F4, the title bar's close),
-// then lets the deletes it may leave behind run.
-void WindowSystemClose(QWidget* w);
 
 } // namespace zo::test

@@ -1,14 +1,94 @@
 #include "tests/support/WindowDriving.h"
 
+#include "dataaccess/Connection.h"
 #include "foundation/binding/zoInHeader.h"
-#include "tests/support/TestSupport.h"
+#include "foundation/binding/zoScHeader.h"
+#include "security/core/PasswordHash.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace zo::test {
+
+bool LogIn(const QString& user, const QString& password)
+{
+    zoSc::binding().load();
+    bool typed = false;
+    QTimer driver;
+    driver.setInterval(10);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QDialog* dlg = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && qstrcmp(w->metaObject()->className(), "TLoginDlg") == 0)
+                dlg = qobject_cast<QDialog*>(w);
+        if (!dlg)
+            return;
+        auto button = [&](const char* name) { return dlg->findChild<QAbstractButton*>(QLatin1String(name)); };
+        if (!typed) {
+            typed = true;
+            dlg->findChild<QLineEdit*>(QStringLiteral("edtUserID"))->setText(user);
+            dlg->findChild<QLineEdit*>(QStringLiteral("edtPassword"))->setText(password);
+            button("bbLogin")->click();
+        } else {
+            button("bbCancel")->click();
+        }
+    });
+    driver.start();
+    const bool ok = ZO_SC(ShowLogin, qApp);
+    driver.stop();
+    return ok && ZO_SC(GetSessionUserID) == user;
+}
+
+void LogOut()
+{
+    zoSc::binding().load();
+    ZO_SC(Logout);
+}
+
+bool LogInAsAdmin()
+{
+    ZoConnection* c = Shared();
+    if (!c
+        || c->execute(QStringLiteral("UPDATE USERS SET USER_PASSWORD = ? WHERE USER_ID = ?"),
+               { HashPassword(kAdminPassword), kAdminUser })
+            < 1)
+        return false;
+    return LogIn(kAdminUser, kAdminPassword);
+}
+
+QList<QWidget*> VisibleWindows(const QString& name)
+{
+    QList<QWidget*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()
+            && (w->objectName() == name || QLatin1String(w->metaObject()->className()) == name))
+            out << w;
+    return out;
+}
+
+void CloseWindow(QWidget* w)
+{
+    if (w)
+        w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void WindowSystemClose(QWidget* w)
+{
+    // The window system's close reaches the widget's native window as a close event, which hands
+    // the widget a spontaneous one (QWindow::close() would close it directly).
+    if (w && w->windowHandle()) {
+        QCloseEvent close;
+        QCoreApplication::sendEvent(w->windowHandle(), &close);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 void WhenShown(const QString& name, std::function<void(QWidget*)> fn)
 {

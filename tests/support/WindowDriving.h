@@ -1,13 +1,45 @@
 #pragma once
-// Driving windows from a suite: acting on a window once it shows (a modal dialog holds the suite
-// in its event loop), pressing a named button and scanning a stock id into the POS screen.
+// Driving windows from a suite (zo_testsupport_ui, which window suites link): logging in through
+// the real login dialog, finding controls and windows, acting on a window once it shows (a modal
+// dialog holds the suite in its event loop), pressing a named button, closing windows and
+// scanning a stock id into the POS screen.
 
+#include "tests/support/TestSupport.h"
+
+#include <QList>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 
 namespace zo::test {
+
+// Loads zoSecurity through this program's binding and logs in through its real login dialog,
+// typing the user id and password into it; true when the session user is then set. A dialog
+// that stays open after Login (a refused login) is cancelled.
+bool LogIn(const QString& user, const QString& password);
+// Ends the session through zoSecurity's Logout.
+void LogOut();
+// Gives the administrator of the shared test database the password kAdminPassword (again)
+// and logs in as him.
+bool LogInAsAdmin();
+
+// The control named name under w; a warning names a control that is not there.
+template <typename T = QWidget> T* Child(QWidget* w, const QString& name)
+{
+    T* c = w ? w->findChild<T*>(name) : nullptr;
+    if (!c)
+        qWarning("no control %s", qPrintable(name));
+    return c;
+}
+
+// The visible top-level windows whose object name or class name is name.
+QList<QWidget*> VisibleWindows(const QString& name);
+// Closes the window, when there is one, and lets the deletes it leaves behind run.
+void CloseWindow(QWidget* w);
+// Asks for the window's close the way the window system does (Alt+F4, the title bar's close),
+// then lets the deletes it may leave behind run.
+void WindowSystemClose(QWidget* w);
 
 // Runs fn once a visible top-level window whose object name or class name is name shows
 // (looked for every 10 ms). When none shows within 10 s, fn gets nullptr after a warning, so
