@@ -22,9 +22,9 @@ bool ReceivePayment(QWidget* owner, ZoConnection& db, int customerId, const QStr
     return dialog->exec() == QDialog::Accepted;
 }
 
-bool PrintPaymentReceipt(QWidget* owner, int paymentId, bool print)
+bool PrintPaymentReceipt(QWidget* owner, ZoConnection& db, int paymentId, bool print)
 {
-    ReportLaunch r(QStringLiteral("repayreceipt.fr3"));
+    ReportLaunch r(&db, QStringLiteral("repayreceipt.fr3"));
     r.setStockIdFunction(zoIn::DocumentStockId);
     r.enableVerboseAmount();
     r.setVariable(QStringLiteral("PaymentID"), paymentId);
@@ -40,14 +40,14 @@ bool PrintLastPaymentReceipt(
             MsgKind::Information, mbOK);
         return false;
     }
-    return PrintPaymentReceipt(owner, paymentId, print);
+    return PrintPaymentReceipt(owner, c, paymentId, print);
 }
 
-bool PreviewCreditNote(QWidget* parent, const CreditNoteView& note)
+bool PreviewCreditNote(QWidget* parent, ZoConnection& db, const CreditNoteView& note)
 {
     if (note.creditNoteId <= 0)
         return false;
-    ReportLaunch r(QStringLiteral("creditnote.fr3"));
+    ReportLaunch r(&db, QStringLiteral("creditnote.fr3"));
     r.setStockIdFunction(zoIn::DocumentStockId);
     r.setVariable(QStringLiteral("CreditNoteID"), note.creditNoteId);
     r.setVariable(QStringLiteral("CustomerName"), note.customerName);

@@ -34,8 +34,8 @@ ModuleWindows& Windows();
 bool ReceivePayment(QWidget* owner, ZoConnection& db, int customerId, const QString& customerName);
 
 // The receipt of a payment (repayreceipt.fr3 with the RECEIVABLE_RECEIVED row's id), printed
-// (print) or previewed, owned by owner. False when it could not be made.
-bool PrintPaymentReceipt(QWidget* owner, int paymentId, bool print);
+// (print) or previewed, owned by owner, read with db's login. False when it could not be made.
+bool PrintPaymentReceipt(QWidget* owner, ZoConnection& db, int paymentId, bool print);
 // The receipt of the customer's latest payment, as PrintPaymentReceipt; when the customer has
 // none, says so (naming customerName) and returns false.
 bool PrintLastPaymentReceipt(
@@ -43,7 +43,7 @@ bool PrintLastPaymentReceipt(
 
 // A credit note shown again or right after a discount: previews creditnote.fr3 with the note's
 // id, the customer's name, the sale person (empty when shown again), the moment it was created
-// and its remark. False when the preview could not be made.
+// and its remark, read with db's login. False when the preview could not be made.
 struct CreditNoteView {
     int creditNoteId = 0;
     QString customerName;
@@ -51,6 +51,6 @@ struct CreditNoteView {
     QDateTime created;
     QString remark;
 };
-bool PreviewCreditNote(QWidget* parent, const CreditNoteView& note);
+bool PreviewCreditNote(QWidget* parent, ZoConnection& db, const CreditNoteView& note);
 
 } // namespace zo::cust

@@ -32,7 +32,7 @@ void PrintInvoice(QWidget* owner, ZoConnection& db, int invoiceId)
         SoundMessageDlg(error, MsgKind::Error, mbOK);
         return;
     }
-    ReportLaunch r(kInvoiceTemplate);
+    ReportLaunch r(&db, kInvoiceTemplate);
     SetUpInvoiceDocument(r, *invoice);
     r.setStockIdFunction(zoIn::DocumentStockId);
     r.enableVerboseAmount();

@@ -2,9 +2,9 @@
 
 #include "report/core/ReportOutput.h"
 
+#include "dataaccess/Connection.h"
 #include "foundation/General.h"
 #include "foundation/SharedSettings.h"
-#include "foundation/binding/zoDaHeader.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +17,7 @@
 
 namespace zo {
 
-ReportLaunch::ReportLaunch(const QString& templateName)
+ReportLaunch::ReportLaunch(ZoConnection* db, const QString& templateName)
     : m_name(templateName)
 {
     const QString folder = AppFolder.isEmpty() ? QDir::currentPath() : AppFolder;
@@ -29,13 +29,11 @@ ReportLaunch::ReportLaunch(const QString& templateName)
     }
     m_engine.setVariable(QStringLiteral("DBPath"), ReportDBPath);
     // Documents read their data with the login the workstation actually connected with; the
-    // deliverable's defaults serve only when there is no shared connection.
-    ZoConnection* shared = zoDa::binding().address("GetConnection") ? ZO_DA(GetConnection) : nullptr;
-    const bool connected = shared && shared->isConnected();
-    m_engine.setVariable(QStringLiteral("DBUserID"), connected ? shared->userName() : DatabaseUser);
-    m_engine.setPassword(connected ? shared->loginPassword() : DatabasePassword);
-    // The logo is read from the shared connection when this deliverable has one.
-    const QString logo = connected ? GetSetting(*shared, QStringLiteral("COMPANY_LOGO")) : QString();
+    // deliverable's defaults serve only when the caller has no connection.
+    const bool connected = db && db->isConnected();
+    m_engine.setVariable(QStringLiteral("DBUserID"), connected ? db->userName() : DatabaseUser);
+    m_engine.setPassword(connected ? db->loginPassword() : DatabasePassword);
+    const QString logo = connected ? GetSetting(*db, QStringLiteral("COMPANY_LOGO")) : QString();
     m_engine.setVariable(QStringLiteral("CompanyLogo"), logo);
 }
 

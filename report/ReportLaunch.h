@@ -2,14 +2,16 @@
 // Launching a document: a template file from the application folder by the name a window gives
 // (receipt.fr3, do.fr3, ...), its variables, the script functions, then print, preview or PDF.
 //
-//   zo::ReportLaunch r("receipt.fr3");
+//   zo::ReportLaunch r(&db, "receipt.fr3");
 //   r.setVariable("SaleID", saleId);
 //   r.setStockIdFunction(zoIn::DocumentStockId);
 //   r.enableVerboseAmount();
 //   r.print();
 //
-// The launch fills DBPath (ReportDBPath), DBUserID and DBPassword (DatabaseUser and
-// DatabasePassword of the calling deliverable) and CompanyLogo (the COMPANY_LOGO setting).
+// The launch fills DBPath (ReportDBPath), DBUserID and DBPassword and CompanyLogo (the
+// COMPANY_LOGO setting). Documents read their data with the login of the connection the caller
+// gives, the one the workstation connected with; without one (null, or not connected) the login
+// is DatabaseUser and DatabasePassword of the calling deliverable and there is no logo.
 // A missing template file gives an empty report, without a message (print() then prints nothing;
 // preview() and exportPdf() show or write one blank page). A template that cannot be
 // used (a fault in it, no connection, a failing dataset) is reported and nothing is printed.
@@ -20,12 +22,13 @@
 #include <QVariant>
 
 class QWidget;
+class ZoConnection;
 
 namespace zo {
 
 class ReportLaunch {
 public:
-    explicit ReportLaunch(const QString& templateName);
+    ReportLaunch(ZoConnection* db, const QString& templateName);
 
     const QString& templateFile() const { return m_file; }
     bool templateFound() const { return m_found; }

@@ -38,7 +38,7 @@ bool CheckStockAvail(ZoConnection& db, const SaleState& sale)
 
 void PrintSaleReceipt(QWidget* owner, ZoConnection& db, int saleId, bool printDirectly)
 {
-    ReportLaunch r(SaleDocumentTemplate(&db, saleId));
+    ReportLaunch r(&db, SaleDocumentTemplate(&db, saleId));
     r.setStockIdFunction(zoIn::DocumentStockId);
     r.enableVerboseAmount();
     r.setVariable(QStringLiteral("SaleID"), saleId);
@@ -48,10 +48,10 @@ void PrintSaleReceipt(QWidget* owner, ZoConnection& db, int saleId, bool printDi
         r.preview(owner);
 }
 
-void ShowCreditNote(QWidget* owner, const ReturnResult& r, const QString& customerName, const QString& userId,
-    int saleId, const QString& remark)
+void ShowCreditNote(QWidget* owner, ZoConnection& db, const ReturnResult& r, const QString& customerName,
+    const QString& userId, int saleId, const QString& remark)
 {
-    ReportLaunch launch(QStringLiteral("creditnote.fr3"));
+    ReportLaunch launch(&db, QStringLiteral("creditnote.fr3"));
     launch.setStockIdFunction(zoIn::DocumentStockId);
     for (const auto& [name, value] :
         CreditNoteVariables(r, customerName, userId, saleId, remark, QDateTime::currentDateTime()))

@@ -40,9 +40,10 @@ int ShowPaymentForSale(QWidget* owner, ZoConnection& db, const SaleState& sale, 
 bool CheckStockAvail(ZoConnection& db, const SaleState& sale);
 // Prints (printDirectly) or previews the document of a stored sale read through db.
 void PrintSaleReceipt(QWidget* owner, ZoConnection& db, int saleId, bool printDirectly);
-// Shows the credit note of a recorded return in the report preview (creditnote.fr3).
-void ShowCreditNote(QWidget* owner, const ReturnResult& r, const QString& customerName, const QString& userId,
-    int saleId, const QString& remark);
+// Shows the credit note of a recorded return in the report preview (creditnote.fr3), read with
+// db's login.
+void ShowCreditNote(QWidget* owner, ZoConnection& db, const ReturnResult& r, const QString& customerName,
+    const QString& userId, int saleId, const QString& remark);
 // Opens the Sale History window (ShowModuleWindow): its feature is checked first; a no-op while it
 // is open.
 void OpenSaleHistory();

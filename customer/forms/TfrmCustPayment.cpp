@@ -258,7 +258,7 @@ void TfrmCustPayment::btnLastDiscountCNClick()
     auto ds = m_db.query(QStringLiteral("SELECT DATE_TIME_CREATED, REMARK FROM CREDIT_NOTE WHERE ID = ?"),
         { m_lastDiscountCreditNoteId });
     ds->first();
-    PreviewCreditNote(this,
+    PreviewCreditNote(this, m_db,
         { m_lastDiscountCreditNoteId, customerName(), QString(),
             ds->isEmpty() ? QDateTime() : ds->field("DATE_TIME_CREATED").asDateTime(),
             ds->isEmpty() ? QString() : ds->field("REMARK").asString() });

@@ -237,7 +237,7 @@ void TfrmCustomerHistory::btnReceiptClick()
     const HistoryRow& r = m_history.rows.value(chosen.first()->data(0, Qt::UserRole).toInt());
     if (r.kind != HistoryKind::Payment)
         return;
-    PrintPaymentReceipt(this, r.key, false);
+    PrintPaymentReceipt(this, m_db, r.key, false);
 }
 
 void TfrmCustomerHistory::btnRectifyBalanceClick()

@@ -127,7 +127,7 @@ void TfrmDiscount::bbnDoneClick()
         return;
     }
     m_creditNoteId = r.creditNoteId;
-    PreviewCreditNote(
-        this, { r.creditNoteId, pnlCustomer->text(), user, QDateTime::currentDateTime(), edtRemark->text() });
+    PreviewCreditNote(this, m_db,
+        { r.creditNoteId, pnlCustomer->text(), user, QDateTime::currentDateTime(), edtRemark->text() });
     done(QDialog::Accepted);
 }

@@ -259,6 +259,6 @@ void TfrmReceivePayment::bbnDoneClick()
     }
     m_savedReceiptId = r.receiptId;
     m_outstanding = r.balance;
-    PrintPaymentReceipt(parentWidget(), r.receiptId, true);
+    PrintPaymentReceipt(parentWidget(), m_db, r.receiptId, true);
     done(QDialog::Accepted);
 }

@@ -259,7 +259,7 @@ void TfrmStatement::btnStatementClick()
         SoundMessageDlg(error, MsgKind::Error, mbOK);
         return;
     }
-    ReportLaunch r(kStatementTemplate);
+    ReportLaunch r(&m_db, kStatementTemplate);
     SetUpStatementDocument(r, MakeStatementDocument(*m_statement, *ageing));
     r.setStockIdFunction(zoIn::DocumentStockId);
     r.enableVerboseAmount();

@@ -463,7 +463,7 @@ void TfrmReturnStock::btnDoneClick()
 
 void TfrmReturnStock::PrintNote(const QString& supplierName, const QString& remark)
 {
-    ReportLaunch launch(QStringLiteral("debitnote.fr3"));
+    ReportLaunch launch(&m_db, QStringLiteral("debitnote.fr3"));
     launch.setStockIdFunction([this](int productId, const QString& categoryCode, const QString& brandCode) {
         return StockIdOf(m_db, productId, categoryCode, brandCode);
     });

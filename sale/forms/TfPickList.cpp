@@ -245,7 +245,7 @@ void TfPickList::bnPrintReportClick()
     const int id = selectedPickList();
     if (id < 0 || m_items.isEmpty())
         return;
-    ReportLaunch r(QStringLiteral("picklist.fr3"));
+    ReportLaunch r(&m_db, QStringLiteral("picklist.fr3"));
     r.setStockIdFunction(zoIn::DocumentStockId);
     r.setVariable(QStringLiteral("PickListID"), id);
     r.preview(this);

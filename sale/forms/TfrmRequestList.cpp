@@ -94,7 +94,7 @@ bool TfrmRequestList::saveRequest()
 void TfrmRequestList::bbnPrintClick()
 {
     saveRequest();
-    ReportLaunch r(QStringLiteral("request.fr3"));
+    ReportLaunch r(&m_db, QStringLiteral("request.fr3"));
     r.setStockIdFunction(zoIn::DocumentStockId);
     r.setVariable(QStringLiteral("RequestID"), m_list.lastRequestId());
     r.preview(this);

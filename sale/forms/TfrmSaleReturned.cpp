@@ -207,6 +207,6 @@ void TfrmSaleReturned::done_()
         reject();
         return;
     }
-    ShowCreditNote(this, m_result, pnlCustomer->text(), q.userId, m_sale.id, q.remark);
+    ShowCreditNote(this, m_db, m_result, pnlCustomer->text(), q.userId, m_sale.id, q.remark);
     accept();
 }

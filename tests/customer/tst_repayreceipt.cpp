@@ -30,7 +30,7 @@ class TestRepayReceipt : public QObject {
     // Prints the receipt as the Payment dialog does; its text, squeezed.
     QString printed(int paymentId)
     {
-        zo::ReportLaunch r(QStringLiteral("repayreceipt.fr3"));
+        zo::ReportLaunch r(zo::test::Shared(), QStringLiteral("repayreceipt.fr3"));
         if (!r.templateFound())
             return QStringLiteral("<no template in %1>").arg(zo::AppFolder);
         r.enableVerboseAmount();

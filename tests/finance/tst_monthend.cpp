@@ -442,7 +442,7 @@ private Q_SLOTS:
         };
         auto doNo = [](int saleId) { return QStringLiteral("DO%1").arg(saleId, 6, 10, QLatin1Char('0')); };
 
-        ReportLaunch invoice(shipped(kInvoiceTemplate));
+        ReportLaunch invoice(zo::test::Shared(), shipped(kInvoiceTemplate));
         QVERIFY(invoice.templateFound());
         SetUpInvoiceDocument(invoice, invoiceBFeb);
         invoice.setStockIdFunction(stockId);
@@ -467,7 +467,7 @@ private Q_SLOTS:
         const auto s = BuildStatement(*c, L.customerA, month(2024, 2), *prefixes, nullptr);
         const auto a = ComputeAgeing(*c, L.customerA, month(2024, 2), nullptr);
         QVERIFY(s && a);
-        ReportLaunch statement(shipped(kStatementTemplate));
+        ReportLaunch statement(zo::test::Shared(), shipped(kStatementTemplate));
         QVERIFY(statement.templateFound());
         SetUpStatementDocument(statement, MakeStatementDocument(*s, *a));
         statement.setStockIdFunction(stockId);

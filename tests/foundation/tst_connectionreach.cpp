@@ -27,9 +27,7 @@ bool MayReachSharedConnection(const QString& path)
         // exports, module units and start-up
         R"(^(.+/)?exports\.cpp$|^.+Module\.cpp$|^app/)"
         // the owner of the connection, the binding's table of export names, the kit's opener
-        R"(|^dataaccess/|^foundation/binding/|^foundation/ui/FormCommon\.(h|cpp)$)"
-        // the document launcher still asks for it itself
-        R"(|^report/ReportLaunch\.cpp$)"));
+        R"(|^dataaccess/|^foundation/binding/|^foundation/ui/FormCommon\.(h|cpp)$)"));
     return allowed.match(path).hasMatch();
 }
 
@@ -87,6 +85,8 @@ private Q_SLOTS:
         QTest::newRow("logic") << "finance/core/CustomerLedger.cpp" << false;
         QTest::newRow("module header") << "sale/SaleModule.h" << false;
         QTest::newRow("grid") << "foundation/ui/DataGrid.cpp" << false;
+        QTest::newRow("document launcher") << "report/ReportLaunch.cpp" << false;
+        QTest::newRow("shared settings") << "foundation/SharedSettings.cpp" << false;
         QTest::newRow("exports-like name") << "sale/forms/exports.cpp.bak" << false;
     }
     void pathMayReach()

@@ -68,7 +68,7 @@ private Q_SLOTS:
                 "{{U.USER_ID}}</p>");
         t.close();
         test::MessageRecorder recorder;
-        ReportLaunch launch("who.fr3");
+        ReportLaunch launch(test::Shared(), "who.fr3");
         const QString pdf = dir.filePath("who.pdf");
         QVERIFY2(launch.exportPdf(pdf), qPrintable(launch.lastError()));
         QProcess p;

@@ -191,7 +191,7 @@ private Q_SLOTS:
         QCOMPARE(now.value_or(-99), 2);
 
         // The printed debit note: values as they are, quotes included.
-        zo::ReportLaunch launch(QStringLiteral("debitnote.fr3"));
+        zo::ReportLaunch launch(zo::test::Shared(), QStringLiteral("debitnote.fr3"));
         QVERIFY(launch.templateFound());
         launch.setStockIdFunction(
             [](int id, const QString& c, const QString& b) { return StockIdOf(db(), id, c, b); });

@@ -110,7 +110,7 @@ private Q_SLOTS:
     void billPaginatesEveryRowOnceWithFunctionsAndVariables()
     {
         writeTemplate("bill.fr3", kItemsTemplate);
-        ReportLaunch r("bill.fr3");
+        ReportLaunch r(test::Shared(), "bill.fr3");
         QVERIFY(r.templateFound());
         r.setVariable("SaleID", 7);
         r.setVariable("CompanyName", "ACME & SONS");
@@ -158,10 +158,10 @@ private Q_SLOTS:
         writeTemplate("fn.fr3",
             "<p>[{{GetStockID(5)}}] [{{VerboseAmount(100)}}] [{{Money('3.5')}}] "
             "[{{VerboseAmount(0.125)}}]</p>");
-        ReportLaunch r("fn.fr3");
+        ReportLaunch r(test::Shared(), "fn.fr3");
         QVERIFY(r.preview());
         QCOMPARE(squeeze(test::PdfPages(r.lastOutputFile()).join("")).trimmed(), QString("[] [] [3.50] []"));
-        ReportLaunch on("fn.fr3");
+        ReportLaunch on(test::Shared(), "fn.fr3");
         on.enableVerboseAmount();
         on.setStockIdFunction([](int id, const QString&, const QString&) { return QString::number(id * 2); });
         QVERIFY(on.exportPdf(pdfDir.filePath("fn.pdf")));
@@ -174,11 +174,11 @@ private Q_SLOTS:
         writeTemplate("who.fr3",
             "{{#dataset B(Name)}}SELECT ID FROM T_BILL WHERE CUSTOMER = ?{{/dataset}}"
             "<p>n={{Count(B)}}{{#each B}} id{{B.ID}}{{/each}}</p>");
-        ReportLaunch injected("who.fr3");
+        ReportLaunch injected(test::Shared(), "who.fr3");
         injected.setVariable("Name", "x' OR '1'='1");
         QVERIFY(injected.exportPdf(pdfDir.filePath("who1.pdf")));
         QCOMPARE(squeeze(test::PdfPages(pdfDir.filePath("who1.pdf")).join("")).trimmed(), QString("n=0"));
-        ReportLaunch quoted("who.fr3");
+        ReportLaunch quoted(test::Shared(), "who.fr3");
         quoted.setVariable("Name", "O'Neil <b>&Co</b> \"Parts\"");
         QVERIFY(quoted.exportPdf(pdfDir.filePath("who2.pdf")));
         QCOMPARE(squeeze(test::PdfPages(pdfDir.filePath("who2.pdf")).join("")).trimmed(), QString("n=1 id7"));
@@ -189,7 +189,7 @@ private Q_SLOTS:
         writeTemplate("login.fr3",
             "{{#dataset X}}SELECT 1 AS ONE FROM RDB$DATABASE{{/dataset}}"
             "<p>user={{DBUserID}} pw=[{{DBPassword}}] db={{DBPath}} {{X.ONE}}</p>");
-        ReportLaunch r("login.fr3");
+        ReportLaunch r(test::Shared(), "login.fr3");
         QVERIFY(r.preview());
         const QString text = test::PdfPages(r.lastOutputFile()).join("");
         QVERIFY2(text.contains("pw=[]"), qPrintable(text));
@@ -199,9 +199,26 @@ private Q_SLOTS:
         QCOMPARE(r.variable("DBPassword"), QVariant());
     }
 
+    // The login and the logo come from the connection the caller gives; without one, the
+    // deliverable's default login and no logo.
+    void loginAndLogoComeFromTheCallersConnection()
+    {
+        QVERIFY(SetSetting(test::db(), "COMPANY_LOGO", "/srv/logo.bmp"));
+        const QString savedUser = DatabaseUser;
+        DatabaseUser = QStringLiteral("deliverable-default");
+        ReportLaunch with(test::Shared(), "none.fr3");
+        ReportLaunch without(nullptr, "none.fr3");
+        DatabaseUser = savedUser;
+        QVERIFY(SetSetting(test::db(), "COMPANY_LOGO", ""));
+        QCOMPARE(with.variable("DBUserID").toString(), test::db().userName());
+        QCOMPARE(with.variable("CompanyLogo").toString(), QStringLiteral("/srv/logo.bmp"));
+        QCOMPARE(without.variable("DBUserID").toString(), QStringLiteral("deliverable-default"));
+        QCOMPARE(without.variable("CompanyLogo").toString(), QString());
+    }
+
     void missingTemplateIsAnEmptyReportWithoutMessage()
     {
-        ReportLaunch r("no-such-template.fr3");
+        ReportLaunch r(test::Shared(), "no-such-template.fr3");
         QVERIFY(!r.templateFound());
         QVERIFY(r.print()); // nothing to print
         QVERIFY(r.lastOutputFile().isEmpty());
@@ -230,7 +247,7 @@ private Q_SLOTS:
         QFETCH(QString, reason);
         writeTemplate("bad.fr3", text);
         const QStringList before = pdfFiles();
-        ReportLaunch r("bad.fr3");
+        ReportLaunch r(test::Shared(), "bad.fr3");
         QVERIFY(!r.print());
         QCOMPARE(pdfFiles(), before);
         QCOMPARE(recorder->messages.size(), 1);
@@ -246,7 +263,7 @@ private Q_SLOTS:
         writeTemplate("nodb.fr3", "{{#dataset D}}SELECT 1 FROM RDB$DATABASE{{/dataset}}<p>x</p>");
         const QString saved = ReportDBPath;
         ReportDBPath = fx->workspace.filePath("missing/none.fdb");
-        ReportLaunch r("nodb.fr3");
+        ReportLaunch r(test::Shared(), "nodb.fr3");
         ReportDBPath = saved;
         QVERIFY(!r.preview());
         QCOMPARE(recorder->messages.size(), 1);
@@ -285,7 +302,7 @@ private Q_SLOTS:
         QVERIFY(!saved.contains("s3cret"));
 
         // The launch reads what the designer saved.
-        ReportLaunch r("designed.fr3");
+        ReportLaunch r(test::Shared(), "designed.fr3");
         r.setVariable("SaleID", 7);
         QVERIFY(r.preview());
         QVERIFY(test::PdfPages(r.lastOutputFile()).join("").contains("Dear O'Neil"));
@@ -298,7 +315,7 @@ private Q_SLOTS:
         const QStringList files = shipped.entryList({ "*.fr3" }, QDir::Files);
         QVERIFY(!files.isEmpty());
         for (const QString& name : files) {
-            ReportLaunch r(shipped.filePath(name));
+            ReportLaunch r(test::Shared(), shipped.filePath(name));
             QVERIFY(r.templateFound());
             report::ReportEngine probe;
             QFile f(shipped.filePath(name));
@@ -337,7 +354,7 @@ private Q_SLOTS:
             "{{#dataset Rows}}SELECT RDB$RELATION_NAME FROM RDB$RELATIONS{{/dataset}}"
             "<h1>Long</h1>{{#each Rows}}<p>Row {{Rows.#}} with some text to fill the page</p>{{/each}}");
         const QString file = disk.filePath("report.pdf");
-        ReportLaunch first("long.fr3");
+        ReportLaunch first(test::Shared(), "long.fr3");
         QVERIFY2(first.exportPdf(file), qPrintable(first.lastError()));
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -347,7 +364,7 @@ private Q_SLOTS:
 
         QVERIFY(disk.fill(4096));
         recorder->clear();
-        ReportLaunch second("long.fr3");
+        ReportLaunch second(test::Shared(), "long.fr3");
         QVERIFY(!second.exportPdf(file));
         QVERIFY2(second.lastError().contains("report.pdf") && second.lastError().contains("disk full"),
             qPrintable(second.lastError()));
@@ -359,7 +376,7 @@ private Q_SLOTS:
 
         // With room again the same export replaces the file.
         disk.makeRoom();
-        ReportLaunch third("long.fr3");
+        ReportLaunch third(test::Shared(), "long.fr3");
         QVERIFY2(third.exportPdf(file), qPrintable(third.lastError()));
         QVERIFY(!test::PdfPages(file).join("").isEmpty());
     }

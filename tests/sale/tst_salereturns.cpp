@@ -684,7 +684,7 @@ private Q_SLOTS:
         payment(customer, "40.00", "20.00");
         const ReturnResult r = RecordReturn(db(), request(s, customer, { 2 }, m("40.00")));
         QVERIFY(r.ok());
-        ReportLaunch launch(QStringLiteral("creditnote.fr3"));
+        ReportLaunch launch(zo::test::Shared(), QStringLiteral("creditnote.fr3"));
         QVERIFY2(launch.templateFound(), qPrintable(zo::AppFolder));
         launch.setStockIdFunction(
             [](int id, const QString&, const QString&) { return QStringLiteral("STK%1").arg(id); });
