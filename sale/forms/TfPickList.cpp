@@ -90,7 +90,9 @@ TfPickList::TfPickList(ZoConnection& db, QWidget* owner)
     root->addWidget(lstPickList);
     root->addLayout(right, 1);
 
-    connect(lstPickList, &QListWidget::itemClicked, this, &TfPickList::lstPickListClick);
+    // The items shown are those of the list's current pick list, however it was reached (mouse or
+    // arrow keys).
+    connect(lstPickList, &QListWidget::currentItemChanged, this, &TfPickList::lstPickListClick);
     connect(bnSearch, &QPushButton::clicked, this, &TfPickList::bnSearchClick);
     connect(bnVerify, &QPushButton::clicked, this, &TfPickList::bnVerifyClick);
     connect(bnProceed, &QPushButton::clicked, this, &TfPickList::bnProceedClick);
@@ -142,12 +144,10 @@ void TfPickList::showItems()
 void TfPickList::lstPickListClick()
 {
     const int id = selectedPickList();
-    if (id < 0)
-        return;
-    m_items = ReadPickItems(m_db, id);
+    m_items = id < 0 ? QVector<PickItem> {} : ReadPickItems(m_db, id);
     showItems();
     bnProceed->setEnabled(false);
-    bnPrintReport->setEnabled(true);
+    bnPrintReport->setEnabled(id >= 0);
 }
 
 void TfPickList::bnSearchClick()
@@ -163,9 +163,13 @@ void TfPickList::bnSearchClick()
     bool found = false;
     for (int i = 0; i < lstPickList->count(); ++i)
         if (QString::number(lstPickList->item(i)->data(Qt::UserRole).toInt()) == text) {
-            lstPickList->setCurrentRow(i);
-            lstPickList->item(i)->setSelected(true);
-            lstPickListClick();
+            // Moving to the row loads it; the row already current is read again.
+            if (lstPickList->currentRow() == i) {
+                lstPickList->item(i)->setSelected(true);
+                lstPickListClick();
+            } else {
+                lstPickList->setCurrentRow(i);
+            }
             found = true;
             break;
         }

@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -135,6 +136,51 @@ private Q_SLOTS:
         QCOMPARE(m_messages->texts(), QStringList { "PickList '999999' not found in the list" });
         QCOMPARE(lines(), 1);
         w<QPushButton>("bbnVoid")->click();
+        m_messages->clear();
+    }
+
+    // The arrow keys in the list of pick lists show the items of the pick list they reach, as a
+    // click does; Delete then acts on the pick list on screen.
+    void pickListFollowsArrowKeys()
+    {
+        scan(m_oil);
+        scan(m_pad, 2);
+        w<QPushButton>("bbnHistory")->click();
+        w<QPushButton>("bbnVoid")->click();
+        m_messages->clear();
+        QCOMPARE(Count("SELECT COUNT(*) FROM PICKLIST"), 2);
+        QStringList shown;
+        int deleted = 0;
+        QTimer::singleShot(0, [&] {
+            auto* dlg = QApplication::activeModalWidget();
+            auto* list = dlg->findChild<QListWidget*>("lstPickList");
+            auto* grid = dlg->findChild<QTableWidget*>("sgdPickData");
+            list->setFocus();
+            for (Qt::Key key : { Qt::Key_Down, Qt::Key_Down, Qt::Key_Up }) {
+                QTest::keyClick(list, key);
+                const int id = list->currentItem()->data(Qt::UserRole).toInt();
+                const int items = Count("SELECT COUNT(*) FROM PICKLIST_ITEMS WHERE PICKLIST_ID = ?", { id });
+                QString rows;
+                for (int r = 0; r < grid->rowCount(); ++r)
+                    rows += grid->item(r, 1) ? grid->item(r, 1)->text() + ' ' : QString();
+                shown << QStringLiteral("%1:%2:%3").arg(list->currentRow()).arg(items).arg(rows.trimmed());
+                QVERIFY(dlg->findChild<QPushButton*>("bnPrintReport")->isEnabled());
+            }
+            deleted = list->currentItem()->data(Qt::UserRole).toInt();
+            dlg->findChild<QPushButton*>("bnDelete")->click();
+            dlg->findChild<QPushButton*>("bnQuit")->click();
+        });
+        w<QPushButton>("btnReviewHistory")->click();
+        const QString oil = stockId(m_oil), pad = stockId(m_pad);
+        // Row 0 is one of the two pick lists, row 1 the other: the pad alone, or the oil filter
+        // and the pad.
+        QCOMPARE(shown.size(), 3);
+        QCOMPARE(shown[0], shown[2]);
+        QCOMPARE(QSet<QString>({ shown[0].section(':', 1), shown[1].section(':', 1) }),
+            QSet<QString>({ "1:" + pad, "2:" + oil + ' ' + pad }));
+        QCOMPARE(m_messages->texts(), QStringList { "Are you sure to delete the selected pick list?" });
+        QCOMPARE(Count("SELECT COUNT(*) FROM PICKLIST WHERE ID = ?", { deleted }), 0);
+        QCOMPARE(Count("SELECT COUNT(*) FROM PICKLIST"), 1);
         m_messages->clear();
     }
 
