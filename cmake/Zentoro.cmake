@@ -7,14 +7,15 @@ set(ZO_WARNINGS -Wall -Wextra -Wshadow -Wsuggest-override -Wcast-qual -Wformat=2
 set(ZO_DEFINES QT_NO_KEYWORDS QT_DISABLE_DEPRECATED_BEFORE=0x060000)
 
 # The sanitizers' settings for the suites (and the programs they start): leaks are reported
-# except those the suppressions file lists, which lie inside other projects' libraries. The
-# sanitizer runtime makes the dlopen call itself, so the caller's RUNPATH $ORIGIN no longer finds
-# the deliverables: LD_LIBRARY_PATH names their folder.
+# except those the suppressions file lists, which lie inside other projects' libraries. The leak
+# checker does not scan thread-local storage (use_tls=0): the checker of this compiler reads the
+# dynamic thread-local blocks of glibc 2.36 wrongly and crashes at exit (its tracer takes a fault);
+# without the scan, memory that only thread-local storage holds is counted as leaked, so the
+# suppressions name the libraries that keep such memory.
 set(ZO_SANITIZER_ENV
-  "LD_LIBRARY_PATH=${CMAKE_BINARY_DIR}/bin"
   "ASAN_OPTIONS=detect_leaks=1:strict_init_order=1:check_initialization_order=1"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
-  "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp:print_suppressions=0")
+  "LSAN_OPTIONS=use_tls=0:suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp:print_suppressions=0")
 
 # Every target is built with hidden symbols: the foundation units are compiled into each
 # deliverable and each keeps its own globals; only the extern "C" exports marked ZO_EXPORT
@@ -51,8 +52,8 @@ function(zo_add_unit_library name)
   zo_target_defaults(${name})
 endfunction()
 
-# A deliverable shared object: no "lib" prefix (zoSale.so), loaded by bare name with dlopen,
-# finds its siblings through RUNPATH $ORIGIN, and may leave no symbol undefined.
+# A deliverable shared object: no "lib" prefix (zoSale.so), loaded with dlopen from the
+# folder of the deliverable that asks, finds its siblings through RUNPATH $ORIGIN, and may leave no symbol undefined.
 function(zo_add_deliverable name)
   add_library(${name} SHARED ${ARGN})
   set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".so")
@@ -95,7 +96,7 @@ function(zo_add_load_unit target)
   target_link_libraries(${target} PRIVATE zo_foundation_ui)
 endfunction()
 
-# A program (or a tool the suites start), placed beside the deliverables it loads by bare name.
+# A program (or a tool the suites start), placed beside the deliverables it loads from its own folder.
 #   zo_add_program(name SOURCES ... LIBS ... [DEPENDS targets built with it])
 function(zo_add_program name)
   cmake_parse_arguments(P "" "" "SOURCES;LIBS;DEPENDS" ${ARGN})
@@ -151,7 +152,7 @@ function(zo_add_module name)
   endif()
 endfunction()
 
-# A test executable, placed beside the deliverables so that its bare-name loads find them;
+# A test executable, placed beside the deliverables so that its loads (from its own folder) find them;
 # DEPENDS names what it loads at run time (deliverables, tools, the files beside the program),
 # built before it.
 #   zo_add_test(tst_x SOURCES tst_x.cpp LIBS sale_core zo_testsupport LABELS sale DEPENDS zoSale)

@@ -40,6 +40,7 @@ bool FbConnection::open(const QString& path, const QString& user, const QString&
     close();
     m_error.clear();
     watchEngineShutdown();
+    shutDownEngineAtExit();
     m_attachment = attach(path, user, password, create, m_error);
     if (!m_attachment)
         return false;

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -35,6 +36,12 @@ void watchEngineShutdown()
         ISC_STATUS_ARRAY status {};
         return fb_shutdown_callback(status, onEngineShutdown, fb_shut_finish, nullptr) == 0;
     }();
+    (void)registered;
+}
+
+void shutDownEngineAtExit()
+{
+    static const bool registered = std::atexit([] { fb_shutdown(0, fb_shutrsn_app_stopped); }) == 0;
     (void)registered;
 }
 

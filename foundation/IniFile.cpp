@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <climits>
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -107,9 +108,14 @@ bool WriteIniBool(const QString& section, const QString& key, bool value)
 
 QString DeliverableFolder()
 {
+    // The folder the dynamic linker takes for $ORIGIN of the object holding this function: the
+    // library's folder in a library, the program's (from /proc/self/exe) in a program.
     Dl_info info {};
-    if (dladdr(reinterpret_cast<void*>(&DeliverableFolder), &info) && info.dli_fname)
-        return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath();
+    void* map = nullptr;
+    char origin[PATH_MAX + 1] = {};
+    if (dladdr1(reinterpret_cast<void*>(&DeliverableFolder), &info, &map, RTLD_DL_LINKMAP) && map
+        && dlinfo(map, RTLD_DI_ORIGIN, origin) == 0 && origin[0])
+        return QFile::decodeName(origin);
     return QDir::currentPath();
 }
 

@@ -25,7 +25,8 @@ bool WriteIniBool(const QString& section, const QString& key, bool value);
 // the program (zentoro-defaults.ini, section DATABASE, keys DEFAULT_USER and DEFAULT_PASSWORD).
 QString DefaultDatabaseUser();
 QString DefaultDatabasePassword();
-// The folder of the file this deliverable was loaded from.
+// The folder of the file this deliverable was loaded from (its $ORIGIN; the program's folder in
+// the program).
 QString DeliverableFolder();
 
 } // namespace zo

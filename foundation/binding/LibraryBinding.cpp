@@ -1,6 +1,9 @@
 #include "foundation/binding/LibraryBinding.h"
 
 #include "foundation/General.h"
+#include "foundation/IniFile.h"
+
+#include <QFile>
 
 #include <dlfcn.h>
 
@@ -23,11 +26,15 @@ void LibraryBinding::load()
     if (m_loadedOnce)
         return;
     m_loadedOnce = true;
-    // RTLD_NODELETE: windows and objects a library made may outlive the last reference.
-    m_handle = dlopen(m_file, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    // By its path in the folder of the deliverable that asks, the file its RUNPATH $ORIGIN names:
+    // spelled out, so that a dlopen made on the deliverable's behalf (the sanitizer runtime
+    // intercepts dlopen and calls it from its own library, whose RUNPATH is not ours) finds the
+    // same file. RTLD_NODELETE: windows and objects a library made may outlive the last reference.
+    const QByteArray path = QFile::encodeName(DeliverableFolder()) + '/' + m_file;
+    m_handle = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!m_handle) {
         if (qEnvironmentVariableIsSet("ZENTORO_TRACE_LOAD"))
-            qWarning("%s: %s", m_file, dlerror());
+            qWarning("%s: %s", path.constData(), dlerror());
         SoundMessageDlg(m_missingMessage, MsgKind::Error, mbOK, 0);
         return;
     }

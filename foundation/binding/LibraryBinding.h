@@ -1,7 +1,7 @@
 #pragma once
-// A binding unit: loads one deliverable by bare file name (next to the program, through the
-// RUNPATH $ORIGIN of the deliverable that asks), looks up every operation it knows by name, in a
-// fixed order, and keeps the addresses until the deliverable that carries it unloads.
+// A binding unit: loads one deliverable by its file name from the folder of the deliverable that
+// asks (its $ORIGIN: next to the program), looks up every operation it knows by name, in a fixed
+// order, and keeps the addresses until the deliverable that carries it unloads.
 
 #include <QString>
 

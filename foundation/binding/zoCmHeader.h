@@ -1,5 +1,5 @@
 #pragma once
-// Binding unit of zoCustomer.so: loaded by bare name while the carrying deliverable loads.
+// Binding unit of zoCustomer.so: loaded from the carrying deliverable's folder while it loads.
 
 #include "customer/zoCustomerExports.h"
 #include "foundation/binding/LibraryBinding.h"

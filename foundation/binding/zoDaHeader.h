@@ -1,5 +1,5 @@
 #pragma once
-// Binding unit of zoDataAccess.so: loaded by bare name while the carrying deliverable loads.
+// Binding unit of zoDataAccess.so: loaded from the carrying deliverable's folder while it loads.
 
 #include "dataaccess/zoDataAccessExports.h"
 #include "foundation/binding/LibraryBinding.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Binding unit of zoFinance.so: loaded by bare name while the carrying deliverable loads.
+// Binding unit of zoFinance.so: loaded from the carrying deliverable's folder while it loads.
 
 #include "finance/zoFinanceExports.h"
 #include "foundation/binding/LibraryBinding.h"

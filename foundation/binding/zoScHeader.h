@@ -1,5 +1,5 @@
 #pragma once
-// Binding unit of zoSecurity.so: loaded by bare name while the carrying deliverable loads.
+// Binding unit of zoSecurity.so: loaded from the carrying deliverable's folder while it loads.
 
 #include "foundation/binding/LibraryBinding.h"
 #include "security/zoSecurityExports.h"
