@@ -19,6 +19,7 @@
 #include "foundation/binding/zoSlHeader.h"
 #include "foundation/binding/zoUsHeader.h"
 #include "foundation/ui/FormCommon.h"
+#include "tests/support/Catalogue.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -449,6 +450,64 @@ void showHistory(QWidget* history)
     QApplication::processEvents();
 }
 
+// The customer the history windows are looked at for (seedHistory).
+const QString kSeededCustomer = QStringLiteral("Seeded Motor Parts");
+
+// Rows for the lists the demo shop leaves empty, so that moving through them is checked: a second
+// user, and two credit sales of today (two lines and one line) to a new customer, with a payment.
+bool seedHistory()
+{
+    if (!test::AddUser(QStringLiteral("clerk1"), QStringLiteral("Clerk1pass"), 2))
+        return false;
+    const int customer = test::AddCustomer(kSeededCustomer, QStringLiteral("SMP"));
+    const QList<int> products = productsInStock();
+    if (customer <= 0 || products.size() < 2)
+        return false;
+    for (const QList<int>& lines : { QList<int> { products[0], products[1] }, QList<int> { products[0] } }) {
+        const int sale = test::InsertId(
+            QStringLiteral("INSERT INTO SALE (CUSTOMER_ID, USER_ID, TOTAL_AMOUNT, DISCOUNT, PAYMENT_TYPE, "
+                           "TOTAL_PAYMENT, CASH_CUSTOMER_NAME, DATE_TIME_UPDATED) VALUES (?, 'admin', ?, 0, "
+                           "1, 0, '', CURRENT_TIMESTAMP(0))"),
+            { customer, QString::number(10 * lines.size()) + ".00" });
+        for (int product : lines)
+            if (sale <= 0
+                || test::InsertId(QStringLiteral("INSERT INTO SALE_ITEM (SALE_ID, PRODUCT_ID, QUANTITY, "
+                                                 "PRICE_SOLD, DISCOUNT) VALUES (?, ?, 1, '10.00', 0)"),
+                       { sale, product })
+                    <= 0)
+                return false;
+        if (test::InsertId(QStringLiteral("INSERT INTO ACCOUNT_RECEIVABLE (SALE_ID, CUSTOMER_ID, AMOUNT, "
+                                          "DATE_TIME_CREATED) VALUES (?, ?, ?, CURRENT_TIMESTAMP(0))"),
+                { sale, customer, QString::number(10 * lines.size()) + ".00" })
+            <= 0)
+            return false;
+    }
+    return test::InsertId(
+               QStringLiteral("INSERT INTO RECEIVABLE_RECEIVED (CUSTOMER_ID, AMOUNT, BALANCE_RECEIVABLE, "
+                              "DATE_RECEIVED, CASH) VALUES (?, '5.00', '25.00', CURRENT_TIMESTAMP(0), "
+                              "'5.00')"),
+               { customer })
+        > 0;
+}
+
+// Chooses the seeded customer and this month in the window's boxes and shows the month.
+void showSeededCustomer(QWidget* window)
+{
+    const QDate today = QDate::currentDate();
+    for (const auto& [name, value] : { std::pair { "cbxYear", QVariant(today.year()) },
+             std::pair { "cbxMonth", QVariant(today.month()) } })
+        if (auto* box = window->findChild<QComboBox*>(QLatin1String(name)))
+            box->setCurrentIndex(box->findData(value));
+    auto* customers = window->findChild<QComboBox*>(QStringLiteral("cbxCustomer"));
+    if (!customers)
+        return;
+    customers->setCurrentIndex(customers->findText(kSeededCustomer));
+    Q_EMIT customers->activated(customers->currentIndex());
+    if (auto* show = window->findChild<QPushButton*>(QStringLiteral("btnShow")))
+        show->click();
+    QApplication::processEvents();
+}
+
 // The first supplier's products listed, and the first of them in the return grid.
 void listFirstSupplier(QWidget* window)
 {
@@ -490,7 +549,7 @@ QList<WindowCase> windowTable()
         { "Payment", Built::Yes, payForOneUnit, QStringLiteral("frmPayment"), {}, typeReceived },
         { "Sale side bar", Built::Yes, [] { ZO_SL(ShowSale, qApp); }, {}, {} },
         { "Product search", Built::Yes, [] { ZO_SL(ShowSearch, qApp); }, {}, QSize(800, 475) },
-        { "Sale history", Built::Yes, [] { ZO_SL(ShowSaleHistory, qApp); }, {}, kModule },
+        { "Sale history", Built::Yes, [] { ZO_SL(ShowSaleHistory, qApp); }, {}, kModule, {}, { "lvwList" } },
         { "Sale reports", Built::NotYet, [] { ZO_SL(ShowSaleReport, qApp); }, {}, kModule },
         { "Stock", Built::Yes, [] { ZO_IN(ShowStock, qApp); }, {}, QSize(800, 538), {}, { "tvwList" } },
         { "Stock with a product", Built::Yes, [] { ZO_IN(ShowStock, qApp); }, {}, QSize(800, 538),
@@ -514,13 +573,14 @@ QList<WindowCase> windowTable()
         { "Customer", Built::Yes, [] { ZO_CM(ShowCustomer, qApp); }, {}, kModule, startNew,
             { "lbExploreList" } },
         { "Customer payment", Built::Yes, [] { ZO_CM(ShowPayment, qApp); }, {}, kModule, {}, { "dbgList" } },
-        { "Customer history", Built::Yes, [] { ZO_CM(ShowCusHistory, qApp); }, {}, QSize(800, 486) },
+        { "Customer history", Built::Yes, [] { ZO_CM(ShowCusHistory, qApp); }, {}, QSize(800, 486),
+            showSeededCustomer, { "lvwHistory" } },
         { "Customer reports", Built::Yes, [] { ZO_CM(ShowCusReports, qApp); }, {}, kModule },
         { "Invoice", Built::Yes, [] { ZO_FN(ShowInvoice, qApp); }, {}, {} },
         { "Statement", Built::Yes, [] { ZO_FN(ShowStatement, qApp); }, {}, {} },
         { "UBS", Built::Yes, [] { ZO_FN(ShowUBS, qApp); }, {}, kModule },
         { "EMAS", Built::Yes, [] { ZO_FN(ShowEMAS, qApp); }, {}, kModule },
-        { "User Manager", Built::Yes, [] { ZO_US(UserManager, qApp); }, {}, {} },
+        { "User Manager", Built::Yes, [] { ZO_US(UserManager, qApp); }, {}, {}, {}, { "lbExploreList" } },
         { "Permission Manager", Built::Yes, [] { ZO_SC(Permission, qApp); }, {}, {}, {},
             { "tvFeature", "lbAllLevel" } },
         { "User Level", Built::Yes, [] { ZO_SC(UserLevel, qApp); }, {}, {}, {}, { "dbgBrand" } },
@@ -561,6 +621,7 @@ private Q_SLOTS:
         QVERIFY2(r.ok, qPrintable(r.error));
         QVERIFY(test::ConnectShared(o.path));
         QVERIFY(test::LogInAsAdmin());
+        QVERIFY(seedHistory());
         for (LibraryBinding* b :
             { &zoIn::binding(), &zoFn::binding(), &zoCm::binding(), &zoSl::binding(), &zoUs::binding() })
             QVERIFY((b->load(), b->isLoaded()));
