@@ -5,15 +5,21 @@
 #include <QPointer>
 #include <QString>
 
+class QWidget;
+class ZoConnection;
+
 class TFrmInv;
 class TfrmMaster;
 class TfrmVehicle;
 class TFrmSupplier;
 class TfrmStock;
 class TfrmReturnStock;
+class TfrmEditProduct;
 class TdmInventory;
 
 namespace zo::inv {
+
+struct PriceTagValues;
 
 struct ModuleWindows {
     QPointer<TFrmInv> frmInv;
@@ -22,14 +28,22 @@ struct ModuleWindows {
     QPointer<TFrmSupplier> frmSupplier;
     QPointer<TfrmStock> frmStock;
     QPointer<TfrmReturnStock> frmReturn;
+    QPointer<TfrmEditProduct> frmEditProduct;
 };
 ModuleWindows& Windows();
 
-// The data module serving the Stock window: created by the first of them, freed when the last of
-// them goes.
+// The data module serving the Stock and Edit Product windows: created by the first of them, freed
+// when the last of them goes.
 TdmInventory* EnsureDataModule();
 // Frees the data module unless another window that uses it is still open.
 void ReleaseDataModule(bool otherHolderOpen);
+
+// Prints the price tag of a batch through pricetag.fr3 (previewed first when preview is set);
+// GetStockID in the template answers with the product's stock id read through db.
+bool PrintPriceTag(QWidget* owner, ZoConnection& db, const PriceTagValues& tag, bool preview);
+
+// Shows the credit note viewer for a batch's SALE_RETURNED id, modally, owned by owner.
+void ShowCreditNote(QWidget* owner, ZoConnection& db, int saleReturnedId);
 
 // The library's date separator and short date format (the supplier window sets "." and
 // "yyyy.mm.dd" while it is open).

@@ -1,8 +1,7 @@
 // zoInventory.so exports: its windows, stock ids and quantities, and its please-wait window.
-// The Edit Product and Inventory Reports windows are not built yet: their exports
-// say so. Each export takes the shared connection of zoDataAccess once and hands it to the logic
-// and the windows; without zoDataAccess (its binding has said so) a reading export gives its
-// empty value.
+// The Inventory Reports window is not built yet: its export says so. Each export takes the shared
+// connection of zoDataAccess once and hands it to the logic and the windows; without zoDataAccess
+// (its binding has said so) a reading export gives its empty value.
 
 #include "dataaccess/Connection.h"
 #include "foundation/ui/FormCommon.h"
@@ -11,6 +10,7 @@
 #include "inventory/core/StockIds.h"
 #include "inventory/forms/TFrmInv.h"
 #include "inventory/forms/TFrmSupplier.h"
+#include "inventory/forms/TfrmEditProduct.h"
 #include "inventory/forms/TfrmMaster.h"
 #include "inventory/forms/TfrmReturnStock.h"
 #include "inventory/forms/TfrmStock.h"
@@ -52,10 +52,21 @@ ZO_EXPORT void ShowStock(QApplication* /*app*/)
     zo::ui::ShowModuleWindow(Windows().frmStock, "STOCK");
 }
 
-ZO_EXPORT void ShowEdit(QApplication* /*app*/)
+ZO_EXPORT void ShowEdit(QApplication* app)
 {
-    if (zo::ui::FeatureGranted("EDIT_PROD"))
-        zo::ui::ShowNotAvailable();
+    if (Windows().frmEditProduct || !zo::ui::FeatureGranted("EDIT_PROD"))
+        return;
+    // The tree is built behind the please-wait window, which closes also when opening fails.
+    zo::ShowWait(
+        app, QStringLiteral("Edit Product"), QStringLiteral("Building product tree, please wait..."), true);
+    QApplication::processEvents();
+    struct CloseWaitAtEnd {
+        ~CloseWaitAtEnd() { zo::CloseWait(); }
+    } closeWait;
+    zo::ui::ShowModuleWindow(Windows().frmEditProduct, nullptr, [](TfrmEditProduct* form) {
+        form->setWindowTitle(QStringLiteral("Edit Product"));
+        form->btnAdd->setText(QStringLiteral("&Update"));
+    });
 }
 
 ZO_EXPORT void ShowReturn(QApplication* /*app*/)
@@ -71,6 +82,8 @@ ZO_EXPORT void ShowInvReports(QApplication* /*app*/)
 
 ZO_EXPORT void ShowInEditTree(int categoryId, int subCategoryId, int brandId, int productId)
 {
+    if (TfrmEditProduct* edit = Windows().frmEditProduct)
+        edit->reselect(categoryId, subCategoryId, brandId, productId);
     if (TfrmStock* stock = Windows().frmStock)
         stock->reselect(categoryId, subCategoryId, brandId, productId);
 }

@@ -67,7 +67,7 @@ QString VehicleItemText(const QString& manCode, const QString& modelName, const 
     return s;
 }
 
-QVector<VehicleFitment> ReadVehicleFitments(ZoConnection& c)
+QVector<VehicleFitment> ReadVehicleFitments(ZoConnection& c, bool withVc)
 {
     QVector<VehicleFitment> out;
     auto ds = c.query(QStringLiteral(
@@ -75,24 +75,27 @@ QVector<VehicleFitment> ReadVehicleFitments(ZoConnection& c)
         "MOD_NAME, "
         "VEHICLE_MANUFACTURER.CODE AS MAN_CODE, VEHICLE_MODEL.CODE AS MOD_CODE, VEHICLE_MODEL.ENGINE_CODE AS "
         "ENG_CODE, "
-        "VEHICLE_MODEL.RELEASE_YEAR AS MOD_YEAR FROM VEHICLE_MANUFACTURER, VEHICLE_MODEL "
+        "VEHICLE_MODEL.RELEASE_YEAR AS MOD_YEAR, VEHICLE_MODEL.VC AS VC FROM VEHICLE_MANUFACTURER, "
+        "VEHICLE_MODEL "
         "WHERE VEHICLE_MODEL.VEHICLE_MANUFACTURER_ID = VEHICLE_MANUFACTURER.ID ORDER BY "
         "VEHICLE_MANUFACTURER.CODE, "
         "VEHICLE_MODEL.NAME, VEHICLE_MODEL.CODE, VEHICLE_MODEL.ENGINE_CODE, VEHICLE_MODEL.RELEASE_YEAR"));
     for (ds->first(); !ds->eof(); ds->next()) {
         auto f = [&](const char* n) { return ds->field(QLatin1String(n)).asString(); };
         out << VehicleFitment { ds->field("MAN_ID").asInteger(), ds->field("MOD_ID").asInteger(),
-            VehicleItemText(f("MAN_CODE"), f("MOD_NAME"), f("MOD_CODE"), f("ENG_CODE"), f("MOD_YEAR")) };
+            VehicleItemText(
+                f("MAN_CODE"), f("MOD_NAME"), f("MOD_CODE"), f("ENG_CODE"), f("MOD_YEAR"), f("VC"), withVc) };
     }
     return out;
 }
 
-QString VehicleCaption(ZoConnection& c, const QString& forVehicleIds)
+QString VehicleCaption(ZoConnection& c, const QString& forVehicleIds, bool groupByMaker)
 {
     QVector<QString> pairs;
     SplitToStrArray(forVehicleIds.trimmed(), pairs);
     QString text;
     int n = 0;
+    QString previousMaker;
     for (const QString& pair : pairs) {
         const int dash = int(pair.indexOf('-'));
         bool okMan = false, okModel = false;
@@ -107,7 +110,12 @@ QString VehicleCaption(ZoConnection& c, const QString& forVehicleIds)
                 modelName = ds->field("MODEL_NAME").asString();
             }
         }
-        text += ", " + manName + "-" + modelName;
+        const QString maker = pair.left(dash);
+        if (groupByMaker && n > 0 && maker == previousMaker)
+            text += ";" + modelName;
+        else
+            text += ", " + manName + "-" + modelName;
+        previousMaker = maker;
         if (++n == 2) {
             text += ",...";
             break;
@@ -135,15 +143,15 @@ zo::IdNameList ReadBrandsOfCategory(ZoConnection& c, int categoryId)
     return out;
 }
 
-QVector<ProductLeaf> ReadProductLeaves(ZoConnection& c, int categoryId, int brandId)
+QHash<int, QVector<ProductLeaf>> ReadProductLeaves(ZoConnection& c, int categoryId)
 {
-    QVector<ProductLeaf> out;
-    auto ds = c.query(QStringLiteral("SELECT ID, DESCRIPTION, FOR_VEHICLE_IDS FROM PRODUCT "
-                                     "WHERE CATEGORY_ID = ? AND BRAND_ID = ? ORDER BY DESCRIPTION"),
-        { categoryId, brandId });
+    QHash<int, QVector<ProductLeaf>> out;
+    auto ds = c.query(QStringLiteral("SELECT ID, BRAND_ID, DESCRIPTION, FOR_VEHICLE_IDS FROM PRODUCT "
+                                     "WHERE CATEGORY_ID = ? ORDER BY BRAND_ID, DESCRIPTION"),
+        { categoryId });
     for (ds->first(); !ds->eof(); ds->next())
-        out << ProductLeaf { ds->field("ID").asInteger(), ds->field("DESCRIPTION").asString(),
-            ds->field("FOR_VEHICLE_IDS").asString() };
+        out[ds->field("BRAND_ID").asInteger()] << ProductLeaf { ds->field("ID").asInteger(),
+            ds->field("DESCRIPTION").asString(), ds->field("FOR_VEHICLE_IDS").asString() };
     return out;
 }
 

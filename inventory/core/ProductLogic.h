@@ -5,6 +5,7 @@
 #include "foundation/IdName.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QVector>
 
@@ -71,20 +72,22 @@ struct VehicleFitment {
     int modelId = 0;
     QString text;
 };
-// Every model with its maker, ordered by maker code, model name, model code, engine code, year.
-QVector<VehicleFitment> ReadVehicleFitments(ZoConnection& c);
+// Every model with its maker, ordered by maker code, model name, model code, engine code, year;
+// withVc puts the model's VC before its name (the Edit Product window's list).
+QVector<VehicleFitment> ReadVehicleFitments(ZoConnection& c, bool withVc = false);
 
 // The vehicle text of a product leaf: "Maker-Model, Maker-Model,..." for at most two
-// fitments of a separator-led list ";3-12;3-14".
-QString VehicleCaption(ZoConnection& c, const QString& forVehicleIds);
+// fitments of a separator-led list ";3-12;3-14". Grouped by maker (the Edit Product tree), a
+// fitment of the same maker as the one before it adds only ";Model".
+QString VehicleCaption(ZoConnection& c, const QString& forVehicleIds, bool groupByMaker = false);
 
 // One product's row as GET_PRODUCT gives it (every PRODUCT column, the photo included); an empty
 // dataset when there is no such product.
 std::unique_ptr<ZoDataSet> ReadProductRow(ZoConnection& c, int productId);
 
 // The product tree: the number of products (for the progress bar), the brands that have products
-// in a category (GET_BRAND_BY_CATEGORY), and the products of one category and brand by
-// description, each with its separator-led vehicle list.
+// in a category (GET_BRAND_BY_CATEGORY), and the products of one category by brand id, each
+// brand's by description, each with its separator-led vehicle list.
 int ProductCount(ZoConnection& c);
 zo::IdNameList ReadBrandsOfCategory(ZoConnection& c, int categoryId);
 struct ProductLeaf {
@@ -92,6 +95,7 @@ struct ProductLeaf {
     QString description;
     QString forVehicleIds;
 };
-QVector<ProductLeaf> ReadProductLeaves(ZoConnection& c, int categoryId, int brandId);
+// One statement for the whole category (not one per brand): a category opens in a few reads.
+QHash<int, QVector<ProductLeaf>> ReadProductLeaves(ZoConnection& c, int categoryId);
 
 } // namespace zo::inv

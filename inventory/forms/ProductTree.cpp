@@ -49,17 +49,24 @@ void ProductTree::refreshList()
     m_tree->clear();
     SetWaitProgressMax(ProductCount(m_db));
     for (const IdName& category : ReadCategories(m_db)) {
-        auto* node = new QTreeWidgetItem(m_tree, { category.name });
-        node->setData(0, RoleKind, KindCategory);
-        node->setData(0, RoleId, category.id);
-        setImage(node, 0);
-        auto* tmp = new QTreeWidgetItem(node, { QStringLiteral("tmp") });
-        tmp->setData(0, RoleKind, KindDummy);
+        QTreeWidgetItem* node = addBranch(m_tree->invisibleRootItem(), KindCategory, category);
         if (category.id == targets.category) {
             targets.category = -1;
             node->setExpanded(true);
         }
     }
+}
+
+QTreeWidgetItem* ProductTree::addBranch(QTreeWidgetItem* under, Kind kind, const IdName& row)
+{
+    auto* node = new QTreeWidgetItem(under, { row.name });
+    node->setData(0, RoleKind, kind);
+    node->setData(0, RoleId, row.id);
+    setImage(node, 0);
+    // A placeholder child, so that the node can be opened; its branch is built when it is.
+    auto* tmp = new QTreeWidgetItem(node, { QStringLiteral("tmp") });
+    tmp->setData(0, RoleKind, KindDummy);
+    return node;
 }
 
 void ProductTree::buildCategory(QTreeWidgetItem* category)
@@ -69,11 +76,7 @@ void ProductTree::buildCategory(QTreeWidgetItem* category)
     qDeleteAll(category->takeChildren());
     const int id = category->data(0, RoleId).toInt();
     for (const IdName& subCategory : ReadSubCategories(m_db, id)) {
-        auto* sub = new QTreeWidgetItem(category, { subCategory.name });
-        sub->setData(0, RoleKind, KindSubCategory);
-        sub->setData(0, RoleId, subCategory.id);
-        setImage(sub, 0);
-        addBrandsAndProducts(subCategory.id, sub, true);
+        QTreeWidgetItem* sub = addBranch(category, KindSubCategory, subCategory);
         if (subCategory.id == targets.subCategory) {
             targets.subCategory = -1;
             sub->setExpanded(true);
@@ -84,10 +87,19 @@ void ProductTree::buildCategory(QTreeWidgetItem* category)
     QApplication::restoreOverrideCursor();
 }
 
+void ProductTree::buildSubCategory(QTreeWidgetItem* sub)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    qDeleteAll(sub->takeChildren());
+    addBrandsAndProducts(sub->data(0, RoleId).toInt(), sub, true);
+    QApplication::restoreOverrideCursor();
+}
+
 void ProductTree::addBrandsAndProducts(int categoryId, QTreeWidgetItem* under, bool reselect)
 {
+    const QHash<int, QVector<ProductLeaf>> leaves = ReadProductLeaves(m_db, categoryId);
     for (const IdName& b : ReadBrandsOfCategory(m_db, categoryId)) {
-        const QVector<ProductLeaf> products = ReadProductLeaves(m_db, categoryId, b.id);
+        const QVector<ProductLeaf> products = leaves.value(b.id);
         if (products.isEmpty())
             continue;
         auto* brand = new QTreeWidgetItem(under, { b.name });
@@ -119,6 +131,8 @@ void ProductTree::onExpanded(QTreeWidgetItem* item)
 {
     if (kindOf(item) == KindCategory && !item->parent() && !m_building)
         buildCategory(item);
+    else if (kindOf(item) == KindSubCategory && kindOf(item->child(0)) == KindDummy)
+        buildSubCategory(item);
     setImage(item, 1);
     QTreeWidgetItem* first = item->child(0);
     if (first && first->childCount() == 0 && kindOf(item) == KindBrand) {
@@ -127,8 +141,10 @@ void ProductTree::onExpanded(QTreeWidgetItem* item)
             if (kindOf(leaf) != KindProduct || leaf->data(0, RoleVehicleShown).toBool())
                 continue;
             leaf->setData(0, RoleVehicleShown, true);
-            leaf->setText(
-                0, leaf->text(0) + " (" + VehicleCaption(m_db, leaf->data(0, RoleVehicles).toString()) + ")");
+            leaf->setText(0,
+                leaf->text(0) + " ("
+                    + VehicleCaption(m_db, leaf->data(0, RoleVehicles).toString(), groupVehiclesByMaker)
+                    + ")");
         }
     }
 }

@@ -1,7 +1,10 @@
 #pragma once
 // The product tree of the Stock window (and of the Edit Product window): top-level categories,
-// built lazily when a category is expanded into its sub-categories, brands and product leaves.
+// each branch built when it is opened: a category into its sub-categories and its own brands
+// with their product leaves, a sub-category into its brands and product leaves.
 // Four re-selection targets (-1 = none) expand and select a product while the tree is built.
+
+#include "foundation/IdName.h"
 
 #include <QObject>
 #include <QString>
@@ -30,6 +33,8 @@ public:
     // Builds the tree anew (RefreshList).
     void refreshList();
     TreeTargets targets;
+    // The Edit Product tree groups a leaf's consecutive fitments of one maker (VehicleCaption).
+    bool groupVehiclesByMaker = false;
 
     QTreeWidget* tree() const { return m_tree; }
     // The product id of a leaf that carries a product record, else -1.
@@ -39,7 +44,9 @@ public:
 private:
     void onExpanded(QTreeWidgetItem* item);
     void onCollapsed(QTreeWidgetItem* item);
+    QTreeWidgetItem* addBranch(QTreeWidgetItem* under, Kind kind, const IdName& row);
     void buildCategory(QTreeWidgetItem* category);
+    void buildSubCategory(QTreeWidgetItem* sub);
     void addBrandsAndProducts(int categoryId, QTreeWidgetItem* under, bool reselect);
     void setImage(QTreeWidgetItem* item, int index);
 

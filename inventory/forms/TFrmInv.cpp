@@ -68,8 +68,10 @@ TFrmInv::TFrmInv(ZoConnection& db, QWidget* parent)
 
     auto* root = new QVBoxLayout(this);
     auto* columns = new QHBoxLayout;
+    m_columns = columns;
     root->addLayout(columns);
     auto* g = new QGridLayout;
+    m_fields = g;
     columns->addLayout(g, 2);
     int row = 0;
     // Columns: caption, field, a gap, caption, field, unit. A required field's red mark stands
@@ -155,6 +157,7 @@ TFrmInv::TFrmInv(ZoConnection& db, QWidget* parent)
     note->addWidget(new QLabel(QStringLiteral("Compulsory field"), this));
     note->addStretch();
     g->addLayout(note, row, 0, 1, 3);
+    m_nextFieldRow = row + 1;
 
     auto* side = new QVBoxLayout;
     columns->addLayout(side, 1);
@@ -195,6 +198,7 @@ TFrmInv::TFrmInv(ZoConnection& db, QWidget* parent)
     side->addWidget(photoBox);
 
     auto* buttons = new QHBoxLayout;
+    m_buttons = buttons;
     buttons->addStretch();
     btnAdd = new QPushButton(QStringLiteral("&Add"), this);
     btnAdd->setObjectName(QStringLiteral("btnAdd"));
@@ -300,27 +304,26 @@ bool TFrmInv::loadPhotoFile(const QString& path)
     return true;
 }
 
+void TFrmInv::setPhoto(const QByteArray& jpeg)
+{
+    QImage image;
+    if (jpeg.isEmpty() || !image.loadFromData(jpeg, "JPEG")) {
+        clearPhoto();
+        return;
+    }
+    m_photo = jpeg;
+    imgPhoto->setPixmap(
+        QPixmap::fromImage(image).scaled(imgPhoto->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
 void TFrmInv::clearPhoto()
 {
     m_photo.clear();
     imgPhoto->clear();
 }
 
-void TFrmInv::btnAddClick()
+ProductInput TFrmInv::readInput() const
 {
-    targetCategory = targetSubCategory = targetBrand = targetProduct = -1;
-    if (ComboValue(cbxCategory) < 0 || ComboValue(cbxBrand) < 0 || edtUnitMeasure->text().isEmpty()
-        || edtCostPrice->text().isEmpty() || edtMinPrice->text().isEmpty()) {
-        SoundMessageDlg(QStringLiteral("Please fill in the compulsory fields before proceeding!"),
-            MsgKind::Warning, mbOK);
-        return;
-    }
-    // Optional figures left empty are saved as 0 (and shown so), once the form is complete.
-    for (QLineEdit* e : { edtWeight, edtUnitPrice, edtQtyMaintain, edtPerMinPrice })
-        if (e->text().isEmpty())
-            e->setText(QStringLiteral("0"));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QApplication::processEvents();
     ProductInput p;
     p.vendorPartId = edtPartID->text();
     p.brandId = ComboValue(cbxBrand);
@@ -344,6 +347,26 @@ void TFrmInv::btnAddClick()
     p.userRemark = memRemark->toPlainText();
     p.vcRemark = edtVC->text();
     p.photo = m_photo;
+    return p;
+}
+
+void TFrmInv::btnAddClick()
+{
+    targetCategory = targetSubCategory = targetBrand = targetProduct = -1;
+    if (ComboValue(cbxCategory) < 0 || ComboValue(cbxBrand) < 0 || edtUnitMeasure->text().isEmpty()
+        || edtCostPrice->text().isEmpty() || edtMinPrice->text().isEmpty()) {
+        SoundMessageDlg(QStringLiteral("Please fill in the compulsory fields before proceeding!"),
+            MsgKind::Warning, mbOK);
+        return;
+    }
+    // Optional figures left empty are saved as 0 (and shown so), once the form is complete.
+    for (QLineEdit* e : { edtWeight, edtUnitPrice, edtQtyMaintain, edtPerMinPrice })
+        if (e->text().isEmpty())
+            e->setText(QStringLiteral("0"));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::processEvents();
+    const ProductInput p = readInput();
+    const int subCategory = ComboValue(cbxSubcategory);
 
     const ProductSaveResult r = InsertProduct(m_db, p);
     QApplication::restoreOverrideCursor();

@@ -2,10 +2,14 @@
 // Add Product: one product's fields, its suppliers, the vehicles it fits and its photo. The Edit
 // Product window builds on this class and reuses its lists, checks and save routine.
 
+#include "inventory/core/ProductLogic.h"
+
 #include <QByteArray>
 #include <QWidget>
 
 class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -26,6 +30,8 @@ public:
     // Puts a JPEG file into the photo; false (after a message) when it is no picture.
     Q_INVOKABLE bool loadPhotoFile(const QString& path);
     void clearPhoto();
+    // Shows a stored JPEG photo (none when the data is empty or no picture).
+    void setPhoto(const QByteArray& jpeg);
     const QByteArray& photo() const { return m_photo; }
 
     QPushButton* btnAdd = nullptr;
@@ -37,6 +43,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void fillLists();
     void categorySelected();
+    // The product as the fields show it (the vehicle and supplier lists as separator-led lists).
+    zo::inv::ProductInput readInput() const;
+
+    // The window's layout, for a window that builds on this one: the row of the fields and the
+    // side column, the field grid with its next free row, and the button row.
+    QHBoxLayout* m_columns = nullptr;
+    QGridLayout* m_fields = nullptr;
+    int m_nextFieldRow = 0;
+    QHBoxLayout* m_buttons = nullptr;
 
     QLineEdit *edtPartID = nullptr, *edtDescription = nullptr, *edtUnitMeasure = nullptr,
               *edtWeight = nullptr, *edtCostPrice = nullptr, *edtUnitPrice = nullptr,

@@ -1,6 +1,6 @@
 #pragma once
-// The inventory data module: the product row of the Stock window (sdsListStock), read from
-// GET_PRODUCT, with the calculated STOCK_ID and CUR_QTY.
+// The inventory data module: the product rows of the Edit Product window (sdsList) and of the
+// Stock window (sdsListStock), read from GET_PRODUCT, with the calculated STOCK_ID and CUR_QTY.
 
 #include "dataaccess/DataSet.h"
 
@@ -36,5 +36,6 @@ private:
 
 class TdmInventory {
 public:
+    ProductRow sdsList;
     ProductRow sdsListStock;
 };

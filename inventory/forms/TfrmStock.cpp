@@ -5,9 +5,11 @@
 #include "foundation/binding/zoScHeader.h"
 #include "foundation/ui/FormCommon.h"
 #include "inventory/InventoryModule.h"
+#include "inventory/core/PriceTag.h"
 #include "inventory/core/StockIds.h"
 #include "inventory/forms/ProductTree.h"
 #include "inventory/forms/TdmInventory.h"
+#include "inventory/forms/TfrmEditProduct.h"
 #include "inventory/forms/TfrmStockHistory.h"
 
 #include <QAction>
@@ -266,8 +268,8 @@ TfrmStock::TfrmStock(ZoConnection& db, QWidget* parent)
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
     // The stock history, the price tag and the credit note viewer are windows of their own.
     connect(btnStockHistory, &QPushButton::clicked, this, &TfrmStock::btnStockHistoryClick);
-    connect(btnPrintTag, &QPushButton::clicked, this, [] { ShowNotAvailable(); });
-    connect(mnuShowCreditNote, &QAction::triggered, this, [] { ShowNotAvailable(); });
+    connect(btnPrintTag, &QPushButton::clicked, this, &TfrmStock::btnPrintTagClick);
+    connect(mnuShowCreditNote, &QAction::triggered, this, &TfrmStock::mnuShowCreditNoteClick);
     auto* f11 = new QShortcut(QKeySequence(Qt::Key_F11), this);
     connect(f11, &QShortcut::activated, this, &TfrmStock::revealUpdateBalance);
 
@@ -283,8 +285,7 @@ TfrmStock::TfrmStock(ZoConnection& db, QWidget* parent)
 
 TfrmStock::~TfrmStock()
 {
-    // The Edit Product window, the data module's other user, is not built yet: nothing else holds it.
-    ReleaseDataModule(false);
+    ReleaseDataModule(!Windows().frmEditProduct.isNull());
 }
 
 void TfrmStock::RefreshList()
@@ -537,6 +538,21 @@ void TfrmStock::btnDeleteClick()
     refreshProduct();
     refreshDetails();
     refreshSerial();
+}
+
+void TfrmStock::btnPrintTagClick()
+{
+    const StockBatch* batch = selectedBatch();
+    if (!batch || productId() <= 0)
+        return;
+    PrintPriceTag(this, m_db, PriceTagFor(m_db, productId(), *batch), m_printTagPreview);
+}
+
+void TfrmStock::mnuShowCreditNoteClick()
+{
+    const StockBatch* batch = selectedBatch();
+    if (batch && batch->saleReturnedId >= 0)
+        ShowCreditNote(this, m_db, batch->saleReturnedId);
 }
 
 void TfrmStock::revealUpdateBalance()

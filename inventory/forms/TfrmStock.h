@@ -38,6 +38,10 @@ public:
     void btnUpdateBalanceClick();
     // The chosen product's stock history, modal.
     void btnStockHistoryClick();
+    // "&Print Tag": the price tag of the selected batch.
+    void btnPrintTagClick();
+    // "&Show Credit Note": the credit note of the selected batch's units taken back.
+    void mnuShowCreditNoteClick();
     // F11: shows "Update Balance" while no movement exists.
     void revealUpdateBalance();
 

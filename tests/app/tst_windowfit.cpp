@@ -12,6 +12,7 @@
 #include "app/TFrmToolBar.h"
 #include "app/TfrmAbout.h"
 #include "app/TfrmSystemSettings.h"
+#include "dataaccess/Connection.h"
 #include "db/DatabaseCreator.h"
 #include "foundation/binding/zoCmHeader.h"
 #include "foundation/binding/zoFnHeader.h"
@@ -24,6 +25,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -422,6 +424,86 @@ void chooseLongestProduct(QWidget* window)
     QApplication::processEvents();
 }
 
+// Chooses the product's leaf in the window's product tree (every branch opened).
+void chooseProduct(QWidget* window, int productId)
+{
+    auto* tree = window ? window->findChild<QTreeWidget*>(QStringLiteral("tvwList")) : nullptr;
+    if (!tree)
+        return;
+    std::function<QTreeWidgetItem*(QTreeWidgetItem*)> find = [&](QTreeWidgetItem* item) -> QTreeWidgetItem* {
+        item->setExpanded(true);
+        if (item->childCount() == 0 && item->data(0, Qt::UserRole + 1).toInt() == productId)
+            return item;
+        for (int i = 0; i < item->childCount(); ++i)
+            if (QTreeWidgetItem* found = find(item->child(i)))
+                return found;
+        return nullptr;
+    };
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        if (QTreeWidgetItem* leaf = find(tree->topLevelItem(i))) {
+            tree->setCurrentItem(leaf);
+            break;
+        }
+    QApplication::processEvents();
+}
+
+// Gives the first product in stock, once, a batch taken back from a customer on a credit note of
+// large amounts; returns that product.
+int productWithReturnedBatch()
+{
+    static int product = 0;
+    if (product)
+        return product;
+    product = productsInStock().value(0);
+    ZoConnection& db = *test::Shared();
+    const QVariant customer = db.queryValue(QStringLiteral("SELECT FIRST 1 ID FROM CUSTOMER ORDER BY ID"));
+    const qint64 sale = db.insertReturningId(
+        QStringLiteral("INSERT INTO SALE (CUSTOMER_ID, USER_ID, TOTAL_AMOUNT, DISCOUNT, PAYMENT_TYPE) "
+                       "VALUES (?, 'admin', 1234567.90, 0, 1) RETURNING ID"),
+        { customer });
+    const qint64 line = db.insertReturningId(
+        QStringLiteral("INSERT INTO SALE_ITEM (SALE_ID, PRODUCT_ID, QUANTITY, PRICE_SOLD, DISCOUNT) "
+                       "VALUES (?, ?, 2, 617283.95, 1000.00) RETURNING ID"),
+        { sale, product });
+    const qint64 note = db.insertReturningId(
+        QStringLiteral("INSERT INTO CREDIT_NOTE (TOTAL, REFUNDED, USER_ID) VALUES (1234567.90, 1234567.90, "
+                       "'admin') RETURNING ID"));
+    const qint64 returned = db.insertReturningId(
+        QStringLiteral("INSERT INTO SALE_RETURNED (SALE_ITEM_ID, CREDIT_NOTE_ID, QUANTITY) VALUES (?, ?, 2) "
+                       "RETURNING ID"),
+        { line, note });
+    db.execute(
+        QStringLiteral("INSERT INTO PRODUCT_ITEM (PRODUCT_ID, BATCH_ID, SUPPLIER_ID, SALE_RETURNED_ID) "
+                       "VALUES (?, ?, -1, ?)"),
+        { product, QString::number(product) + QStringLiteral("-20240305101010-returned"), returned });
+    return product;
+}
+
+// The Stock window's credit note of a batch taken back from a customer.
+void showCreditNote()
+{
+    const int product = productWithReturnedBatch();
+    ZO_IN(ShowStock, qApp);
+    QWidget* stock = windowNamed(QStringLiteral("frmStock"));
+    chooseProduct(stock, product);
+    auto* batches = stock ? stock->findChild<QTreeWidget*>(QStringLiteral("lvwDetails")) : nullptr;
+    for (int i = 0; batches && i < batches->topLevelItemCount(); ++i)
+        if (batches->topLevelItem(i)->text(1) == QLatin1String("-"))
+            batches->topLevelItem(i)->setSelected(true);
+    if (auto* show = stock ? stock->findChild<QAction*>(QStringLiteral("mnuShowCreditNote")) : nullptr)
+        show->trigger();
+}
+
+// The Edit Product window's typed-word confirmation of a delete.
+void askToDeleteProduct()
+{
+    ZO_IN(ShowEdit, qApp);
+    QWidget* edit = windowNamed(QStringLiteral("frmEditProduct"));
+    chooseLongestProduct(edit);
+    if (auto* button = edit ? edit->findChild<QPushButton*>(QStringLiteral("btnDelete")) : nullptr)
+        button->click();
+}
+
 // Starts a new record in a record window (its Update button then reads Add).
 void startNew(QWidget* window)
 {
@@ -558,7 +640,12 @@ QList<WindowCase> windowTable()
         { "Stock return", Built::Yes, [] { ZO_IN(ShowReturn, qApp); }, {}, QSize(800, 493),
             listFirstSupplier },
         { "Add Product", Built::Yes, [] { ZO_IN(ShowAdd, qApp); }, {}, kModule },
-        { "Edit Product", Built::NotYet, [] { ZO_IN(ShowEdit, qApp); }, {}, QSize(800, 501) },
+        { "Edit Product", Built::Yes, [] { ZO_IN(ShowEdit, qApp); }, {}, QSize(1010, 501), {},
+            { "tvwList" } },
+        { "Edit Product with a product", Built::Yes, [] { ZO_IN(ShowEdit, qApp); }, {}, QSize(1010, 501),
+            chooseLongestProduct },
+        { "Double Confirm", Built::Yes, askToDeleteProduct, QStringLiteral("frmDoubleConfirm"), {} },
+        { "Credit note viewer", Built::Yes, showCreditNote, QStringLiteral("frmCreditNote"), {} },
         { "Vehicle", Built::Yes, [] { ZO_IN(ShowVehicle, qApp); }, {}, kModule, {}, { "DBGrid1" } },
         { "Supplier", Built::Yes, [] { ZO_IN(ShowSupplier, qApp); }, {}, kModule, startNew,
             { "lbExploreList" } },

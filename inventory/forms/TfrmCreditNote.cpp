@@ -1,0 +1,88 @@
+#include "inventory/forms/TfrmCreditNote.h"
+
+#include "foundation/ui/FormCommon.h"
+#include "inventory/core/CreditNoteView.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using namespace zo::inv;
+using namespace zo::ui;
+
+TfrmCreditNote::TfrmCreditNote(ZoConnection& db, int saleReturnedId, QWidget* parent)
+    : QDialog(parent)
+    , m_db(db)
+{
+    setObjectName(QStringLiteral("frmCreditNote"));
+    setWindowTitle(QStringLiteral("Credit Note"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto* root = new QVBoxLayout(this);
+    auto* g = new QGridLayout;
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+    auto field = [&](const QString& caption, const char* name, int r, int c) {
+        return AddCaptioned<QLabel>(g, this, caption, name, r, c);
+    };
+    lblCreditNoteNo = field(QStringLiteral("Credit Note No:"), "lblCreditNoteNo", 0, 0);
+    lblDateTime = field(QStringLiteral("Date / Time:"), "lblDateTime", 0, 2);
+    lblSalesPersonID = field(QStringLiteral("Sales Person ID:"), "lblSalesPersonID", 1, 0);
+    lblPreviousSaleID = field(QStringLiteral("Previous Sale ID:"), "lblPreviousSaleID", 1, 2);
+    lblCustomer = field(QStringLiteral("Customer:"), "lblCustomer", 2, 0);
+    g->removeWidget(lblCustomer);
+    g->addWidget(lblCustomer, 2, 1, 1, 3);
+    lblTotal = field(QStringLiteral("Total:"), "lblTotal", 3, 0);
+    lblRefunded = field(QStringLiteral("Amount Refunded:"), "lblRefunded", 3, 2);
+    root->addLayout(g);
+
+    root->addWidget(CaptionLabel(QStringLiteral("Sale Items:"), this));
+    lvwSaleItems = Named(new QTreeWidget(this), "lvwSaleItems");
+    lvwSaleItems->setRootIsDecorated(false);
+    lvwSaleItems->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lvwSaleItems->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvwSaleItems->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvwSaleItems->setHeaderLabels({ "No.", "Item", "Qty", "Discount", "Unit Price", "Amount" });
+    lvwSaleItems->headerItem()->setTextAlignment(2, Qt::AlignCenter);
+    for (int col : { 3, 4, 5 })
+        lvwSaleItems->headerItem()->setTextAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
+    const int widths[] = { 30, 180, 40, 60, 70, 60 };
+    for (int i = 0; i < 6; ++i)
+        lvwSaleItems->setColumnWidth(i, widths[i]);
+    WidenToCaptions(lvwSaleItems->header());
+    root->addWidget(lvwSaleItems, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    bbnClose = AddButton(buttons, this, QStringLiteral("&Close"), "bbnClose");
+    connect(bbnClose, &QPushButton::clicked, this, &QDialog::accept);
+    root->addLayout(buttons);
+    setFixedSize(464, 320);
+    load(saleReturnedId);
+    lvwSaleItems->setFocus();
+}
+
+void TfrmCreditNote::load(int saleReturnedId)
+{
+    const CreditNoteViewData v = ReadCreditNoteView(m_db, saleReturnedId);
+    lblCreditNoteNo->setText(v.creditNoteNo);
+    lblDateTime->setText(v.dateTime);
+    lblSalesPersonID->setText(v.salesPersonId);
+    lblPreviousSaleID->setText(v.previousSaleId);
+    lblCustomer->setText(v.customer);
+    lblTotal->setText(v.total);
+    lblRefunded->setText(v.refunded);
+    lvwSaleItems->clear();
+    for (const CreditNoteLine& l : v.lines) {
+        auto* item = new QTreeWidgetItem(
+            lvwSaleItems, { QString::number(l.no), l.item, l.qty, l.discount, l.unitPrice, l.amount });
+        item->setData(1, Qt::UserRole, l.saleItemId);
+        item->setData(2, Qt::UserRole, l.productId);
+        item->setTextAlignment(2, Qt::AlignCenter);
+        for (int col : { 3, 4, 5 })
+            item->setTextAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
+    }
+}
