@@ -69,7 +69,7 @@ QVector<SqlStatement> branchLimit(int id, bool withSubCategories)
     if (withSubCategories)
         out.append({ "SELECT ID, NAME FROM CATEGORY WHERE CATEGORY.PARENT_HIERARCHY = ? ORDER BY NAME",
             { QString::number(id) } });
-    out.append({ "SELECT ID, BRAND_ID, DESCRIPTION, FOR_VEHICLE_IDS FROM PRODUCT WHERE CATEGORY_ID = ? "
+    out.append({ "SELECT ID, BRAND_ID, DESCRIPTION FROM PRODUCT WHERE CATEGORY_ID = ? "
                  "ORDER BY BRAND_ID, DESCRIPTION",
         { id } });
     out.append({ "SELECT ID, NAME FROM GET_BRAND_BY_CATEGORY(?)", { id } });
@@ -88,11 +88,23 @@ int bench(const QString& path, int runs)
         runs);
 
     Series open { QStringLiteral("open (ShowEdit, the categories listed)") };
+    // The window's lists and the tree's categories (with the product count of the progress bar).
     const QVector<SqlStatement> openLimit {
-        { "SELECT TOTAL FROM GET_PRODUCT_COUNT", {} },
         { "SELECT ID, NAME FROM CATEGORY WHERE (PARENT_HIERARCHY IS NULL OR PARENT_HIERARCHY = '') ORDER BY "
           "NAME",
             {} },
+        { "SELECT ID, COMPANY_NAME FROM SUPPLIER ORDER BY COMPANY_NAME", {} },
+        { "SELECT ID, NAME FROM COUNTRY ORDER BY NAME", {} },
+        { "SELECT ID, NAME FROM BRAND ORDER BY NAME", {} },
+        { "SELECT VEHICLE_MANUFACTURER.ID, VEHICLE_MODEL.ID, VEHICLE_MODEL.NAME, VEHICLE_MANUFACTURER.CODE, "
+          "VEHICLE_MODEL.CODE, VEHICLE_MODEL.ENGINE_CODE, VEHICLE_MODEL.RELEASE_YEAR, VEHICLE_MODEL.VC FROM "
+          "VEHICLE_MANUFACTURER, VEHICLE_MODEL WHERE VEHICLE_MODEL.VEHICLE_MANUFACTURER_ID = "
+          "VEHICLE_MANUFACTURER.ID "
+          "ORDER BY VEHICLE_MANUFACTURER.CODE, VEHICLE_MODEL.NAME, VEHICLE_MODEL.CODE, "
+          "VEHICLE_MODEL.ENGINE_CODE, "
+          "VEHICLE_MODEL.RELEASE_YEAR",
+            {} },
+        { "SELECT TOTAL FROM GET_PRODUCT_COUNT", {} },
     };
     for (int run = 0; run < runs; ++run) {
         const double lim = runLimit(limit, openLimit);

@@ -59,7 +59,8 @@ ProductSaveResult InsertProduct(ZoConnection& c, const ProductInput& p)
 QString VehicleItemText(const QString& manCode, const QString& modelName, const QString& modelCode,
     const QString& engineCode, const QString& year, const QString& vc, bool withVc)
 {
-    QString s = manCode + " - " + (withVc ? vc + " " : QString()) + modelName + " " + modelCode;
+    QString s
+        = manCode + " - " + (withVc && !vc.isEmpty() ? vc + " " : QString()) + modelName + " " + modelCode;
     if (!engineCode.isEmpty())
         s += " - " + engineCode;
     if (!year.isEmpty())
@@ -146,12 +147,23 @@ zo::IdNameList ReadBrandsOfCategory(ZoConnection& c, int categoryId)
 QHash<int, QVector<ProductLeaf>> ReadProductLeaves(ZoConnection& c, int categoryId)
 {
     QHash<int, QVector<ProductLeaf>> out;
-    auto ds = c.query(QStringLiteral("SELECT ID, BRAND_ID, DESCRIPTION, FOR_VEHICLE_IDS FROM PRODUCT "
+    auto ds = c.query(QStringLiteral("SELECT ID, BRAND_ID, DESCRIPTION FROM PRODUCT "
                                      "WHERE CATEGORY_ID = ? ORDER BY BRAND_ID, DESCRIPTION"),
         { categoryId });
     for (ds->first(); !ds->eof(); ds->next())
-        out[ds->field("BRAND_ID").asInteger()] << ProductLeaf { ds->field("ID").asInteger(),
-            ds->field("DESCRIPTION").asString(), ds->field("FOR_VEHICLE_IDS").asString() };
+        out[ds->field("BRAND_ID").asInteger()]
+            << ProductLeaf { ds->field("ID").asInteger(), ds->field("DESCRIPTION").asString() };
+    return out;
+}
+
+QHash<int, QString> ReadVehicleLists(ZoConnection& c, int categoryId, int brandId)
+{
+    QHash<int, QString> out;
+    auto ds = c.query(
+        QStringLiteral("SELECT ID, FOR_VEHICLE_IDS FROM PRODUCT WHERE CATEGORY_ID = ? AND BRAND_ID = ?"),
+        { categoryId, brandId });
+    for (ds->first(); !ds->eof(); ds->next())
+        out.insert(ds->field("ID").asInteger(), ds->field("FOR_VEHICLE_IDS").asString());
     return out;
 }
 

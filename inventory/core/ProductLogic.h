@@ -87,15 +87,17 @@ std::unique_ptr<ZoDataSet> ReadProductRow(ZoConnection& c, int productId);
 
 // The product tree: the number of products (for the progress bar), the brands that have products
 // in a category (GET_BRAND_BY_CATEGORY), and the products of one category by brand id, each
-// brand's by description, each with its separator-led vehicle list.
+// brand's by description.
 int ProductCount(ZoConnection& c);
 zo::IdNameList ReadBrandsOfCategory(ZoConnection& c, int categoryId);
 struct ProductLeaf {
     int id = 0;
     QString description;
-    QString forVehicleIds;
 };
 // One statement for the whole category (not one per brand): a category opens in a few reads.
+// The vehicle lists (up to 5,000 characters each) are read apart, when a brand is opened.
 QHash<int, QVector<ProductLeaf>> ReadProductLeaves(ZoConnection& c, int categoryId);
+// The separator-led vehicle list of each product of one category and brand, by product id.
+QHash<int, QString> ReadVehicleLists(ZoConnection& c, int categoryId, int brandId);
 
 } // namespace zo::inv

@@ -38,10 +38,14 @@ int ProductTree::productIdOf(const QTreeWidgetItem* item)
 
 void ProductTree::setImage(QTreeWidgetItem* item, int index)
 {
-    static const QStyle::StandardPixmap icons[]
-        = { QStyle::SP_DirClosedIcon, QStyle::SP_DirOpenIcon, QStyle::SP_FileIcon };
+    // The style's icons are looked up once: asking for them per node costs more than the node.
+    if (m_icons.isEmpty())
+        for (QStyle::StandardPixmap icon :
+            { QStyle::SP_DirClosedIcon, QStyle::SP_DirOpenIcon, QStyle::SP_FileIcon })
+            m_icons << m_tree->style()->standardIcon(icon);
+    index = std::clamp(index, 0, 2);
     item->setData(0, RoleImage, index);
-    item->setIcon(0, m_tree->style()->standardIcon(icons[std::clamp(index, 0, 2)]));
+    item->setIcon(0, m_icons[index]);
 }
 
 void ProductTree::refreshList()
@@ -110,7 +114,6 @@ void ProductTree::addBrandsAndProducts(int categoryId, QTreeWidgetItem* under, b
             auto* leaf = new QTreeWidgetItem(brand, { product.description });
             leaf->setData(0, RoleKind, KindProduct);
             leaf->setData(0, RoleId, product.id);
-            leaf->setData(0, RoleVehicles, product.forVehicleIds);
             setImage(leaf, 2);
             if (reselect && product.id == targets.product) {
                 targets.product = -1;
@@ -136,15 +139,22 @@ void ProductTree::onExpanded(QTreeWidgetItem* item)
     setImage(item, 1);
     QTreeWidgetItem* first = item->child(0);
     if (first && first->childCount() == 0 && kindOf(item) == KindBrand) {
+        // The vehicle lists of the brand's products are read when the brand is first opened.
+        QHash<int, QString> vehicles;
+        bool read = false;
         for (int i = 0; i < item->childCount(); ++i) {
             QTreeWidgetItem* leaf = item->child(i);
             if (kindOf(leaf) != KindProduct || leaf->data(0, RoleVehicleShown).toBool())
                 continue;
+            if (!read) {
+                vehicles = ReadVehicleLists(
+                    m_db, item->parent()->data(0, RoleId).toInt(), item->data(0, RoleId).toInt());
+                read = true;
+            }
+            const QString ids = vehicles.value(leaf->data(0, RoleId).toInt());
+            leaf->setData(0, RoleVehicles, ids);
             leaf->setData(0, RoleVehicleShown, true);
-            leaf->setText(0,
-                leaf->text(0) + " ("
-                    + VehicleCaption(m_db, leaf->data(0, RoleVehicles).toString(), groupVehiclesByMaker)
-                    + ")");
+            leaf->setText(0, leaf->text(0) + " (" + VehicleCaption(m_db, ids, groupVehiclesByMaker) + ")");
         }
     }
 }

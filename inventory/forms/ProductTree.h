@@ -6,6 +6,8 @@
 
 #include "foundation/IdName.h"
 
+#include <QIcon>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -51,6 +53,7 @@ private:
     void setImage(QTreeWidgetItem* item, int index);
 
     QTreeWidget* m_tree;
+    QList<QIcon> m_icons;
     ZoConnection& m_db;
     bool m_building = false;
 };

@@ -60,7 +60,7 @@ QString separatorLedIds(const QListWidget* list, bool vehicles)
 
 } // namespace
 
-TFrmInv::TFrmInv(ZoConnection& db, QWidget* parent)
+TFrmInv::TFrmInv(ZoConnection& db, QWidget* parent, bool vehicleVc)
     : QWidget(parent)
     , m_db(db)
 {
@@ -234,14 +234,14 @@ TFrmInv::TFrmInv(ZoConnection& db, QWidget* parent)
             loadPhotoFile(file);
     });
 
-    fillLists();
+    fillLists(vehicleVc);
     edtUnitMeasure->setText(QStringLiteral("PC"));
     edtTagPrice->setText(QStringLiteral("0"));
 }
 
 TFrmInv::~TFrmInv() = default;
 
-void TFrmInv::fillLists()
+void TFrmInv::fillLists(bool vehicleVc)
 {
     addItems(cbxCategory, ReadCategories(m_db));
     for (const IdName& supplier : ReadSuppliers(m_db)) {
@@ -250,7 +250,7 @@ void TFrmInv::fillLists()
     }
     cbxMadeCountry->addItem(QString(), 0);
     addItems(cbxMadeCountry, ReadCountries(m_db));
-    for (const VehicleFitment& v : ReadVehicleFitments(m_db)) {
+    for (const VehicleFitment& v : ReadVehicleFitments(m_db, vehicleVc)) {
         auto* item = new QListWidgetItem(v.text, lbxVehicle);
         item->setData(Qt::UserRole, v.makerId);
         item->setData(Qt::UserRole + 1, v.modelId);

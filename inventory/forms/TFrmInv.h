@@ -20,7 +20,8 @@ class ZoConnection;
 class TFrmInv : public QWidget {
     Q_OBJECT
 public:
-    explicit TFrmInv(ZoConnection& db, QWidget* parent = nullptr);
+    // vehicleVc: the vehicle list names each model with its VC (the Edit Product window).
+    explicit TFrmInv(ZoConnection& db, QWidget* parent = nullptr, bool vehicleVc = false);
     ~TFrmInv() override;
 
     // "&Add": checks the compulsory fields and inserts a new product from the fields.
@@ -41,7 +42,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void fillLists();
+    void fillLists(bool vehicleVc);
     void categorySelected();
     // The product as the fields show it (the vehicle and supplier lists as separator-led lists).
     zo::inv::ProductInput readInput() const;

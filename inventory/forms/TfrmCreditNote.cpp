@@ -23,20 +23,22 @@ TfrmCreditNote::TfrmCreditNote(ZoConnection& db, int saleReturnedId, QWidget* pa
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* root = new QVBoxLayout(this);
     auto* g = new QGridLayout;
-    g->setColumnStretch(1, 1);
-    g->setColumnStretch(3, 1);
+    // The numbers on the left are short; the time and the amounts on the right take the room.
+    g->setColumnStretch(4, 1);
+    g->setColumnMinimumWidth(2, 12);
     auto field = [&](const QString& caption, const char* name, int r, int c) {
         return AddCaptioned<QLabel>(g, this, caption, name, r, c);
     };
+    // Short numbers on the left, the time and the amounts on the right, the customer across.
     lblCreditNoteNo = field(QStringLiteral("Credit Note No:"), "lblCreditNoteNo", 0, 0);
-    lblDateTime = field(QStringLiteral("Date / Time:"), "lblDateTime", 0, 2);
+    lblDateTime = field(QStringLiteral("Date / Time:"), "lblDateTime", 0, 3);
     lblSalesPersonID = field(QStringLiteral("Sales Person ID:"), "lblSalesPersonID", 1, 0);
-    lblPreviousSaleID = field(QStringLiteral("Previous Sale ID:"), "lblPreviousSaleID", 1, 2);
-    lblCustomer = field(QStringLiteral("Customer:"), "lblCustomer", 2, 0);
+    lblTotal = field(QStringLiteral("Total:"), "lblTotal", 1, 3);
+    lblPreviousSaleID = field(QStringLiteral("Previous Sale ID:"), "lblPreviousSaleID", 2, 0);
+    lblRefunded = field(QStringLiteral("Amount Refunded:"), "lblRefunded", 2, 3);
+    lblCustomer = field(QStringLiteral("Customer:"), "lblCustomer", 3, 0);
     g->removeWidget(lblCustomer);
-    g->addWidget(lblCustomer, 2, 1, 1, 3);
-    lblTotal = field(QStringLiteral("Total:"), "lblTotal", 3, 0);
-    lblRefunded = field(QStringLiteral("Amount Refunded:"), "lblRefunded", 3, 2);
+    g->addWidget(lblCustomer, 3, 1, 1, 4);
     root->addLayout(g);
 
     root->addWidget(CaptionLabel(QStringLiteral("Sale Items:"), this));
@@ -49,7 +51,7 @@ TfrmCreditNote::TfrmCreditNote(ZoConnection& db, int saleReturnedId, QWidget* pa
     lvwSaleItems->headerItem()->setTextAlignment(2, Qt::AlignCenter);
     for (int col : { 3, 4, 5 })
         lvwSaleItems->headerItem()->setTextAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
-    const int widths[] = { 30, 180, 40, 60, 70, 60 };
+    const int widths[] = { 30, 170, 35, 60, 70, 70 };
     for (int i = 0; i < 6; ++i)
         lvwSaleItems->setColumnWidth(i, widths[i]);
     WidenToCaptions(lvwSaleItems->header());

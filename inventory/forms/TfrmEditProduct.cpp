@@ -51,7 +51,7 @@ QSet<QString> elementsOf(const QString& separatorLed)
 } // namespace
 
 TfrmEditProduct::TfrmEditProduct(ZoConnection& db, QWidget* parent)
-    : TFrmInv(db, parent)
+    : TFrmInv(db, parent, true)
 {
     setObjectName(QStringLiteral("frmEditProduct"));
     setWindowTitle(QStringLiteral("Edit Product"));
@@ -79,11 +79,6 @@ TfrmEditProduct::TfrmEditProduct(ZoConnection& db, QWidget* parent)
     btnDelete->setObjectName(QStringLiteral("btnDelete"));
     m_buttons->insertWidget(1, btnDuplicate);
     m_buttons->insertWidget(2, btnDelete);
-
-    // The vehicle list names each model with its VC as well.
-    const QVector<VehicleFitment> fitments = ReadVehicleFitments(m_db, true);
-    for (int i = 0; i < lbxVehicle->count() && i < fitments.size(); ++i)
-        lbxVehicle->item(i)->setText(fitments[i].text);
 
     edtPerMinPrice->setText(QStringLiteral("0"));
     EnsureDataModule();

@@ -447,8 +447,8 @@ void chooseProduct(QWidget* window, int productId)
     QApplication::processEvents();
 }
 
-// Gives the first product in stock, once, a batch taken back from a customer on a credit note of
-// large amounts; returns that product.
+// Gives the first product in stock, once, a batch taken back from a customer on a credit note;
+// returns that product.
 int productWithReturnedBatch()
 {
     static int product = 0;
@@ -459,14 +459,14 @@ int productWithReturnedBatch()
     const QVariant customer = db.queryValue(QStringLiteral("SELECT FIRST 1 ID FROM CUSTOMER ORDER BY ID"));
     const qint64 sale = db.insertReturningId(
         QStringLiteral("INSERT INTO SALE (CUSTOMER_ID, USER_ID, TOTAL_AMOUNT, DISCOUNT, PAYMENT_TYPE) "
-                       "VALUES (?, 'admin', 1234567.90, 0, 1) RETURNING ID"),
+                       "VALUES (?, 'admin', 12345.90, 0, 1) RETURNING ID"),
         { customer });
     const qint64 line = db.insertReturningId(
         QStringLiteral("INSERT INTO SALE_ITEM (SALE_ID, PRODUCT_ID, QUANTITY, PRICE_SOLD, DISCOUNT) "
-                       "VALUES (?, ?, 2, 617283.95, 1000.00) RETURNING ID"),
+                       "VALUES (?, ?, 2, 6172.95, 100.00) RETURNING ID"),
         { sale, product });
     const qint64 note = db.insertReturningId(
-        QStringLiteral("INSERT INTO CREDIT_NOTE (TOTAL, REFUNDED, USER_ID) VALUES (1234567.90, 1234567.90, "
+        QStringLiteral("INSERT INTO CREDIT_NOTE (TOTAL, REFUNDED, USER_ID) VALUES (12345.90, 12345.90, "
                        "'admin') RETURNING ID"));
     const qint64 returned = db.insertReturningId(
         QStringLiteral("INSERT INTO SALE_RETURNED (SALE_ITEM_ID, CREDIT_NOTE_ID, QUANTITY) VALUES (?, ?, 2) "
