@@ -268,4 +268,20 @@ private:
     QHash<QString, Firebird::IStatement*> m_prepared;
 };
 
+// The limit of several statements: their times added, their rows counted.
+inline double runLimit(
+    ClientLimit& limit, const QVector<zo::sale::SqlStatement>& statements, int* rows = nullptr)
+{
+    double total = 0;
+    int count = 0;
+    for (const zo::sale::SqlStatement& s : statements) {
+        double all = 0;
+        count += limit.run(s, nullptr, &all);
+        total += all;
+    }
+    if (rows)
+        *rows = count;
+    return total;
+}
+
 } // namespace zo::bench

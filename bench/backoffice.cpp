@@ -72,21 +72,6 @@ template <typename T> T* child(QWidget* w, const char* name)
     return w->findChild<T*>(QLatin1String(name));
 }
 
-// The limit of several statements: their times added, their rows counted.
-double runLimit(ClientLimit& limit, const QVector<SqlStatement>& statements, int* rows = nullptr)
-{
-    double total = 0;
-    int count = 0;
-    for (const SqlStatement& s : statements) {
-        double all = 0;
-        count += limit.run(s, nullptr, &all);
-        total += all;
-    }
-    if (rows)
-        *rows = count;
-    return total;
-}
-
 // The columns of a listed sale line, as the limits of the sale item search read them.
 const char* const kLineColumns
     = "SELECT SI.ID, SI.SALE_ID, SI.PRODUCT_ID, SI.QUANTITY, SI.PRICE_SOLD, SI.DATE_TIME_UPDATED, "

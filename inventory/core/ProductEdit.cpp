@@ -10,9 +10,16 @@ namespace zo::inv {
 
 namespace {
 
-QVariant numberOrNull(const QString& typed)
+// Begins the save's own transaction; false with *error set when it cannot (another save of this
+// workstation still holds the connection, or the database refuses).
+bool beginOwn(ZoConnection& c, DbTransaction& tx, QString* error)
 {
-    return typed.trimmed().isEmpty() ? QVariant() : QVariant(typed.trimmed());
+    if (tx.begin())
+        return true;
+    *error = c.inTransaction()
+        ? QStringLiteral("Another save is still running on this workstation; nothing was written.")
+        : c.lastError();
+    return false;
 }
 
 int countOf(ZoConnection& c, const char* table, int productId)
@@ -29,12 +36,8 @@ ProductUpdateResult UpdateProduct(ZoConnection& c, int productId, const ProductI
 {
     ProductUpdateResult r;
     DbTransaction tx(&c);
-    if (!tx.begin()) {
-        r.error = c.inTransaction()
-            ? QStringLiteral("Another save is still running on this workstation; nothing was written.")
-            : c.lastError();
+    if (!beginOwn(c, tx, &r.error))
         return r;
-    }
     const int rows = c.execute(
         QStringLiteral(
             "UPDATE PRODUCT SET VENDOR_PART_ID = ?, BRAND_ID = ?, DESCRIPTION = ?, CATEGORY_ID = ?, "
@@ -43,9 +46,9 @@ ProductUpdateResult UpdateProduct(ZoConnection& c, int productId, const ProductI
             "TAG_PRICE = ?, MIN_PRICE = ?, MIN_PRICE_PERCENT = ?, SUPPLIER_CODE = ?, "
             "USER_REMARK = ?, VC_REMARK = ?, PRODUCT_PHOTO = ?, FOR_VEHICLE_IDS = ? WHERE ID = ?"),
         { p.vendorPartId, p.brandId, p.description, p.categoryId, p.supplierIds, p.unitMeasure,
-            numberOrNull(p.weight), numberOrNull(p.unitPrice), numberOrNull(p.costPrice),
-            numberOrNull(p.qtyMaintain), p.remark, p.madeCountryId, p.displayLocation,
-            numberOrNull(p.tagPrice), numberOrNull(p.minPrice), numberOrNull(p.minPricePercent),
+            ProductNumber(p.weight), ProductNumber(p.unitPrice), ProductNumber(p.costPrice),
+            ProductNumber(p.qtyMaintain), p.remark, p.madeCountryId, p.displayLocation,
+            ProductNumber(p.tagPrice), ProductNumber(p.minPrice), ProductNumber(p.minPricePercent),
             p.supplierCode, p.userRemark, p.vcRemark, p.photo.isEmpty() ? QVariant() : QVariant(p.photo),
             p.forVehicleIds, productId });
     if (rows < 0) {
@@ -95,12 +98,8 @@ ProductDeleteResult DeleteProduct(ZoConnection& c, int productId)
 {
     ProductDeleteResult r;
     DbTransaction tx(&c);
-    if (!tx.begin()) {
-        r.error = c.inTransaction()
-            ? QStringLiteral("Another save is still running on this workstation; nothing was deleted.")
-            : c.lastError();
+    if (!beginOwn(c, tx, &r.error))
         return r;
-    }
     // Under the product's lock no unit can be added or taken meanwhile (StockUnits.h).
     const LockResult lock = LockProducts(c, { productId });
     if (!lock.ok) {

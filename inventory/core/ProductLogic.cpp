@@ -18,14 +18,10 @@ int ProductTextSize(const char* column)
     return 0;
 }
 
-namespace {
-
-QVariant numberOrNull(const QString& typed)
+QVariant ProductNumber(const QString& typed)
 {
     return typed.trimmed().isEmpty() ? QVariant() : QVariant(typed.trimmed());
 }
-
-} // namespace
 
 ProductSaveResult InsertProduct(ZoConnection& c, const ProductInput& p)
 {
@@ -38,9 +34,9 @@ ProductSaveResult InsertProduct(ZoConnection& c, const ProductInput& p)
             "USER_REMARK, VC_REMARK) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
             "RETURNING ID"),
         { p.vendorPartId, p.brandId, p.description, p.categoryId, p.supplierIds, p.unitMeasure,
-            numberOrNull(p.weight), numberOrNull(p.costPrice), numberOrNull(p.unitPrice),
-            numberOrNull(p.qtyMaintain), p.remark, p.madeCountryId, p.displayLocation, p.forVehicleIds,
-            numberOrNull(p.tagPrice), numberOrNull(p.minPrice), numberOrNull(p.minPricePercent),
+            ProductNumber(p.weight), ProductNumber(p.costPrice), ProductNumber(p.unitPrice),
+            ProductNumber(p.qtyMaintain), p.remark, p.madeCountryId, p.displayLocation, p.forVehicleIds,
+            ProductNumber(p.tagPrice), ProductNumber(p.minPrice), ProductNumber(p.minPricePercent),
             p.supplierCode, p.userRemark, p.vcRemark });
     if (id < 0) {
         r.error = c.lastError();

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QVariant>
 #include <QVector>
 
 #include <memory>
@@ -49,6 +50,9 @@ int ProductTextSize(const char* column);
 // The longest text of a NUMERIC(15,2) amount ("9999999999999.99") and of a quantity kept in an INTEGER.
 inline constexpr int kAmountTextSize = 16;
 inline constexpr int kQuantityTextSize = 9;
+
+// A number field as it goes to the database: the typed text, NULL when empty.
+QVariant ProductNumber(const QString& typed);
 
 struct ProductSaveResult {
     int id = -1; // -1: nothing was written

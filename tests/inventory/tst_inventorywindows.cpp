@@ -30,14 +30,9 @@ using namespace zo::test;
 
 namespace {
 
-// Types as a user does, so that the edit reports a user change.
 void type(QWidget* w, const QString& name, const QString& text)
 {
-    auto* e = Child<QLineEdit>(w, name);
-    e->setFocus();
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, text);
+    TypeInto(w, name, text);
 }
 
 void choose(QComboBox* combo, int value)

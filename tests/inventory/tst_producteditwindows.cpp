@@ -27,15 +27,6 @@ using namespace zo::test;
 
 namespace {
 
-void type(QWidget* w, const QString& name, const QString& text)
-{
-    auto* e = Child<QLineEdit>(w, name);
-    e->setFocus();
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, text);
-}
-
 QTreeWidgetItem* topLevel(QTreeWidget* tree, const QString& caption)
 {
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
@@ -169,8 +160,8 @@ private Q_SLOTS:
         QVERIFY(Shared()->execute(
                     "ALTER TABLE PRODUCT ADD CONSTRAINT CHK_TEST_REFUSED CHECK (DESCRIPTION <> 'Refused')")
             >= 0);
-        type(w, "edtDescription", "Refused");
-        type(w, "edtCostPrice", "11.5");
+        TypeInto(w, "edtDescription", "Refused");
+        TypeInto(w, "edtCostPrice", "11.5");
         Click(w, "btnAdd");
         QVERIFY(messages->texts().contains("Are you sure to update this item?"));
         QVERIFY2(messages->texts().last().startsWith("Error occurred while updating product details!"),
@@ -183,7 +174,7 @@ private Q_SLOTS:
 
         // Then written: the tree shows the new description and the product is loaded again.
         messages->clear();
-        type(w, "edtDescription", "Wiper blade 'Aero'");
+        TypeInto(w, "edtDescription", "Wiper blade 'Aero'");
         Click(w, "btnAdd");
         QVERIFY2(messages->texts().contains("Product details of '" + stockId("RWBO", wiper) + "' updated!"),
             qPrintable(messages->texts().join(" | ")));

@@ -109,6 +109,17 @@ void WhenShown(const QString& name, std::function<void(QWidget*)> fn)
     timer->start();
 }
 
+void TypeInto(QWidget* w, const QString& name, const QString& text)
+{
+    auto* e = Child<QLineEdit>(w, name);
+    if (!e)
+        return;
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    QTest::keyClicks(e, text);
+}
+
 void Click(QWidget* w, const QString& name)
 {
     if (auto* b = Child<QAbstractButton>(w, name))

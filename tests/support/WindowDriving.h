@@ -49,6 +49,10 @@ void WhenShown(const QString& name, std::function<void(QWidget*)> fn);
 // Clicks the button named name under w; a warning names a button that is not there.
 void Click(QWidget* w, const QString& name);
 
+// Replaces the text of the line edit named name under w by typing, as a user does (so that the
+// edit reports a user change and its key filter applies).
+void TypeInto(QWidget* w, const QString& name, const QString& text);
+
 // Types text into the POS screen's edit (the stock id by default) and presses Enter, as a
 // scanner does.
 void Scan(QWidget* pos, const QString& text, const QString& edit = QStringLiteral("edtStockID"));
