@@ -72,6 +72,13 @@ void ShowWait(QApplication* /*app*/, const QString& caption, const QString& mess
     w->setWindowTitle(caption);
     w->lblMessage->setText(message);
     w->pgbProgress->setVisible(showProgress);
+    // A message longer than the label's room widens the window instead of being cut off.
+    const int need = w->lblMessage->fontMetrics().horizontalAdvance(message) + 4;
+    if (const int extra = need - w->lblMessage->width(); extra > 0) {
+        w->setFixedSize(w->width() + extra, w->height());
+        w->lblMessage->resize(need, w->lblMessage->height());
+        w->pgbProgress->resize(w->pgbProgress->width() + extra, w->pgbProgress->height());
+    }
     if (!showProgress)
         w->lblMessage->move(w->lblMessage->x(), w->lblMessage->y() + 8);
     if (const QScreen* s = QGuiApplication::primaryScreen())
