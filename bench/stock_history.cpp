@@ -93,17 +93,6 @@ void print(const Series& s)
     std::fflush(stdout);
 }
 
-double runLimit(ClientLimit& limit, const QVector<SqlStatement>& statements)
-{
-    double total = 0;
-    for (const SqlStatement& s : statements) {
-        double all = 0;
-        limit.run(s, nullptr, &all);
-        total += all;
-    }
-    return total;
-}
-
 QWidget* topLevel(const char* name)
 {
     for (QWidget* w : QApplication::topLevelWidgets())

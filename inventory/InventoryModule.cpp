@@ -42,7 +42,7 @@ void ReleaseDataModule(bool otherHolderOpen)
 
 bool PrintPriceTag(QWidget* owner, ZoConnection& db, const PriceTagValues& tag, bool preview)
 {
-    ReportLaunch r(QStringLiteral("pricetag.fr3"));
+    ReportLaunch r(&db, QStringLiteral("pricetag.fr3"));
     r.setStockIdFunction(
         [&db](int productId, const QString&, const QString&) { return StockIdOf(db, productId); });
     r.setVariable(QStringLiteral("ProductID"), tag.productId);
