@@ -338,9 +338,29 @@ QStringList BarChart::shownLabels() const
 void BarChart::rebuild()
 {
     m_chart->removeAllSeries();
-    for (QAbstractAxis* axis : m_chart->axes()) {
-        m_chart->removeAxis(axis);
-        delete axis;
+    // The two axes stay (the chart lays out axes it was given before it was first shown
+    // unreliably when they are replaced); a change of orientation moves them to their new sides.
+    const Qt::Alignment categorySide = m_horizontal ? Qt::AlignRight : Qt::AlignBottom;
+    if (m_categories && m_categories->alignment() != categorySide) {
+        for (QAbstractAxis* axis : m_chart->axes()) {
+            m_chart->removeAxis(axis);
+            delete axis;
+        }
+        m_categories = nullptr;
+        m_values = nullptr;
+    }
+    if (!m_categories) {
+        m_categories = new QBarCategoryAxis;
+        m_values = new QValueAxis;
+        m_chart->addAxis(m_categories, categorySide);
+        m_chart->addAxis(m_values, m_horizontal ? Qt::AlignTop : Qt::AlignLeft);
+        // A size smaller than the chart's own, so that turned labels (dates) fit whole.
+        QFont small = m_categories->labelsFont();
+        small.setPointSizeF(std::max(6.0, small.pointSizeF() - 1.5));
+        m_categories->setLabelsFont(small);
+        QFont title = m_values->titleFont();
+        title.setPointSizeF(std::max(6.0, title.pointSizeF() - 1.5));
+        m_values->setTitleFont(title);
     }
     QList<BarChartPages::Bar> bars = m_model.page(m_page);
     // Lying bars are listed top to bottom, and the category axis counts from the bottom.
@@ -413,19 +433,18 @@ void BarChart::rebuild()
     high += high > 0 ? room : 0;
     low -= low < 0 ? room : 0;
 
-    auto* categories = new QBarCategoryAxis;
     QStringList labels;
     for (const BarChartPages::Bar& b : bars)
         labels << b.label;
+    QBarCategoryAxis* categories = m_categories;
+    QValueAxis* values = m_values;
+    categories->clear();
     categories->append(labels);
     categories->setLabelsAngle(m_labelAngle);
-    auto* values = new QValueAxis;
     values->setRange(low, high);
     values->applyNiceNumbers();
     values->setTitleText(m_valueAxisTitle);
     values->setLabelFormat("%.0f");
-    m_chart->addAxis(categories, m_horizontal ? Qt::AlignRight : Qt::AlignBottom);
-    m_chart->addAxis(values, m_horizontal ? Qt::AlignTop : Qt::AlignLeft);
     for (QAbstractBarSeries* series : { stackedSeries, plainSeries }) {
         if (!series)
             continue;

@@ -18,9 +18,11 @@
 
 #include <functional>
 
+class QBarCategoryAxis;
 class QChart;
 class QChartView;
 class QComboBox;
+class QValueAxis;
 
 namespace zo::ui {
 
@@ -87,6 +89,8 @@ private:
     QChart* m_chart;
     QChartView* m_view;
     BarChartOverlay* m_overlay;
+    QBarCategoryAxis* m_categories = nullptr;
+    QValueAxis* m_values = nullptr;
     QString m_valueAxisTitle;
     std::function<QString(Money)> m_markFormat;
     int m_page = 0;
