@@ -1,9 +1,11 @@
 #include "db/DatabaseCreator.h"
 
+#include "db/DemoHistory.h"
 #include "foundation/General.h"
 #include "foundation/binding/zoDaHeader.h"
 #include "security/core/PasswordHash.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -146,6 +148,13 @@ CreateResult CreateZentoroDatabase(const CreateOptions& o)
     }
     if (!o.demoDir.isEmpty() && !ApplyScripts(c.get(), o.demoDir, false, &r.error))
         return r;
+    if (!o.demoDir.isEmpty() && o.demoHistory) {
+        const DemoHistoryResult h = AddDemoHistory(*c, QDate::currentDate(), o.adminUser);
+        if (!h.ok) {
+            r.error = QStringLiteral("The demo shop's history could not be written: %1").arg(h.error);
+            return r;
+        }
+    }
     if (o.adminPassword.isEmpty())
         r.generatedPassword = password;
     r.ok = true;

@@ -18,6 +18,7 @@ struct CreateOptions {
     QString dbPassword;
     QString schemaDir; // folder of the NNN_*.sql scripts
     QString demoDir; // scripts of demo rows to load after the schema, or empty
+    bool demoHistory = true; // with demo rows: also the demo shop's history (AddDemoHistory)
     QString adminUser = QStringLiteral("admin");
     QString adminPassword; // empty: one is generated and returned in generatedPassword
 };

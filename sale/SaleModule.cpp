@@ -8,6 +8,7 @@
 #include "sale/core/SaleReturns.h"
 #include "sale/forms/TfrmPayment.h"
 #include "sale/forms/TfrmSaleHistory.h"
+#include "sale/forms/TfrmSalesReports.h"
 
 #include <QDateTime>
 
@@ -62,6 +63,11 @@ void ShowCreditNote(QWidget* owner, ZoConnection& db, const ReturnResult& r, con
 void OpenSaleHistory()
 {
     zo::ui::ShowModuleWindow(Windows().frmHistory, "SALE_HISTORY");
+}
+
+void OpenSalesReports()
+{
+    zo::ui::ShowModuleWindow(Windows().frmReports, "SALE_REPORTS");
 }
 
 } // namespace zo::sale

@@ -12,6 +12,7 @@ class TfrmPayment;
 class TfrmSaleSideBar;
 class TfrmSaleHistory;
 class TfrmSearch;
+class TfrmSalesReports;
 
 namespace zo::sale {
 
@@ -19,15 +20,15 @@ class PoleDisplay;
 class SaleState;
 struct ReturnResult;
 
-// The sale windows built so far. The sales reports window joins this list when it is built;
-// until then its command answers with zo::ui::ShowNotAvailable(). The pick list is a modal
-// window of the POS screen and its request list belongs to it.
+// The sale windows. The pick list is a modal window of the POS screen and its request list
+// belongs to it.
 struct ModuleWindows {
     QPointer<TSaleInvoiceFrm> frmPos;
     QPointer<TfrmPayment> frmPayment;
     QPointer<TfrmSaleSideBar> frmSideBar; // the side bar opened last
     QPointer<TfrmSaleHistory> frmHistory;
     QPointer<TfrmSearch> frmSearch;
+    QPointer<TfrmSalesReports> frmReports;
 };
 ModuleWindows& Windows();
 
@@ -47,5 +48,7 @@ void ShowCreditNote(QWidget* owner, ZoConnection& db, const ReturnResult& r, con
 // Opens the Sale History window (ShowModuleWindow): its feature is checked first; a no-op while it
 // is open.
 void OpenSaleHistory();
+// Opens the Sales Reports window the same way (feature SALE_REPORTS).
+void OpenSalesReports();
 
 } // namespace zo::sale

@@ -6,6 +6,7 @@
 #include "sale/forms/TSaleInvoiceFrm.h"
 #include "sale/forms/TfrmSaleHistory.h"
 #include "sale/forms/TfrmSaleSideBar.h"
+#include "sale/forms/TfrmSalesReports.h"
 #include "sale/forms/TfrmSearch.h"
 #include "sale/zoSaleExports.h"
 
@@ -44,9 +45,14 @@ ZO_EXPORT void ShowSaleHistory(QApplication* /*app*/)
     OpenSaleHistory();
 }
 
+ZO_EXPORT void ShowSaleReport(QApplication* /*app*/)
+{
+    OpenSalesReports();
+}
+
 ZO_EXPORT bool CloseSale()
 {
-    if (Windows().frmPos || Windows().frmHistory || Windows().frmSearch) {
+    if (Windows().frmPos || Windows().frmHistory || Windows().frmSearch || Windows().frmReports) {
         zo::SoundMessageDlg(QStringLiteral("Please close all Sale windows first to quit from Sale module!"),
             zo::MsgKind::Information, zo::mbOK);
         return false;

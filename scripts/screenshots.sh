@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Makes the README's pictures of the program on the demo shop, on a virtual 1366x768 screen
-# (Xvfb): the POS screen with a sale, the Stock window with a product chosen and a cash bill.
+# (Xvfb): the POS screen with a sale, the Stock window with a product chosen, the week's daily
+# sales with their chart and a cash bill.
 # They come from the window check (tst_windowfit), which opens every window on a fresh demo
 # database, looks it over and saves a picture of each; the cash bill is the PDF of the sale it
-# pays, turned into a picture. Writes docs/pos.png, docs/stock.png and docs/cash-bill.png.
+# pays, turned into a picture. Writes docs/pos.png, docs/stock.png, docs/sales-report.png and
+# docs/cash-bill.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -34,6 +36,7 @@ mkdir -p "$out/windows" "$out/pdf" "$out/config"
 mkdir -p docs
 cp "$out/windows/POS.png" docs/pos.png
 cp "$out/windows/Stock-with-a-product.png" docs/stock.png
+cp "$out/windows/Sale-reports.png" docs/sales-report.png
 bill=$(ls "$out/pdf"/print-receipt-*.pdf | head -n 1)
 pdftoppm -png -r 80 -f 1 -l 1 -singlefile "$bill" docs/cash-bill
-echo "Wrote docs/pos.png, docs/stock.png and docs/cash-bill.png"
+echo "Wrote docs/pos.png, docs/stock.png, docs/sales-report.png and docs/cash-bill.png"

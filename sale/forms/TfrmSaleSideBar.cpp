@@ -39,7 +39,7 @@ TfrmSaleSideBar::TfrmSaleSideBar(QWidget* parent)
     connect(btnPos, &QToolButton::clicked, this, &TfrmSaleSideBar::openPosBeside);
     connect(btnHistory, &QToolButton::clicked, this, [] { OpenSaleHistory(); });
     connect(btnSearch, &QToolButton::clicked, this, [] { ShowSearch(qApp); });
-    connect(btnReports, &QToolButton::clicked, this, [] { zo::ui::ShowNotAvailable(); });
+    connect(btnReports, &QToolButton::clicked, this, [] { OpenSalesReports(); });
 }
 
 // The POS screen opens beside the bar (the bar asks for no feature).

@@ -504,6 +504,19 @@ void askToDeleteProduct()
         button->click();
 }
 
+// Refreshes the daily sales of the last two weeks (the demo shop sells every day but Sunday),
+// chart shown.
+void refreshDailySales(QWidget* window)
+{
+    if (auto* from = window->findChild<QDateEdit*>(QStringLiteral("dtpFrom")))
+        from->setDate(QDate::currentDate().addDays(-13));
+    if (auto* to = window->findChild<QDateEdit*>(QStringLiteral("dtpTo")))
+        to->setDate(QDate::currentDate());
+    if (auto* button = window->findChild<QPushButton*>(QStringLiteral("btnRefresh")))
+        button->click();
+    QApplication::processEvents();
+}
+
 // Starts a new record in a record window (its Update button then reads Add).
 void startNew(QWidget* window)
 {
@@ -632,7 +645,7 @@ QList<WindowCase> windowTable()
         { "Sale side bar", Built::Yes, [] { ZO_SL(ShowSale, qApp); }, {}, {} },
         { "Product search", Built::Yes, [] { ZO_SL(ShowSearch, qApp); }, {}, QSize(800, 475) },
         { "Sale history", Built::Yes, [] { ZO_SL(ShowSaleHistory, qApp); }, {}, kModule, {}, { "lvwList" } },
-        { "Sale reports", Built::NotYet, [] { ZO_SL(ShowSaleReport, qApp); }, {}, kModule },
+        { "Sale reports", Built::Yes, [] { ZO_SL(ShowSaleReport, qApp); }, {}, kModule, refreshDailySales },
         { "Stock", Built::Yes, [] { ZO_IN(ShowStock, qApp); }, {}, QSize(800, 538), {}, { "tvwList" } },
         { "Stock with a product", Built::Yes, [] { ZO_IN(ShowStock, qApp); }, {}, QSize(800, 538),
             chooseLongestProduct },

@@ -27,11 +27,34 @@ private Q_SLOTS:
         QVERIFY(test::ConnectShared(o.path));
         ZoConnection* c = test::Shared();
         QVERIFY(c->queryValue("SELECT COUNT(*) FROM PRODUCT").toInt() > 10);
-        // Every product's units match the balance of its receipt.
+        // Every product's units match its arrivals less what was sold and plus what came back.
         QCOMPARE(
-            c->queryValue("SELECT COUNT(*) FROM PRODUCT P WHERE (SELECT COUNT(*) FROM PRODUCT_ITEM I "
-                          "WHERE I.PRODUCT_ID = P.ID) <> (SELECT SUM(M.QUANTITY) FROM PRODUCT_ITEM_INOUT M "
-                          "WHERE M.PRODUCT_ID = P.ID)")
+            c->queryValue(
+                 "SELECT COUNT(*) FROM PRODUCT P WHERE (SELECT COUNT(*) FROM PRODUCT_ITEM I "
+                 "WHERE I.PRODUCT_ID = P.ID) <> (SELECT SUM(M.QUANTITY) FROM PRODUCT_ITEM_INOUT M "
+                 "WHERE M.PRODUCT_ID = P.ID) - COALESCE((SELECT SUM(S.QUANTITY) FROM SALE_ITEM S "
+                 "WHERE S.PRODUCT_ID = P.ID), 0) + COALESCE((SELECT SUM(R.QUANTITY) FROM SALE_RETURNED R "
+                 "JOIN SALE_ITEM S ON S.ID = R.SALE_ITEM_ID WHERE S.PRODUCT_ID = P.ID), 0)")
+                .toInt(),
+            0);
+        // Three months of history up to today: sales (some today), account payments by cash and
+        // cheque, a return, an invoice and a closed month; every sale's lines add up to its total.
+        QVERIFY(c->queryValue("SELECT COUNT(*) FROM SALE").toInt() > 80);
+        QVERIFY(
+            c->queryValue("SELECT COUNT(*) FROM SALE WHERE DATE_TIME_UPDATED >= CURRENT_DATE").toInt() >= 3);
+        QCOMPARE(
+            c->queryValue("SELECT COUNT(*) FROM SALE WHERE DATE_TIME_UPDATED < CURRENT_DATE - 91").toInt(),
+            0);
+        QVERIFY(c->queryValue("SELECT COUNT(*) FROM CHEQUE").toInt() > 0);
+        QVERIFY(c->queryValue("SELECT COUNT(*) FROM RECEIVABLE_RECEIVED WHERE CREDIT_NOTE_ID IS NULL").toInt()
+            > 3);
+        QCOMPARE(c->queryValue("SELECT COUNT(*) FROM CREDIT_NOTE").toInt(), 1);
+        QVERIFY(c->queryValue("SELECT COUNT(*) FROM INVOICE WHERE INVOICE_NO IS NOT NULL").toInt() > 0);
+        QVERIFY(
+            c->queryValue("SELECT COUNT(*) FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START = 0").toInt() > 0);
+        QCOMPARE(
+            c->queryValue("SELECT COUNT(*) FROM SALE S WHERE S.TOTAL_AMOUNT <> (SELECT SUM(I.PRICE_SOLD * "
+                          "I.QUANTITY) FROM SALE_ITEM I WHERE I.SALE_ID = S.ID)")
                 .toInt(),
             0);
         QCOMPARE(

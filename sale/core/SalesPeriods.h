@@ -1,0 +1,79 @@
+#pragma once
+// The period sales of the sales reports: per day, month or year, the cash sales, the credit
+// sales and the goods returned, one row per customer who bought or returned something in the
+// period. Every total is the sum of the rows: the chart's bar of a period is the sum of that
+// period's rows, the grand total the sum of all of them.
+//
+// A sale counts as cash when its PAYMENT_TYPE is 0, as credit otherwise, in the period of its
+// DATE_TIME_UPDATED. A return counts its credit note's TOTAL, taken negative, once per credit
+// note (however many lines it returned), for the customer of the returned sale, in the period of
+// its DATE_TIME_RETURNED. A discount credit note returns no sale line and is no return.
+//
+// Each period is read as a range of times from its first midnight up to the next period's, so
+// the index on the sale time serves it; two small grouped statements per period.
+
+#include "foundation/BarChartPages.h"
+#include "foundation/Money.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class ZoConnection;
+
+namespace zo::sale {
+
+// Told after each period (or step) of a report: done of total.
+using ReportProgress = std::function<void(int done, int total)>;
+
+struct SalesPeriod {
+    QDate first; // the period's first day
+    QDate end; // the day after its last
+    QString barLabel; // "2026-03-01", "March", "2026"
+    QString cellText; // the period cell of the table: "2026-03-01", "2026/3", "2026"
+};
+
+// Days: as many as the distance between the two dates plus one, running forward from from (a
+// from after to still runs forward).
+QList<SalesPeriod> DailySalesPeriods(const QDate& from, const QDate& to);
+// The twelve months of the year, or only month (1..12; 0 for all twelve).
+QList<SalesPeriod> MonthlySalesPeriods(int year, int month = 0);
+// The years fromYear to toYear (none when toYear is before fromYear).
+QList<SalesPeriod> YearlySalesPeriods(int fromYear, int toYear);
+
+inline constexpr int kCashCustomer = -1;
+
+struct PeriodSalesRow {
+    int period = 0; // index into the report's periods
+    int customerId = kCashCustomer; // 0 for a sale without a customer id
+    QString customer; // "Cash", the company name, or "Unknown" without a customer row
+    zo::Money cash;
+    zo::Money credit;
+    zo::Money returned; // at or below 0
+    zo::Money total() const { return cash + credit + returned; }
+};
+
+struct PeriodSalesReport {
+    QList<SalesPeriod> periods;
+    // Period by period; within one, "Cash" first, then the customers by id.
+    QList<PeriodSalesRow> rows;
+    QString error; // empty when every statement ran
+
+    bool ok() const { return error.isEmpty(); }
+    zo::Money cash() const;
+    zo::Money credit() const;
+    zo::Money returned() const;
+    zo::Money grandTotal() const { return cash() + credit() + returned(); }
+    // One bar per period (the sums of its rows) with the values cash, credit, returned, all on
+    // one page.
+    zo::BarChartPages chart(const QStringList& seriesNames) const;
+};
+
+// Reads the report of the periods. On a failed statement the report carries the error and the
+// rows read before it.
+PeriodSalesReport ReadPeriodSales(
+    ZoConnection& c, const QList<SalesPeriod>& periods, const ReportProgress& progress = {});
+
+} // namespace zo::sale

@@ -1,0 +1,360 @@
+// The sales reports' logic against the hand-computed shop of SalesReportFixture.h: period sales
+// per day, month and year (rows, totals that are the sums of the rows, the chart's bars), sales by
+// category, gross profit in every mode, product sales and the stored credit notes.
+
+#include "SaleFixture.h"
+#include "SalesReportFixture.h"
+#include "sale/core/ProductSales.h"
+#include "sale/core/SalesPeriods.h"
+#include "sale/core/SalesProfit.h"
+
+#include <QTest>
+
+using namespace zo;
+using namespace zo::sale;
+using namespace saletest;
+
+namespace {
+
+QString rm(Money m)
+{
+    return m.toText();
+}
+
+// A row as "period|customer|cash|credit|returned|total".
+QStringList rowsOf(const PeriodSalesReport& r)
+{
+    QStringList out;
+    for (const PeriodSalesRow& row : r.rows)
+        out << QStringList { r.periods[row.period].cellText, row.customer, rm(row.cash), rm(row.credit),
+            rm(row.returned), rm(row.total()) }
+                   .join('|');
+    return out;
+}
+
+QDate day(const char* text)
+{
+    return QDate::fromString(QString::fromLatin1(text), Qt::ISODate);
+}
+
+} // namespace
+
+class TestSalesReports : public QObject {
+    Q_OBJECT
+    ShopDatabase shop;
+    SalesReportFixture f;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(shop.open());
+        QVERIFY2(f.build(), qPrintable(f.error));
+    }
+
+    void periods_data()
+    {
+        QTest::addColumn<QList<SalesPeriod>>("periods");
+        QTest::addColumn<QStringList>("bars");
+        QTest::addColumn<QStringList>("cells");
+        QTest::newRow("three days") << DailySalesPeriods(day("2026-02-27"), day("2026-03-01"))
+                                    << QStringList { "2026-02-27", "2026-02-28", "2026-03-01" }
+                                    << QStringList { "2026-02-27", "2026-02-28", "2026-03-01" };
+        QTest::newRow("from after to runs forward as many days")
+            << DailySalesPeriods(day("2026-03-02"), day("2026-03-01"))
+            << QStringList { "2026-03-02", "2026-03-03" } << QStringList { "2026-03-02", "2026-03-03" };
+        QTest::newRow("one month") << MonthlySalesPeriods(2026, 3) << QStringList { "March" }
+                                   << QStringList { "2026/3" };
+        QTest::newRow("two years") << YearlySalesPeriods(2025, 2026) << QStringList { "2025", "2026" }
+                                   << QStringList { "2025", "2026" };
+        QTest::newRow("years the wrong way round")
+            << YearlySalesPeriods(2026, 2025) << QStringList {} << QStringList {};
+    }
+    void periods()
+    {
+        QFETCH(QList<SalesPeriod>, periods);
+        QFETCH(QStringList, bars);
+        QFETCH(QStringList, cells);
+        QStringList b, c;
+        for (const SalesPeriod& p : periods) {
+            b << p.barLabel;
+            c << p.cellText;
+            QVERIFY(p.first < p.end);
+        }
+        QCOMPARE(b, bars);
+        QCOMPARE(c, cells);
+        const QList<SalesPeriod> year = MonthlySalesPeriods(2026);
+        QCOMPARE(year.size(), 12);
+        QCOMPARE(year.first().barLabel, QString("January"));
+        QCOMPARE(year.last().end, QDate(2027, 1, 1));
+    }
+
+    void periodSales_data()
+    {
+        QTest::addColumn<QList<SalesPeriod>>("periods");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("grand");
+        QTest::newRow("days: cash first, a day without sales has no row")
+            << DailySalesPeriods(day("2026-03-01"), day("2026-03-02"))
+            << QStringList { "2026-03-01|Cash|90.00|0.00|0.00|90.00",
+                   "2026-03-01|Ahmad Motor|0.00|137.50|0.00|137.50" }
+            << "227.50";
+        QTest::newRow("a return on a day without a sale to that customer")
+            << DailySalesPeriods(day("2026-03-20"), day("2026-03-20"))
+            << QStringList { "2026-03-20|Ahmad Motor|0.00|0.00|-112.50|-112.50" } << "-112.50";
+        QTest::newRow("last second of a month and first of the next")
+            << DailySalesPeriods(day("2026-03-31"), day("2026-04-01"))
+            << QStringList { "2026-03-31|Cash|99.99|0.00|0.00|99.99",
+                   "2026-04-01|Unknown|0.00|50.00|0.00|50.00" }
+            << "149.99";
+        QTest::newRow("March: a two-line credit note counted once")
+            << MonthlySalesPeriods(2026, 3)
+            << QStringList { "2026/3|Cash|189.99|0.00|0.00|189.99",
+                   "2026/3|Ahmad Motor|0.00|137.50|-112.50|25.00",
+                   "2026/3|Bengkel O'Neil|0.00|45.00|0.00|45.00" }
+            << "259.99";
+        QTest::newRow("April: a return of a customer who bought nothing, a customer without a row")
+            << MonthlySalesPeriods(2026, 4)
+            << QStringList { "2026/4|Bengkel O'Neil|0.00|0.00|-45.00|-45.00",
+                   "2026/4|Unknown|0.00|50.00|0.00|50.00" }
+            << "5.00";
+        QTest::newRow("years") << YearlySalesPeriods(2025, 2026)
+                               << QStringList { "2025|Cash|40.00|0.00|0.00|40.00",
+                                      "2026|Cash|189.99|0.00|0.00|189.99",
+                                      "2026|Ahmad Motor|0.00|137.50|-112.50|25.00",
+                                      "2026|Bengkel O'Neil|0.00|45.00|-45.00|0.00",
+                                      "2026|Unknown|0.00|50.00|0.00|50.00" }
+                               << "304.99";
+        QTest::newRow("a month without sales") << MonthlySalesPeriods(2026, 6) << QStringList {} << "0.00";
+    }
+    void periodSales()
+    {
+        QFETCH(QList<SalesPeriod>, periods);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, grand);
+        int steps = 0;
+        const PeriodSalesReport r = ReadPeriodSales(db(), periods, [&steps](int done, int) { steps = done; });
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(rowsOf(r), rows);
+        QCOMPARE(rm(r.grandTotal()), grand);
+        QCOMPARE(steps, periods.size());
+        // The chart's bars add up to the same grand total, one bar per period.
+        const BarChartPages chart = r.chart({ "Cash", "Credit", "Returned" });
+        QCOMPARE(chart.barCount(), periods.size());
+        QCOMPARE(chart.pageCount(), 1);
+        QCOMPARE(chart.seriesTotal(0) + chart.seriesTotal(1) + chart.seriesTotal(2), r.grandTotal());
+        QCOMPARE(chart.seriesTotal(2), r.returned());
+    }
+
+    void yearChartHasOneBarPerYear()
+    {
+        const PeriodSalesReport r = ReadPeriodSales(db(), YearlySalesPeriods(2025, 2026));
+        const BarChartPages chart = r.chart({ "Cash", "Credit", "Returned" });
+        QCOMPARE(chart.bar(0).label, QString("2025"));
+        QCOMPARE(chart.bar(1).values,
+            (QList<Money> { Money::fromCents(18999), Money::fromCents(23250), Money::fromCents(-15750) }));
+    }
+
+    void categorySales()
+    {
+        const CategorySalesReport r = ReadCategorySales(db(), 2026, 3);
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QStringList rows;
+        for (const CategorySalesRow& row : r.rows)
+            rows << row.category + '|' + rm(row.total);
+        rows.sort();
+        QCOMPARE(rows, (QStringList { "Brakes|199.99", "Oil|37.50", "Pads|135.00" }));
+        QCOMPARE(rm(r.total()), QString("372.49"));
+        const BarChartPages chart = r.chart();
+        QCOMPARE(chart.bar(0).label, QString("Brakes"));
+        QCOMPARE(chart.bar(1).label, QString("Pads"));
+        QCOMPARE(chart.bar(2).label, QString("Oil"));
+        QCOMPARE(chart.barsPerPage(), 10);
+        QVERIFY(ReadCategorySales(db(), 2026, 6).rows.isEmpty());
+    }
+
+    void profitPeriods_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("a week of days") << int(ProfitMode::Daily) << day("2026-03-02") << day("2026-03-08")
+                                        << QStringList { "2026-03-02", "2026-03-03", "2026-03-04",
+                                               "2026-03-05", "2026-03-06", "2026-03-07", "2026-03-08" };
+        QTest::newRow("15 January to 15 March: every month touched")
+            << int(ProfitMode::Monthly) << day("2026-01-15") << day("2026-03-15")
+            << QStringList { "2026-01", "2026-02", "2026-03" };
+        QTest::newRow("31 January to 1 March")
+            << int(ProfitMode::Monthly) << day("2026-01-31") << day("2026-03-01")
+            << QStringList { "2026-01", "2026-02", "2026-03" };
+        QTest::newRow("a week inside a year")
+            << int(ProfitMode::Yearly) << day("2026-05-04") << day("2026-05-10") << QStringList { "2026" };
+        QTest::newRow("the last day and the first") << int(ProfitMode::Yearly) << day("2025-12-31")
+                                                    << day("2026-01-01") << QStringList { "2025", "2026" };
+        QTest::newRow("dates the wrong way round")
+            << int(ProfitMode::Monthly) << day("2026-04-15") << day("2026-03-15")
+            << QStringList { "2026-03", "2026-04" };
+    }
+    void profitPeriods()
+    {
+        QFETCH(int, mode);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(QStringList, labels);
+        QStringList got;
+        for (const SalesPeriod& p : ProfitPeriods(ProfitMode(mode), from, to))
+            got << p.barLabel;
+        QCOMPARE(got, labels);
+    }
+
+    void grossProfit_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("totals");
+        QTest::newRow("by category, sub-categories under their parents")
+            << int(ProfitMode::ByCategory) << day("2026-03-01") << day("2026-03-31")
+            << QStringList { "Brakes > Pads|90.00|135.00|45.00", "Filters > Oil|24.00|37.50|13.50",
+                   "Brakes|120.00|199.99|79.99" }
+            << "234.00|372.49|138.49";
+        QTest::newRow("by month") << int(ProfitMode::Monthly) << day("2026-03-15") << day("2026-04-15")
+                                  << QStringList { "2026-03|234.00|372.49|138.49",
+                                         "2026-04|32.00|50.00|18.00" }
+                                  << "266.00|422.49|156.49";
+        QTest::newRow("by year") << int(ProfitMode::Yearly) << day("2025-12-31") << day("2026-01-01")
+                                 << QStringList { "2025|30.00|40.00|10.00", "2026|266.00|422.49|156.49" }
+                                 << "296.00|462.49|166.49";
+        QTest::newRow("by day across a month's end")
+            << int(ProfitMode::Daily) << day("2026-03-31") << day("2026-04-01")
+            << QStringList { "2026-03-31|60.00|99.99|39.99", "2026-04-01|32.00|50.00|18.00" }
+            << "92.00|149.99|57.99";
+        QTest::newRow("a day without sales")
+            << int(ProfitMode::Daily) << day("2026-03-02") << day("2026-03-02")
+            << QStringList { "2026-03-02|0.00|0.00|0.00" } << "0.00|0.00|0.00";
+    }
+    void grossProfit()
+    {
+        QFETCH(int, mode);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, totals);
+        const ProfitReport r = ReadGrossProfit(db(), ProfitMode(mode), from, to);
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QStringList got;
+        for (const ProfitRow& row : r.rows)
+            got << QStringList { row.label, rm(row.cost), rm(row.revenue), rm(row.profit()) }.join('|');
+        if (ProfitMode(mode) == ProfitMode::ByCategory) {
+            got.sort();
+            rows.sort();
+        }
+        QCOMPARE(got, rows);
+        QCOMPARE(QStringList({ rm(r.cost()), rm(r.revenue()), rm(r.profit()) }).join('|'), totals);
+        // A stacked bar per row: profit on cost, so its height is the revenue.
+        const BarChartPages chart = r.chart();
+        QCOMPARE(chart.seriesNames(), (QStringList { "Total Profit", "Total Cost" }));
+        QCOMPARE(chart.barCount(), r.rows.size());
+        QCOMPARE(chart.seriesTotal(0) + chart.seriesTotal(1), r.revenue());
+    }
+
+    void productSales_data()
+    {
+        QTest::addColumn<int>("product");
+        QTest::addColumn<int>("brand");
+        QTest::addColumn<int>("subCategory");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<int>("qty");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("a product sold twice, by time")
+            << f.pad << 0 << 0
+            << QStringList { "2026-03-01 00:00:00|PDBO|2|45.00", "2026-03-15 12:00:00|PDBO|1|45.00" } << 3
+            << "135.00";
+        QTest::newRow("a sub-category")
+            << 0 << 0 << f.oil
+            << QStringList { "2026-03-01 10:00:00|OLBO|3|12.50", "2026-04-01 00:00:00|OLBO|4|12.50" } << 7
+            << "87.50";
+        QTest::newRow("a brand in every category, the product choice wins over the brand")
+            << f.disc << f.bosch << 0
+            << QStringList { "2026-03-01 10:00:00|BRBO|1|100.00", "2026-03-31 23:59:59|BRBO|1|99.99" } << 2
+            << "199.99";
+        QTest::newRow("nothing chosen searches nothing") << 0 << 0 << 0 << QStringList {} << 0 << "0.00";
+    }
+    void productSales()
+    {
+        QFETCH(int, product);
+        QFETCH(int, brand);
+        QFETCH(int, subCategory);
+        QFETCH(QStringList, rows);
+        QFETCH(int, qty);
+        QFETCH(QString, amount);
+        ProductSalesFilter filter { product, brand, subCategory };
+        const ProductSalesReport r = ReadProductSales(db(), filter, day("2026-03-01"), day("2026-04-30"));
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QStringList got;
+        for (const ProductSaleRow& row : r.rows)
+            got << QStringList { row.time.toString("yyyy-MM-dd hh:mm:ss"), row.stockId.left(4),
+                QString::number(row.qty), rm(row.price) }
+                       .join('|');
+        QCOMPARE(got, rows);
+        QCOMPARE(r.quantity(), qty);
+        QCOMPARE(rm(r.amount()), amount);
+    }
+
+    void brandSearchSpansCategories()
+    {
+        const ProductSalesReport r = ReadProductSales(
+            db(), ProductSalesFilter { 0, f.bosch, f.pads }, day("2026-03-01"), day("2026-03-31"));
+        QCOMPARE(r.rows.size(), 5); // S1, S2 (two lines), S3, S4: every line of the brand in March
+        QCOMPARE(rm(r.amount()), QString("372.49"));
+    }
+
+    void creditNotesOfAMonth()
+    {
+        QCOMPARE(ReadCreditNoteIds(db(), 2026, 3), (QList<int> { f.cn1, f.cn3 }));
+        QCOMPARE(ReadCreditNoteIds(db(), 2026, 4), (QList<int> { f.cn2 }));
+        QVERIFY(ReadCreditNoteIds(db(), 2026, 5).isEmpty());
+    }
+
+    void aReturnedSaleCreditNote()
+    {
+        const CreditNoteDetails n = ReadCreditNote(db(), f.cn1);
+        QCOMPARE(n.id, f.cn1);
+        QCOMPARE(n.saleIdText(), QString("%1").arg(f.s2, 6, 10, QChar('0')));
+        QCOMPARE(n.customer, QString("Ahmad Motor"));
+        QCOMPARE(rm(n.credited()), QString("112.50"));
+        QCOMPARE(n.lines.size(), 2);
+        QVERIFY(n.lines[0].item.endsWith(" - Oil filter"));
+        QCOMPARE(n.lines[0].qty, 1); // the quantity returned, not the 3 sold
+        QCOMPARE(rm(n.lines[1].amount), QString("100.00"));
+        const auto vars = StoredCreditNoteVariables(n);
+        auto var = [&vars](const char* name) {
+            for (const auto& [k, v] : vars)
+                if (k == QLatin1String(name))
+                    return v.toString();
+            return QStringLiteral("<none>");
+        };
+        QCOMPARE(var("Refundable"), QString("Account has been credited"));
+        QCOMPARE(var("TotalRefund"), QString("RM 0.00"));
+        QCOMPARE(var("DateTimeCreated"), QString("2026-03-20 10:00:00"));
+        // Refunded whole: nothing went to the account.
+        for (const auto& [k, v] : StoredCreditNoteVariables(ReadCreditNote(db(), f.cn2)))
+            if (k == QLatin1String("Refundable"))
+                QCOMPARE(v.toString(), QString());
+    }
+
+    void aDiscountCreditNote()
+    {
+        const CreditNoteDetails n = ReadCreditNote(db(), f.cn3);
+        QCOMPARE(n.saleIdText(), QString());
+        QCOMPARE(n.customer, QString("Ahmad Motor")); // from the receipt that carries it
+        QCOMPARE(n.lines.size(), 1);
+        QCOMPARE(n.lines[0].item, QString("Loyal customer discount"));
+        QCOMPARE(rm(n.lines[0].unitPrice), QString("10.00"));
+        QCOMPARE(ReadCreditNote(db(), 424242).id, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSalesReports)
+#include "tst_salesreports.moc"
