@@ -139,7 +139,7 @@ void TfrmSalesReports::brandChosen()
         return;
     const int category = ComboValue(cbxSubCat) != kNoId ? ComboValue(cbxSubCat) : ComboValue(cbxCategory);
     zo::IdNameList products;
-    for (const zo::inv::ProductLeaf& p : zo::inv::ReadProductLeaves(m_db, category, brand))
+    for (const zo::inv::ProductLeaf& p : zo::inv::ReadProductLeaves(m_db, category).value(brand))
         products.append({ p.id, p.description });
     FillDashed(cbxProduct, products);
     cbxProduct->setEnabled(true);
@@ -314,7 +314,7 @@ void TfrmSalesReports::printCreditNote()
 {
     if (m_note.id <= 0)
         return;
-    zo::ReportLaunch launch(QStringLiteral("creditnote.fr3"));
+    zo::ReportLaunch launch(&m_db, QStringLiteral("creditnote.fr3"));
     launch.setStockIdFunction(zoIn::DocumentStockId);
     for (const auto& [name, value] : StoredCreditNoteVariables(m_note))
         launch.setVariable(name, value);

@@ -57,9 +57,9 @@ void answerFileDialog(const QString& name, const QString& path)
         }
         // Typed as the user types it: selectFile() picks nothing in a folder whose listing is
         // older than the file.
-        auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        QVERIFY(name);
-        name->setText(path);
+        auto* fileName = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(fileName);
+        fileName->setText(path);
         static_cast<QDialog*>(d)->accept(); // QFileDialog::accept, reached through QDialog
     });
 }
