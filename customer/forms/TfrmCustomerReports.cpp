@@ -42,14 +42,6 @@ constexpr int kCreditColor = 210;
 // How often a long fill lets events run.
 constexpr int kEventsEveryMs = 50;
 
-QDateEdit* datePicker(QWidget* parent, const char* name)
-{
-    auto* d = ui::Named(new QDateEdit(parent), name);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
-    return d;
-}
-
 // A two-column report table: a name column and a money column, drawn right-aligned, with the
 // header centred.
 QTableWidget* reportTable(
@@ -147,9 +139,8 @@ TfrmCustomerReports::TfrmCustomerReports(ZoConnection& db, QWidget* parent)
     pgcReports->setTabVisible(1, ZO_SC(CheckFeatureAccess, QStringLiteral("CUS_CREDIT_STATUS")));
 
     // This week, Monday to Sunday.
-    const QDate today = QDate::currentDate();
-    dtpFrom->setDate(today.addDays(1 - today.dayOfWeek()));
-    dtpTo->setDate(today.addDays(7 - today.dayOfWeek()));
+    dtpFrom->setDate(ui::WeekMonday());
+    dtpTo->setDate(ui::WeekSunday());
 
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
     connect(btnRefresh, &QPushButton::clicked, this, &TfrmCustomerReports::refreshSales);
@@ -184,8 +175,8 @@ QWidget* TfrmCustomerReports::buildSalesTab()
     auto* tab = ui::Named(new QWidget(this), "tbsDaily");
     auto* layout = new QVBoxLayout(tab);
     auto* row = new QHBoxLayout;
-    dtpFrom = datePicker(tab, "dtpFrom");
-    dtpTo = datePicker(tab, "dtpTo");
+    dtpFrom = ui::DatePicker(tab, "dtpFrom");
+    dtpTo = ui::DatePicker(tab, "dtpTo");
     row->addWidget(ui::CaptionLabel(QStringLiteral("&From:"), tab, dtpFrom));
     row->addWidget(dtpFrom);
     row->addWidget(ui::CaptionLabel(QStringLiteral("&To:"), tab, dtpTo));

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -154,6 +156,26 @@ public:
 };
 
 } // namespace
+
+QDateEdit* DatePicker(QWidget* parent, const char* objectName)
+{
+    auto* d = Named(new QDateEdit(parent), objectName);
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    d->setCalendarPopup(true);
+    return d;
+}
+
+QDate WeekMonday()
+{
+    const QDate today = QDate::currentDate();
+    return today.addDays(1 - today.dayOfWeek());
+}
+
+QDate WeekSunday()
+{
+    const QDate today = QDate::currentDate();
+    return today.addDays(7 - today.dayOfWeek());
+}
 
 void SelectAllOnEntry(QLineEdit* edit)
 {

@@ -17,6 +17,8 @@
 
 class QBoxLayout;
 class QComboBox;
+class QDate;
+class QDateEdit;
 class QHeaderView;
 class QLineEdit;
 class QListWidget;
@@ -96,6 +98,12 @@ int ListRowOf(const QListWidget* list, int id);
 
 // Entering or clicking the edit selects all of its text, so a figure typed replaces it.
 void SelectAllOnEntry(QLineEdit* edit);
+
+// A date picker ("yyyy-MM-dd", calendar pop-up) named objectName.
+QDateEdit* DatePicker(QWidget* parent, const char* objectName);
+// Monday and Sunday of the week of today, the range report windows open with.
+QDate WeekMonday();
+QDate WeekSunday();
 
 // Tab moves through the controls in the order given (the window's reading order, where the
 // order the controls were made in differs from it).

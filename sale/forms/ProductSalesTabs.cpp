@@ -65,10 +65,10 @@ QWidget* TfrmSalesReports::buildProductTab()
         zo::ui::MakeBold(c);
         c->setMinimumWidth(150);
     }
-    dtpPFrom = DatePicker(page, "dtpPFrom");
-    dtpPTo = DatePicker(page, "dtpPTo");
-    dtpPFrom->setDate(WeekMonday());
-    dtpPTo->setDate(WeekSunday());
+    dtpPFrom = zo::ui::DatePicker(page, "dtpPFrom");
+    dtpPTo = zo::ui::DatePicker(page, "dtpPTo");
+    dtpPFrom->setDate(zo::ui::WeekMonday());
+    dtpPTo->setDate(zo::ui::WeekSunday());
     grid->addWidget(zo::ui::CaptionLabel(QStringLiteral("&From"), page, dtpPFrom), 0, 4);
     grid->addWidget(dtpPFrom, 0, 5);
     grid->addWidget(zo::ui::CaptionLabel(QStringLiteral("&To"), page, dtpPTo), 1, 4);

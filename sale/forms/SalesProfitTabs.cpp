@@ -111,10 +111,10 @@ QWidget* TfrmSalesReports::buildGrossProfitTab()
     auto* page = zo::ui::Named(new QWidget(pgcReports), "tbsGrossProfit");
     auto* box = new QVBoxLayout(page);
     auto* row = new QHBoxLayout;
-    dtpGPFrom = DatePicker(page, "dtpGPFrom");
-    dtpGPTo = DatePicker(page, "dtpGPTo");
-    dtpGPFrom->setDate(WeekMonday());
-    dtpGPTo->setDate(WeekSunday());
+    dtpGPFrom = zo::ui::DatePicker(page, "dtpGPFrom");
+    dtpGPTo = zo::ui::DatePicker(page, "dtpGPTo");
+    dtpGPFrom->setDate(zo::ui::WeekMonday());
+    dtpGPTo->setDate(zo::ui::WeekSunday());
     row->addWidget(zo::ui::CaptionLabel(QStringLiteral("&From:"), page, dtpGPFrom));
     row->addWidget(dtpGPFrom);
     row->addWidget(zo::ui::CaptionLabel(QStringLiteral("&To:"), page, dtpGPTo));

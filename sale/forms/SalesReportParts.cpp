@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTabWidget>
@@ -30,26 +29,6 @@ void RefreshWait::step()
 {
     zo::StepWaitProgress();
     QApplication::processEvents();
-}
-
-QDateEdit* DatePicker(QWidget* parent, const char* objectName)
-{
-    auto* d = zo::ui::Named(new QDateEdit(parent), objectName);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
-    return d;
-}
-
-QDate WeekMonday()
-{
-    const QDate today = QDate::currentDate();
-    return today.addDays(1 - today.dayOfWeek());
-}
-
-QDate WeekSunday()
-{
-    const QDate today = QDate::currentDate();
-    return today.addDays(7 - today.dayOfWeek());
 }
 
 ChartAndTable MakeChartAndTable(QWidget* parent, zo::ui::BarChart* chart, QTableWidget* table,

@@ -2,12 +2,10 @@
 // Pieces the tabs of the sales reports window share: the please-wait window of a refresh, date
 // pickers, and the "Chart" and "Table" pages of a tab.
 
-#include <QDate>
 #include <QString>
 
 class QBoxLayout;
 class QCheckBox;
-class QDateEdit;
 class QHBoxLayout;
 class QPushButton;
 class QTabWidget;
@@ -31,12 +29,6 @@ public:
     RefreshWait& operator=(const RefreshWait&) = delete;
     void step();
 };
-
-// A date picker ("yyyy-MM-dd", calendar pop-up) named objectName.
-QDateEdit* DatePicker(QWidget* parent, const char* objectName);
-// Monday and Sunday of the week of today.
-QDate WeekMonday();
-QDate WeekSunday();
 
 // The inner page control of a tab with its "Chart" page (the chart above a row that receives
 // the chart's options, returned in optionsRow) and its "Table" page (the table above "Print" and

@@ -79,10 +79,10 @@ TfrmSalesReports::TfrmSalesReports(ZoConnection& db, QWidget* parent)
     {
         auto* g = new QHBoxLayout(dailySel);
         g->setContentsMargins(0, 0, 0, 0);
-        dtpFrom = DatePicker(dailySel, "dtpFrom");
-        dtpTo = DatePicker(dailySel, "dtpTo");
-        dtpFrom->setDate(WeekMonday());
-        dtpTo->setDate(WeekSunday());
+        dtpFrom = zo::ui::DatePicker(dailySel, "dtpFrom");
+        dtpTo = zo::ui::DatePicker(dailySel, "dtpTo");
+        dtpFrom->setDate(zo::ui::WeekMonday());
+        dtpTo->setDate(zo::ui::WeekSunday());
         g->addWidget(zo::ui::CaptionLabel(QStringLiteral("&From:"), dailySel, dtpFrom));
         g->addWidget(dtpFrom);
         g->addWidget(zo::ui::CaptionLabel(QStringLiteral("&To:"), dailySel, dtpTo));
