@@ -18,6 +18,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 namespace zo::ui {
 
@@ -444,7 +445,10 @@ void BarChart::rebuild()
     values->setRange(low, high);
     values->applyNiceNumbers();
     values->setTitleText(m_valueAxisTitle);
-    values->setLabelFormat("%.0f");
+    // Whole numbers while every tick falls on one; a small range (an empty chart's 0 to 2 in
+    // half steps) would otherwise print one number twice.
+    const qreal step = (values->max() - values->min()) / std::max(1, values->tickCount() - 1);
+    values->setLabelFormat(std::abs(step - std::round(step)) < 1e-9 ? "%.0f" : "%.2f");
     for (QAbstractBarSeries* series : { stackedSeries, plainSeries }) {
         if (!series)
             continue;
