@@ -1,11 +1,11 @@
 // Who may reach for the shared connection: a window receives its connection from whoever opens
 // it, so only the exports, the module units, start-up (app/) and the widget kit's opener ask
-// zoDataAccess for it. The suite reads every tracked source outside the tests and names each
+// zoDataAccess for it. The suite reads every source outside the tests and names each
 // file:line that asks from anywhere else.
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -31,17 +31,22 @@ bool MayReachSharedConnection(const QString& path)
     return allowed.match(path).hasMatch();
 }
 
+// Every .cpp and .h under the source folder outside the tests, the benches, build folders and
+// hidden folders (a machine without git, or a copy without its history, still has its sources).
 QStringList TrackedSources(const QString& root)
 {
-    QProcess git;
-    git.setWorkingDirectory(root);
-    git.start(QStringLiteral("git"), { "ls-files", "--", "*.cpp", "*.h" });
-    if (!git.waitForFinished(60000) || git.exitCode() != 0)
-        return {};
+    const QDir base(root);
     QStringList out;
-    for (const QString& path : QString::fromUtf8(git.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
-        if (!path.startsWith(QLatin1String("tests/")) && !path.startsWith(QLatin1String("bench/")))
-            out << path;
+    QDirIterator it(
+        root, { QStringLiteral("*.cpp"), QStringLiteral("*.h") }, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = base.relativeFilePath(it.next());
+        const QString top = path.section(QLatin1Char('/'), 0, 0);
+        if (top == path || top == QLatin1String("tests") || top == QLatin1String("bench")
+            || top.startsWith(QLatin1String("build")) || top.startsWith(QLatin1Char('.')))
+            continue;
+        out << path;
+    }
     return out;
 }
 
@@ -101,7 +106,7 @@ private Q_SLOTS:
         const QString root = qEnvironmentVariable("ZENTORO_SOURCE_DIR");
         QVERIFY2(!root.isEmpty(), "ZENTORO_SOURCE_DIR is not set");
         const QStringList sources = TrackedSources(root);
-        QVERIFY2(!sources.isEmpty(), "git ls-files listed no source");
+        QVERIFY2(!sources.isEmpty(), "no source found under ZENTORO_SOURCE_DIR");
         QVERIFY(sources.contains(QStringLiteral("foundation/ui/FormCommon.cpp")));
         QStringList reaches;
         for (const QString& path : sources) {
