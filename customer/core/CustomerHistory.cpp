@@ -1,6 +1,7 @@
 #include "customer/core/CustomerHistory.h"
 
 #include "dataaccess/Connection.h"
+#include "finance/core/CreditNotes.h"
 #include "finance/core/CustomerLedger.h"
 #include "finance/core/CustomerLock.h"
 #include "finance/core/FinanceSql.h"
@@ -123,22 +124,6 @@ History BuildHistory(ZoConnection& c, int customerId, const fin::LedgerMonth& mo
     return h;
 }
 
-// The lines of a sale or credit note as read: product, description, quantity, discount and the
-// price sold; the amount is the price times the quantity.
-template <typename DataSet> void appendDetailLines(DataSet& ds, Details& d)
-{
-    for (; !ds.eof(); ds.next()) {
-        DetailLine l;
-        l.productId = ds.field("PRODUCT_ID").asInteger();
-        l.description = ds.field("DESCRIPTION").asString();
-        l.quantity = ds.field("QUANTITY").asInteger();
-        l.discount = ds.field("DISCOUNT").asMoney();
-        l.unitPrice = ds.field("PRICE_SOLD").asMoney();
-        l.amount = l.unitPrice * l.quantity;
-        d.lines.append(l);
-    }
-}
-
 Details SaleDetails(ZoConnection& c, int saleId)
 {
     Details d;
@@ -150,36 +135,32 @@ Details SaleDetails(ZoConnection& c, int saleId)
         { saleId }, &d.error);
     if (!ds)
         return d;
-    appendDetailLines(*ds, d);
+    for (; !ds->eof(); ds->next()) {
+        DetailLine l;
+        l.productId = ds->field("PRODUCT_ID").asInteger();
+        l.description = ds->field("DESCRIPTION").asString();
+        l.quantity = ds->field("QUANTITY").asInteger();
+        l.discount = ds->field("DISCOUNT").asMoney();
+        l.unitPrice = ds->field("PRICE_SOLD").asMoney();
+        l.amount = l.unitPrice * l.quantity;
+        d.lines.append(l);
+    }
     return d;
 }
 
 Details CreditNoteDetails(ZoConnection& c, int creditNoteId)
 {
     Details d;
-    auto ds = fin::Read(c, QStringLiteral("Reading the credit note's items"),
-        QStringLiteral("SELECT SALE_ITEM.PRODUCT_ID, SALE_ITEM.DISCOUNT, SALE_ITEM.PRICE_SOLD, "
-                       "SALE_RETURNED.QUANTITY, PRODUCT.DESCRIPTION FROM SALE_RETURNED, SALE_ITEM, PRODUCT "
-                       "WHERE SALE_RETURNED.CREDIT_NOTE_ID = ? AND SALE_ITEM.ID = SALE_RETURNED.SALE_ITEM_ID "
-                       "AND SALE_ITEM.PRODUCT_ID = PRODUCT.ID ORDER BY SALE_RETURNED.ID"),
-        { creditNoteId }, &d.error);
-    if (!ds)
+    const fin::CreditNote note = fin::ReadCreditNote(c, creditNoteId, &d.error);
+    if (note.id == 0)
         return d;
-    appendDetailLines(*ds, d);
-    if (!d.lines.isEmpty())
-        return d;
-    // A discount: the credit note itself, as one line.
-    auto note = fin::Read(c, QStringLiteral("Reading the credit note"),
-        QStringLiteral("SELECT TOTAL, REMARK FROM CREDIT_NOTE WHERE ID = ?"), { creditNoteId }, &d.error);
-    if (!note)
-        return d;
-    for (; !note->eof(); note->next()) {
-        DetailLine l;
-        l.description = note->field("REMARK").asString();
-        l.quantity = 1;
-        l.unitPrice = note->field("TOTAL").asMoney();
-        l.amount = l.unitPrice;
-        d.lines.append(l);
+    for (const fin::ReturnedLine& r : note.lines) {
+        if (r.productFound)
+            d.lines.append({ r.productId, r.description, r.quantity, r.discount, r.unitPrice, r.amount() });
+    }
+    if (d.lines.isEmpty()) {
+        // A discount: the credit note itself, as one line.
+        d.lines.append({ 0, note.remark, 1, Money(), note.total, note.total });
     }
     return d;
 }

@@ -1,6 +1,7 @@
 #include "inventory/core/CreditNoteView.h"
 
 #include "dataaccess/Connection.h"
+#include "finance/core/CreditNotes.h"
 #include "foundation/Money.h"
 #include "inventory/core/StockIds.h"
 
@@ -13,14 +14,9 @@ QString sixDigits(int id)
     return QStringLiteral("%1").arg(id, 6, 10, QLatin1Char('0'));
 }
 
-Money moneyOf(const ZoField& f)
+QString rm(Money m)
 {
-    return Money::parse(f.asString()).value_or(Money());
-}
-
-QString rm(const ZoField& f)
-{
-    return QStringLiteral("RM ") + moneyOf(f).toText();
+    return QStringLiteral("RM ") + m.toText();
 }
 
 } // namespace
@@ -28,57 +24,41 @@ QString rm(const ZoField& f)
 CreditNoteViewData ReadCreditNoteView(ZoConnection& c, int saleReturnedId)
 {
     CreditNoteViewData v;
-    auto note = c.query(QStringLiteral("SELECT N.ID, N.DATE_TIME_CREATED, N.USER_ID, N.TOTAL, N.REFUNDED "
-                                       "FROM SALE_RETURNED R JOIN CREDIT_NOTE N ON N.ID = R.CREDIT_NOTE_ID "
-                                       "WHERE R.ID = ?"),
-        { saleReturnedId });
-    if (note->eof())
+    const int noteId = c.queryValue(QStringLiteral("SELECT CREDIT_NOTE_ID FROM SALE_RETURNED WHERE ID = ?"),
+                            { saleReturnedId })
+                           .toInt();
+    const fin::CreditNote note = noteId > 0 ? fin::ReadCreditNote(c, noteId) : fin::CreditNote {};
+    if (note.id == 0)
         return v;
     v.found = true;
-    const int noteId = note->field("ID").asInteger();
-    v.creditNoteNo = sixDigits(noteId);
-    v.dateTime
-        = note->field("DATE_TIME_CREATED").asDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    v.salesPersonId = note->field("USER_ID").asString();
-    v.total = rm(note->field("TOTAL"));
-    v.refunded = rm(note->field("REFUNDED"));
+    v.creditNoteNo = sixDigits(note.id);
+    v.dateTime = note.created.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    v.salesPersonId = note.userId;
+    v.total = rm(note.total);
+    v.refunded = rm(note.refunded);
 
-    // Every line of the credit note that names a sale line (a discount's marker names none).
-    auto lines = c.query(
-        QStringLiteral(
-            "SELECT R.QUANTITY AS RETURNED, I.ID, I.SALE_ID, I.PRODUCT_ID, I.DISCOUNT, I.PRICE_SOLD, "
-            "P.DESCRIPTION, S.CUSTOMER_ID FROM SALE_RETURNED R JOIN SALE_ITEM I ON I.ID = R.SALE_ITEM_ID "
-            "LEFT JOIN PRODUCT P ON P.ID = I.PRODUCT_ID LEFT JOIN SALE S ON S.ID = I.SALE_ID "
-            "WHERE R.CREDIT_NOTE_ID = ? ORDER BY R.ID"),
-        { noteId });
-    int customerId = -1;
-    for (lines->first(); !lines->eof(); lines->next()) {
+    // Every line of the credit note that names a sale line, also one whose product is gone (a
+    // discount's marker names none).
+    int customerId = note.creditedCustomerId;
+    QString customer = note.creditedCustomer;
+    for (const fin::ReturnedLine& r : note.lines) {
         CreditNoteLine l;
         l.no = int(v.lines.size()) + 1;
-        l.saleItemId = lines->field("ID").asInteger();
-        l.productId = lines->field("PRODUCT_ID").asInteger();
-        l.item = StockIdOf(c, l.productId) + " - " + lines->field("DESCRIPTION").asString();
-        const int qty = lines->field("RETURNED").asInteger();
-        const Money price = moneyOf(lines->field("PRICE_SOLD"));
-        l.qty = QString::number(qty);
-        l.discount = moneyOf(lines->field("DISCOUNT")).toText();
-        l.unitPrice = price.toText();
-        l.amount = Money::fromCents(price.cents() * qty).toText();
-        v.previousSaleId = sixDigits(lines->field("SALE_ID").asInteger());
-        customerId = lines->field("CUSTOMER_ID").isNull() ? -1 : lines->field("CUSTOMER_ID").asInteger();
+        l.saleItemId = r.saleItemId;
+        l.productId = r.productId;
+        l.item = StockIdOf(c, r.productId, r.categoryCode, r.brandCode) + " - " + r.description;
+        l.qty = QString::number(r.quantity);
+        l.discount = r.discount.toText();
+        l.unitPrice = r.unitPrice.toText();
+        l.amount = r.amount().toText();
+        v.previousSaleId = sixDigits(r.saleId);
+        customerId = r.customerId;
+        customer = r.customerName;
         v.lines << l;
     }
-    if (v.lines.isEmpty()) {
-        // A discount: the customer whose account the credit note credited.
-        customerId = c.queryValue(QStringLiteral("SELECT FIRST 1 CUSTOMER_ID FROM RECEIVABLE_RECEIVED "
-                                                 "WHERE CREDIT_NOTE_ID = ? ORDER BY ID"),
-                          { noteId })
-                         .toInt();
-    }
+    // The sale's customer, or a discount's: the customer whose account the credit note credited.
     if (customerId > 0)
-        v.customer
-            = c.queryValue(QStringLiteral("SELECT COMPANY_NAME FROM CUSTOMER WHERE ID = ?"), { customerId })
-                  .toString();
+        v.customer = customer;
     return v;
 }
 

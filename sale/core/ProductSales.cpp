@@ -1,6 +1,7 @@
 #include "sale/core/ProductSales.h"
 
 #include "dataaccess/Connection.h"
+#include "finance/core/CreditNotes.h"
 #include "inventory/core/StockIds.h"
 #include "sale/core/SaleReturns.h"
 
@@ -89,68 +90,31 @@ QString CreditNoteDetails::saleIdText() const
 
 CreditNoteDetails ReadCreditNote(ZoConnection& c, int creditNoteId, QString* error)
 {
+    const zo::fin::CreditNote stored = zo::fin::ReadCreditNote(c, creditNoteId, error);
     CreditNoteDetails note;
-    auto fail = [&](const ZoDataSet& d) {
-        if (error)
-            *error = d.lastError();
-        return !d.lastError().isEmpty();
-    };
-    auto head = c.query(QStringLiteral("SELECT ID, DATE_TIME_CREATED, USER_ID, REMARK, TOTAL, REFUNDED "
-                                       "FROM CREDIT_NOTE WHERE ID = ?"),
-        { creditNoteId });
-    if (fail(*head) || head->isEmpty())
+    if (stored.id == 0)
         return note;
-    note.id = creditNoteId;
-    note.created = head->field("DATE_TIME_CREATED").asDateTime();
-    note.userId = head->field("USER_ID").asString();
-    note.remark = head->field("REMARK").asString();
-    note.total = head->field("TOTAL").asMoney();
-    note.refunded = head->field("REFUNDED").asMoney();
-
-    auto lines
-        = c.query(QStringLiteral("SELECT R.QUANTITY AS RETURNED, I.SALE_ID, I.PRODUCT_ID, I.DISCOUNT, "
-                                 "I.PRICE_SOLD, P.DESCRIPTION, CAT.CODE AS CAT_CODE, B.CODE AS BRAND_CODE, "
-                                 "S.CUSTOMER_ID, CU.COMPANY_NAME "
-                                 "FROM SALE_RETURNED R JOIN SALE_ITEM I ON I.ID = R.SALE_ITEM_ID "
-                                 "JOIN SALE S ON S.ID = I.SALE_ID "
-                                 "JOIN PRODUCT P ON P.ID = I.PRODUCT_ID "
-                                 "LEFT JOIN CATEGORY CAT ON CAT.ID = P.CATEGORY_ID "
-                                 "LEFT JOIN BRAND B ON B.ID = P.BRAND_ID "
-                                 "LEFT JOIN CUSTOMER CU ON CU.ID = S.CUSTOMER_ID "
-                                 "WHERE R.CREDIT_NOTE_ID = ? ORDER BY R.ID"),
-            { creditNoteId });
-    if (fail(*lines))
-        return CreditNoteDetails {};
-    for (lines->first(); !lines->eof(); lines->next()) {
-        CreditNoteLine l;
-        l.item = zo::inv::FormatStockId(lines->field("PRODUCT_ID").asInteger(),
-                     lines->field("CAT_CODE").asString(), lines->field("BRAND_CODE").asString())
-            + QStringLiteral(" - ") + lines->field("DESCRIPTION").asString();
-        l.qty = lines->field("RETURNED").asInteger();
-        l.discount = lines->field("DISCOUNT").asMoney();
-        l.unitPrice = lines->field("PRICE_SOLD").asMoney();
-        l.amount = l.unitPrice * l.qty;
-        note.lines.append(l);
-        note.saleId = lines->field("SALE_ID").asInteger();
-        note.customer = lines->field("CUSTOMER_ID").asInteger() == -1
-            ? QStringLiteral("Cash")
-            : lines->field("COMPANY_NAME").asString();
+    note.id = stored.id;
+    note.created = stored.created;
+    note.userId = stored.userId;
+    note.remark = stored.remark;
+    note.total = stored.total;
+    note.refunded = stored.refunded;
+    // A line whose product is gone is left out, as a note of such lines only reads as a discount.
+    for (const zo::fin::ReturnedLine& r : stored.lines) {
+        if (!r.productFound)
+            continue;
+        note.lines.append({ zo::inv::FormatStockId(r.productId, r.categoryCode, r.brandCode)
+                + QStringLiteral(" - ") + r.description,
+            r.quantity, r.discount, r.unitPrice, r.amount() });
+        note.saleId = r.saleId;
+        note.customer = r.customerId == -1 ? QStringLiteral("Cash") : r.customerName;
     }
     if (note.lines.isEmpty()) {
         // A credit note without a sale line (a discount): one line of its remark and total, the
         // customer from the receipt that carries it.
         note.lines.append({ note.remark, 1, Money(), note.total, note.total });
-        auto who = c.query(
-            QStringLiteral("SELECT CUSTOMER.COMPANY_NAME FROM RECEIVABLE_RECEIVED "
-                           "JOIN CUSTOMER ON RECEIVABLE_RECEIVED.CUSTOMER_ID = CUSTOMER.ID "
-                           "WHERE RECEIVABLE_RECEIVED.CREDIT_NOTE_ID = ? ORDER BY RECEIVABLE_RECEIVED.ID"),
-            { creditNoteId });
-        if (fail(*who))
-            return CreditNoteDetails {};
-        if (!who->isEmpty()) {
-            who->last();
-            note.customer = who->field("COMPANY_NAME").asString();
-        }
+        note.customer = stored.creditedCustomer;
     }
     return note;
 }
