@@ -3,6 +3,7 @@
 #include "customer/CustomerModule.h"
 #include "customer/forms/TfrmDiscount.h"
 #include "dataaccess/Connection.h"
+#include "finance/core/CreditNotes.h"
 #include "foundation/General.h"
 #include "foundation/binding/zoScHeader.h"
 #include "foundation/ui/FormCommon.h"
@@ -255,13 +256,9 @@ void TfrmCustPayment::btnLastDiscountCNClick()
 {
     if (m_lastDiscountCreditNoteId <= 0)
         return;
-    auto ds = m_db.query(QStringLiteral("SELECT DATE_TIME_CREATED, REMARK FROM CREDIT_NOTE WHERE ID = ?"),
-        { m_lastDiscountCreditNoteId });
-    ds->first();
-    PreviewCreditNote(this, m_db,
-        { m_lastDiscountCreditNoteId, customerName(), QString(),
-            ds->isEmpty() ? QDateTime() : ds->field("DATE_TIME_CREATED").asDateTime(),
-            ds->isEmpty() ? QString() : ds->field("REMARK").asString() });
+    const fin::CreditNote note = fin::ReadCreditNote(m_db, m_lastDiscountCreditNoteId);
+    PreviewCreditNote(
+        this, m_db, { m_lastDiscountCreditNoteId, customerName(), QString(), note.created, note.remark });
 }
 
 void TfrmCustPayment::cancel(CancelKind kind)

@@ -4,11 +4,13 @@
 
 #include "CustomerFixture.h"
 #include "foundation/binding/zoCmHeader.h"
+#include "tests/support/PdfFolder.h"
 #include "tests/support/WindowDriving.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -45,6 +47,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         qputenv("ZENTORO_REPORT_PDF_DIR", pdfDir.path().toUtf8());
+        // The application folder, where the credit note template lies, is the current folder.
+        QVERIFY(QDir::setCurrent(qEnvironmentVariable("ZENTORO_BIN_DIR")));
         messages = std::make_unique<zo::test::MessageRecorder>();
         fx = std::make_unique<zo::test::DatabaseFixture>();
         QVERIFY(fx->ok);
@@ -101,6 +105,7 @@ private Q_SLOTS:
             QVERIFY(d->isVisible());
             QCOMPARE(Child<QLineEdit>(d, "edtDiscount")->text(), QString("10.005"));
             Child<QLineEdit>(d, "edtDiscount")->setText("10.50");
+            Child<QLineEdit>(d, "edtRemark")->setText("Loyal & prompt");
             QCOMPARE(Child<QLabel>(d, "pnlBalance")->text(), QString("1239.50"));
             grab(d, "discount");
             Child<QPushButton>(d, "bbnDone")->click();
@@ -115,6 +120,19 @@ private Q_SLOTS:
         QCOMPARE(Child<QLabel>(w, "lblLastDiscount")->text(), QString("10.50"));
         QCOMPARE(Child<QLabel>(w, "lblTotalOutstanding")->text(), QString("1,239.50"));
         QVERIFY(Child<QPushButton>(w, "btnCancelDiscount")->isEnabled());
+
+        // The last discount's credit note again, with its remark and the time it was written.
+        const QString created = db().queryValue("SELECT DATE_TIME_CREATED FROM CREDIT_NOTE")
+                                    .toDateTime()
+                                    .toString("yyyy-MM-dd hh:mm:ss");
+        const QDir pdfs(pdfDir.path());
+        const int previews = int(pdfs.entryList({ "preview-creditnote-*.pdf" }).size());
+        Child<QPushButton>(w, "btnLastDiscountCN")->click();
+        const QString again = pdfDir.filePath(QString("preview-creditnote-%1.pdf").arg(previews + 1));
+        const QString text = zo::test::PdfPages(again).join(" ").simplified();
+        QVERIFY2(text.contains("Remark: Loyal & prompt") && text.contains(created)
+                && text.contains("O'Neil Motor"),
+            qPrintable(text));
 
         messages->clear();
         Child<QPushButton>(w, "btnCancelDiscount")->click();
