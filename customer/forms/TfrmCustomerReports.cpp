@@ -10,13 +10,11 @@
 #include "foundation/ui/WaitWindow.h"
 #include "report/GridTools.h"
 
-#include <QApplication>
 #include <QChartView>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -39,8 +37,6 @@ constexpr int kAllOnOnePage = 0;
 constexpr int kSalesColor = 12615680;
 constexpr int kItemColor = 255;
 constexpr int kCreditColor = 210;
-// How often a long fill lets events run.
-constexpr int kEventsEveryMs = 50;
 
 // A two-column report table: a name column and a money column, drawn right-aligned, with the
 // header centred.
@@ -155,14 +151,8 @@ TfrmCustomerReports::TfrmCustomerReports(ZoConnection& db, QWidget* parent)
         [this](int page) { chtPersonalSale->showPage(page); });
     connect(cbxCreditPage, &QComboBox::currentIndexChanged, this,
         [this](int page) { chtCredit->showPage(page); });
-    connect(ckbCustomerSales3D, &QCheckBox::toggled, this, [this](bool on) {
-        chtCustomerSales->set3D(on);
-        chtPersonalSale->set3D(on);
-    });
-    connect(ckbCredit3D, &QCheckBox::toggled, chtCredit, &ui::BarChart::set3D);
-    chtCustomerSales->set3D(true);
-    chtPersonalSale->set3D(true);
-    chtCredit->set3D(true);
+    ui::LinkDepthBox(ckbCustomerSales3D, chtCustomerSales);
+    ui::LinkDepthBox(ckbCustomerSales3D, chtPersonalSale);
     connect(btnExport, &QPushButton::clicked, this, [this] { ExportGridToCSV(*sgdSales); });
     connect(btnExportCustSales, &QPushButton::clicked, this, [this] { ExportGridToCSV(*sgdCustomerSale); });
     connect(btnExportCredit, &QPushButton::clicked, this, [this] { ExportGridToCSV(*sgdCredit); });
@@ -188,8 +178,7 @@ QWidget* TfrmCustomerReports::buildSalesTab()
     lblTotal->setMinimumWidth(110);
     row->addWidget(lblTotal);
     row->addStretch();
-    ckbCustomerSales3D = ui::Named(new QCheckBox(QStringLiteral("&3D"), tab), "ckbCustomerSales3D");
-    ckbCustomerSales3D->setChecked(true);
+    ckbCustomerSales3D = ui::ThreeDBox(tab, "ckbCustomerSales3D");
     chkOrderSales = ui::Named(new QCheckBox(QStringLiteral("Order b&y Sales"), tab), "chkOrderSales");
     row->addWidget(ckbCustomerSales3D);
     row->addWidget(chkOrderSales);
@@ -286,8 +275,7 @@ QWidget* TfrmCustomerReports::buildCreditTab()
         QStringLiteral("Credit Value (RM)"), QStringLiteral("Credit Status"), kCreditColor, kBarsPerPage);
     chartLayout->addWidget(chtCredit, 1);
     auto* pages = new QHBoxLayout;
-    ckbCredit3D = ui::Named(new QCheckBox(QStringLiteral("3&D"), chartPage), "ckbCredit3D");
-    ckbCredit3D->setChecked(true);
+    ckbCredit3D = ui::ThreeDBox(chartPage, "ckbCredit3D", { chtCredit }, QStringLiteral("3&D"));
     pages->addWidget(ckbCredit3D);
     pages->addStretch();
     cbxCreditPage = ui::Named(new QComboBox(chartPage), "cbxCreditPage");
@@ -362,11 +350,13 @@ void TfrmCustomerReports::refreshSales()
         return;
     cbxCustomer->clear();
     setRows(sgdCustomerSale, {});
-    ShowWait(qApp, QStringLiteral("Customer Report"), QStringLiteral("Analyzing inventory data..."), true);
     QString error;
-    const auto report
-        = ReadSalesByCustomer(m_db, dtpFrom->date(), dtpTo->date(), chkOrderSales->isChecked(), &error);
-    CloseWait();
+    std::optional<SalesByCustomer> report;
+    {
+        RefreshWait wait(QStringLiteral("Customer Report"), 0, QStringLiteral("Analyzing inventory data..."));
+        report
+            = ReadSalesByCustomer(m_db, dtpFrom->date(), dtpTo->date(), chkOrderSales->isChecked(), &error);
+    }
     QVector<QPair<QString, Money>> rows, bars;
     if (report) {
         for (const CustomerSales& r : report->rows) {
@@ -420,26 +410,13 @@ void TfrmCustomerReports::refreshCredit()
 {
     if (!beginFill())
         return;
-    ShowWait(qApp, QStringLiteral("Credit Status"), QStringLiteral("Analyzing data, please wait..."), true);
     QString error;
-    int stepped = 0;
-    QElapsedTimer sinceEvents;
-    sinceEvents.start();
-    const auto status = ReadCreditStatus(
-        m_db,
-        [&](int done, int customers) {
-            if (stepped == 0)
-                SetWaitProgressMax(customers);
-            for (; stepped < done; ++stepped)
-                StepWaitProgress();
-            // The bar moves and the screen stays live, without an event turn per customer.
-            if (sinceEvents.elapsed() >= kEventsEveryMs) {
-                QCoreApplication::processEvents();
-                sinceEvents.restart();
-            }
-        },
-        &error);
-    CloseWait();
+    std::optional<CreditStatus> status;
+    {
+        RefreshWait wait(QStringLiteral("Credit Status"), 0);
+        status = ReadCreditStatus(
+            m_db, [&wait](int done, int customers) { wait.stepTo(done, customers); }, &error);
+    }
     QVector<QPair<QString, Money>> rows, bars;
     if (status)
         for (const CreditStatusRow& r : status->rows) {

@@ -5,6 +5,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGraphicsItem>
 #include <QHorizontalBarSeries>
@@ -469,6 +470,24 @@ void FillPageBox(QComboBox* box, int pageCount)
     for (int i = 1; i <= std::max(1, pageCount); ++i)
         box->addItem(QString::number(i));
     box->setCurrentIndex(0);
+}
+
+QCheckBox* ThreeDBox(
+    QWidget* parent, const char* objectName, const QList<BarChart*>& charts, const QString& caption)
+{
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(QString::fromLatin1(objectName));
+    box->setEnabled(BarChart::depthSupported());
+    box->setChecked(BarChart::depthSupported());
+    for (BarChart* chart : charts)
+        LinkDepthBox(box, chart);
+    return box;
+}
+
+void LinkDepthBox(QCheckBox* box, BarChart* chart)
+{
+    chart->set3D(box->isChecked());
+    QObject::connect(box, &QCheckBox::toggled, chart, &BarChart::set3D);
 }
 
 } // namespace zo::ui

@@ -21,6 +21,7 @@
 class QBarCategoryAxis;
 class QChart;
 class QChartView;
+class QCheckBox;
 class QComboBox;
 class QValueAxis;
 
@@ -104,5 +105,13 @@ private:
 
 // Fills a page selector with "1" to pageCount and selects the first, without signalling.
 void FillPageBox(QComboBox* box, int pageCount);
+
+// A report's "3D" box, named objectName, with caption (its "&" marks the access key): ticked and
+// enabled when the depth effect can be drawn, and switching it on the given charts.
+QCheckBox* ThreeDBox(QWidget* parent, const char* objectName, const QList<BarChart*>& charts = {},
+    const QString& caption = QStringLiteral("&3D"));
+// The chart's depth effect follows the box: set now and on every toggle (for a chart made after
+// its box).
+void LinkDepthBox(QCheckBox* box, BarChart* chart);
 
 } // namespace zo::ui

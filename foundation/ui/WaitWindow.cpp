@@ -113,4 +113,36 @@ TfrmWait* OpenWaitWindow()
     return openWindow();
 }
 
+RefreshWait::RefreshWait(const QString& caption, int steps, const QString& message)
+{
+    ShowWait(qApp, caption, message, true);
+    if (steps > 0)
+        SetWaitProgressMax(steps);
+    m_sinceEvents.start();
+}
+
+RefreshWait::~RefreshWait()
+{
+    CloseWait();
+}
+
+void RefreshWait::step()
+{
+    StepWaitProgress();
+    ++m_done;
+    QApplication::processEvents();
+}
+
+void RefreshWait::stepTo(int done, int steps)
+{
+    constexpr int kEventsEveryMs = 50;
+    SetWaitProgressMax(steps);
+    for (; m_done < done; ++m_done)
+        StepWaitProgress();
+    if (m_sinceEvents.elapsed() >= kEventsEveryMs) {
+        QApplication::processEvents();
+        m_sinceEvents.restart();
+    }
+}
+
 } // namespace zo

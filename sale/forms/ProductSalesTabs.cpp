@@ -4,10 +4,10 @@
 #include "foundation/binding/zoInHeader.h"
 #include "foundation/ui/BatchedFill.h"
 #include "foundation/ui/FormCommon.h"
+#include "foundation/ui/WaitWindow.h"
 #include "inventory/core/ListReaders.h"
 #include "inventory/core/ProductLogic.h"
 #include "report/ReportLaunch.h"
-#include "sale/forms/SalesReportParts.h"
 #include "sale/forms/TfrmSalesReports.h"
 
 #include <QComboBox>
@@ -156,7 +156,7 @@ void TfrmSalesReports::searchProductSales()
     runOnce(lvwResult, [this, filter] {
         ProductSalesReport report;
         {
-            RefreshWait wait(QStringLiteral("Product Sales History"), 1);
+            zo::RefreshWait wait(QStringLiteral("Product Sales History"), 1);
             lvwResult->clear();
             report = ReadProductSales(m_db, filter, dtpPFrom->date(), dtpPTo->date());
             zo::ui::BatchedListFill fill(lvwResult, [&report](int i) {

@@ -3,6 +3,7 @@
 #include "foundation/General.h"
 #include "foundation/ui/BarChart.h"
 #include "foundation/ui/FormCommon.h"
+#include "foundation/ui/WaitWindow.h"
 #include "report/GridTools.h"
 #include "sale/core/SalesProfit.h"
 #include "sale/forms/ReportGrid.h"
@@ -54,7 +55,7 @@ QWidget* TfrmSalesReports::buildCategoryTab()
         = MakeChartAndTable(page, chtByCategory, sgdCategoryTable, "btnPrintSalesByCat", "btnExportCategory");
     btnPrintSalesByCat = views.print;
     btnExportCategory = views.exportCsv;
-    ckbCat3D = ThreeDBox(page, "ckbCat3D", chtByCategory);
+    ckbCat3D = zo::ui::ThreeDBox(page, "ckbCat3D", { chtByCategory });
     cbxPage = zo::ui::Named(new QComboBox(page), "cbxPage");
     lblTotalPage = zo::ui::Named(new QLabel(QStringLiteral("1"), page), "lblTotalPage");
     zo::ui::FillPageBox(cbxPage, 1);
@@ -87,7 +88,7 @@ void TfrmSalesReports::refreshCategory()
     runOnce(sgdCategoryTable, [this] {
         CategorySalesReport report;
         {
-            RefreshWait wait(QStringLiteral("Category Report"), 1);
+            zo::RefreshWait wait(QStringLiteral("Category Report"), 1);
             ClearReportGrid(sgdCategoryTable);
             report = ReadCategorySales(
                 m_db, cbxCatYear->currentText().toInt(), cbxCatMonth->currentData().toInt());
@@ -149,7 +150,7 @@ QWidget* TfrmSalesReports::buildGrossProfitTab()
         = MakeChartAndTable(page, chtGrossProfit, sgdGrossProfit, "btnPrintGrossProfit", "btnExportProfit");
     btnPrintGrossProfit = views.print;
     btnExportProfit = views.exportCsv;
-    ckbGP3D = ThreeDBox(page, "ckbGP3D", chtGrossProfit);
+    ckbGP3D = zo::ui::ThreeDBox(page, "ckbGP3D", { chtGrossProfit });
     views.optionsRow->addWidget(ckbGP3D);
     views.optionsRow->addStretch(1);
     box->addWidget(views.views, 1);
@@ -184,7 +185,7 @@ void TfrmSalesReports::refreshGrossProfit()
         {
             const QDate from = dtpGPFrom->date(), to = dtpGPTo->date();
             const int steps = mode == ProfitMode::ByCategory ? 1 : int(ProfitPeriods(mode, from, to).size());
-            RefreshWait wait(grossProfitTitle(), steps);
+            zo::RefreshWait wait(grossProfitTitle(), steps);
             ClearReportGrid(sgdGrossProfit);
             sgdGrossProfit->setHorizontalHeaderItem(0,
                 new QTableWidgetItem(mode == ProfitMode::ByCategory

@@ -2,10 +2,7 @@
 
 #include "foundation/ui/BarChart.h"
 #include "foundation/ui/FormCommon.h"
-#include "foundation/ui/WaitWindow.h"
 
-#include <QApplication>
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTabWidget>
@@ -13,23 +10,6 @@
 #include <QVBoxLayout>
 
 namespace zo::sale {
-
-RefreshWait::RefreshWait(const QString& caption, int steps)
-{
-    zo::ShowWait(qApp, caption, QStringLiteral("Analyzing data, please wait..."), true);
-    zo::SetWaitProgressMax(std::max(1, steps));
-}
-
-RefreshWait::~RefreshWait()
-{
-    zo::CloseWait();
-}
-
-void RefreshWait::step()
-{
-    zo::StepWaitProgress();
-    QApplication::processEvents();
-}
 
 ChartAndTable MakeChartAndTable(QWidget* parent, zo::ui::BarChart* chart, QTableWidget* table,
     const char* printName, const char* exportName)
@@ -59,16 +39,6 @@ ChartAndTable MakeChartAndTable(QWidget* parent, zo::ui::BarChart* chart, QTable
     tableBox->addLayout(buttons);
     out.views->addTab(tablePage, QStringLiteral("Table"));
     return out;
-}
-
-QCheckBox* ThreeDBox(QWidget* parent, const char* objectName, zo::ui::BarChart* chart)
-{
-    auto* box = zo::ui::Named(new QCheckBox(QStringLiteral("&3D"), parent), objectName);
-    box->setEnabled(zo::ui::BarChart::depthSupported());
-    box->setChecked(zo::ui::BarChart::depthSupported());
-    chart->set3D(box->isChecked());
-    QObject::connect(box, &QCheckBox::toggled, chart, &zo::ui::BarChart::set3D);
-    return box;
 }
 
 } // namespace zo::sale

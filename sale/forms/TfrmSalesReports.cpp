@@ -7,6 +7,7 @@
 #include "foundation/binding/zoScHeader.h"
 #include "foundation/ui/BarChart.h"
 #include "foundation/ui/FormCommon.h"
+#include "foundation/ui/WaitWindow.h"
 #include "report/GridTools.h"
 #include "sale/forms/ReportGrid.h"
 #include "sale/forms/SalesReportParts.h"
@@ -198,7 +199,7 @@ void TfrmSalesReports::buildPeriodTab(PeriodTab& tab, const char* pageName, cons
     tab.views = views.views;
     tab.print = views.print;
     tab.exportCsv = views.exportCsv;
-    tab.threeD = ThreeDBox(tab.page, threeDName, tab.chart);
+    tab.threeD = zo::ui::ThreeDBox(tab.page, threeDName, { tab.chart });
     // Monthly's "&Month:" holds M.
     const QString marks = QString::fromLatin1(marksName) == QLatin1String("ckbMonthlyMarks")
         ? QStringLiteral("Show Mar&ks")
@@ -257,7 +258,7 @@ void TfrmSalesReports::refreshPeriod(
     runOnce(tab.table, [&] {
         PeriodSalesReport report;
         {
-            RefreshWait wait(caption, int(periods.size()));
+            zo::RefreshWait wait(caption, int(periods.size()));
             ClearReportGrid(tab.table);
             tab.chart->setModel(BarChartPages(seriesNames, 0));
             report = ReadPeriodSales(m_db, periods, [&wait](int, int) { wait.step(); });
