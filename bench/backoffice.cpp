@@ -2,7 +2,7 @@
 // meets it: the real windows (offscreen) after a real login.
 //
 //   bench_backoffice --generate PATH
-//   bench_backoffice --db PATH [--runs N] [--only day|statement|closing|credit|search]
+//   bench_backoffice --db PATH [--runs N] [--only day|statement|closing|credit|search] [--case TEXT]
 //
 // - Sale item search: the Search window of the Sale History window, a keyword and a "Search
 //   in" choice, Search pressed; timed to the first and to the last row in the result list.
@@ -162,7 +162,15 @@ QVector<SearchCase> searchCases()
 
 void benchSearch(QWidget* history, ClientLimit& limit, int runs, QVector<Series>& out)
 {
-    const QVector<SearchCase> cases = searchCases();
+    QVector<SearchCase> cases = searchCases();
+    // --case TEXT keeps the searches whose "Search in" text or keyword contains TEXT.
+    const QStringList args = QCoreApplication::arguments();
+    const int only = int(args.indexOf(QStringLiteral("--case")));
+    if (only > 0 && only + 1 < args.size())
+        cases.removeIf([&](const SearchCase& k) {
+            return !QString::fromLatin1(k.kind).contains(args[only + 1])
+                && !k.keyword.contains(args[only + 1]);
+        });
     for (const SearchCase& k : cases)
         out.append({ QStringLiteral("search %1 \"%2\"").arg(QLatin1String(k.kind), k.keyword) });
     const int first = int(out.size() - cases.size());

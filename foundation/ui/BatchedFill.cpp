@@ -86,6 +86,14 @@ bool BatchedListFill::rowRead()
     return due ? showReadRows() : true;
 }
 
+bool BatchedListFill::readPaused()
+{
+    if (m_stopped)
+        return false;
+    const bool due = m_read > m_shown && (m_shown == 0 || m_sinceBatch.elapsed() >= m_batchIntervalMs);
+    return due ? showReadRows() : true;
+}
+
 bool BatchedListFill::showReadRows()
 {
     if (stopAsked())

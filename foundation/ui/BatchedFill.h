@@ -14,7 +14,9 @@
 //   filler asks stopRequested before each batch and, when it answers true, adds nothing more.
 //   The rows shown so far stay. Before events are first processed the filler calls
 //   beforeEvents, where the caller shows that a search is running: a read that ends before any
-//   events are processed leaves the screen as it was.
+//   events are processed leaves the screen as it was;
+// - a reader that is about to wait a while for more rows (a scan that goes on) says so
+//   (readPaused): the rows read so far are shown at once when none are shown yet.
 // The filler runs no timer: it measures time while the caller's loop runs.
 
 #include <QElapsedTimer>
@@ -47,6 +49,9 @@ public:
     // One more row has been read (rowsRead() of them now). Shows a batch when one is due.
     // False when a stop was asked: the caller stops reading.
     bool rowRead();
+    // The read goes on but may be a while before its next row: shows the rows read so far when
+    // none are shown yet, or when a batch is due. False when a stop was asked.
+    bool readPaused();
     // The read is over. order lists the row numbers in the order they are to be listed (empty:
     // the order they were read). Shows the rows not shown yet, in batches, and orders the list.
     // False when a stop was asked before the last batch.

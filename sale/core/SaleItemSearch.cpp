@@ -4,6 +4,7 @@
 #include "inventory/core/CatalogueLogic.h"
 #include "sale/core/LookupLogic.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 
@@ -15,31 +16,74 @@ namespace zo::sale {
 
 namespace {
 
-// The columns of a hit. The parent of a sub-category is looked up among the category names
-// (parentNameOf), not joined: no index serves a join on the parent's id as text.
-const char* const kSelect
+// The columns of a hit, in the order of Column. The parent of a sub-category is looked up
+// among the category names (ParentNames), not joined: no index serves a join on the parent's
+// id as text.
+const char* const kColumns
     = "SELECT SALE_ITEM.ID, SALE_ITEM.SALE_ID, SALE_ITEM.PRODUCT_ID, SALE_ITEM.QUANTITY, "
-      "SALE_ITEM.PRICE_SOLD, "
-      "SALE_ITEM.DATE_TIME_UPDATED, PRODUCT.DESCRIPTION, PRODUCT.VENDOR_PART_ID, CATEGORY.NAME AS CAT_NAME, "
-      "CATEGORY.CODE AS CAT_CODE, CATEGORY.PARENT_HIERARCHY, BRAND.NAME AS BRAND_NAME, BRAND.CODE AS "
-      "BRAND_CODE, "
-      "CUSTOMER.COMPANY_NAME AS CUST_NAME, SALE.CASH_CUSTOMER_NAME "
-      "FROM SALE_ITEM JOIN SALE ON SALE_ITEM.SALE_ID = SALE.ID "
-      "LEFT JOIN PRODUCT ON SALE_ITEM.PRODUCT_ID = PRODUCT.ID "
-      "LEFT JOIN CATEGORY ON PRODUCT.CATEGORY_ID = CATEGORY.ID "
-      "LEFT JOIN BRAND ON PRODUCT.BRAND_ID = BRAND.ID "
-      "LEFT JOIN CUSTOMER ON SALE.CUSTOMER_ID = CUSTOMER.ID ";
+      "SALE_ITEM.PRICE_SOLD, SALE_ITEM.DATE_TIME_UPDATED, PRODUCT.DESCRIPTION, PRODUCT.VENDOR_PART_ID, "
+      "CATEGORY.NAME, CATEGORY.CODE, CATEGORY.PARENT_HIERARCHY, BRAND.NAME, BRAND.CODE, "
+      "CUSTOMER.COMPANY_NAME, SALE.CASH_CUSTOMER_NAME ";
+enum Column {
+    ColLine,
+    ColSale,
+    ColProduct,
+    ColQuantity,
+    ColPriceSold,
+    ColTime,
+    ColDescription,
+    ColVendorPartId,
+    ColCategoryName,
+    ColCategoryCode,
+    ColParentHierarchy,
+    ColBrandName,
+    ColBrandCode,
+    ColCustomerName,
+    ColCashCustomerName
+};
+
+// From the sale lines, which the condition picks.
+const char* const kFromLines = "FROM SALE_ITEM JOIN SALE ON SALE_ITEM.SALE_ID = SALE.ID "
+                               "LEFT JOIN PRODUCT ON SALE_ITEM.PRODUCT_ID = PRODUCT.ID "
+                               "LEFT JOIN CATEGORY ON PRODUCT.CATEGORY_ID = CATEGORY.ID "
+                               "LEFT JOIN BRAND ON PRODUCT.BRAND_ID = BRAND.ID "
+                               "LEFT JOIN CUSTOMER ON SALE.CUSTOMER_ID = CUSTOMER.ID ";
+// From the categories or the brands the condition picks, through their products' index to
+// the lines: one pass, as the database reads them best.
+const char* const kFromCategories = "FROM CATEGORY JOIN PRODUCT ON PRODUCT.CATEGORY_ID = CATEGORY.ID "
+                                    "JOIN SALE_ITEM ON SALE_ITEM.PRODUCT_ID = PRODUCT.ID "
+                                    "JOIN SALE ON SALE_ITEM.SALE_ID = SALE.ID "
+                                    "LEFT JOIN BRAND ON PRODUCT.BRAND_ID = BRAND.ID "
+                                    "LEFT JOIN CUSTOMER ON SALE.CUSTOMER_ID = CUSTOMER.ID ";
+const char* const kFromBrands = "FROM BRAND JOIN PRODUCT ON PRODUCT.BRAND_ID = BRAND.ID "
+                                "JOIN SALE_ITEM ON SALE_ITEM.PRODUCT_ID = PRODUCT.ID "
+                                "JOIN SALE ON SALE_ITEM.SALE_ID = SALE.ID "
+                                "LEFT JOIN CATEGORY ON PRODUCT.CATEGORY_ID = CATEGORY.ID "
+                                "LEFT JOIN CUSTOMER ON SALE.CUSTOMER_ID = CUSTOMER.ID ";
+// The categories and brands a keyword (upper case, given once per '?') is about.
+const char* const kCategoryMatches
+    = "(UPPER(CATEGORY.NAME) CONTAINING ? OR UPPER(CATEGORY.CODE) CONTAINING ? "
+      "OR UPPER(CATEGORY.DESCRIPTION) CONTAINING ?)";
+const char* const kBrandMatches = "(UPPER(BRAND.NAME) CONTAINING ? OR UPPER(BRAND.CODE) CONTAINING ?)";
+// Whether the product's vendor part id holds the keyword: 1 or 0.
+const char* const kVendorFlag = "IIF(UPPER(VENDOR_PART_ID) CONTAINING ?, 1, 0)";
 
 // Keys per IN list: the first list of a search, then twice as many each time up to the most.
 constexpr int kFirstKeys = 16;
 constexpr int kKeysPerList = 512;
+// Products found by a scan have their lines read once this many milliseconds passed since the
+// last read, however few they are.
+constexpr int kProductWaitMs = 100;
 
 // The statement with "IN (%1)" filled with markers for keys [from, from + size) or the rest of
-// them, padded to a power of two (so that few statement texts are prepared).
-SqlStatement inList(const QString& sql, const QVector<int>& keys, qsizetype from, int size)
+// them, padded to a power of two (so that few statement texts are prepared), after the
+// parameters given.
+SqlStatement inList(
+    const QString& sql, const QVector<int>& keys, qsizetype from, int size, QVariantList params = {})
 {
     size = std::min(size, int(std::bit_ceil(quint64(keys.size() - from))));
     SqlStatement st;
+    st.params = std::move(params);
     QStringList marks;
     for (int i = 0; i < size; ++i) {
         marks << QStringLiteral("?");
@@ -50,30 +94,12 @@ SqlStatement inList(const QString& sql, const QVector<int>& keys, qsizetype from
 }
 
 // The integers of the first column of the statement's rows, appended to out.
-bool readIds(ZoConnection& c, const SqlStatement& st, QVector<int>& out, QString* error)
+bool readIds(ZoConnection& c, const SqlStatement& st, QVector<int>& out)
 {
-    auto d = c.query(st.sql, st.params);
-    if (!d->lastError().isEmpty()) {
-        *error = d->lastError();
-        return false;
-    }
-    for (d->first(); !d->eof(); d->next())
-        out << d->field(0).asInteger();
-    return true;
-}
-
-// The ids the statement sql (with "IN (%1)") gives for the keys, each once, ascending.
-bool idsOfKeys(
-    ZoConnection& c, const QString& sql, const QVector<int>& keys, QVector<int>& out, QString* error)
-{
-    QVector<int> ids;
-    for (qsizetype from = 0; from < keys.size(); from += kKeysPerList)
-        if (!readIds(c, inList(sql, keys, from, kKeysPerList), ids, error))
-            return false;
-    std::sort(ids.begin(), ids.end());
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-    out = ids;
-    return true;
+    return c.forEachRow(st.sql, st.params, [&out](const ZoRecord& row) {
+        out << row.field(0).asInteger();
+        return true;
+    });
 }
 
 bool integerKeyword(const QString& k, int& value)
@@ -83,115 +109,14 @@ bool integerKeyword(const QString& k, int& value)
     return ok;
 }
 
-// The sale lines a kind finds through an index: those whose column (SALE_ITEM.PRODUCT_ID or
-// SALE_ITEM.SALE_ID) holds one of the keys.
-struct LineKeys {
-    const char* column = "SALE_ITEM.PRODUCT_ID";
-    QVector<int> keys;
-};
-using FindKeys = std::function<bool(ZoConnection&, LineKeys& out, QString* error)>;
-
-// The products the statement finds (it gives product ids).
-FindKeys productsOf(const QString& sql, const QVariantList& params)
+// The price a keyword names, if it is a number.
+std::optional<zo::Money> priceKeyword(const QString& k)
 {
-    return [sql, params](ZoConnection& c, LineKeys& out, QString* error) {
-        return readIds(c, { sql, params }, out.keys, error);
-    };
-}
-
-// The products of the categories or brands the statement finds, through productsOfGroups (with
-// "IN (%1)").
-FindKeys productsIn(const QString& sql, const QVariantList& params, const char* productsOfGroups)
-{
-    return [sql, params, productsOfGroups](ZoConnection& c, LineKeys& out, QString* error) {
-        QVector<int> groups;
-        return readIds(c, { sql, params }, groups, error)
-            && idsOfKeys(c, QString::fromLatin1(productsOfGroups), groups, out.keys, error);
-    };
-}
-
-// How a kind finds its lines: a condition on the sale line's own columns that no index serves,
-// read in one statement in id order; or the keys that lead to the lines through an index (the
-// sale or the product, found from the rows the keyword is about: products, categories, brands,
-// customers).
-struct KindQuery {
-    QString lineCondition; // "SALE_ITEM.X = ?", or empty: findKeys gives the keys
-    QVariantList params;
-    FindKeys findKeys;
-};
-
-// The query of a kind; nullopt when the keyword does not fit the kind.
-std::optional<KindQuery> queryOf(SearchKind kind, const QString& k)
-{
-    const QString u = k.toUpper();
-    int n = 0;
-    switch (kind) {
-    case SearchKind::SaleId:
-        if (!integerKeyword(k, n))
-            return std::nullopt;
-        return KindQuery { {}, {}, [n](ZoConnection&, LineKeys& out, QString*) {
-                              out = { "SALE_ITEM.SALE_ID", { n } };
-                              return true;
-                          } };
-    case SearchKind::ProductId:
-        if (!integerKeyword(k, n))
-            return std::nullopt;
-        return KindQuery { {}, {}, [n](ZoConnection&, LineKeys& out, QString*) {
-                              out.keys = { n };
-                              return true;
-                          } };
-    case SearchKind::VendorPartId:
-        return KindQuery { {}, {},
-            productsOf(
-                QStringLiteral("SELECT ID FROM PRODUCT WHERE UPPER(VENDOR_PART_ID) CONTAINING ?"), { u }) };
-    case SearchKind::Category:
-        return KindQuery { {}, {},
-            productsIn(QStringLiteral("SELECT ID FROM CATEGORY WHERE UPPER(NAME) CONTAINING ? OR "
-                                      "UPPER(CODE) CONTAINING ? OR UPPER(DESCRIPTION) CONTAINING ?"),
-                { u, u, u }, "SELECT ID FROM PRODUCT WHERE CATEGORY_ID IN (%1)") };
-    case SearchKind::Brand:
-        return KindQuery { {}, {},
-            productsIn(QStringLiteral(
-                           "SELECT ID FROM BRAND WHERE UPPER(NAME) CONTAINING ? OR UPPER(CODE) CONTAINING ?"),
-                { u, u }, "SELECT ID FROM PRODUCT WHERE BRAND_ID IN (%1)") };
-    case SearchKind::Description:
-        return KindQuery { {}, {},
-            productsOf(
-                QStringLiteral("SELECT ID FROM PRODUCT WHERE UPPER(DESCRIPTION) CONTAINING ?"), { u }) };
-    case SearchKind::Qty:
-        if (!integerKeyword(k, n))
-            return std::nullopt;
-        return KindQuery { QStringLiteral("SALE_ITEM.QUANTITY = ?"), { n }, {} };
-    case SearchKind::SoldPrice: {
-        const QString t = k.trimmed();
-        bool ok = false;
-        t.toDouble(&ok);
-        const std::optional<zo::Money> price = zo::Money::parse(t);
-        if (!ok || !price)
-            return std::nullopt;
-        return KindQuery { QStringLiteral("SALE_ITEM.PRICE_SOLD = ?"), { price->toText() }, {} };
-    }
-    case SearchKind::CustomerName:
-        // The sales of the accounts whose name matches, and the cash sales whose name does.
-        return KindQuery { {}, {},
-            [k](ZoConnection& c, LineKeys& out, QString* error) {
-                out.column = "SALE_ITEM.SALE_ID";
-                QVector<int> customers;
-                return readIds(c,
-                           { QStringLiteral("SELECT ID FROM CUSTOMER WHERE COMPANY_NAME CONTAINING ?"),
-                               { k } },
-                           customers, error)
-                    && idsOfKeys(c, QStringLiteral("SELECT ID FROM SALE WHERE CUSTOMER_ID IN (%1)"),
-                        customers, out.keys, error)
-                    && readIds(c,
-                        { QStringLiteral("SELECT ID FROM SALE WHERE CASH_CUSTOMER_NAME CONTAINING ?"),
-                            { k } },
-                        out.keys, error);
-            } };
-    case SearchKind::All:
-        break;
-    }
-    return std::nullopt;
+    const QString t = k.trimmed();
+    bool ok = false;
+    t.toDouble(&ok);
+    const std::optional<zo::Money> price = zo::Money::parse(t);
+    return ok ? price : std::nullopt;
 }
 
 // The names of the parent categories, read as the hits name them.
@@ -222,29 +147,234 @@ private:
     QHash<int, QString> m_names;
 };
 
-// A row of kSelect, from a dataset or as the rows come (ZoRecord).
-template <typename Row> SaleItemHit hitOf(const Row& d, ParentNames& parents, SearchKind foundBy)
+// A row of kColumns.
+SaleItemHit hitOf(const ZoRecord& d, ParentNames& parents, SearchKind foundBy)
 {
     SaleItemHit h;
     h.foundBy = foundBy;
-    h.saleItemId = d.field("ID").asInteger();
-    h.saleId = d.field("SALE_ID").asInteger();
-    h.time = d.field("DATE_TIME_UPDATED").asDateTime();
-    h.productId = d.field("PRODUCT_ID").asInteger();
-    h.categoryCode = d.field("CAT_CODE").asString();
-    h.brandCode = d.field("BRAND_CODE").asString();
-    h.vendorPartId = d.field("VENDOR_PART_ID").asString();
-    const QString parent = parents.of(d.field("PARENT_HIERARCHY").asString());
-    const QString cat = d.field("CAT_NAME").asString();
+    h.saleItemId = d.field(ColLine).asInteger();
+    h.saleId = d.field(ColSale).asInteger();
+    h.time = d.field(ColTime).asDateTime();
+    h.productId = d.field(ColProduct).asInteger();
+    h.categoryCode = d.field(ColCategoryCode).asString();
+    h.brandCode = d.field(ColBrandCode).asString();
+    h.vendorPartId = d.field(ColVendorPartId).asString();
+    const QString parent = parents.of(d.field(ColParentHierarchy).asString());
+    const QString cat = d.field(ColCategoryName).asString();
     h.category = parent.isEmpty() ? cat : parent + QStringLiteral(" > ") + cat;
-    h.brand = d.field("BRAND_NAME").asString();
-    h.description = d.field("DESCRIPTION").asString();
-    h.qty = d.field("QUANTITY").asInteger();
-    h.priceSold = d.field("PRICE_SOLD").asMoney();
-    h.customer = d.field("CUST_NAME").asString();
+    h.brand = d.field(ColBrandName).asString();
+    h.description = d.field(ColDescription).asString();
+    h.qty = d.field(ColQuantity).asInteger();
+    h.priceSold = d.field(ColPriceSold).asMoney();
+    h.customer = d.field(ColCustomerName).asString();
     if (h.customer.isEmpty())
-        h.customer = d.field("CASH_CUSTOMER_NAME").asString();
+        h.customer = d.field(ColCashCustomerName).asString();
     return h;
+}
+
+// One search: hands each line found to the caller once, under the first kind that finds it.
+class Search {
+public:
+    Search(ZoConnection& c, const std::function<bool(const SaleItemHit&)>& onHit,
+        const std::function<bool()>& onWait)
+        : m_c(c)
+        , m_onHit(onHit)
+        , m_onWait(onWait)
+        , m_parents(c)
+    { }
+
+    // Nothing more to do: stopped by the caller or a statement failed.
+    bool over() const { return m_stopped || m_failed; }
+    bool failed() const { return m_failed; }
+
+    // The rows of a statement of kColumns, listed as they come.
+    void listRows(const QString& sql, const QVariantList& params, SearchKind kind)
+    {
+        check(m_c.forEachRow(sql, params, [&](const ZoRecord& row) {
+            if (!m_listed.contains(row.field(ColLine).asInteger()))
+                list(hitOf(row, m_parents, kind));
+            return !over();
+        }));
+    }
+
+    // The lines whose column (SALE_ITEM.SALE_ID or SALE_ITEM.PRODUCT_ID) holds one of the keys,
+    // a few keys first and then more each statement; each statement's lines in line id order.
+    void listLinesOf(const char* column, QVector<int> keys, SearchKind kind)
+    {
+        std::sort(keys.begin(), keys.end());
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+        int size = kFirstKeys;
+        for (qsizetype from = 0; from < keys.size() && !over();
+             from += size, size = std::min(size * 2, kKeysPerList))
+            listBatch(column, keys, from, size, [kind](int) { return kind; });
+    }
+
+    // A product whose lines are to be listed as found by kind (unless a product is given
+    // twice: its first kind holds). The lines are read for the first product at once, then for
+    // twice as many each time (up to kKeysPerList), or for those waiting once kProductWaitMs
+    // passed: the first lines show while the products are still being found.
+    void addProduct(int id, SearchKind kind)
+    {
+        if (m_productKinds.contains(id))
+            return;
+        m_productKinds.insert(id, kind);
+        m_waiting << id;
+        if (m_waiting.size() >= m_productBatch
+            || (m_sinceProducts.isValid() && m_sinceProducts.elapsed() >= kProductWaitMs)) {
+            readWaitingProducts();
+            // More products may be a while in coming: what was found so far can be shown.
+            if (!over() && m_onWait && !m_onWait())
+                m_stopped = true;
+        }
+    }
+
+    // Reads the lines of the products waiting.
+    void readWaitingProducts()
+    {
+        std::sort(m_waiting.begin(), m_waiting.end());
+        for (qsizetype from = 0; from < m_waiting.size() && !over(); from += kKeysPerList)
+            listBatch("SALE_ITEM.PRODUCT_ID", m_waiting, from, kKeysPerList,
+                [this](int product) { return m_productKinds.value(product); });
+        m_waiting.clear();
+        m_productBatch = std::min(m_productBatch * 2, kKeysPerList);
+        m_sinceProducts.start();
+    }
+
+    // The products the statement gives (their id, then 1 when they were found by their vendor
+    // part id, else 0), each added as found by byVendor or else by otherwise, their lines read
+    // while the statement goes on.
+    void addProductsOf(const SqlStatement& st, SearchKind byVendor, SearchKind otherwise)
+    {
+        check(m_c.forEachRow(st.sql, st.params, [&](const ZoRecord& row) {
+            addProduct(row.field(0).asInteger(), row.field(1).asInteger() != 0 ? byVendor : otherwise);
+            return !over();
+        }));
+    }
+
+    // The ids the statement gives, appended to out.
+    void readIdsOf(const SqlStatement& st, QVector<int>& out) { check(readIds(m_c, st, out)); }
+
+private:
+    void check(bool ok)
+    {
+        if (!ok)
+            m_failed = true;
+    }
+
+    void list(const SaleItemHit& h)
+    {
+        m_listed.insert(h.saleItemId);
+        if (!m_onHit(h))
+            m_stopped = true;
+    }
+
+    // The lines of keys [from, from + size) of the column, in line id order, each as found by
+    // the kind kindOf gives for its product id.
+    void listBatch(const char* column, const QVector<int>& keys, qsizetype from, int size,
+        const std::function<SearchKind(int product)>& kindOf)
+    {
+        const QString sql = QString::fromLatin1(kColumns) + QString::fromLatin1(kFromLines)
+            + QStringLiteral("WHERE %1 IN (%2)").arg(QLatin1String(column), QStringLiteral("%1"));
+        const SqlStatement st = inList(sql, keys, from, size);
+        m_batch.clear();
+        check(m_c.forEachRow(st.sql, st.params, [&](const ZoRecord& row) {
+            if (!m_listed.contains(row.field(ColLine).asInteger()))
+                m_batch.append(hitOf(row, m_parents, kindOf(row.field(ColProduct).asInteger())));
+            return true;
+        }));
+        std::sort(m_batch.begin(), m_batch.end(), ListedBefore);
+        for (const SaleItemHit& h : std::as_const(m_batch)) {
+            if (over())
+                break;
+            list(h);
+        }
+    }
+
+    ZoConnection& m_c;
+    const std::function<bool(const SaleItemHit&)>& m_onHit;
+    const std::function<bool()>& m_onWait;
+    ParentNames m_parents;
+    QSet<int> m_listed;
+    QVector<SaleItemHit> m_batch;
+    QHash<int, SearchKind> m_productKinds;
+    QVector<int> m_waiting;
+    int m_productBatch = 1;
+    QElapsedTimer m_sinceProducts;
+    bool m_stopped = false;
+    bool m_failed = false;
+};
+
+// The products a keyword's texts are about, found by a scan of their texts: the vendor part
+// id, the description, or both ("All"). Their lines are read while the scan goes on.
+void scanProducts(Search& s, const QString& u, bool vendor, bool description)
+{
+    const QString vendorMatches = QStringLiteral("UPPER(VENDOR_PART_ID) CONTAINING ?");
+    const QString descriptionMatches = QStringLiteral("UPPER(DESCRIPTION) CONTAINING ?");
+    if (vendor && description)
+        s.addProductsOf({ QStringLiteral("SELECT ID, %1 FROM PRODUCT WHERE %2 OR %3")
+                                .arg(QLatin1String(kVendorFlag), vendorMatches, descriptionMatches),
+                            { u, u, u } },
+            SearchKind::VendorPartId, SearchKind::Description);
+    else if (vendor)
+        s.addProductsOf({ QStringLiteral("SELECT ID, 1 FROM PRODUCT WHERE ") + vendorMatches, { u } },
+            SearchKind::VendorPartId, SearchKind::VendorPartId);
+    else
+        s.addProductsOf({ QStringLiteral("SELECT ID, 0 FROM PRODUCT WHERE ") + descriptionMatches, { u } },
+            SearchKind::Description, SearchKind::Description);
+}
+
+// "All" over the products: each product's lines under the first kind that finds it, in the
+// order of the kinds (vendor part id, category, brand, description). The products of the
+// matching categories and brands come first, by their indexes, each with whether its vendor
+// part id matches too; then the scan of the texts adds the others.
+void allProducts(Search& s, const QString& u)
+{
+    QVector<int> categories, brands;
+    s.readIdsOf(
+        { QStringLiteral("SELECT ID FROM CATEGORY WHERE ") + kCategoryMatches, { u, u, u } }, categories);
+    s.readIdsOf({ QStringLiteral("SELECT ID FROM BRAND WHERE ") + kBrandMatches, { u, u } }, brands);
+    const struct {
+        const QVector<int>& groups;
+        const char* column;
+        SearchKind kind;
+    } groupsOf[]
+        = { { categories, "CATEGORY_ID", SearchKind::Category }, { brands, "BRAND_ID", SearchKind::Brand } };
+    for (const auto& g : groupsOf) {
+        const QString sql
+            = QStringLiteral("SELECT ID, %1 FROM PRODUCT WHERE %2 IN (%3)")
+                  .arg(QLatin1String(kVendorFlag), QLatin1String(g.column), QStringLiteral("%1"));
+        for (qsizetype from = 0; from < g.groups.size() && !s.over(); from += kKeysPerList)
+            s.addProductsOf(
+                inList(sql, g.groups, from, kKeysPerList, { u }), SearchKind::VendorPartId, g.kind);
+    }
+    if (!s.over())
+        scanProducts(s, u, true, true);
+    if (!s.over())
+        s.readWaitingProducts();
+}
+
+// The sales of the accounts whose name holds the keyword, and the cash sales whose name does.
+void customerSales(Search& s, const QString& k)
+{
+    QVector<int> customers, sales;
+    s.readIdsOf(
+        { QStringLiteral("SELECT ID FROM CUSTOMER WHERE COMPANY_NAME CONTAINING ?"), { k } }, customers);
+    const QString ofCustomers = QStringLiteral("SELECT ID FROM SALE WHERE CUSTOMER_ID IN (%1)");
+    for (qsizetype from = 0; from < customers.size() && !s.over(); from += kKeysPerList)
+        s.readIdsOf(inList(ofCustomers, customers, from, kKeysPerList), sales);
+    s.readIdsOf(
+        { QStringLiteral("SELECT ID FROM SALE WHERE CASH_CUSTOMER_NAME CONTAINING ?"), { k } }, sales);
+    if (!s.over())
+        s.listLinesOf("SALE_ITEM.SALE_ID", sales, SearchKind::CustomerName);
+}
+
+// The lines a condition on their own columns picks: no index serves it, so every line is read,
+// in one pass.
+void linesWhere(Search& s, const char* condition, const QVariant& value, SearchKind kind)
+{
+    s.listRows(QString::fromLatin1(kColumns) + QString::fromLatin1(kFromLines) + QStringLiteral("WHERE ")
+            + QLatin1String(condition),
+        { value }, kind);
 }
 
 } // namespace
@@ -265,73 +395,42 @@ bool ListedBefore(const SaleItemHit& a, const SaleItemHit& b)
 }
 
 bool SearchSaleItems(ZoConnection& c, const QString& keyword, SearchKind kind,
-    const std::function<bool(const SaleItemHit&)>& onHit)
+    const std::function<bool(const SaleItemHit&)>& onHit, const std::function<bool()>& onWait)
 {
     if (keyword.isEmpty())
         return true;
-    QVector<SearchKind> kinds;
-    if (kind == SearchKind::All) {
-        for (int k = int(SearchKind::SaleId); k <= int(SearchKind::SoldPrice); ++k)
-            kinds.append(SearchKind(k));
-    } else {
-        kinds.append(kind);
+    Search s(c, onHit, onWait);
+    const QString u = keyword.toUpper();
+    const bool all = kind == SearchKind::All;
+    int n = 0;
+    const bool integer = integerKeyword(keyword, n);
+    if ((all || kind == SearchKind::SaleId) && integer)
+        s.listLinesOf("SALE_ITEM.SALE_ID", { n }, SearchKind::SaleId);
+    if ((all || kind == SearchKind::ProductId) && integer && !s.over())
+        s.listLinesOf("SALE_ITEM.PRODUCT_ID", { n }, SearchKind::ProductId);
+    if (all && !s.over())
+        allProducts(s, u);
+    if (kind == SearchKind::VendorPartId || kind == SearchKind::Description) {
+        scanProducts(s, u, kind == SearchKind::VendorPartId, kind == SearchKind::Description);
+        if (!s.over())
+            s.readWaitingProducts();
     }
-    ParentNames parents(c);
-    QSet<int> listed;
-    for (SearchKind k : kinds) {
-        const std::optional<KindQuery> q = queryOf(k, keyword);
-        if (!q)
-            continue;
-        if (!q->lineCondition.isEmpty()) {
-            bool stopped = false;
-            const bool ok = c.forEachRow(QString::fromLatin1(kSelect) + QStringLiteral("WHERE ")
-                    + q->lineCondition + QStringLiteral(" ORDER BY SALE_ITEM.ID"),
-                q->params, [&](const ZoRecord& row) {
-                    const SaleItemHit h = hitOf(row, parents, k);
-                    if (listed.contains(h.saleItemId))
-                        return true;
-                    listed.insert(h.saleItemId);
-                    stopped = !onHit(h);
-                    return !stopped;
-                });
-            if (!ok)
-                return false;
-            if (stopped)
-                return true;
-            continue;
-        }
-        // The lines of the keys, a few keys first and then more each statement (so the first
-        // rows come at once), each batch put in id order here: ORDER BY would have the
-        // database walk the whole key of SALE_ITEM.
-        LineKeys keys;
-        QString error;
-        if (!q->findKeys(c, keys, &error))
-            return false;
-        std::sort(keys.keys.begin(), keys.keys.end());
-        keys.keys.erase(std::unique(keys.keys.begin(), keys.keys.end()), keys.keys.end());
-        const QString sql = QString::fromLatin1(kSelect)
-            + QStringLiteral("WHERE %1 IN (%2)").arg(QLatin1String(keys.column), QStringLiteral("%1"));
-        QVector<SaleItemHit> hits;
-        int size = kFirstKeys;
-        for (qsizetype from = 0; from < keys.keys.size();
-             from += size, size = std::min(size * 2, kKeysPerList)) {
-            const SqlStatement st = inList(sql, keys.keys, from, size);
-            hits.clear();
-            if (!c.forEachRow(st.sql, st.params, [&](const ZoRecord& row) {
-                    if (!listed.contains(row.field(0).asInteger()))
-                        hits.append(hitOf(row, parents, k));
-                    return true;
-                }))
-                return false;
-            std::sort(hits.begin(), hits.end(), ListedBefore);
-            for (const SaleItemHit& h : std::as_const(hits)) {
-                listed.insert(h.saleItemId);
-                if (!onHit(h))
-                    return true;
-            }
-        }
-    }
-    return true;
+    if (kind == SearchKind::Category)
+        s.listRows(QString::fromLatin1(kColumns) + QString::fromLatin1(kFromCategories)
+                + QStringLiteral("WHERE ") + QLatin1String(kCategoryMatches),
+            { u, u, u }, SearchKind::Category);
+    if (kind == SearchKind::Brand)
+        s.listRows(QString::fromLatin1(kColumns) + QString::fromLatin1(kFromBrands) + QStringLiteral("WHERE ")
+                + QLatin1String(kBrandMatches),
+            { u, u }, SearchKind::Brand);
+    if ((all || kind == SearchKind::Qty) && integer && !s.over())
+        linesWhere(s, "SALE_ITEM.QUANTITY = ?", n, SearchKind::Qty);
+    const std::optional<zo::Money> price = priceKeyword(keyword);
+    if ((all || kind == SearchKind::SoldPrice) && price && !s.over())
+        linesWhere(s, "SALE_ITEM.PRICE_SOLD = ?", price->toText(), SearchKind::SoldPrice);
+    if (kind == SearchKind::CustomerName)
+        customerSales(s, keyword);
+    return !s.failed();
 }
 
 } // namespace zo::sale

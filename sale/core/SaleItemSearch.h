@@ -49,15 +49,18 @@ struct SaleItemHit {
 // id.
 bool ListedBefore(const SaleItemHit& a, const SaleItemHit& b);
 
-// Runs the search of one kind; "All" runs the sale id to price kinds in turn (not the customer
-// name) and lists a line once even when several kinds find it. A keyword not of the kind's form
-// (an integer for sale id, product and quantity, a number for the price) finds nothing there; an
-// empty keyword finds nothing. Each hit goes to onHit as soon as it is read, which returns false
-// to stop the search (the remaining rows and kinds are skipped). The kinds come in turn; within
-// a kind the hits come in batches, each in line id order, and a caller that lists them puts
-// them in the order of ListedBefore once the search is over. Returns false when a statement
-// failed.
+// Runs the search of one kind; "All" runs the sale id to price kinds (not the customer name)
+// and lists a line once, under the first kind in that order that finds it. A keyword not of the
+// kind's form (an integer for sale id, product and quantity, a number for the price) finds
+// nothing there; an empty keyword finds nothing. Each hit goes to onHit as soon as it is read,
+// which returns false to stop the search (the remaining rows and kinds are skipped). The hits
+// come in the order they are read (the products whose texts match are found by a scan, and
+// their lines are read as the first ones are found, so under "All" the kinds may come
+// interleaved); a caller that lists them puts them in the order of ListedBefore once the search
+// is over. onWait, when given, is called when the search has handed out every hit found so far
+// and goes on scanning for more (the caller may show them); it returns false to stop. Returns
+// false when a statement failed.
 bool SearchSaleItems(ZoConnection& c, const QString& keyword, SearchKind kind,
-    const std::function<bool(const SaleItemHit&)>& onHit);
+    const std::function<bool(const SaleItemHit&)>& onHit, const std::function<bool()>& onWait = {});
 
 } // namespace zo::sale

@@ -161,7 +161,8 @@ void TfrmSearchSale::searchClicked()
 }
 
 // The hits are listed in batches (zo::ui::BatchedListFill) as they are read: the first ones
-// show at once and Stop ends a long search; at the end the list is put in the search's order.
+// show at once (also while the search still scans for more) and Stop ends a long search; at the
+// end the list is put in the search's order.
 void TfrmSearchSale::search()
 {
     m_stop = false;
@@ -173,12 +174,14 @@ void TfrmSearchSale::search()
         lvwSearchResult, [this](int row) { return makeItem(row); }, [this] { return m_stop; });
     fill.setBeforeEvents([this] { showBusy(true); });
     const bool ok = SearchSaleItems(
-        m_db, edtKeyword->text(), SearchKind(cbxSearchIn->currentIndex()), [&](const SaleItemHit& h) {
+        m_db, edtKeyword->text(), SearchKind(cbxSearchIn->currentIndex()),
+        [&](const SaleItemHit& h) {
             if (m_stop)
                 return false;
             m_hits.append(h);
             return fill.rowRead();
-        });
+        },
+        [&] { return !m_stop && fill.readPaused(); });
     if (ok && !fill.stopped() && !m_stop) {
         // The hits come batch by batch; the list takes their order once all are in.
         QVector<int> order(m_hits.size());

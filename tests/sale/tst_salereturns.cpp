@@ -604,8 +604,9 @@ private Q_SLOTS:
         QCOMPARE(hits.last().category, caption);
     }
 
-    // Each kind lists its lines by line id; "All" lists the kinds in turn (vendor part id before
-    // description), each line once; Stop between rows ends it.
+    // Each kind finds its lines; "All" finds each line once, under the first kind that finds it
+    // (vendor part id before description), and lists them in that order; Stop between rows ends
+    // it.
     void itemSearchOrderOfKinds()
     {
         Product p;
@@ -615,23 +616,46 @@ private Q_SLOTS:
         p.description = QStringLiteral("Zq gasket");
         p.vendorPartId = QStringLiteral("G-1");
         const int byDescription = AddProduct(p);
-        p.description = QStringLiteral("Washer");
+        p.description = QStringLiteral("Washer zq");
         p.vendorPartId = QStringLiteral("ZQ-9");
         const int byVendor = AddProduct(p);
+        p.categoryId = AddCategory("Zq liners", "ZL", QString());
+        p.description = QStringLiteral("Zq liner");
+        p.vendorPartId = QStringLiteral("L-1");
+        const int byCategory = AddProduct(p);
+        p.vendorPartId = QStringLiteral("ZQ-8");
+        const int byCategoryAndVendor = AddProduct(p);
         const Sold a = sell(-1, { { byDescription, 1 }, { byVendor, 1 } });
         const Sold b = sell(-1, { { byDescription, 2 } });
-        auto ids = [](SearchKind kind, int stopAfter = 0) {
-            QVector<int> out;
+        const Sold c = sell(-1, { { byCategory, 1 }, { byCategoryAndVendor, 1 } });
+        // The lines found, in the order of ListedBefore, each with the kind that found it.
+        auto found = [](SearchKind kind) {
+            QVector<SaleItemHit> hits;
             SearchSaleItems(db(), QStringLiteral("zQ"), kind, [&](const SaleItemHit& h) {
-                out.append(h.saleItemId);
-                return stopAfter == 0 || out.size() < stopAfter;
+                hits.append(h);
+                return true;
             });
+            std::stable_sort(hits.begin(), hits.end(), ListedBefore);
+            QVector<QPair<int, SearchKind>> out;
+            for (const SaleItemHit& h : std::as_const(hits))
+                out.append({ h.saleItemId, h.foundBy });
             return out;
         };
-        QCOMPARE(ids(SearchKind::Description), (QVector<int> { a.items[0], b.items[0] }));
-        QCOMPARE(ids(SearchKind::VendorPartId), (QVector<int> { a.items[1] }));
-        QCOMPARE(ids(SearchKind::All), (QVector<int> { a.items[1], a.items[0], b.items[0] }));
-        QCOMPARE(ids(SearchKind::All, 2), (QVector<int> { a.items[1], a.items[0] }));
+        using Found = QVector<QPair<int, SearchKind>>;
+        const SearchKind vendor = SearchKind::VendorPartId, category = SearchKind::Category,
+                         description = SearchKind::Description;
+        QCOMPARE(found(description),
+            (Found { { a.items[0], description }, { a.items[1], description }, { b.items[0], description },
+                { c.items[0], description }, { c.items[1], description } }));
+        QCOMPARE(found(vendor), (Found { { a.items[1], vendor }, { c.items[1], vendor } }));
+        QCOMPARE(found(category), (Found { { c.items[0], category }, { c.items[1], category } }));
+        QCOMPARE(found(SearchKind::All),
+            (Found { { a.items[1], vendor }, { c.items[1], vendor }, { c.items[0], category },
+                { a.items[0], description }, { b.items[0], description } }));
+        int seen = 0;
+        SearchSaleItems(
+            db(), QStringLiteral("zQ"), SearchKind::All, [&](const SaleItemHit&) { return ++seen < 2; });
+        QCOMPARE(seen, 2);
     }
 
     // A day is the sales from its midnight up to the next: 23:59:59 belongs to it, the next
