@@ -63,8 +63,17 @@ QTreeWidgetItem* BatchedListFill::made(int row)
     return item;
 }
 
+bool BatchedListFill::batchDue() const
+{
+    const qint64 wait
+        = m_batchIntervalMs > 0 ? std::max<qint64>(m_batchIntervalMs, kShowingShare * m_lastBatchMs) : 0;
+    return m_sinceBatch.elapsed() >= wait;
+}
+
 void BatchedListFill::addBatch(QList<QTreeWidgetItem*>& batch, bool more)
 {
+    QElapsedTimer showing;
+    showing.start();
     m_list->addTopLevelItems(batch);
     m_shown += int(batch.size());
     batch.clear();
@@ -73,6 +82,7 @@ void BatchedListFill::addBatch(QList<QTreeWidgetItem*>& batch, bool more)
             std::exchange(m_beforeEvents, {})();
         QCoreApplication::processEvents();
     }
+    m_lastBatchMs = showing.elapsed();
     m_sinceBatch.restart();
 }
 
@@ -81,8 +91,8 @@ bool BatchedListFill::rowRead()
     ++m_read;
     if (m_stopped)
         return false;
-    const bool due = m_shown == 0 ? m_read >= m_screenful && m_sinceStart.elapsed() >= m_firstBatchWaitMs
-                                  : m_sinceBatch.elapsed() >= m_batchIntervalMs;
+    const bool due
+        = m_shown == 0 ? m_read >= m_screenful && m_sinceStart.elapsed() >= m_firstBatchWaitMs : batchDue();
     return due ? showReadRows() : true;
 }
 
@@ -90,7 +100,7 @@ bool BatchedListFill::readPaused()
 {
     if (m_stopped)
         return false;
-    const bool due = m_read > m_shown && (m_shown == 0 || m_sinceBatch.elapsed() >= m_batchIntervalMs);
+    const bool due = m_read > m_shown && (m_shown == 0 || batchDue());
     return due ? showReadRows() : true;
 }
 
@@ -129,7 +139,7 @@ bool BatchedListFill::finish(const QVector<int>& order)
             const bool last = i + 1 == rows.size();
             const bool firstScreenful
                 = m_shown == 0 && batch.size() >= m_screenful && m_sinceStart.elapsed() >= m_firstBatchWaitMs;
-            if (last || firstScreenful || m_sinceBatch.elapsed() >= m_batchIntervalMs)
+            if (last || firstScreenful || batchDue())
                 addBatch(batch, !last);
         }
         return true;
@@ -142,9 +152,19 @@ bool BatchedListFill::finish(const QVector<int>& order)
     for (int i = 0; i < rows.size(); ++i)
         if (rows[i] >= 0 && rows[i] < m_read)
             rank[rows[i]] = i;
-    SortTopLevelItems(m_list, [&rank](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
-        return rank.value(rowOf(a)) < rank.value(rowOf(b));
-    });
+    // Each item's rank read once, then the items ordered by it.
+    const QList<QTreeWidgetItem*> items = m_list->invisibleRootItem()->takeChildren();
+    QVector<std::pair<int, QTreeWidgetItem*>> ranked;
+    ranked.reserve(items.size());
+    for (QTreeWidgetItem* item : items)
+        ranked.append({ rank.value(rowOf(item)), item });
+    std::stable_sort(
+        ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<QTreeWidgetItem*> ordered;
+    ordered.reserve(ranked.size());
+    for (const auto& r : std::as_const(ranked))
+        ordered.append(r.second);
+    m_list->addTopLevelItems(ordered);
     return true;
 }
 

@@ -10,6 +10,9 @@
 // - a longer read shows its first screenful as soon as it has been read, then about every
 //   kBatchIntervalMs the rows read since; when the read ends the rest are added and the list is
 //   put in the final order in one step;
+// - a long list lays itself out anew for every batch, so a batch is due only once the interval
+//   passed and kShowingShare times as long as the last batch took to show: however long the
+//   list grows, showing its batches takes a bounded share of the fill;
 // - events are processed between batches (never inside one), so a Stop button works: the
 //   filler asks stopRequested before each batch and, when it answers true, adds nothing more.
 //   The rows shown so far stay. Before events are first processed the filler calls
@@ -33,9 +36,10 @@ class BatchedListFill {
 public:
     static constexpr int kFirstBatchWaitMs = 30;
     static constexpr int kBatchIntervalMs = 100;
+    static constexpr int kShowingShare = 4;
     // The environment variable ZENTORO_LIST_PACE ("first,interval" in milliseconds) sets another
     // pace for the fills of the process; the tests of the search windows use "0,0" (a batch for
-    // every row after the first screenful) to stop a search part way.
+    // every row after the first screenful, whatever the batches take) to stop a search part way.
 
     // make builds the item of row i (0, 1, 2... in the order the rows were read).
     using MakeItem = std::function<QTreeWidgetItem*(int row)>;
@@ -68,6 +72,7 @@ public:
 
 private:
     bool stopAsked();
+    bool batchDue() const;
     // Makes and adds the items of rows [m_shown, m_read) in read order, then processes events.
     bool showReadRows();
     // Adds the batch; events are processed when more batches may follow.
@@ -82,6 +87,7 @@ private:
     QElapsedTimer m_sinceBatch;
     int m_firstBatchWaitMs = kFirstBatchWaitMs;
     int m_batchIntervalMs = kBatchIntervalMs;
+    qint64 m_lastBatchMs = 0; // how long the last batch took to add and show
     int m_screenful = 1;
     int m_read = 0;
     int m_shown = 0;

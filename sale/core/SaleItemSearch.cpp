@@ -175,9 +175,11 @@ SaleItemHit hitOf(const ZoRecord& d, ParentNames& parents, SearchKind foundBy)
 // One search: hands each line found to the caller once, under the first kind that finds it.
 class Search {
 public:
-    Search(ZoConnection& c, const std::function<bool(const SaleItemHit&)>& onHit,
+    // onceEach: several kinds run, and a line found by one is not listed again by the next.
+    Search(ZoConnection& c, bool onceEach, const std::function<bool(const SaleItemHit&)>& onHit,
         const std::function<bool()>& onWait)
         : m_c(c)
+        , m_onceEach(onceEach)
         , m_onHit(onHit)
         , m_onWait(onWait)
         , m_parents(c)
@@ -191,7 +193,7 @@ public:
     void listRows(const QString& sql, const QVariantList& params, SearchKind kind)
     {
         check(m_c.forEachRow(sql, params, [&](const ZoRecord& row) {
-            if (!m_listed.contains(row.field(ColLine).asInteger()))
+            if (!listed(row.field(ColLine).asInteger()))
                 list(hitOf(row, m_parents, kind));
             return !over();
         }));
@@ -261,9 +263,12 @@ private:
             m_failed = true;
     }
 
+    bool listed(int line) const { return m_onceEach && m_listed.contains(line); }
+
     void list(const SaleItemHit& h)
     {
-        m_listed.insert(h.saleItemId);
+        if (m_onceEach)
+            m_listed.insert(h.saleItemId);
         if (!m_onHit(h))
             m_stopped = true;
     }
@@ -278,7 +283,7 @@ private:
         const SqlStatement st = inList(sql, keys, from, size);
         m_batch.clear();
         check(m_c.forEachRow(st.sql, st.params, [&](const ZoRecord& row) {
-            if (!m_listed.contains(row.field(ColLine).asInteger()))
+            if (!listed(row.field(ColLine).asInteger()))
                 m_batch.append(hitOf(row, m_parents, kindOf(row.field(ColProduct).asInteger())));
             return true;
         }));
@@ -291,6 +296,7 @@ private:
     }
 
     ZoConnection& m_c;
+    bool m_onceEach;
     const std::function<bool(const SaleItemHit&)>& m_onHit;
     const std::function<bool()>& m_onWait;
     ParentNames m_parents;
@@ -399,9 +405,9 @@ bool SearchSaleItems(ZoConnection& c, const QString& keyword, SearchKind kind,
 {
     if (keyword.isEmpty())
         return true;
-    Search s(c, onHit, onWait);
-    const QString u = keyword.toUpper();
     const bool all = kind == SearchKind::All;
+    Search s(c, all, onHit, onWait);
+    const QString u = keyword.toUpper();
     int n = 0;
     const bool integer = integerKeyword(keyword, n);
     if ((all || kind == SearchKind::SaleId) && integer)

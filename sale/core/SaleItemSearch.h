@@ -64,3 +64,6 @@ bool SearchSaleItems(ZoConnection& c, const QString& keyword, SearchKind kind,
     const std::function<bool(const SaleItemHit&)>& onHit, const std::function<bool()>& onWait = {});
 
 } // namespace zo::sale
+
+// Hits are moved in memory as lists of them grow, not copied.
+Q_DECLARE_TYPEINFO(zo::sale::SaleItemHit, Q_RELOCATABLE_TYPE);

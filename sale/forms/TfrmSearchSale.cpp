@@ -44,10 +44,41 @@ enum Column {
     ColCustomer
 };
 
-// Sorts by the column's text: two numbers by value, other texts without regard to case.
+// The texts of a result row.
+QStringList resultTexts(const SaleItemHit& h)
+{
+    QStringList texts(ColCustomer + 1);
+    texts[ColSaleId] = QString::number(h.saleId);
+    texts[ColTime] = h.time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    texts[ColStockId] = ZO_IN(GetStockID, h.productId, h.categoryCode, h.brandCode);
+    texts[ColVendor] = h.vendorPartId;
+    texts[ColCategory] = h.category;
+    texts[ColBrand] = h.brand;
+    texts[ColDescription] = h.description;
+    texts[ColQty] = QString::number(h.qty);
+    texts[ColPrice] = h.priceSold.toText();
+    texts[ColCustomer] = h.customer;
+    return texts;
+}
+
+// A result row, made from its hit: its texts are put together when first shown or compared
+// (most rows of a long result never are), and kept. Sorts by the column's text: two numbers by
+// value, other texts without regard to case.
 class ResultItem : public QTreeWidgetItem {
 public:
-    using QTreeWidgetItem::QTreeWidgetItem;
+    explicit ResultItem(const SaleItemHit& hit)
+        : m_hit(hit)
+    { }
+    QVariant data(int column, int role) const override
+    {
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return texts().value(column);
+        if (role == Qt::TextAlignmentRole && column == ColPrice)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        if (role == Qt::UserRole && column == ColSaleId)
+            return m_hit.saleId;
+        return QTreeWidgetItem::data(column, role);
+    }
     bool operator<(const QTreeWidgetItem& other) const override
     {
         const int col = treeWidget() ? treeWidget()->sortColumn() : 0;
@@ -58,6 +89,17 @@ public:
             return x < y;
         return a.compare(b, Qt::CaseInsensitive) < 0;
     }
+
+private:
+    const QStringList& texts() const
+    {
+        if (m_texts.isEmpty())
+            m_texts = resultTexts(m_hit);
+        return m_texts;
+    }
+
+    SaleItemHit m_hit;
+    mutable QStringList m_texts;
 };
 
 } // namespace
@@ -214,22 +256,7 @@ void TfrmSearchSale::showBusy(bool on)
 
 QTreeWidgetItem* TfrmSearchSale::makeItem(int row) const
 {
-    const SaleItemHit& h = m_hits[row];
-    QStringList texts(ColCustomer + 1);
-    texts[ColSaleId] = QString::number(h.saleId);
-    texts[ColTime] = h.time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    texts[ColStockId] = ZO_IN(GetStockID, h.productId, h.categoryCode, h.brandCode);
-    texts[ColVendor] = h.vendorPartId;
-    texts[ColCategory] = h.category;
-    texts[ColBrand] = h.brand;
-    texts[ColDescription] = h.description;
-    texts[ColQty] = QString::number(h.qty);
-    texts[ColPrice] = h.priceSold.toText();
-    texts[ColCustomer] = h.customer;
-    auto* it = new ResultItem(texts);
-    it->setData(ColSaleId, Qt::UserRole, h.saleId);
-    it->setTextAlignment(ColPrice, Qt::AlignRight | Qt::AlignVCenter);
-    return it;
+    return new ResultItem(m_hits[row]);
 }
 
 void TfrmSearchSale::enableControls(bool enabled)
