@@ -145,6 +145,22 @@ private Q_SLOTS:
             QVERIFY(!t->isActive());
     }
 
+    // A reader about to wait for more rows has the rows read so far shown at once, fewer than a
+    // screenful and within the first moments though; after that its batches keep their pace.
+    void pausedReadShowsWhatWasRead()
+    {
+        BatchedListFill fill(m_list, maker());
+        QVERIFY(fill.rowRead());
+        QCOMPARE(fill.rowsShown(), 0);
+        QVERIFY(fill.readPaused());
+        QCOMPARE(fill.rowsShown(), 1);
+        QVERIFY(fill.rowRead());
+        QVERIFY(fill.readPaused());
+        QCOMPARE(fill.rowsShown(), 1);
+        QVERIFY(fill.finish({ 1, 0 }));
+        QCOMPARE(texts(*m_list), (QStringList { "1", "0" }));
+    }
+
     void sortTakesItemsOutAndBackInOneStep()
     {
         for (const char* t : { "b", "A", "c", "a" })
