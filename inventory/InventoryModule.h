@@ -15,6 +15,7 @@ class TFrmSupplier;
 class TfrmStock;
 class TfrmReturnStock;
 class TfrmEditProduct;
+class TfrmInventoryReports;
 class TdmInventory;
 
 namespace zo::inv {
@@ -29,6 +30,7 @@ struct ModuleWindows {
     QPointer<TfrmStock> frmStock;
     QPointer<TfrmReturnStock> frmReturn;
     QPointer<TfrmEditProduct> frmEditProduct;
+    QPointer<TfrmInventoryReports> frmInventoryReports;
 };
 ModuleWindows& Windows();
 

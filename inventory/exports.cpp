@@ -1,7 +1,6 @@
 // zoInventory.so exports: its windows, stock ids and quantities, and its please-wait window.
-// The Inventory Reports window is not built yet: its export says so. Each export takes the shared
-// connection of zoDataAccess once and hands it to the logic and the windows; without zoDataAccess
-// (its binding has said so) a reading export gives its empty value.
+// Each export takes the shared connection of zoDataAccess once and hands it to the logic and the windows;
+// without zoDataAccess (its binding has said so) a reading export gives its empty value.
 
 #include "dataaccess/Connection.h"
 #include "foundation/ui/FormCommon.h"
@@ -11,6 +10,7 @@
 #include "inventory/forms/TFrmInv.h"
 #include "inventory/forms/TFrmSupplier.h"
 #include "inventory/forms/TfrmEditProduct.h"
+#include "inventory/forms/TfrmInventoryReports.h"
 #include "inventory/forms/TfrmMaster.h"
 #include "inventory/forms/TfrmReturnStock.h"
 #include "inventory/forms/TfrmStock.h"
@@ -76,8 +76,7 @@ ZO_EXPORT void ShowReturn(QApplication* /*app*/)
 
 ZO_EXPORT void ShowInvReports(QApplication* /*app*/)
 {
-    if (zo::ui::FeatureGranted("INV_REPORTS"))
-        zo::ui::ShowNotAvailable();
+    zo::ui::ShowModuleWindow(Windows().frmInventoryReports, "INV_REPORTS");
 }
 
 ZO_EXPORT void ShowInEditTree(int categoryId, int subCategoryId, int brandId, int productId)

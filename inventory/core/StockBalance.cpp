@@ -24,6 +24,21 @@ const QString kBalanceSql = QStringLiteral(
     "  WHERE DEBIT_NOTE_ITEM.PRODUCT_ID = ? AND DEBIT_NOTE.DATE_TIME_CREATED > ?) AS RETURNED "
     "FROM RDB$DATABASE");
 
+// The change of every product's count after the moment: the four kinds of event after it, signed
+// as they changed the count, summed by product.
+const QString kChangesSql = QStringLiteral(
+    "SELECT PRODUCT_ID, SUM(CHANGE) FROM ("
+    "SELECT PRODUCT_ID, QUANTITY AS CHANGE FROM PRODUCT_ITEM_INOUT WHERE DATE_TIME_CREATED > ? "
+    "UNION ALL SELECT SALE_ITEM.PRODUCT_ID, -SALE_ITEM.QUANTITY FROM SALE "
+    "  JOIN SALE_ITEM ON SALE_ITEM.SALE_ID = SALE.ID WHERE SALE.DATE_TIME_UPDATED > ? "
+    "UNION ALL SELECT SALE_ITEM.PRODUCT_ID, SALE_RETURNED.QUANTITY FROM SALE_RETURNED "
+    "  JOIN SALE_ITEM ON SALE_ITEM.ID = SALE_RETURNED.SALE_ITEM_ID WHERE SALE_RETURNED.DATE_TIME_RETURNED > "
+    "? "
+    "UNION ALL SELECT DEBIT_NOTE_ITEM.PRODUCT_ID, -DEBIT_NOTE_ITEM.QUANTITY FROM DEBIT_NOTE "
+    "  JOIN DEBIT_NOTE_ITEM ON DEBIT_NOTE_ITEM.DEBIT_NOTE_ID = DEBIT_NOTE.ID "
+    "  WHERE DEBIT_NOTE.DATE_TIME_CREATED > ?) "
+    "GROUP BY PRODUCT_ID");
+
 const QString kMovementsSql = QStringLiteral(
     "SELECT PRODUCT_ITEM_INOUT.ID, PRODUCT_ITEM_INOUT.DATE_TIME_CREATED, PRODUCT_ITEM_INOUT.QUANTITY, "
     "PRODUCT_ITEM_INOUT.BALANCE_QTY, PRODUCT_ITEM_INOUT.INVOICE_NO, PRODUCT_ITEM_INOUT.USER_ID, "
@@ -84,6 +99,21 @@ std::optional<int> StockBalanceAt(ZoConnection& c, int productId, const QDateTim
     return int(ds->field(QStringLiteral("NOW_QTY")).asInt64() - ds->field(QStringLiteral("MOVED")).asInt64()
         + ds->field(QStringLiteral("SOLD")).asInt64() - ds->field(QStringLiteral("TAKEN_BACK")).asInt64()
         + ds->field(QStringLiteral("RETURNED")).asInt64());
+}
+
+std::optional<QHash<int, int>> StockChangesAfter(ZoConnection& c, const QDateTime& at, QString* error)
+{
+    QHash<int, int> changes;
+    const bool ok = c.forEachRow(kChangesSql, { at, at, at, at }, [&](const ZoRecord& row) {
+        changes.insert(row.field(0).asInteger(), int(row.field(1).asInt64()));
+        return true;
+    });
+    if (!ok) {
+        if (error)
+            *error = c.lastError();
+        return std::nullopt;
+    }
+    return changes;
 }
 
 std::optional<QVector<StockHistoryRow>> LoadStockHistory(

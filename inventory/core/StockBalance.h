@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QVector>
 
@@ -27,6 +28,15 @@ namespace zo::inv {
 // read fails (error says why).
 std::optional<int> StockBalanceAt(
     ZoConnection& c, int productId, const QDateTime& at, QString* error = nullptr);
+
+// The set form of the same rule, for a whole list of products: the net change of each product's
+// count after the moment `at` (events at exactly `at` not included): movements as signed, less
+// sales, plus units taken back from customers, less returns to suppliers. A product's count at
+// `at` is its count now less its change; a product without events after `at` is not in the
+// result (its change is 0). One grouped statement over the events after `at`, so its cost follows
+// those events and not the number of products.
+std::optional<QHash<int, int>> StockChangesAfter(
+    ZoConnection& c, const QDateTime& at, QString* error = nullptr);
 
 // One line of a product's stock history.
 struct StockHistoryRow {

@@ -517,6 +517,18 @@ void refreshDailySales(QWidget* window)
     QApplication::processEvents();
 }
 
+// Lists the stock of the first category on the Stock Status tab.
+void listFirstCategory(QWidget* window)
+{
+    auto* category = window->findChild<QComboBox*>(QStringLiteral("cbxCategory"));
+    auto* refresh = window->findChild<QPushButton*>(QStringLiteral("btnRefreshStockStatus"));
+    if (!category || !refresh || category->count() < 2)
+        return;
+    category->setCurrentIndex(1);
+    refresh->click();
+    QApplication::processEvents();
+}
+
 // Starts a new record in a record window (its Update button then reads Add).
 void startNew(QWidget* window)
 {
@@ -663,7 +675,8 @@ QList<WindowCase> windowTable()
         { "Supplier", Built::Yes, [] { ZO_IN(ShowSupplier, qApp); }, {}, kModule, startNew,
             { "lbExploreList" } },
         { "Master Table", Built::Yes, [] { ZO_IN(ShowMaster, qApp); }, {}, kModule },
-        { "Inventory reports", Built::NotYet, [] { ZO_IN(ShowInvReports, qApp); }, {}, kModule },
+        { "Inventory reports", Built::Yes, [] { ZO_IN(ShowInvReports, qApp); }, {}, kModule,
+            listFirstCategory },
         { "Please wait", Built::Yes,
             [] {
                 ZO_IN(ShowWait, qApp, QStringLiteral("Please wait..."),

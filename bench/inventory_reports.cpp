@@ -1,0 +1,219 @@
+// Benchmark of the Inventory Reports window on the ledger shop (bench/LedgerShop.h) with stock
+// added, measured as the user meets it: the real window (offscreen) after a real login.
+//
+//   bench_inventory_reports --generate PATH   (PATH: a copy of the ledger shop; adds its stock)
+//   bench_inventory_reports --db PATH [--runs N]
+//
+// --generate adds the indexes of schema script 10, 1,000,000 stock units (BenchShop.h), two movement-log rows
+// per product (an opening count on 2024-11-30 and an arrival on 2025-06-01) and puts every product into
+// category 1 or its sub-category 101, so that category 1 with "All" lists all 100,000 products.
+//
+// - Stock status: category 1, "All", Refresh; timed until the list shows every row.
+// - Stock balance: the same category at the end of 2025-09-30, a day with two years of sales
+//   around it.
+// - Stock value: Refresh of the chart and the table.
+// Each also counts how often the please-wait progress bar moved while it ran. Beside each, its
+// limit (bench/ClientLimit.h): the statements that return the same rows through the Firebird
+// client alone. Medians over N runs (default 3).
+
+#include "bench/BenchShop.h"
+#include "bench/WindowBench.h"
+#include "foundation/binding/zoInHeader.h"
+#include "tests/support/TestSupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QTreeView>
+
+using namespace zo::bench;
+using zo::sale::SqlStatement;
+
+namespace {
+
+struct Series {
+    explicit Series(const QString& n)
+        : name(n)
+    { }
+    QString name;
+    int rows = 0;
+    int moves = 0;
+    std::vector<double> time, limit;
+};
+
+void print(const Series& s)
+{
+    std::printf("%-46s rows %7d  %8.1f ms  progress moved %4d times  | limit %8.1f ms  ratio %5.2f\n",
+        qPrintable(s.name), s.rows, median(s.time), s.moves, median(s.limit),
+        median(s.time) / std::max(0.001, median(s.limit)));
+    std::fflush(stdout);
+}
+
+template <typename T> T* child(QWidget* w, const char* name)
+{
+    return w->findChild<T*>(QLatin1String(name));
+}
+
+bool addStock(const QString& path)
+{
+    if (!connectShop(path) || !fillUnits())
+        return false;
+    // The ledger shop predates schema script 10: its indexes first.
+    return run("CREATE INDEX IX_INOUT_PRODUCT_TIME ON PRODUCT_ITEM_INOUT (PRODUCT_ID, DATE_TIME_CREATED)")
+        && run("CREATE INDEX IX_DEBIT_NOTE_ITEM_PRODUCT ON DEBIT_NOTE_ITEM (PRODUCT_ID)")
+        && run("CREATE INDEX IX_DEBIT_NOTE_ITEM_NOTE ON DEBIT_NOTE_ITEM (DEBIT_NOTE_ID)")
+        && run("CREATE INDEX IX_SALE_RETURNED_SALE_ITEM ON SALE_RETURNED (SALE_ITEM_ID)")
+        && run("UPDATE PRODUCT SET CATEGORY_ID = IIF(MOD(ID, 2) = 0, 1, 101)")
+        && run("INSERT INTO PRODUCT_ITEM_INOUT (PRODUCT_ID, SUPPLIER_ID, QUANTITY, BALANCE_QTY, "
+               "DATE_TIME_CREATED, "
+               "PURCHASED_DATE) SELECT ID, 1, 500, 500, TIMESTAMP '2024-11-30 12:00:00', DATE '2024-11-30' "
+               "FROM PRODUCT")
+        && run("INSERT INTO PRODUCT_ITEM_INOUT (PRODUCT_ID, SUPPLIER_ID, QUANTITY, BALANCE_QTY, "
+               "DATE_TIME_CREATED, "
+               "PURCHASED_DATE) SELECT ID, 1, 40, 520, TIMESTAMP '2025-06-01 09:00:00', DATE '2025-06-01' "
+               "FROM PRODUCT");
+}
+
+// Times one press of the button: until the click returns, with the moves of the please-wait
+// window's progress bar counted meanwhile (the refresh lets timers run between its steps).
+double timeClick(QPushButton* button, int* moves)
+{
+    int seen = 0;
+    int last = -1;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* bar = w->isVisible() ? w->findChild<QProgressBar*>() : nullptr)
+                if (bar->value() != last) {
+                    last = bar->value();
+                    ++seen;
+                }
+    });
+    watch.start();
+    QElapsedTimer t;
+    t.start();
+    button->click();
+    const double ms = msSince(t);
+    *moves = seen;
+    return ms;
+}
+
+const char* const kStockColumns
+    = "SELECT PRODUCT.ID, PRODUCT.VENDOR_PART_ID, PRODUCT.DESCRIPTION, PRODUCT.QTY_MAINTAIN, "
+      "PRODUCT.COST_PRICE, PRODUCT.SUPPLIER_IDS, CATEGORY.NAME, CATEGORY.CODE, "
+      "CATEGORY.PARENT_HIERARCHY, BRAND.NAME, BRAND.CODE";
+const char* const kStockFrom = " FROM PRODUCT JOIN CATEGORY ON PRODUCT.CATEGORY_ID = CATEGORY.ID "
+                               "JOIN BRAND ON PRODUCT.BRAND_ID = BRAND.ID "
+                               "WHERE (PRODUCT.CATEGORY_ID = 1 OR CATEGORY.PARENT_HIERARCHY = '1')";
+
+// The stock list with its units in stock, in one statement.
+SqlStatement statusLimit()
+{
+    return { QString::fromLatin1(kStockColumns)
+            + ", (SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ITEM.PRODUCT_ID = PRODUCT.ID)"
+            + QString::fromLatin1(kStockFrom),
+        {} };
+}
+
+// The change of every product's count after the moment, grouped (added to the stock list's
+// statement for the balance).
+SqlStatement changesLimit(const QDateTime& at)
+{
+    return {
+        QStringLiteral(
+            "SELECT PRODUCT_ID, SUM(CHANGE) FROM ("
+            "SELECT PRODUCT_ID, QUANTITY AS CHANGE FROM PRODUCT_ITEM_INOUT WHERE DATE_TIME_CREATED > ? "
+            "UNION ALL SELECT SI.PRODUCT_ID, -SI.QUANTITY FROM SALE S JOIN SALE_ITEM SI ON SI.SALE_ID = S.ID "
+            "WHERE S.DATE_TIME_UPDATED > ? "
+            "UNION ALL SELECT SI.PRODUCT_ID, SR.QUANTITY FROM SALE_RETURNED SR JOIN SALE_ITEM SI "
+            "ON SI.ID = SR.SALE_ITEM_ID WHERE SR.DATE_TIME_RETURNED > ? "
+            "UNION ALL SELECT DI.PRODUCT_ID, -DI.QUANTITY FROM DEBIT_NOTE D JOIN DEBIT_NOTE_ITEM DI "
+            "ON DI.DEBIT_NOTE_ID = D.ID WHERE D.DATE_TIME_CREATED > ?) GROUP BY PRODUCT_ID"),
+        { at, at, at, at }
+    };
+}
+
+// The stock value of every category in one statement: each product's cost times its units.
+SqlStatement valueLimit()
+{
+    return { QStringLiteral(
+                 "SELECT P.CATEGORY_ID, SUM(P.COST_PRICE * U.N) FROM PRODUCT P JOIN (SELECT PRODUCT_ID, "
+                 "COUNT(*) N FROM PRODUCT_ITEM GROUP BY PRODUCT_ID) U ON P.ID = U.PRODUCT_ID "
+                 "GROUP BY P.CATEGORY_ID"),
+        {} };
+}
+
+int bench(const QString& path, int runs)
+{
+    ClientLimit limit;
+    zo::test::MessageRecorder messages;
+    if (!startWindowBench(path, limit))
+        return 1;
+    zoIn::binding().load();
+    ZO_IN(ShowInvReports, qApp);
+    QWidget* w = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->objectName() == QLatin1String("frmInventoryReports") && t->isVisible())
+            w = t;
+    if (!w) {
+        std::fprintf(stderr, "the inventory reports window did not open\n");
+        return 1;
+    }
+    QApplication::processEvents();
+    std::printf(
+        "Inventory Reports offscreen, medians of %d runs; limit = the statements that return the same "
+        "rows through the Firebird client\n",
+        runs);
+
+    auto* category = child<QComboBox>(w, "cbxCategory");
+    category->setCurrentIndex(category->findData(1));
+    Series status { QStringLiteral("stock status (category 1, All)") };
+    for (int r = 0; r < runs; ++r) {
+        status.limit.push_back(0);
+        limit.run(statusLimit(), nullptr, &status.limit.back());
+        status.time.push_back(timeClick(child<QPushButton>(w, "btnRefreshStockStatus"), &status.moves));
+        status.rows = child<QTreeView>(w, "lvwStock")->model()->rowCount();
+    }
+    print(status);
+
+    auto* balanceCat = child<QComboBox>(w, "cbxBalanceCat");
+    balanceCat->setCurrentIndex(balanceCat->findData(1));
+    child<QDateEdit>(w, "dtpBalance")->setDate(QDate(2025, 9, 30));
+    Series balance { QStringLiteral("stock balance (category 1, All, 2025-09-30)") };
+    for (int r = 0; r < runs; ++r) {
+        double list = 0, changes = 0;
+        limit.run(statusLimit(), nullptr, &list);
+        limit.run(changesLimit(QDateTime(QDate(2025, 9, 30), QTime(23, 59, 59, 999))), nullptr, &changes);
+        balance.limit.push_back(list + changes);
+        balance.time.push_back(timeClick(child<QPushButton>(w, "btnBalanceRefresh"), &balance.moves));
+        balance.rows = child<QTreeView>(w, "lvwBalance")->model()->rowCount();
+    }
+    print(balance);
+
+    Series value { QStringLiteral("stock value chart (every category)") };
+    for (int r = 0; r < runs; ++r) {
+        value.limit.push_back(0);
+        limit.run(valueLimit(), nullptr, &value.limit.back());
+        value.time.push_back(timeClick(child<QPushButton>(w, "BitBtn1"), &value.moves));
+        value.rows = child<QTableWidget>(w, "sgdReports")->rowCount();
+    }
+    print(value);
+    if (!messages.messages.isEmpty())
+        std::fprintf(
+            stderr, "messages shown: %s\n", qPrintable(messages.texts().join(QStringLiteral(" | "))));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return windowBenchMain(argc, argv,
+        "bench_inventory_reports --generate PATH (a copy of the ledger shop) | --db PATH [--runs N]", 3,
+        bench, addStock);
+}

@@ -1,0 +1,258 @@
+#include "inventory/core/StockReports.h"
+
+#include "dataaccess/Connection.h"
+#include "inventory/core/CatalogueLogic.h"
+#include "inventory/core/StockBalance.h"
+#include "inventory/core/StockIds.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <numeric>
+
+namespace zo::inv {
+
+namespace {
+
+// The please-wait progress steps after this many rows of a stock list.
+constexpr int kProgressRows = 2000;
+
+// The parent a stored PARENT_HIERARCHY names: 0 for a top-level category, -1 for a text that
+// names no category's id.
+int parentOf(const ZoField& parentHierarchy)
+{
+    const QString text = parentHierarchy.asString().trimmed();
+    if (text.isEmpty())
+        return 0;
+    const int id = ParentCategoryId(text);
+    return id > 0 ? id : -1;
+}
+
+SqlCondition categoryFilter(const CategoryChoice& choice)
+{
+    if (choice.subCategoryId != kAnyCategory)
+        return { QStringLiteral("PRODUCT.CATEGORY_ID = ?"), { choice.subCategoryId } };
+    const SqlCondition sub = SubCategoryOfCondition(choice.categoryId, QStringLiteral("CATEGORY"));
+    return { QStringLiteral("(PRODUCT.CATEGORY_ID = ? OR %1)").arg(sub.sql),
+        QVariantList { choice.categoryId } + sub.params };
+}
+
+std::optional<QHash<int, QString>> readSupplierNames(ZoConnection& c, QString* error)
+{
+    QHash<int, QString> names;
+    const bool ok
+        = c.forEachRow(QStringLiteral("SELECT ID, COMPANY_NAME FROM SUPPLIER"), {}, [&](const ZoRecord& row) {
+              names.insert(row.field(0).asInteger(), row.field(1).asString());
+              return true;
+          });
+    if (!ok) {
+        if (error)
+            *error = c.lastError();
+        return std::nullopt;
+    }
+    return names;
+}
+
+// The names of the suppliers of a ";"-led id list, joined by ", "; ids without a supplier skipped.
+QString supplierNames(const QString& supplierIds, const QHash<int, QString>& names)
+{
+    QStringList out;
+    for (const QString& piece : supplierIds.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        bool isNumber = false;
+        const int id = piece.trimmed().toInt(&isNumber);
+        const auto it = isNumber ? names.constFind(id) : names.constEnd();
+        if (it != names.constEnd())
+            out << *it;
+    }
+    return out.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+std::optional<CategoryTable> ReadCategoryTable(ZoConnection& c, QString* error)
+{
+    QVector<CategoryEntry> top;
+    QHash<int, QVector<CategoryEntry>> subs;
+    const bool ok
+        = c.forEachRow(QStringLiteral("SELECT ID, NAME, PARENT_HIERARCHY FROM CATEGORY ORDER BY NAME, ID"),
+            {}, [&](const ZoRecord& row) {
+                const CategoryEntry e { row.field(0).asInteger(), row.field(1).asString(),
+                    parentOf(row.field(2)) };
+                if (e.parentId == 0)
+                    top << e;
+                else if (e.parentId > 0)
+                    subs[e.parentId] << e;
+                return true;
+            });
+    if (!ok) {
+        if (error)
+            *error = c.lastError();
+        return std::nullopt;
+    }
+    CategoryTable table;
+    for (const CategoryEntry& t : top) {
+        table << t;
+        table << subs.value(t.id);
+    }
+    return table;
+}
+
+QString CategoryText(const CategoryTable& table, int parentId, const QString& name)
+{
+    if (parentId == 0)
+        return name;
+    for (const CategoryEntry& e : table)
+        if (e.id == parentId && e.parentId == 0)
+            return e.name + QStringLiteral(" > ") + name;
+    return {};
+}
+
+QDateTime EndOfDay(const QDate& day)
+{
+    return QDateTime(day, QTime(23, 59, 59, 999));
+}
+
+std::optional<StockList> ReadStockList(ZoConnection& c, StockListKind kind, const CategoryChoice& choice,
+    const QDateTime& at, const CategoryTable& categories, QString* error, const ReadProgress& progress)
+{
+    const auto fail = [&]() -> std::optional<StockList> {
+        if (error)
+            *error = c.lastError();
+        return std::nullopt;
+    };
+    const auto suppliers = readSupplierNames(c, error);
+    if (!suppliers)
+        return std::nullopt;
+    const SqlCondition filter = categoryFilter(choice);
+    const QString from = QStringLiteral(" FROM PRODUCT JOIN CATEGORY ON PRODUCT.CATEGORY_ID = CATEGORY.ID"
+                                        " JOIN BRAND ON PRODUCT.BRAND_ID = BRAND.ID WHERE ")
+        + filter.sql;
+    if (progress.start) {
+        const QVariant n = c.queryValue(QStringLiteral("SELECT COUNT(*)") + from, filter.params);
+        if (!n.isValid())
+            return fail();
+        progress.start(n.toInt());
+    }
+
+    // One statement streams the products with their units in stock; the list is sorted here.
+    StockList list;
+    QVector<QString> categoryCodes; // parallel to list.rows, for the order of equal rows
+    const bool ok = c.forEachRow(
+        QStringLiteral("SELECT PRODUCT.ID, PRODUCT.VENDOR_PART_ID, PRODUCT.DESCRIPTION, PRODUCT.QTY_MAINTAIN,"
+                       " PRODUCT.COST_PRICE, PRODUCT.SUPPLIER_IDS, CATEGORY.NAME, CATEGORY.CODE,"
+                       " CATEGORY.PARENT_HIERARCHY, BRAND.NAME, BRAND.CODE,"
+                       " (SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ITEM.PRODUCT_ID = PRODUCT.ID)")
+            + from,
+        filter.params, [&](const ZoRecord& row) {
+            StockRow r;
+            r.productId = row.field(0).asInteger();
+            r.vendorPartId = row.field(1).asString();
+            r.description = row.field(2).asString();
+            if (!row.field(3).isNull())
+                r.qtyMaintain = row.field(3).asInteger();
+            if (!row.field(4).isNull())
+                r.costPrice = row.field(4).asMoney();
+            r.supplierIds = row.field(5).asString();
+            r.suppliers = supplierNames(r.supplierIds, *suppliers);
+            r.category = CategoryText(categories, parentOf(row.field(8)), row.field(6).asString());
+            r.brand = row.field(9).asString();
+            const auto code
+                = [](const ZoField& f) { return f.isNull() ? QStringLiteral("???") : f.asString(); };
+            r.stockId = FormatStockId(r.productId, code(row.field(7)), code(row.field(10)));
+            r.qty = row.field(11).asInteger();
+            list.rows << r;
+            categoryCodes << row.field(7).asString();
+            if (progress.step && list.rows.size() % kProgressRows == 0)
+                progress.step(int(list.rows.size()));
+            return true;
+        });
+    if (!ok)
+        return fail();
+
+    if (kind == StockListKind::Balance) {
+        const auto changes = StockChangesAfter(c, at, error);
+        if (!changes)
+            return std::nullopt;
+        for (StockRow& r : list.rows)
+            r.qty -= changes->value(r.productId);
+    }
+    if (progress.step)
+        progress.step(int(list.rows.size()));
+
+    // By brand, then description (case-insensitive); equal rows by category code, description, id.
+    QVector<int> order(list.rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    QVector<QString> brandKeys, descriptionKeys;
+    brandKeys.reserve(list.rows.size());
+    descriptionKeys.reserve(list.rows.size());
+    for (const StockRow& r : list.rows) {
+        brandKeys << r.brand.toCaseFolded();
+        descriptionKeys << r.description.toCaseFolded();
+    }
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        if (const int byBrand = brandKeys[a].compare(brandKeys[b]))
+            return byBrand < 0;
+        if (const int byDescription = descriptionKeys[a].compare(descriptionKeys[b]))
+            return byDescription < 0;
+        if (const int byCode = categoryCodes[a].compare(categoryCodes[b]))
+            return byCode < 0;
+        if (const int exact = list.rows[a].description.compare(list.rows[b].description))
+            return exact < 0;
+        return list.rows[a].productId < list.rows[b].productId;
+    });
+    QVector<StockRow> sorted;
+    sorted.reserve(order.size());
+    for (int i : order) {
+        const StockRow& r = list.rows[i];
+        if (kind == StockListKind::LowStock && !r.belowMaintain())
+            continue;
+        sorted << std::move(list.rows[i]);
+        list.grandTotal += sorted.last().total();
+    }
+    list.rows = std::move(sorted);
+    return list;
+}
+
+std::optional<StockValueReport> ReadStockValues(
+    ZoConnection& c, const CategoryTable& categories, QString* error, const ReadProgress& progress)
+{
+    // The units of each product, then each product's cost times its units added to its category:
+    // two plain reads (a grouped count of the units, the products) instead of joining every unit
+    // to its product in the database.
+    const auto fail = [&]() -> std::optional<StockValueReport> {
+        if (error)
+            *error = c.lastError();
+        return std::nullopt;
+    };
+    QHash<int, int> units;
+    if (!c.forEachRow(QStringLiteral("SELECT PRODUCT_ID, COUNT(*) FROM PRODUCT_ITEM GROUP BY PRODUCT_ID"), {},
+            [&](const ZoRecord& row) {
+                units.insert(row.field(0).asInteger(), row.field(1).asInteger());
+                return true;
+            }))
+        return fail();
+    QHash<int, Money> byCategory;
+    if (!c.forEachRow(
+            QStringLiteral("SELECT ID, CATEGORY_ID, COST_PRICE FROM PRODUCT"), {}, [&](const ZoRecord& row) {
+                const int n = units.value(row.field(0).asInteger());
+                if (n != 0 && !row.field(2).isNull())
+                    byCategory[row.field(1).asInteger()] += row.field(2).asMoney() * n;
+                return true;
+            }))
+        return fail();
+    if (progress.start)
+        progress.start(int(categories.size()));
+    StockValueReport report;
+    int done = 0;
+    for (const CategoryEntry& e : categories) {
+        const Money value = byCategory.value(e.id);
+        if (value.cents() != 0)
+            report.values << CategoryValue { CategoryText(categories, e.parentId, e.name), value };
+        report.overallTotal += value;
+        if (progress.step)
+            progress.step(++done);
+    }
+    return report;
+}
+
+} // namespace zo::inv

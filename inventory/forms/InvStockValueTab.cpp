@@ -1,0 +1,160 @@
+// The Stock Value tab of the Inventory Reports window: the stock value of each category as a
+// paged bar chart and as a table that prints.
+
+#include "inventory/forms/TfrmInventoryReports.h"
+
+#include "foundation/BarChartPages.h"
+#include "foundation/General.h"
+#include "foundation/ui/BarChart.h"
+#include "foundation/ui/FormCommon.h"
+#include "inventory/forms/ReportLists.h"
+#include "report/GridTools.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace zo;
+using namespace zo::inv;
+
+namespace {
+
+constexpr int kBarsPerPage = 10;
+
+// A bar's value as "RM #,##0.###": thousands separated, no trailing zeros.
+QString barMark(Money value)
+{
+    QString text = value.toGroupedText();
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return QStringLiteral("RM ") + text;
+}
+
+} // namespace
+
+QWidget* TfrmInventoryReports::buildStockValueTab()
+{
+    auto* page = new QWidget(this);
+    BitBtn1 = ui::Named(new QPushButton(QStringLiteral("&Refresh"), page), "BitBtn1");
+    pgcStockValue = ui::Named(new QTabWidget(page), "pgcStockValue");
+    pgcStockValue->setDocumentMode(true);
+
+    auto* chartPage = new QWidget(pgcStockValue);
+    lblOverallTotal = ui::BoldLabel(QStringLiteral("RM 0.00"), chartPage, "lblOverallTotal");
+    cbxPage = ui::Named(new QComboBox(chartPage), "cbxPage");
+    lblTotalPages = ui::Named(new QLabel(QStringLiteral("1"), chartPage), "lblTotalPages");
+    ckbStockValue3D = ui::Named(new QCheckBox(QStringLiteral("3D"), chartPage), "ckbStockValue3D");
+    chtStockValue = ui::Named(new ui::BarChart(chartPage), "chtStockValue");
+    chtStockValue->setTitle(QStringLiteral("Stock Value"));
+    chtStockValue->setLegendAlignment({});
+    chtStockValue->setHorizontal(true);
+    chtStockValue->setColorPerBar(true);
+    chtStockValue->setMarksVisible(true);
+    chtStockValue->setMarkFormat(barMark);
+    chtStockValue->setModel(BarChartPages({ QStringLiteral("Stock Value") }, kBarsPerPage));
+    ckbStockValue3D->setEnabled(ui::BarChart::depthSupported());
+    ckbStockValue3D->setChecked(ui::BarChart::depthSupported());
+    chtStockValue->set3D(ckbStockValue3D->isChecked());
+    // The chart only shows: no Tab stop (the page box and the check box drive it).
+    for (QWidget* part : chtStockValue->findChildren<QWidget*>())
+        part->setFocusPolicy(Qt::NoFocus);
+    auto* chartTop = new QHBoxLayout;
+    chartTop->addWidget(new QLabel(QStringLiteral("Overall Total Stock: "), chartPage));
+    chartTop->addWidget(lblOverallTotal);
+    chartTop->addStretch();
+    chartTop->addWidget(ui::CaptionLabel(QStringLiteral("Page:"), chartPage, cbxPage));
+    chartTop->addWidget(cbxPage);
+    chartTop->addWidget(new QLabel(QStringLiteral("of"), chartPage));
+    chartTop->addWidget(lblTotalPages);
+    chartTop->addWidget(ckbStockValue3D);
+    auto* chartLayout = new QVBoxLayout(chartPage);
+    chartLayout->addLayout(chartTop);
+    chartLayout->addWidget(chtStockValue, 1);
+
+    auto* tablePage = new QWidget(pgcStockValue);
+    sgdReports = ui::Named(new QTableWidget(1, 2, tablePage), "sgdReports");
+    sgdReports->setHorizontalHeaderLabels({ QStringLiteral("Category"), QStringLiteral("Sum (RM)") });
+    sgdReports->horizontalHeaderItem(1)->setTextAlignment(Qt::AlignCenter);
+    sgdReports->verticalHeader()->hide();
+    sgdReports->verticalHeader()->setDefaultSectionSize(18);
+    sgdReports->setColumnWidth(0, 373);
+    sgdReports->setColumnWidth(1, 90);
+    sgdReports->setSelectionBehavior(QAbstractItemView::SelectRows);
+    sgdReports->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    btnPrintStockValue
+        = ui::Named(new QPushButton(QStringLiteral("&Print"), tablePage), "btnPrintStockValue");
+    auto* tableLayout = new QVBoxLayout(tablePage);
+    tableLayout->addWidget(sgdReports, 1);
+    auto* printRow = new QHBoxLayout;
+    printRow->addStretch();
+    printRow->addWidget(btnPrintStockValue);
+    tableLayout->addLayout(printRow);
+
+    pgcStockValue->addTab(chartPage, QStringLiteral("Chart"));
+    pgcStockValue->addTab(tablePage, QStringLiteral("Table"));
+    auto* top = new QHBoxLayout;
+    top->addStretch();
+    top->addWidget(BitBtn1);
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(top);
+    layout->addWidget(pgcStockValue, 1);
+    ui::SetTabOrder({ BitBtn1, pgcStockValue, cbxPage, ckbStockValue3D, sgdReports, btnPrintStockValue });
+
+    ui::FillPageBox(cbxPage, chtStockValue->pageCount());
+    lblTotalPages->setText(QString::number(chtStockValue->pageCount()));
+    connect(ckbStockValue3D, &QCheckBox::toggled, chtStockValue, &ui::BarChart::set3D);
+    connect(BitBtn1, &QPushButton::clicked, this, &TfrmInventoryReports::refreshStockValue);
+    connect(cbxPage, &QComboBox::currentIndexChanged, this, &TfrmInventoryReports::showChartPage);
+    connect(btnPrintStockValue, &QPushButton::clicked, this,
+        [this] { PrintGrid(*sgdReports, QStringLiteral("Stock Value")); });
+    return page;
+}
+
+void TfrmInventoryReports::refreshStockValue()
+{
+    QString error;
+    std::optional<StockValueReport> report;
+    {
+        WaitWithProgress wait(
+            QStringLiteral("Stock Value Report"), QStringLiteral("Analyzing inventory data..."));
+        report = ReadStockValues(m_db, m_categories, &error, wait.progress());
+    }
+    if (!report) {
+        SoundMessageDlg(error, MsgKind::Error, mbOK);
+        return;
+    }
+    m_values = std::move(*report);
+    lblOverallTotal->setText(QStringLiteral("RM ") + m_values.overallTotal.toGroupedText());
+
+    sgdReports->clearContents();
+    sgdReports->setRowCount(std::max<int>(1, int(m_values.values.size())));
+    for (int r = 0; r < m_values.values.size(); ++r) {
+        const CategoryValue& v = m_values.values[r];
+        sgdReports->setItem(r, 0, new QTableWidgetItem(v.name));
+        auto* sum = new QTableWidgetItem(v.value.toGroupedText());
+        sum->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        sgdReports->setItem(r, 1, sum);
+    }
+
+    BarChartPages model({ QStringLiteral("Stock Value") }, kBarsPerPage);
+    for (const CategoryValue& v : m_values.values)
+        model.addBar(v.name, v.value);
+    chtStockValue->setModel(model);
+    ui::FillPageBox(cbxPage, chtStockValue->pageCount());
+    lblTotalPages->setText(QString::number(chtStockValue->pageCount()));
+}
+
+void TfrmInventoryReports::showChartPage()
+{
+    chtStockValue->showPage(std::max(0, cbxPage->currentIndex()));
+}

@@ -1,0 +1,87 @@
+#include "inventory/forms/ReportLists.h"
+
+#include "foundation/ui/WaitWindow.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QProgressBar>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace zo::inv {
+
+bool ReportItem::operator<(const QTreeWidgetItem& other) const
+{
+    const int col = treeWidget() ? treeWidget()->sortColumn() : 0;
+    const QVariant a = data(col, kSortRole);
+    const QVariant b = other.data(col, kSortRole);
+    if (a.isValid() && b.isValid())
+        return QVariant::compare(a, b) == QPartialOrdering::Less;
+    return text(col).compare(other.text(col), Qt::CaseInsensitive) < 0;
+}
+
+QTreeWidget* MakeReportList(QWidget* parent, const char* name, const QStringList& captions,
+    std::initializer_list<int> rightAligned, int descendingColumn)
+{
+    auto* list = new QTreeWidget(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setHeaderLabels(captions);
+    for (int col : rightAligned)
+        list->headerItem()->setTextAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
+    list->header()->setSectionsClickable(true);
+    list->header()->setSortIndicatorShown(true);
+    QObject::connect(list->header(), &QHeaderView::sectionClicked, list, [list, descendingColumn](int col) {
+        list->sortItems(col, col == descendingColumn ? Qt::DescendingOrder : Qt::AscendingOrder);
+    });
+    return list;
+}
+
+QVector<QStringList> ListTexts(const QAbstractItemModel* model)
+{
+    QVector<QStringList> rows;
+    rows.reserve(model->rowCount());
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QStringList texts;
+        for (int col = 0; col < model->columnCount(); ++col)
+            texts << model->index(row, col).data().toString();
+        rows << texts;
+    }
+    return rows;
+}
+
+WaitWithProgress::WaitWithProgress(const QString& caption, const QString& message)
+{
+    ShowWait(qApp, caption, message, true);
+}
+
+WaitWithProgress::~WaitWithProgress()
+{
+    CloseWait();
+}
+
+ReadProgress WaitWithProgress::progress() const
+{
+    const auto bar = [] {
+        TfrmWait* w = OpenWaitWindow();
+        return w ? w->pgbProgress : nullptr;
+    };
+    return { [bar](int max) {
+                if (QProgressBar* b = bar()) {
+                    b->setMaximum(std::max(1, max));
+                    b->setValue(0);
+                }
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            },
+        [bar](int done) {
+            if (QProgressBar* b = bar())
+                b->setValue(done);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        } };
+}
+
+} // namespace zo::inv

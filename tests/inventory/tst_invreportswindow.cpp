@@ -1,0 +1,218 @@
+// The Inventory Reports window opened through zoInventory's export and driven headless by its
+// control names against a real embedded database, with the administrator logged in: the stock
+// lists on screen, their printouts and the Stock Status CSV file.
+//
+// The shop: categories 1 Engine (parent NULL), 12 Body (parent ''), 13 Filters (parent '1');
+//   product 101 "Spark plug, long"  Engine  Denso  cost 1,250.00  2 units  maintain 5  Kelly's Supply
+//   product 102 "Air filter"        Filters Bosch  cost    10.00  1 unit   maintain NULL
+//   product 103 "Bumper"            Body    Bosch  cost   100.00  0 units  maintain 1
+// Engine/All lists 102 then 101 (brand, then description): 10.00 + 2 x 1,250.00 = 2,510.00;
+// 101 is below its quantity to maintain (2 < 5) and is the only low-stock row of Engine.
+
+#include "tests/support/Catalogue.h"
+#include "tests/support/PdfFolder.h"
+#include "tests/support/WindowDriving.h"
+
+#include "foundation/binding/zoInHeader.h"
+#include "security/core/PasswordHash.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeView>
+
+using namespace zo;
+using namespace zo::test;
+
+namespace {
+
+void choose(QComboBox* combo, int value)
+{
+    combo->setCurrentIndex(combo->findData(value));
+}
+
+QStringList column(QAbstractItemView* list, int col)
+{
+    QStringList out;
+    for (int i = 0; i < list->model()->rowCount(); ++i)
+        out << list->model()->index(i, col).data().toString();
+    return out;
+}
+
+} // namespace
+
+class TestInvReportsWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<DatabaseFixture> db;
+    std::unique_ptr<MessageRecorder> messages;
+    std::unique_ptr<PdfFolder> pdf;
+    QWidget* w = nullptr;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        messages = std::make_unique<MessageRecorder>();
+        pdf = std::make_unique<PdfFolder>();
+        // The templates travel beside the program: the window's library looks there.
+        QVERIFY(QDir::setCurrent(qEnvironmentVariable("ZENTORO_BIN_DIR")));
+        db = std::make_unique<DatabaseFixture>();
+        QVERIFY(db->ok);
+        QVERIFY(Shared()->execute("UPDATE USERS SET USER_PASSWORD = ? WHERE USER_ID = ?",
+                    { HashPassword("InvTest1"), kAdminUser })
+            == 1);
+        QVERIFY(LogIn(kAdminUser, "InvTest1"));
+        const auto category = [](int id, const QString& name, const QString& code, const QVariant& parent) {
+            InsertId("INSERT INTO CATEGORY (ID, NAME, CODE, PARENT_HIERARCHY) VALUES (?, ?, ?, ?)",
+                { id, name, code, parent.isValid() ? parent : NullText() });
+        };
+        category(1, "Engine", "EN", QVariant());
+        category(12, "Body", "BO", QString(""));
+        category(13, "Filters", "FI", QString("1"));
+        const int bosch = AddBrand("Bosch", "BS");
+        const int denso = AddBrand("Denso", "DN");
+        const int kelly = AddSupplier("Kelly's Supply");
+        AddProduct(1, denso, "Spark plug, long", ";" + QString::number(kelly), 101);
+        AddProduct(13, bosch, "Air filter", "", 102);
+        AddProduct(12, bosch, "Bumper", "", 103);
+        Shared()->execute("UPDATE PRODUCT SET COST_PRICE = 1250, QTY_MAINTAIN = 5 WHERE ID = 101");
+        Shared()->execute("UPDATE PRODUCT SET COST_PRICE = 10, QTY_MAINTAIN = NULL WHERE ID = 102");
+        Shared()->execute("UPDATE PRODUCT SET COST_PRICE = 100, QTY_MAINTAIN = 1 WHERE ID = 103");
+        AddUnits(101, 2);
+        AddUnits(102, 1);
+
+        zoIn::binding().load();
+        QVERIFY(zoIn::binding().isLoaded());
+        ZO_IN(ShowInvReports, qApp);
+        ZO_IN(ShowInvReports, qApp);
+        QCOMPARE(int(VisibleWindows("frmInventoryReports").size()), 1);
+        w = VisibleWindows("frmInventoryReports").value(0);
+        QVERIFY(w);
+    }
+
+    void init() { messages->clear(); }
+
+    void categoryBoxes()
+    {
+        auto* category = Child<QComboBox>(w, "cbxCategory");
+        QCOMPARE(category->currentText(), QString("-"));
+        QCOMPARE(category->count(), 3); // "-", Body (parent ''), Engine
+        choose(category, 1);
+        auto* sub = Child<QComboBox>(w, "cbxSubCategory");
+        QCOMPARE(sub->count(), 2);
+        QCOMPARE(sub->itemText(0), QString("All"));
+        QCOMPARE(sub->itemText(1), QString("Filters"));
+        choose(category, -1);
+        Click(w, "btnRefreshStockStatus");
+        QCOMPARE(messages->texts(), QStringList({ "Please select a Category first!" }));
+    }
+
+    void stockStatusShowsPrintsAndExports()
+    {
+        choose(Child<QComboBox>(w, "cbxCategory"), 1);
+        Click(w, "btnRefreshStockStatus");
+        auto* list = Child<QTreeView>(w, "lvwStock");
+        QCOMPARE(column(list, 4), QStringList({ "Air filter", "Spark plug, long" }));
+        QCOMPARE(column(list, 8), QStringList({ "10.00", "1,250.00" }));
+        QCOMPARE(Child<QLabel>(w, "lblTotal")->text(), QString("2 records"));
+        QCOMPARE(Child<QLabel>(w, "lblGrandTotal")->text(), QString("2,510.00"));
+        // Only the row below its quantity to maintain is marked.
+        QVERIFY(!list->model()->index(0, 0).data(Qt::BackgroundRole).isValid());
+        QVERIFY(list->model()->index(1, 0).data(Qt::BackgroundRole).isValid());
+
+        // Cost sorted by value, largest first (as text "10.00" would come first), then back.
+        list->sortByColumn(8, Qt::DescendingOrder);
+        QCOMPARE(column(list, 8), QStringList({ "1,250.00", "10.00" }));
+        list->sortByColumn(4, Qt::AscendingOrder);
+
+        Click(w, "btnPrintStockStatus");
+        const QString printed = pdf->lastText();
+        QVERIFY2(printed.contains("ENDN00101") && printed.contains("FIBS00102"), qPrintable(printed));
+        QVERIFY(printed.contains("Engine > All"));
+        QVERIFY(printed.contains("2,500.00"));
+
+        QTemporaryDir dir;
+        const QString file = dir.filePath("stock.csv");
+        WhenShown("dlgExportCsv", [&](QWidget* d) {
+            auto* dialog = qobject_cast<QFileDialog*>(d);
+            QVERIFY(dialog);
+            dialog->selectFile(file);
+            static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept takes the chosen file
+        });
+        Click(w, "btnExport");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(),
+            QByteArray("Stock ID,Vendor Part ID,Category,Brand,Description,Cur.Qty,Qty to Maintain,Suppliers,"
+                       "Cost Price,Total (RM)\r\n"
+                       "FIBS00102,,Engine > Filters,Bosch,Air filter,1,0,,10.00,10.00\r\n"
+                       "ENDN00101,,Engine,Denso,Spark plug  long,2,5,Kelly's Supply,1 250.00,2500.00\r\n"
+                       ",,,,,,,,Grand Total:,2510.00\r\n"));
+        QCOMPARE(messages->texts().last(), QString("CSV file exported successfully"));
+    }
+
+    void lowStockPrintsItsOwnRows()
+    {
+        choose(Child<QComboBox>(w, "cbxCatLow"), 1);
+        Click(w, "btnLowRefresh");
+        QCOMPARE(column(Child<QTreeView>(w, "lvwLowStock"), 0), QStringList({ "ENDN00101" }));
+        Click(w, "btnPrint");
+        const QString printed = pdf->lastText();
+        QVERIFY2(printed.contains("ENDN00101") && !printed.contains("FIBS00102"), qPrintable(printed));
+    }
+
+    // A sale of 101 in the first second after the chosen day: at the day's end 101 had 3 units.
+    void stockBalancePrintsItsMoment()
+    {
+        Child<QDateEdit>(w, "dtpBalance")->setDate(QDate(2026, 1, 31));
+        const int sale
+            = InsertId("INSERT INTO SALE (CUSTOMER_ID, USER_ID, TOTAL_AMOUNT, DISCOUNT, PAYMENT_TYPE, "
+                       "DATE_TIME_UPDATED) VALUES (-1, 'admin', 1, 0, 0, '2026-02-01 00:00:00')",
+                {});
+        InsertId("INSERT INTO SALE_ITEM (SALE_ID, PRODUCT_ID, QUANTITY, PRICE_SOLD, DISCOUNT) "
+                 "VALUES (?, 101, 1, 1, 0)",
+            { sale });
+        choose(Child<QComboBox>(w, "cbxBalanceCat"), 1);
+        Click(w, "btnBalanceRefresh");
+        auto* list = Child<QTreeView>(w, "lvwBalance");
+        QCOMPARE(column(list, 5), QStringList({ "1", "3" }));
+        QCOMPARE(Child<QLabel>(w, "lblBalanceGrandTotal")->text(), QString("3,760.00"));
+
+        // Sorted by quantity, largest first, as the print shows it.
+        list->sortByColumn(5, Qt::DescendingOrder);
+        QCOMPARE(column(list, 4), QStringList({ "Spark plug, long", "Air filter" }));
+        Click(w, "btnBalancePrint");
+        const QString printed = pdf->lastText();
+        QVERIFY2(
+            printed.contains("2026-01-31 23:59:59") && printed.contains("3,750.00"), qPrintable(printed));
+        QVERIFY2(printed.indexOf("ENDN00101") < printed.indexOf("FIBS00102"), qPrintable(printed));
+    }
+
+    // Engine's own value 2 x 1,250.00 and its sub-category's 10.00; Body has none and no row.
+    void stockValueChartAndTable()
+    {
+        Click(w, "BitBtn1");
+        QCOMPARE(Child<QLabel>(w, "lblOverallTotal")->text(), QString("RM 2,510.00"));
+        auto* grid = Child<QTableWidget>(w, "sgdReports");
+        QCOMPARE(grid->rowCount(), 2);
+        QCOMPARE(grid->item(0, 0)->text(), QString("Engine"));
+        QCOMPARE(grid->item(0, 1)->text(), QString("2,500.00"));
+        QCOMPARE(grid->item(1, 0)->text(), QString("Engine > Filters"));
+        QCOMPARE(grid->item(1, 1)->text(), QString("10.00"));
+        QCOMPARE(Child<QComboBox>(w, "cbxPage")->count(), 1);
+        QCOMPARE(Child<QLabel>(w, "lblTotalPages")->text(), QString("1"));
+        Click(w, "btnPrintStockValue");
+        const QString printed = pdf->lastText();
+        QVERIFY2(printed.contains("Engine > Filters") && printed.contains("2,500.00"), qPrintable(printed));
+    }
+
+    void cleanupTestCase() { CloseWindow(w); }
+};
+
+QTEST_MAIN(TestInvReportsWindow)
+#include "tst_invreportswindow.moc"
