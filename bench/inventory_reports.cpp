@@ -103,25 +103,25 @@ double timeClick(QPushButton* button, int* moves)
     return ms;
 }
 
-const char* const kStockColumns
-    = "SELECT PRODUCT.ID, PRODUCT.VENDOR_PART_ID, PRODUCT.DESCRIPTION, PRODUCT.QTY_MAINTAIN, "
-      "PRODUCT.COST_PRICE, PRODUCT.SUPPLIER_IDS, CATEGORY.NAME, CATEGORY.CODE, "
-      "CATEGORY.PARENT_HIERARCHY, BRAND.NAME, BRAND.CODE";
-const char* const kStockFrom = " FROM PRODUCT JOIN CATEGORY ON PRODUCT.CATEGORY_ID = CATEGORY.ID "
-                               "JOIN BRAND ON PRODUCT.BRAND_ID = BRAND.ID "
-                               "WHERE (PRODUCT.CATEGORY_ID = 1 OR CATEGORY.PARENT_HIERARCHY = '1')";
-
-// The stock list with its units in stock, in one statement.
-SqlStatement statusLimit()
+// The stock list of category 1 with "All" (the category and its sub-category 101).
+SqlStatement listLimit()
 {
-    return { QString::fromLatin1(kStockColumns)
-            + ", (SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ITEM.PRODUCT_ID = PRODUCT.ID)"
-            + QString::fromLatin1(kStockFrom),
+    return { QStringLiteral(
+                 "SELECT PRODUCT.ID, PRODUCT.VENDOR_PART_ID, PRODUCT.DESCRIPTION, PRODUCT.QTY_MAINTAIN, "
+                 "PRODUCT.COST_PRICE, PRODUCT.SUPPLIER_IDS, CATEGORY.NAME, CATEGORY.CODE, "
+                 "CATEGORY.PARENT_HIERARCHY, BRAND.NAME, BRAND.CODE FROM PRODUCT "
+                 "JOIN CATEGORY ON PRODUCT.CATEGORY_ID = CATEGORY.ID "
+                 "JOIN BRAND ON PRODUCT.BRAND_ID = BRAND.ID WHERE PRODUCT.CATEGORY_ID IN (1, 101)"),
         {} };
 }
 
-// The change of every product's count after the moment, grouped (added to the stock list's
-// statement for the balance).
+// The units in stock of every product.
+SqlStatement unitsLimit()
+{
+    return { QStringLiteral("SELECT PRODUCT_ID, COUNT(*) FROM PRODUCT_ITEM GROUP BY PRODUCT_ID"), {} };
+}
+
+// The change of every product's count after the moment, grouped.
 SqlStatement changesLimit(const QDateTime& at)
 {
     return {
@@ -138,14 +138,22 @@ SqlStatement changesLimit(const QDateTime& at)
     };
 }
 
-// The stock value of every category in one statement: each product's cost times its units.
-SqlStatement valueLimit()
+// Each product's category and cost price (with unitsLimit, the stock value).
+SqlStatement productsLimit()
 {
-    return { QStringLiteral(
-                 "SELECT P.CATEGORY_ID, SUM(P.COST_PRICE * U.N) FROM PRODUCT P JOIN (SELECT PRODUCT_ID, "
-                 "COUNT(*) N FROM PRODUCT_ITEM GROUP BY PRODUCT_ID) U ON P.ID = U.PRODUCT_ID "
-                 "GROUP BY P.CATEGORY_ID"),
-        {} };
+    return { QStringLiteral("SELECT ID, CATEGORY_ID, COST_PRICE FROM PRODUCT"), {} };
+}
+
+// Runs the statements one after the other; their times added.
+double runAll(ClientLimit& limit, std::initializer_list<SqlStatement> statements)
+{
+    double total = 0;
+    for (const SqlStatement& s : statements) {
+        double ms = 0;
+        limit.run(s, nullptr, &ms);
+        total += ms;
+    }
+    return total;
 }
 
 int bench(const QString& path, int runs)
@@ -174,8 +182,7 @@ int bench(const QString& path, int runs)
     category->setCurrentIndex(category->findData(1));
     Series status { QStringLiteral("stock status (category 1, All)") };
     for (int r = 0; r < runs; ++r) {
-        status.limit.push_back(0);
-        limit.run(statusLimit(), nullptr, &status.limit.back());
+        status.limit.push_back(runAll(limit, { listLimit(), unitsLimit() }));
         status.time.push_back(timeClick(child<QPushButton>(w, "btnRefreshStockStatus"), &status.moves));
         status.rows = child<QTreeView>(w, "lvwStock")->model()->rowCount();
     }
@@ -186,10 +193,9 @@ int bench(const QString& path, int runs)
     child<QDateEdit>(w, "dtpBalance")->setDate(QDate(2025, 9, 30));
     Series balance { QStringLiteral("stock balance (category 1, All, 2025-09-30)") };
     for (int r = 0; r < runs; ++r) {
-        double list = 0, changes = 0;
-        limit.run(statusLimit(), nullptr, &list);
-        limit.run(changesLimit(QDateTime(QDate(2025, 9, 30), QTime(23, 59, 59, 999))), nullptr, &changes);
-        balance.limit.push_back(list + changes);
+        balance.limit.push_back(runAll(limit,
+            { listLimit(), unitsLimit(),
+                changesLimit(QDateTime(QDate(2025, 9, 30), QTime(23, 59, 59, 999))) }));
         balance.time.push_back(timeClick(child<QPushButton>(w, "btnBalanceRefresh"), &balance.moves));
         balance.rows = child<QTreeView>(w, "lvwBalance")->model()->rowCount();
     }
@@ -197,8 +203,7 @@ int bench(const QString& path, int runs)
 
     Series value { QStringLiteral("stock value chart (every category)") };
     for (int r = 0; r < runs; ++r) {
-        value.limit.push_back(0);
-        limit.run(valueLimit(), nullptr, &value.limit.back());
+        value.limit.push_back(runAll(limit, { unitsLimit(), productsLimit() }));
         value.time.push_back(timeClick(child<QPushButton>(w, "BitBtn1"), &value.moves));
         value.rows = child<QTableWidget>(w, "sgdReports")->rowCount();
     }

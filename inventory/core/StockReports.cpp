@@ -28,13 +28,51 @@ int parentOf(const ZoField& parentHierarchy)
     return id > 0 ? id : -1;
 }
 
-SqlCondition categoryFilter(const CategoryChoice& choice)
+// The products of the choice: PRODUCT.CATEGORY_ID in the chosen sub-category, or with "All" in
+// the category and each category whose PARENT_HIERARCHY is its id as text (read here, so a
+// sub-category added since the window opened counts). An id list lets the database go by the
+// product's category index.
+std::optional<SqlCondition> categoryFilter(ZoConnection& c, const CategoryChoice& choice, QString* error)
 {
-    if (choice.subCategoryId != kAnyCategory)
-        return { QStringLiteral("PRODUCT.CATEGORY_ID = ?"), { choice.subCategoryId } };
-    const SqlCondition sub = SubCategoryOfCondition(choice.categoryId, QStringLiteral("CATEGORY"));
-    return { QStringLiteral("(PRODUCT.CATEGORY_ID = ? OR %1)").arg(sub.sql),
-        QVariantList { choice.categoryId } + sub.params };
+    QVariantList ids;
+    if (choice.subCategoryId != kAnyCategory) {
+        ids << choice.subCategoryId;
+    } else {
+        ids << choice.categoryId;
+        const SqlCondition sub = SubCategoryOfCondition(choice.categoryId, QStringLiteral("CATEGORY"));
+        const bool ok = c.forEachRow(
+            QStringLiteral("SELECT ID FROM CATEGORY WHERE ") + sub.sql, sub.params, [&](const ZoRecord& row) {
+                ids << row.field(0).asInteger();
+                return true;
+            });
+        if (!ok) {
+            if (error)
+                *error = c.lastError();
+            return std::nullopt;
+        }
+    }
+    const QStringList marks(ids.size(), QStringLiteral("?"));
+    return SqlCondition { QStringLiteral("PRODUCT.CATEGORY_ID IN (%1)").arg(marks.join(QLatin1Char(','))),
+        ids };
+}
+
+// The units in stock of every product that has any, by one grouped count: for a long list far
+// cheaper than a count per product, and the stock value needs every product's.
+std::optional<QHash<int, int>> unitsOfEveryProduct(ZoConnection& c, QString* error)
+{
+    QHash<int, int> units;
+    const bool ok
+        = c.forEachRow(QStringLiteral("SELECT PRODUCT_ID, COUNT(*) FROM PRODUCT_ITEM GROUP BY PRODUCT_ID"),
+            {}, [&](const ZoRecord& row) {
+                units.insert(row.field(0).asInteger(), row.field(1).asInteger());
+                return true;
+            });
+    if (!ok) {
+        if (error)
+            *error = c.lastError();
+        return std::nullopt;
+    }
+    return units;
 }
 
 std::optional<QHash<int, QString>> readSupplierNames(ZoConnection& c, QString* error)
@@ -123,27 +161,29 @@ std::optional<StockList> ReadStockList(ZoConnection& c, StockListKind kind, cons
     const auto suppliers = readSupplierNames(c, error);
     if (!suppliers)
         return std::nullopt;
-    const SqlCondition filter = categoryFilter(choice);
-    const QString from = QStringLiteral(" FROM PRODUCT JOIN CATEGORY ON PRODUCT.CATEGORY_ID = CATEGORY.ID"
-                                        " JOIN BRAND ON PRODUCT.BRAND_ID = BRAND.ID WHERE ")
-        + filter.sql;
+    const auto filter = categoryFilter(c, choice, error);
+    if (!filter)
+        return std::nullopt;
     if (progress.start) {
-        const QVariant n = c.queryValue(QStringLiteral("SELECT COUNT(*)") + from, filter.params);
+        const QVariant n = c.queryValue(
+            QStringLiteral("SELECT COUNT(*) FROM PRODUCT WHERE ") + filter->sql, filter->params);
         if (!n.isValid())
             return fail();
         progress.start(n.toInt());
     }
 
-    // One statement streams the products with their units in stock; the list is sorted here.
+    // One statement streams the products; their units come from one grouped count, and the list
+    // is sorted here.
     StockList list;
     QVector<QString> categoryCodes; // parallel to list.rows, for the order of equal rows
     const bool ok = c.forEachRow(
         QStringLiteral("SELECT PRODUCT.ID, PRODUCT.VENDOR_PART_ID, PRODUCT.DESCRIPTION, PRODUCT.QTY_MAINTAIN,"
                        " PRODUCT.COST_PRICE, PRODUCT.SUPPLIER_IDS, CATEGORY.NAME, CATEGORY.CODE,"
-                       " CATEGORY.PARENT_HIERARCHY, BRAND.NAME, BRAND.CODE,"
-                       " (SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ITEM.PRODUCT_ID = PRODUCT.ID)")
-            + from,
-        filter.params, [&](const ZoRecord& row) {
+                       " CATEGORY.PARENT_HIERARCHY, BRAND.NAME, BRAND.CODE"
+                       " FROM PRODUCT JOIN CATEGORY ON PRODUCT.CATEGORY_ID = CATEGORY.ID"
+                       " JOIN BRAND ON PRODUCT.BRAND_ID = BRAND.ID WHERE ")
+            + filter->sql,
+        filter->params, [&](const ZoRecord& row) {
             StockRow r;
             r.productId = row.field(0).asInteger();
             r.vendorPartId = row.field(1).asString();
@@ -159,7 +199,6 @@ std::optional<StockList> ReadStockList(ZoConnection& c, StockListKind kind, cons
             const auto code
                 = [](const ZoField& f) { return f.isNull() ? QStringLiteral("???") : f.asString(); };
             r.stockId = FormatStockId(r.productId, code(row.field(7)), code(row.field(10)));
-            r.qty = row.field(11).asInteger();
             list.rows << r;
             categoryCodes << row.field(7).asString();
             if (progress.step && list.rows.size() % kProgressRows == 0)
@@ -169,6 +208,11 @@ std::optional<StockList> ReadStockList(ZoConnection& c, StockListKind kind, cons
     if (!ok)
         return fail();
 
+    const auto units = unitsOfEveryProduct(c, error);
+    if (!units)
+        return std::nullopt;
+    for (StockRow& r : list.rows)
+        r.qty = units->value(r.productId);
     if (kind == StockListKind::Balance) {
         const auto changes = StockChangesAfter(c, at, error);
         if (!changes)
@@ -224,17 +268,13 @@ std::optional<StockValueReport> ReadStockValues(
             *error = c.lastError();
         return std::nullopt;
     };
-    QHash<int, int> units;
-    if (!c.forEachRow(QStringLiteral("SELECT PRODUCT_ID, COUNT(*) FROM PRODUCT_ITEM GROUP BY PRODUCT_ID"), {},
-            [&](const ZoRecord& row) {
-                units.insert(row.field(0).asInteger(), row.field(1).asInteger());
-                return true;
-            }))
-        return fail();
+    const auto units = unitsOfEveryProduct(c, error);
+    if (!units)
+        return std::nullopt;
     QHash<int, Money> byCategory;
     if (!c.forEachRow(
             QStringLiteral("SELECT ID, CATEGORY_ID, COST_PRICE FROM PRODUCT"), {}, [&](const ZoRecord& row) {
-                const int n = units.value(row.field(0).asInteger());
+                const int n = units->value(row.field(0).asInteger());
                 if (n != 0 && !row.field(2).isNull())
                     byCategory[row.field(1).asInteger()] += row.field(2).asMoney() * n;
                 return true;
