@@ -144,18 +144,6 @@ SqlStatement productsLimit()
     return { QStringLiteral("SELECT ID, CATEGORY_ID, COST_PRICE FROM PRODUCT"), {} };
 }
 
-// Runs the statements one after the other; their times added.
-double runAll(ClientLimit& limit, std::initializer_list<SqlStatement> statements)
-{
-    double total = 0;
-    for (const SqlStatement& s : statements) {
-        double ms = 0;
-        limit.run(s, nullptr, &ms);
-        total += ms;
-    }
-    return total;
-}
-
 int bench(const QString& path, int runs)
 {
     ClientLimit limit;
@@ -182,7 +170,7 @@ int bench(const QString& path, int runs)
     category->setCurrentIndex(category->findData(1));
     Series status { QStringLiteral("stock status (category 1, All)") };
     for (int r = 0; r < runs; ++r) {
-        status.limit.push_back(runAll(limit, { listLimit(), unitsLimit() }));
+        status.limit.push_back(runLimit(limit, { listLimit(), unitsLimit() }));
         status.time.push_back(timeClick(child<QPushButton>(w, "btnRefreshStockStatus"), &status.moves));
         status.rows = child<QTreeView>(w, "lvwStock")->model()->rowCount();
     }
@@ -193,7 +181,7 @@ int bench(const QString& path, int runs)
     child<QDateEdit>(w, "dtpBalance")->setDate(QDate(2025, 9, 30));
     Series balance { QStringLiteral("stock balance (category 1, All, 2025-09-30)") };
     for (int r = 0; r < runs; ++r) {
-        balance.limit.push_back(runAll(limit,
+        balance.limit.push_back(runLimit(limit,
             { listLimit(), unitsLimit(),
                 changesLimit(QDateTime(QDate(2025, 9, 30), QTime(23, 59, 59, 999))) }));
         balance.time.push_back(timeClick(child<QPushButton>(w, "btnBalanceRefresh"), &balance.moves));
@@ -203,7 +191,7 @@ int bench(const QString& path, int runs)
 
     Series value { QStringLiteral("stock value chart (every category)") };
     for (int r = 0; r < runs; ++r) {
-        value.limit.push_back(runAll(limit, { unitsLimit(), productsLimit() }));
+        value.limit.push_back(runLimit(limit, { unitsLimit(), productsLimit() }));
         value.time.push_back(timeClick(child<QPushButton>(w, "BitBtn1"), &value.moves));
         value.rows = child<QTableWidget>(w, "sgdReports")->rowCount();
     }
