@@ -268,9 +268,13 @@ std::optional<StockValueReport> ReadStockValues(
             *error = c.lastError();
         return std::nullopt;
     };
+    if (progress.start)
+        progress.start(2); // the two reads
     const auto units = unitsOfEveryProduct(c, error);
     if (!units)
         return std::nullopt;
+    if (progress.step)
+        progress.step(1);
     QHash<int, Money> byCategory;
     if (!c.forEachRow(
             QStringLiteral("SELECT ID, CATEGORY_ID, COST_PRICE FROM PRODUCT"), {}, [&](const ZoRecord& row) {
@@ -280,17 +284,14 @@ std::optional<StockValueReport> ReadStockValues(
                 return true;
             }))
         return fail();
-    if (progress.start)
-        progress.start(int(categories.size()));
+    if (progress.step)
+        progress.step(2);
     StockValueReport report;
-    int done = 0;
     for (const CategoryEntry& e : categories) {
         const Money value = byCategory.value(e.id);
         if (value.cents() != 0)
             report.values << CategoryValue { CategoryText(categories, e.parentId, e.name), value };
         report.overallTotal += value;
-        if (progress.step)
-            progress.step(++done);
     }
     return report;
 }

@@ -71,8 +71,8 @@ struct StockList {
 
 enum class StockListKind { Status, LowStock, Balance };
 
-// Progress of a long read: called with the number of rows to read once it is known, then after
-// each batch with the number done; false stops nothing (the read runs to its end).
+// Progress of a long read: start with the number of steps (a list's rows, the stock value's
+// reads), then step with the number done so far.
 struct ReadProgress {
     std::function<void(int max)> start;
     std::function<void(int done)> step;
@@ -81,8 +81,8 @@ struct ReadProgress {
 // The products of the chosen category (with "All", the category itself and its sub-categories)
 // with their quantities: the units in stock (Status, LowStock) or the balance at the moment at
 // (Balance). LowStock keeps only the rows below their quantity to maintain. Rows are ordered by
-// brand, then description (case-insensitive), then as the categories' codes order them.
-// Nothing, with *error set, when a read fails.
+// brand, then description (case-insensitive), then as the categories' codes order them. The
+// progress steps every 2,000 rows. Nothing, with *error set, when a read fails.
 std::optional<StockList> ReadStockList(ZoConnection& c, StockListKind kind, const CategoryChoice& choice,
     const QDateTime& at, const CategoryTable& categories, QString* error, const ReadProgress& progress = {});
 

@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -53,7 +54,6 @@ QWidget* TfrmInventoryReports::buildStockValueTab()
     lblOverallTotal = ui::BoldLabel(QStringLiteral("RM 0.00"), chartPage, "lblOverallTotal");
     cbxPage = ui::Named(new QComboBox(chartPage), "cbxPage");
     lblTotalPages = ui::Named(new QLabel(QStringLiteral("1"), chartPage), "lblTotalPages");
-    ckbStockValue3D = ui::Named(new QCheckBox(QStringLiteral("3D"), chartPage), "ckbStockValue3D");
     chtStockValue = ui::Named(new ui::BarChart(chartPage), "chtStockValue");
     chtStockValue->setTitle(QStringLiteral("Stock Value"));
     chtStockValue->setLegendAlignment({});
@@ -62,9 +62,7 @@ QWidget* TfrmInventoryReports::buildStockValueTab()
     chtStockValue->setMarksVisible(true);
     chtStockValue->setMarkFormat(barMark);
     chtStockValue->setModel(BarChartPages({ QStringLiteral("Stock Value") }, kBarsPerPage));
-    ckbStockValue3D->setEnabled(ui::BarChart::depthSupported());
-    ckbStockValue3D->setChecked(ui::BarChart::depthSupported());
-    chtStockValue->set3D(ckbStockValue3D->isChecked());
+    ckbStockValue3D = ui::ThreeDBox(chartPage, "ckbStockValue3D", { chtStockValue });
     // The chart only shows: no Tab stop (the page box and the check box drive it).
     for (QWidget* part : chtStockValue->findChildren<QWidget*>())
         part->setFocusPolicy(Qt::NoFocus);
@@ -112,7 +110,6 @@ QWidget* TfrmInventoryReports::buildStockValueTab()
 
     ui::FillPageBox(cbxPage, chtStockValue->pageCount());
     lblTotalPages->setText(QString::number(chtStockValue->pageCount()));
-    connect(ckbStockValue3D, &QCheckBox::toggled, chtStockValue, &ui::BarChart::set3D);
     connect(BitBtn1, &QPushButton::clicked, this, &TfrmInventoryReports::refreshStockValue);
     connect(cbxPage, &QComboBox::currentIndexChanged, this, &TfrmInventoryReports::showChartPage);
     connect(btnPrintStockValue, &QPushButton::clicked, this,
@@ -122,12 +119,15 @@ QWidget* TfrmInventoryReports::buildStockValueTab()
 
 void TfrmInventoryReports::refreshStockValue()
 {
+    if (m_refreshing)
+        return; // the please-wait window lets clicks through while a read runs
+    const QScopedValueRollback<bool> refreshing(m_refreshing, true);
     QString error;
     std::optional<StockValueReport> report;
     {
-        WaitWithProgress wait(
-            QStringLiteral("Stock Value Report"), QStringLiteral("Analyzing inventory data..."));
-        report = ReadStockValues(m_db, m_categories, &error, wait.progress());
+        RefreshWait wait(
+            QStringLiteral("Stock Value Report"), 0, QStringLiteral("Analyzing inventory data..."));
+        report = ReadStockValues(m_db, m_categories, &error, WaitProgress(wait));
     }
     if (!report) {
         SoundMessageDlg(error, MsgKind::Error, mbOK);

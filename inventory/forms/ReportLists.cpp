@@ -1,13 +1,11 @@
 #include "inventory/forms/ReportLists.h"
 
-#include "foundation/ui/WaitWindow.h"
-
 #include <QApplication>
 #include <QHeaderView>
-#include <QProgressBar>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <memory>
 
 namespace zo::inv {
 
@@ -54,34 +52,16 @@ QVector<QStringList> ListTexts(const QAbstractItemModel* model)
     return rows;
 }
 
-WaitWithProgress::WaitWithProgress(const QString& caption, const QString& message)
+ReadProgress WaitProgress(RefreshWait& wait)
 {
-    ShowWait(qApp, caption, message, true);
-}
-
-WaitWithProgress::~WaitWithProgress()
-{
-    CloseWait();
-}
-
-ReadProgress WaitWithProgress::progress() const
-{
-    const auto bar = [] {
-        TfrmWait* w = OpenWaitWindow();
-        return w ? w->pgbProgress : nullptr;
-    };
-    return { [bar](int max) {
-                if (QProgressBar* b = bar()) {
-                    b->setMaximum(std::max(1, max));
-                    b->setValue(0);
-                }
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    constexpr int kSteps = 100;
+    auto rows = std::make_shared<int>(1);
+    return { [&wait, rows](int max) {
+                *rows = std::max(1, max);
+                wait.stepTo(0, kSteps);
             },
-        [bar](int done) {
-            if (QProgressBar* b = bar())
-                b->setValue(done);
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        } };
+        [&wait, rows](
+            int done) { wait.stepTo(int(qint64(std::min(done, *rows)) * kSteps / *rows), kSteps); } };
 }
 
 } // namespace zo::inv

@@ -1,8 +1,9 @@
 #pragma once
 // The lists of the Inventory Reports window: read-only report views whose rows sort by the
 // clicked column, numbers and dates by value (the value kept in kSortRole), texts without regard
-// to case; and the please-wait window with its progress while a report is read.
+// to case; and the progress of a report's read on its please-wait window.
 
+#include "foundation/ui/WaitWindow.h"
 #include "inventory/core/StockReports.h"
 
 #include <QStringList>
@@ -33,15 +34,8 @@ QTreeWidget* MakeReportList(QWidget* parent, const char* name, const QStringList
 // The texts of every row of a list's model in the order shown.
 QVector<QStringList> ListTexts(const QAbstractItemModel* model);
 
-// The please-wait window with its progress bar, open while this lives.
-class WaitWithProgress {
-public:
-    WaitWithProgress(const QString& caption, const QString& message);
-    ~WaitWithProgress();
-    WaitWithProgress(const WaitWithProgress&) = delete;
-    WaitWithProgress& operator=(const WaitWithProgress&) = delete;
-    // Sets the bar's maximum and moves it, repainting as it goes (user input waits).
-    ReadProgress progress() const;
-};
+// The progress of a stock list's or the stock value's read on a refresh's please-wait window:
+// the bar moves in hundredths of the rows to read.
+ReadProgress WaitProgress(RefreshWait& wait);
 
 } // namespace zo::inv

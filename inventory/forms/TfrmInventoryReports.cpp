@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -253,16 +254,18 @@ void TfrmInventoryReports::refreshStock(StockTab& tab)
             MsgKind::Warning, mbOK);
         return;
     }
+    if (m_refreshing)
+        return; // the please-wait window lets clicks through while a read runs
+    const QScopedValueRollback<bool> refreshing(m_refreshing, true);
     const bool balance = tab.kind == StockListKind::Balance;
     const QDateTime at = balance ? EndOfDay(dtpBalance->date()) : QDateTime::currentDateTime();
     std::optional<StockList> list;
     QString error;
     {
-        WaitWithProgress wait(tab.kind == StockListKind::LowStock
-                ? QStringLiteral("Inventory: Low Stock Report")
-                : QStringLiteral("Inventory: Stock Report"),
-            QStringLiteral("Analyzing inventory data..."));
-        list = ReadStockList(m_db, tab.kind, choice, at, m_categories, &error, wait.progress());
+        RefreshWait wait(tab.kind == StockListKind::LowStock ? QStringLiteral("Inventory: Low Stock Report")
+                                                             : QStringLiteral("Inventory: Stock Report"),
+            0, QStringLiteral("Analyzing inventory data..."));
+        list = ReadStockList(m_db, tab.kind, choice, at, m_categories, &error, WaitProgress(wait));
     }
     if (!list) {
         SoundMessageDlg(error, MsgKind::Error, mbOK);
