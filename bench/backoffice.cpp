@@ -54,7 +54,7 @@ struct Series {
 void print(const Series& s)
 {
     std::fflush(stderr);
-    std::printf("%-44s rows %6d  first row %8.1f ms  last row %8.1f ms  | limit %8.1f ms  ratio %5.2f\n",
+    std::printf("%-44s rows %6d  first row %8.2f ms  last row %8.2f ms  | limit %8.2f ms  ratio %5.2f\n",
         qPrintable(s.name), s.rows, median(s.first), median(s.last), median(s.limit), median(s.ratio));
     std::fflush(stdout);
 }

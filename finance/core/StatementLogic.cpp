@@ -11,11 +11,22 @@ namespace zo::fin {
 
 namespace {
 
-// Receipt amounts are floating point; they are read to the cent.
+// A customer's INVOICE rows dated in a range of days (NEWEST 0), and the newest closing dated on
+// or after a day (NEWEST 1; a NULL date when there is none). A closing has both range ids 0.
+const char* const kInvoiceRowsOfMonth
+    = "SELECT 0 AS NEWEST, ID, CLOSE_DATE, AMOUNT, INVOICE_NO, ACCOUNT_RECEIVABLE_ID_START AS RANGE_START, "
+      "ACCOUNT_RECEIVABLE_ID_END AS RANGE_END FROM INVOICE "
+      "WHERE CUSTOMER_ID = ? AND CLOSE_DATE >= ? AND CLOSE_DATE < ? "
+      "UNION ALL SELECT 1, 0, MAX(CLOSE_DATE), 0, 0, 0, 0 FROM INVOICE "
+      "WHERE ACCOUNT_RECEIVABLE_ID_START = 0 AND ACCOUNT_RECEIVABLE_ID_END = 0 AND CUSTOMER_ID = ? "
+      "AND CLOSE_DATE >= ?";
+
+// A customer's receipts received in a month or post-dated into it. Receipt amounts are floating
+// point; they are read to the cent.
 const char* const kReceiptsOfMonth = "SELECT ID, CAST(AMOUNT AS NUMERIC(18, 2)) AS AMOUNT, DATE_RECEIVED, "
                                      "POST_DATE, CREDIT_NOTE_ID, CHEQUE_IDS "
                                      "FROM RECEIVABLE_RECEIVED WHERE CUSTOMER_ID = ? "
-                                     "AND ((POST_DATE IS NULL AND DATE_RECEIVED >= ? AND DATE_RECEIVED < ?) "
+                                     "AND ((DATE_RECEIVED >= ? AND DATE_RECEIVED < ?) "
                                      "OR (POST_DATE >= ? AND POST_DATE < ?))";
 
 // The ids of a separator-led list such as ";12;13"; parts that are not numbers are left out.
@@ -108,53 +119,53 @@ std::optional<Statement> BuildStatement(ZoConnection& c, int customerId, const L
     s.customerId = customerId;
     s.month = month;
 
-    // The closing rows of the month before (brought forward) and of the month, in one read.
+    // The customer's invoice rows of the month before and of the month (closings and invoices),
+    // and the newest closing from the month on, in one read by the customer's index.
     const LedgerMonth before = month.previous();
-    auto closings
-        = Read(c, QStringLiteral("Reading the closings of %1 and %2").arg(before.caption(), month.caption()),
-            QStringLiteral("SELECT CLOSE_DATE, AMOUNT FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START = 0 "
-                           "AND ACCOUNT_RECEIVABLE_ID_END = 0 AND CUSTOMER_ID = ? "
-                           "AND CLOSE_DATE >= ? AND CLOSE_DATE < ?"),
-            { customerId, before.firstDay(), month.end().date() }, error);
-    if (!closings)
+    auto inv = Read(c, QStringLiteral("Reading the invoices and closings of %1").arg(month.caption()),
+        QString::fromLatin1(kInvoiceRowsOfMonth),
+        { customerId, before.firstDay(), month.end().date(), customerId, month.firstDay() }, error);
+    if (!inv)
         return std::nullopt;
     std::optional<Money> broughtForward;
-    for (; !closings->eof(); closings->next()) {
-        const Money amount = closings->field("AMOUNT").asMoney();
-        if (LedgerMonth::of(closings->field("CLOSE_DATE").asDate()) == month) {
-            if (!s.closingAmount)
-                s.closingAmount = amount;
-        } else if (!broughtForward) {
-            broughtForward = amount;
+    QVector<StatementRow> invoices;
+    for (; !inv->eof(); inv->next()) {
+        const QDate date = inv->field("CLOSE_DATE").asDate();
+        if (inv->field("NEWEST").asInteger() == 1) {
+            if (date.isValid())
+                s.newestClosed = LedgerMonth::of(date);
+            continue;
+        }
+        const bool closing
+            = inv->field("RANGE_START").asInteger() == 0 && inv->field("RANGE_END").asInteger() == 0;
+        const bool inMonth = LedgerMonth::of(date) == month;
+        if (closing) {
+            std::optional<Money>& amount = inMonth ? s.closingAmount : broughtForward;
+            if (!amount)
+                amount = inv->field("AMOUNT").asMoney();
+        } else if (inv->field("RANGE_START").asInteger() != 0 && inMonth) {
+            StatementRow r;
+            r.kind = StatementRow::Invoice;
+            r.date = date;
+            r.refNo = DocumentNumber(prefixes.invoice, inv->field("INVOICE_NO").asInt64());
+            r.description = QStringLiteral("Invoice");
+            r.debit = inv->field("AMOUNT").asMoney();
+            r.invoiceId = inv->field("ID").asInteger();
+            invoices << r;
         }
     }
+    // By date and id (put in order here rather than sorting the union in the database).
+    std::sort(invoices.begin(), invoices.end(), [](const StatementRow& a, const StatementRow& b) {
+        return a.date != b.date ? a.date < b.date : a.invoiceId < b.invoiceId;
+    });
     StatementRow bf;
     bf.kind = StatementRow::BroughtForward;
     bf.date = month.firstDay();
     bf.description = QStringLiteral("Balance B/F");
     bf.balance = broughtForward.value_or(Money());
 
-    // Invoices of the month, already in date and id order.
-    QVector<StatementRow> invoices;
-    auto inv = Read(c, QStringLiteral("Reading the invoices of the month"),
-        QStringLiteral("SELECT ID, CLOSE_DATE, AMOUNT, INVOICE_NO FROM INVOICE "
-                       "WHERE ACCOUNT_RECEIVABLE_ID_START <> 0 AND CUSTOMER_ID = ? "
-                       "AND CLOSE_DATE >= ? AND CLOSE_DATE < ? ORDER BY CLOSE_DATE, ID"),
-        { customerId, month.firstDay(), month.end().date() }, error);
-    if (!inv)
-        return std::nullopt;
-    for (; !inv->eof(); inv->next()) {
-        StatementRow r;
-        r.kind = StatementRow::Invoice;
-        r.date = inv->field("CLOSE_DATE").asDate();
-        r.refNo = DocumentNumber(prefixes.invoice, inv->field("INVOICE_NO").asInt64());
-        r.description = QStringLiteral("Invoice");
-        r.debit = inv->field("AMOUNT").asMoney();
-        r.invoiceId = inv->field("ID").asInteger();
-        invoices << r;
-    }
-
-    // Receipts of the month, with the moment they were received and their id for the order.
+    // The receipts counted in the month (payments and credits; a post-dated payment in the month
+    // of its post date) and the post-dated payments received in the month, in one read.
     struct Receipt {
         StatementRow row;
         QDateTime received;
@@ -163,20 +174,33 @@ std::optional<Statement> BuildStatement(ZoConnection& c, int customerId, const L
         bool hasChequeList = false;
     };
     QVector<Receipt> receipts;
-    auto rec
-        = Read(c, QStringLiteral("Reading the receipts of the month"), QString::fromLatin1(kReceiptsOfMonth),
-            { customerId, month.start(), month.end(), month.firstDay(), month.end().date() }, error);
+    QVector<QPair<int, QVector<int>>> postDated; // payment id, its cheques
+    auto rec = Read(c, QStringLiteral("Reading the receipts of %1").arg(month.caption()),
+        QString::fromLatin1(kReceiptsOfMonth),
+        { customerId, month.start(), month.end(), month.firstDay(), month.end().date() }, error);
     if (!rec)
         return std::nullopt;
     QVector<int> allChequeIds;
+    const auto noteCheques = [&allChequeIds](const QVector<int>& ids) {
+        for (int id : ids)
+            if (!allChequeIds.contains(id))
+                allChequeIds << id;
+    };
     for (; !rec->eof(); rec->next()) {
         Receipt r;
         r.id = rec->field("ID").asInteger();
         r.received = rec->field("DATE_RECEIVED").asDateTime();
         const QDate post = rec->field("POST_DATE").asDate();
-        r.row.date = post.isValid() ? post : r.received.date();
-        r.row.credit = rec->field("AMOUNT").asMoney();
         const int creditNoteId = rec->field("CREDIT_NOTE_ID").asInteger();
+        const QString list = creditNoteId != 0 ? QString() : rec->field("CHEQUE_IDS").asString();
+        if (post.isValid() && r.received >= month.start() && r.received < month.end()) {
+            postDated.append({ r.id, chequeIdsOf(rec->field("CHEQUE_IDS").asString()) });
+            noteCheques(postDated.last().second);
+        }
+        r.row.date = post.isValid() ? post : r.received.date();
+        if (LedgerMonth::of(r.row.date) != month)
+            continue; // post-dated into another month: only its cheques are listed
+        r.row.credit = rec->field("AMOUNT").asMoney();
         if (creditNoteId != 0) {
             r.row.kind = StatementRow::CreditNote;
             r.row.refNo = DocumentNumber(prefixes.creditNote, creditNoteId);
@@ -185,12 +209,9 @@ std::optional<Statement> BuildStatement(ZoConnection& c, int customerId, const L
             r.row.kind = StatementRow::Payment;
             r.row.refNo = DocumentNumber(prefixes.receipt, r.id);
             r.row.description = QStringLiteral("Payment ");
-            const QString list = rec->field("CHEQUE_IDS").asString();
             r.hasChequeList = !list.isEmpty();
             r.chequeIds = chequeIdsOf(list);
-            for (int id : r.chequeIds)
-                if (!allChequeIds.contains(id))
-                    allChequeIds << id;
+            noteCheques(r.chequeIds);
         }
         receipts << r;
     }
@@ -235,44 +256,17 @@ std::optional<Statement> BuildStatement(ZoConnection& c, int customerId, const L
     s.total = balance;
 
     // Cheques of the post-dated payments received in the month, whatever month they are dated in,
-    // in the order of the payments. Ordered here: ORDER BY ID would have the database walk the
-    // whole key of the receipts rather than the customer's index.
-    auto pd = Read(c, QStringLiteral("Reading the post-dated payments"),
-        QStringLiteral("SELECT ID, CHEQUE_IDS FROM RECEIVABLE_RECEIVED WHERE CUSTOMER_ID = ? "
-                       "AND DATE_RECEIVED >= ? AND DATE_RECEIVED < ? AND POST_DATE IS NOT NULL"),
-        { customerId, month.start(), month.end() }, error);
-    if (!pd)
-        return std::nullopt;
-    QVector<QPair<int, QString>> postDated;
-    for (; !pd->eof(); pd->next())
-        postDated.append({ pd->field("ID").asInteger(), pd->field("CHEQUE_IDS").asString() });
-    std::sort(postDated.begin(), postDated.end());
-    QVector<int> pdIds;
+    // in the order of the payments.
+    std::sort(
+        postDated.begin(), postDated.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QVector<int> listed;
     for (const auto& payment : std::as_const(postDated))
-        for (int id : chequeIdsOf(payment.second))
-            if (!pdIds.contains(id))
-                pdIds << id;
-    const auto pdCheques = readCheques(c, pdIds, error);
-    if (!pdCheques)
-        return std::nullopt;
-    for (int id : pdIds)
-        if (pdCheques->contains(id))
-            s.postDatedCheques << pdCheques->value(id);
+        for (int id : payment.second)
+            if (!listed.contains(id) && cheques->contains(id)) {
+                listed << id;
+                s.postDatedCheques << cheques->value(id);
+            }
     return s;
-}
-
-std::optional<bool> MonthNeedsClosing(
-    ZoConnection& c, int customerId, const LedgerMonth& month, const QDate& today, QString* error)
-{
-    if (!(today > month.firstDay()))
-        return false;
-    auto ds = Read(c, QStringLiteral("Reading the closed months"),
-        QStringLiteral("SELECT FIRST 1 ID FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START = 0 "
-                       "AND ACCOUNT_RECEIVABLE_ID_END = 0 AND CUSTOMER_ID = ? AND CLOSE_DATE >= ?"),
-        { customerId, month.firstDay() }, error);
-    if (!ds)
-        return std::nullopt;
-    return ds->isEmpty();
 }
 
 std::optional<bool> IsNewestClosedMonth(

@@ -68,6 +68,8 @@ struct Statement {
     Money total; // the running balance after the last row
     std::optional<Money> closingAmount; // the month's own closing balance, when it is closed
     QVector<ChequeRecord> postDatedCheques; // cheques of post-dated payments received in the month
+    // The customer's newest closed month when it is this month or a later one; invalid otherwise.
+    LedgerMonth newestClosed;
 };
 
 std::optional<Statement> BuildStatement(ZoConnection& c, int customerId, const LedgerMonth& month,
@@ -75,14 +77,20 @@ std::optional<Statement> BuildStatement(ZoConnection& c, int customerId, const L
 
 // Show asks to close the month first when neither it nor a later month of the customer is closed
 // and the month has begun (today is later than its first day).
-std::optional<bool> MonthNeedsClosing(
-    ZoConnection& c, int customerId, const LedgerMonth& month, const QDate& today, QString* error);
+inline bool MonthNeedsClosing(const Statement& s, const QDate& today)
+{
+    return today > s.month.firstDay() && !s.newestClosed.isValid();
+}
 // A month's statement can be printed once today is later than its first day.
 inline bool CanPrintStatement(const LedgerMonth& month, const QDate& today)
 {
     return today > month.firstDay();
 }
 // The month is the customer's newest closed month (only that one can be reverted).
+inline bool IsNewestClosedMonth(const Statement& s)
+{
+    return s.newestClosed == s.month;
+}
 std::optional<bool> IsNewestClosedMonth(
     ZoConnection& c, int customerId, const LedgerMonth& month, QString* error);
 

@@ -175,13 +175,11 @@ void TfrmStatement::btnShowClick()
     if (customer == ui::kNoId || !month.isValid())
         return;
     const QDate today = QDate::currentDate();
+    // The statement's read also tells whether the month must be closed first; the rare month
+    // that must is read again once closed.
     QString error;
-    const auto needsClosing = MonthNeedsClosing(m_db, customer, month, today, &error);
-    if (!needsClosing) {
-        SoundMessageDlg(error, MsgKind::Error, mbOK);
-        return;
-    }
-    if (*needsClosing) {
+    auto statement = BuildStatement(m_db, customer, month, m_prefixes, &error);
+    if (statement && MonthNeedsClosing(*statement, today)) {
         if (SoundMessageDlg(
                 QStringLiteral("The Account for the selected customer and month is not closed yet!\n"
                                "Do you want to close it now?\n\n"
@@ -190,11 +188,12 @@ void TfrmStatement::btnShowClick()
             != mrYes)
             return;
         CloseAccounts(m_db, customer);
+        statement = BuildStatement(m_db, customer, month, m_prefixes, &error);
     }
 
     lvwHistory->clear();
     lvwDetails->clear();
-    m_statement = BuildStatement(m_db, customer, month, m_prefixes, &error);
+    m_statement = std::move(statement);
     if (!m_statement) {
         SoundMessageDlg(error, MsgKind::Error, mbOK);
         return;
@@ -214,8 +213,7 @@ void TfrmStatement::btnShowClick()
     lblTotal->setText(m_statement->total.toGroupedText());
     btnPostDatedCheques->setEnabled(!m_statement->postDatedCheques.isEmpty());
     btnStatement->setEnabled(CanPrintStatement(month, today));
-    const auto newest = IsNewestClosedMonth(m_db, customer, month, &error);
-    btnRevert->setEnabled(newest.value_or(false));
+    btnRevert->setEnabled(IsNewestClosedMonth(*m_statement));
 }
 
 void TfrmStatement::lvwHistorySelectItem()

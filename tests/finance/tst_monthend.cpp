@@ -388,16 +388,22 @@ private Q_SLOTS:
         QCOMPARE(storedClosing(L.customerA, month(2024, 3)), qint64(-1));
         QCOMPARE(storedClosing(L.customerB, month(2024, 3)), cents("20.00")); // the other customer keeps his
         QCOMPARE(IsNewestClosedMonth(*c, L.customerA, month(2024, 2), nullptr), std::optional<bool>(true));
-        QCOMPARE(MonthNeedsClosing(
-                     *c, L.customerA, month(2024, 3), test::LedgerFixture::day("2024-04-10"), nullptr),
-            std::optional<bool>(true));
-        QCOMPARE(MonthNeedsClosing(
-                     *c, L.customerA, month(2024, 2), test::LedgerFixture::day("2024-04-10"), nullptr),
-            std::optional<bool>(false));
+        // The statement's own read tells the same, and whether Show must close the month first.
+        const auto prefixes = ReadDocumentPrefixes(*c, nullptr);
+        QVERIFY(prefixes);
+        auto statementOf = [&](int m, int year = 2024) {
+            return *BuildStatement(*c, L.customerA, month(year, m), *prefixes, nullptr);
+        };
+        const QDate april10 = test::LedgerFixture::day("2024-04-10");
+        QVERIFY(IsNewestClosedMonth(statementOf(2)));
+        QVERIFY(!IsNewestClosedMonth(statementOf(1)));
+        QVERIFY(!IsNewestClosedMonth(statementOf(3)));
+        QVERIFY(MonthNeedsClosing(statementOf(3), april10));
+        QVERIFY(!MonthNeedsClosing(statementOf(2), april10));
+        QVERIFY(!MonthNeedsClosing(statementOf(1), april10));
+        QVERIFY(!MonthNeedsClosing(statementOf(12, 2023), april10)); // before the ledger began
         // A month that has not begun is never offered for closing.
-        QCOMPARE(MonthNeedsClosing(
-                     *c, L.customerA, month(2024, 5), test::LedgerFixture::day("2024-05-01"), nullptr),
-            std::optional<bool>(false));
+        QVERIFY(!MonthNeedsClosing(statementOf(5), test::LedgerFixture::day("2024-05-01")));
 
         const ClosingResult again = CloseMonth(*c, L.customerA, month(2024, 3));
         QVERIFY2(again.ok, qPrintable(again.error));
