@@ -14,6 +14,8 @@
 #include "app/TfrmSystemSettings.h"
 #include "dataaccess/Connection.h"
 #include "db/DatabaseCreator.h"
+#include "finance/core/InvoiceLogic.h"
+#include "finance/core/MonthClosing.h"
 #include "foundation/binding/zoCmHeader.h"
 #include "foundation/binding/zoFnHeader.h"
 #include "foundation/binding/zoInHeader.h"
@@ -560,8 +562,50 @@ void showHistory(QWidget* history)
 // The customer the history windows are looked at for (seedHistory).
 const QString kSeededCustomer = QStringLiteral("Seeded Motor Parts");
 
+// A credit sale of one unit of each product at 10.00 to the customer at that moment, with its
+// receivable row; false when a row could not be written.
+bool creditSale(int customer, const QList<int>& products, const QDateTime& when)
+{
+    const QString total = QString::number(10 * products.size()) + QStringLiteral(".00");
+    const int sale = test::InsertId(
+        QStringLiteral("INSERT INTO SALE (CUSTOMER_ID, USER_ID, TOTAL_AMOUNT, DISCOUNT, PAYMENT_TYPE, "
+                       "TOTAL_PAYMENT, CASH_CUSTOMER_NAME, DATE_TIME_UPDATED) VALUES (?, 'admin', ?, 0, "
+                       "1, 0, '', ?)"),
+        { customer, total, when });
+    for (int product : products)
+        if (sale <= 0
+            || test::InsertId(QStringLiteral("INSERT INTO SALE_ITEM (SALE_ID, PRODUCT_ID, QUANTITY, "
+                                             "PRICE_SOLD, DISCOUNT) VALUES (?, ?, 1, '10.00', 0)"),
+                   { sale, product })
+                <= 0)
+            return false;
+    return test::InsertId(QStringLiteral("INSERT INTO ACCOUNT_RECEIVABLE (SALE_ID, CUSTOMER_ID, AMOUNT, "
+                                         "DATE_TIME_CREATED) VALUES (?, ?, ?, ?)"),
+               { sale, customer, total, when })
+        > 0;
+}
+
+// The closed month whose statement the seed gives rows: November of last year.
+fin::LedgerMonth seededMonth()
+{
+    return { QDate::currentDate().year() - 1, 11 };
+}
+
+// The customer's next invoice, up to the day; false (and why, in the log) when it is refused.
+bool invoiced(int customer, const QDate& upTo)
+{
+    const fin::InvoiceResult r = fin::GenerateInvoice(*test::Shared(), customer, upTo);
+    if (!r.ok())
+        qWarning().noquote() << "invoice up to" << upTo.toString(Qt::ISODate)
+                             << fin::InvoiceMessage(r, false);
+    return r.ok();
+}
+
 // Rows for the lists the demo shop leaves empty, so that moving through them is checked: a second
-// user, and two credit sales of today (two lines and one line) to a new customer, with a payment.
+// user, and a new customer's ledger as the shop makes it, in the order of time: a credit sale on
+// the 5th of November and of December last year, each invoiced five days later, and November
+// closed (so December's invoice is the one that may be cancelled); then two credit sales of today
+// (two lines and one line) and a payment.
 bool seedHistory()
 {
     if (!test::AddUser(QStringLiteral("clerk1"), QStringLiteral("Clerk1pass"), 2))
@@ -570,39 +614,36 @@ bool seedHistory()
     const QList<int> products = productsInStock();
     if (customer <= 0 || products.size() < 2)
         return false;
-    for (const QList<int>& lines : { QList<int> { products[0], products[1] }, QList<int> { products[0] } }) {
-        const int sale = test::InsertId(
-            QStringLiteral("INSERT INTO SALE (CUSTOMER_ID, USER_ID, TOTAL_AMOUNT, DISCOUNT, PAYMENT_TYPE, "
-                           "TOTAL_PAYMENT, CASH_CUSTOMER_NAME, DATE_TIME_UPDATED) VALUES (?, 'admin', ?, 0, "
-                           "1, 0, '', CURRENT_TIMESTAMP(0))"),
-            { customer, QString::number(10 * lines.size()) + ".00" });
-        for (int product : lines)
-            if (sale <= 0
-                || test::InsertId(QStringLiteral("INSERT INTO SALE_ITEM (SALE_ID, PRODUCT_ID, QUANTITY, "
-                                                 "PRICE_SOLD, DISCOUNT) VALUES (?, ?, 1, '10.00', 0)"),
-                       { sale, product })
-                    <= 0)
-                return false;
-        if (test::InsertId(QStringLiteral("INSERT INTO ACCOUNT_RECEIVABLE (SALE_ID, CUSTOMER_ID, AMOUNT, "
-                                          "DATE_TIME_CREATED) VALUES (?, ?, ?, CURRENT_TIMESTAMP(0))"),
-                { sale, customer, QString::number(10 * lines.size()) + ".00" })
-            <= 0)
+    const fin::LedgerMonth closed = seededMonth();
+    for (const fin::LedgerMonth& month : { closed, closed.next() }) {
+        const QDate sold(month.year, month.month, 5);
+        if (!creditSale(customer, products.mid(0, month == closed ? 1 : 2), QDateTime(sold, QTime(10, 0)))
+            || !invoiced(customer, sold.addDays(5)))
             return false;
     }
+    const fin::ClosingResult closing = fin::CloseMonth(*test::Shared(), customer, closed);
+    if (!closing.ok) {
+        qWarning().noquote() << "closing" << closed.caption() << closing.error;
+        return false;
+    }
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
+    if (!creditSale(customer, { products[0], products[1] }, now)
+        || !creditSale(customer, { products[0] }, now))
+        return false;
     return test::InsertId(
                QStringLiteral("INSERT INTO RECEIVABLE_RECEIVED (CUSTOMER_ID, AMOUNT, BALANCE_RECEIVABLE, "
-                              "DATE_RECEIVED, CASH) VALUES (?, '5.00', '25.00', CURRENT_TIMESTAMP(0), "
+                              "DATE_RECEIVED, CASH) VALUES (?, '5.00', '55.00', CURRENT_TIMESTAMP(0), "
                               "'5.00')"),
                { customer })
         > 0;
 }
 
-// Chooses the seeded customer and this month in the window's boxes and shows the month.
-void showSeededCustomer(QWidget* window)
+// Chooses the seeded customer, a year and a month (when the window has those boxes) and shows
+// them.
+void chooseSeededCustomer(QWidget* window, const QDate& month)
 {
-    const QDate today = QDate::currentDate();
-    for (const auto& [name, value] : { std::pair { "cbxYear", QVariant(today.year()) },
-             std::pair { "cbxMonth", QVariant(today.month()) } })
+    for (const auto& [name, value] : { std::pair { "cbxYear", QVariant(month.year()) },
+             std::pair { "cbxMonth", QVariant(month.month()) } })
         if (auto* box = window->findChild<QComboBox*>(QLatin1String(name)))
             box->setCurrentIndex(box->findData(value));
     auto* customers = window->findChild<QComboBox*>(QStringLiteral("cbxCustomer"));
@@ -613,6 +654,18 @@ void showSeededCustomer(QWidget* window)
     if (auto* show = window->findChild<QPushButton*>(QStringLiteral("btnShow")))
         show->click();
     QApplication::processEvents();
+}
+
+// The seeded customer's history of this month.
+void showSeededCustomer(QWidget* window)
+{
+    chooseSeededCustomer(window, QDate::currentDate());
+}
+
+// The seeded customer's invoices of the closed month's year, or its statement.
+void showSeededLedger(QWidget* window)
+{
+    chooseSeededCustomer(window, seededMonth().firstDay());
 }
 
 // The first supplier's products listed, and the first of them in the return grid.
@@ -689,8 +742,10 @@ QList<WindowCase> windowTable()
         { "Customer history", Built::Yes, [] { ZO_CM(ShowCusHistory, qApp); }, {}, QSize(800, 486),
             showSeededCustomer, { "lvwHistory" } },
         { "Customer reports", Built::Yes, [] { ZO_CM(ShowCusReports, qApp); }, {}, kModule },
-        { "Invoice", Built::Yes, [] { ZO_FN(ShowInvoice, qApp); }, {}, {} },
-        { "Statement", Built::Yes, [] { ZO_FN(ShowStatement, qApp); }, {}, {} },
+        { "Invoice", Built::Yes, [] { ZO_FN(ShowInvoice, qApp); }, {}, {}, showSeededLedger,
+            { "lvwHistory" } },
+        { "Statement", Built::Yes, [] { ZO_FN(ShowStatement, qApp); }, {}, {}, showSeededLedger,
+            { "lvwHistory" } },
         { "UBS", Built::Yes, [] { ZO_FN(ShowUBS, qApp); }, {}, kModule },
         { "EMAS", Built::Yes, [] { ZO_FN(ShowEMAS, qApp); }, {}, kModule },
         { "User Manager", Built::Yes, [] { ZO_US(UserManager, qApp); }, {}, {}, {}, { "lbExploreList" } },
