@@ -18,6 +18,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace zo;
 using namespace zo::fin;
 
@@ -185,8 +187,11 @@ void TfrmInvoice::RefreshDisplay()
         lblLastDate->setText(state->last->closeDate.toString(QStringLiteral("yyyy-MM-dd")));
         lblLastNo->setText(QString::number(state->last->invoiceNo));
     }
+    // The close date lies from the day after the last one up to today. When the last invoice is
+    // dated today no day is left: the box stays at today (never a day to come, which the box would
+    // otherwise take from a minimum past its maximum), and Generate says why it is refused.
     if (state->earliestCloseDate.isValid())
-        dtpCloseDate->setMinimumDate(state->earliestCloseDate);
+        dtpCloseDate->setMinimumDate(std::min(state->earliestCloseDate, QDate::currentDate()));
     cbxYearChange();
 }
 

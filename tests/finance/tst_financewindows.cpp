@@ -167,6 +167,24 @@ private Q_SLOTS:
         date->setDate(QDate(2024, 2, 29));
         Child<QAbstractButton>(w, "btnGenerate")->click();
         QCOMPARE(Child<QLabel>(w, "lblLastNo")->text(), QStringLiteral("2"));
+
+        // Once the last invoice is dated today, the box stays at today rather than offering a day
+        // to come, and Generate says why no invoice can be made; the invoice is cancelled again.
+        const QDate today = QDate::currentDate();
+        date->setDate(today);
+        Child<QAbstractButton>(w, "btnGenerate")->click();
+        QCOMPARE(Child<QLabel>(w, "lblLastDate")->text(), today.toString(Qt::ISODate));
+        QCOMPARE(date->date(), today);
+        QCOMPARE(date->maximumDate(), today);
+        messages->clear();
+        Child<QAbstractButton>(w, "btnGenerate")->click();
+        QCOMPARE(messages->texts().value(0).section('\n', 0, 0),
+            QStringLiteral("Close Date cannot be earlier than the last close date!"));
+        QCOMPARE(Child<QLabel>(w, "lblLastNo")->text(), QStringLiteral("3"));
+        choose(w, "cbxYear", QString::number(today.year()));
+        history->setCurrentItem(history->topLevelItem(history->topLevelItemCount() - 1));
+        Child<QAbstractButton>(w, "btnCancelInvoice")->click();
+        QCOMPARE(Child<QLabel>(w, "lblLastNo")->text(), QStringLiteral("2"));
         zo::test::CloseWindow(w);
     }
 
