@@ -385,11 +385,6 @@ void LogEvent(const QString& text, const QString& module, int type)
     ZO_SC(NewEvent, text, module, type);
 }
 
-void ShowNotAvailable()
-{
-    SoundMessageDlg(QStringLiteral("This function is not available yet."), MsgKind::Information, mbOK);
-}
-
 void ShowNoConnection()
 {
     SoundMessageDlg(QStringLiteral("There is no connection to the database."), MsgKind::Error, mbOK);

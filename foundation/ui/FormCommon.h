@@ -185,9 +185,6 @@ bool FeatureGranted(const char* featureCode);
 // Writes an event through zoSecurity.
 void LogEvent(const QString& text, const QString& module, int type);
 
-// Tells the user that a command's window is not built yet.
-void ShowNotAvailable();
-
 // Creates a module window once: a new Form kept in variable (which clears itself when the window
 // is destroyed) and placed at left 1 / top 88; nullptr while the window is open. The caller
 // finishes and shows it.

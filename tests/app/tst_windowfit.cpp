@@ -62,16 +62,12 @@ using namespace zo;
 
 namespace {
 
-// Whether the command opens its window yet, or answers that it is not available.
-enum class Built { Yes, NotYet };
-
-// One window: whether it is built, how it is opened, the object name of the window to look at
+// One window: how it is opened, the object name of the window to look at
 // (empty: the first new window that shows), the client size it is looked at (empty: as it opens),
 // what is done in it before it is looked at (nothing when empty) and the lists in it that drive a
 // form (their object names).
 struct WindowCase {
     const char* name;
-    Built built;
     std::function<void()> open;
     QString objectName;
     QSize client;
@@ -694,67 +690,58 @@ TFrmToolBar* g_toolBar = nullptr;
 QList<WindowCase> windowTable()
 {
     return {
-        { "Splash", Built::Yes,
+        { "Splash",
             [] {
                 auto* splash = new TFrmSplash;
                 splash->setAttribute(Qt::WA_DeleteOnClose);
                 splash->showAndPaint();
             },
             QStringLiteral("FrmSplash"), {} },
-        { "Main window", Built::Yes, [] { g_toolBar->show(); }, QStringLiteral("FrmToolBar"),
-            QSize(1366, 52) },
-        { "About", Built::Yes, [] { g_toolBar->AboutClick(); }, {}, {} },
-        { "System Settings", Built::Yes, [] { g_toolBar->SystemSettingsClick(); }, {}, {} },
-        { "POS", Built::Yes, [] { ZO_SL(ShowPos, qApp); }, {}, QSize(969, 617), sellThree },
-        { "Payment", Built::Yes, payForOneUnit, QStringLiteral("frmPayment"), {}, typeReceived },
-        { "Sale side bar", Built::Yes, [] { ZO_SL(ShowSale, qApp); }, {}, {} },
-        { "Product search", Built::Yes, [] { ZO_SL(ShowSearch, qApp); }, {}, QSize(800, 475) },
-        { "Sale history", Built::Yes, [] { ZO_SL(ShowSaleHistory, qApp); }, {}, kModule, {}, { "lvwList" } },
-        { "Sale reports", Built::Yes, [] { ZO_SL(ShowSaleReport, qApp); }, {}, kModule, refreshDailySales },
-        { "Stock", Built::Yes, [] { ZO_IN(ShowStock, qApp); }, {}, QSize(800, 538), {}, { "tvwList" } },
-        { "Stock with a product", Built::Yes, [] { ZO_IN(ShowStock, qApp); }, {}, QSize(800, 538),
-            chooseLongestProduct },
-        { "Stock history", Built::Yes, openStockHistory, QStringLiteral("frmStockHistory"), {}, showHistory },
-        { "Stock return", Built::Yes, [] { ZO_IN(ShowReturn, qApp); }, {}, QSize(800, 493),
-            listFirstSupplier },
-        { "Add Product", Built::Yes, [] { ZO_IN(ShowAdd, qApp); }, {}, kModule },
-        { "Edit Product", Built::Yes, [] { ZO_IN(ShowEdit, qApp); }, QStringLiteral("frmEditProduct"),
-            QSize(1010, 501), {}, { "tvwList" } },
-        { "Edit Product with a product", Built::Yes, [] { ZO_IN(ShowEdit, qApp); },
-            QStringLiteral("frmEditProduct"), QSize(1010, 501), chooseLongestProduct },
-        { "Double Confirm", Built::Yes, askToDeleteProduct, QStringLiteral("frmDoubleConfirm"), {} },
-        { "Credit note viewer", Built::Yes, showCreditNote, QStringLiteral("frmCreditNote"), {} },
-        { "Vehicle", Built::Yes, [] { ZO_IN(ShowVehicle, qApp); }, {}, kModule, {}, { "DBGrid1" } },
-        { "Supplier", Built::Yes, [] { ZO_IN(ShowSupplier, qApp); }, {}, kModule, startNew,
-            { "lbExploreList" } },
-        { "Master Table", Built::Yes, [] { ZO_IN(ShowMaster, qApp); }, {}, kModule },
-        { "Inventory reports", Built::Yes, [] { ZO_IN(ShowInvReports, qApp); }, {}, kModule,
-            listFirstCategory },
-        { "Please wait", Built::Yes,
+        { "Main window", [] { g_toolBar->show(); }, QStringLiteral("FrmToolBar"), QSize(1366, 52) },
+        { "About", [] { g_toolBar->AboutClick(); }, {}, {} },
+        { "System Settings", [] { g_toolBar->SystemSettingsClick(); }, {}, {} },
+        { "POS", [] { ZO_SL(ShowPos, qApp); }, {}, QSize(969, 617), sellThree },
+        { "Payment", payForOneUnit, QStringLiteral("frmPayment"), {}, typeReceived },
+        { "Sale side bar", [] { ZO_SL(ShowSale, qApp); }, {}, {} },
+        { "Product search", [] { ZO_SL(ShowSearch, qApp); }, {}, QSize(800, 475) },
+        { "Sale history", [] { ZO_SL(ShowSaleHistory, qApp); }, {}, kModule, {}, { "lvwList" } },
+        { "Sale reports", [] { ZO_SL(ShowSaleReport, qApp); }, {}, kModule, refreshDailySales },
+        { "Stock", [] { ZO_IN(ShowStock, qApp); }, {}, QSize(800, 538), {}, { "tvwList" } },
+        { "Stock with a product", [] { ZO_IN(ShowStock, qApp); }, {}, QSize(800, 538), chooseLongestProduct },
+        { "Stock history", openStockHistory, QStringLiteral("frmStockHistory"), {}, showHistory },
+        { "Stock return", [] { ZO_IN(ShowReturn, qApp); }, {}, QSize(800, 493), listFirstSupplier },
+        { "Add Product", [] { ZO_IN(ShowAdd, qApp); }, {}, kModule },
+        { "Edit Product", [] { ZO_IN(ShowEdit, qApp); }, QStringLiteral("frmEditProduct"), QSize(1010, 501),
+            {}, { "tvwList" } },
+        { "Edit Product with a product", [] { ZO_IN(ShowEdit, qApp); }, QStringLiteral("frmEditProduct"),
+            QSize(1010, 501), chooseLongestProduct },
+        { "Double Confirm", askToDeleteProduct, QStringLiteral("frmDoubleConfirm"), {} },
+        { "Credit note viewer", showCreditNote, QStringLiteral("frmCreditNote"), {} },
+        { "Vehicle", [] { ZO_IN(ShowVehicle, qApp); }, {}, kModule, {}, { "DBGrid1" } },
+        { "Supplier", [] { ZO_IN(ShowSupplier, qApp); }, {}, kModule, startNew, { "lbExploreList" } },
+        { "Master Table", [] { ZO_IN(ShowMaster, qApp); }, {}, kModule },
+        { "Inventory reports", [] { ZO_IN(ShowInvReports, qApp); }, {}, kModule, listFirstCategory },
+        { "Please wait",
             [] {
                 ZO_IN(ShowWait, qApp, QStringLiteral("Please wait..."),
                     QStringLiteral("Processing, please wait..."), true);
             },
             {}, {} },
-        { "Customer", Built::Yes, [] { ZO_CM(ShowCustomer, qApp); }, {}, kModule, startNew,
-            { "lbExploreList" } },
-        { "Customer payment", Built::Yes, [] { ZO_CM(ShowPayment, qApp); }, {}, kModule, {}, { "dbgList" } },
-        { "Customer history", Built::Yes, [] { ZO_CM(ShowCusHistory, qApp); }, {}, QSize(800, 486),
-            showSeededCustomer, { "lvwHistory" } },
-        { "Customer reports", Built::Yes, [] { ZO_CM(ShowCusReports, qApp); }, {}, kModule },
-        { "Invoice", Built::Yes, [] { ZO_FN(ShowInvoice, qApp); }, {}, {}, showSeededLedger,
+        { "Customer", [] { ZO_CM(ShowCustomer, qApp); }, {}, kModule, startNew, { "lbExploreList" } },
+        { "Customer payment", [] { ZO_CM(ShowPayment, qApp); }, {}, kModule, {}, { "dbgList" } },
+        { "Customer history", [] { ZO_CM(ShowCusHistory, qApp); }, {}, QSize(800, 486), showSeededCustomer,
             { "lvwHistory" } },
-        { "Statement", Built::Yes, [] { ZO_FN(ShowStatement, qApp); }, {}, {}, showSeededLedger,
-            { "lvwHistory" } },
-        { "UBS", Built::Yes, [] { ZO_FN(ShowUBS, qApp); }, {}, kModule },
-        { "EMAS", Built::Yes, [] { ZO_FN(ShowEMAS, qApp); }, {}, kModule },
-        { "User Manager", Built::Yes, [] { ZO_US(UserManager, qApp); }, {}, {}, {}, { "lbExploreList" } },
-        { "Permission Manager", Built::Yes, [] { ZO_SC(Permission, qApp); }, {}, {}, {},
-            { "tvFeature", "lbAllLevel" } },
-        { "User Level", Built::Yes, [] { ZO_SC(UserLevel, qApp); }, {}, {}, {}, { "dbgBrand" } },
-        { "Event Log", Built::Yes, [] { ZO_SC(EventLog, qApp); }, {}, {} },
-        { "Change Password", Built::Yes, [] { ZO_SC(ChangePassword, qApp); }, {}, {} },
-        { "Login", Built::Yes, [] { ZO_SC(ShowLogin, qApp); }, {}, {} },
+        { "Customer reports", [] { ZO_CM(ShowCusReports, qApp); }, {}, kModule },
+        { "Invoice", [] { ZO_FN(ShowInvoice, qApp); }, {}, {}, showSeededLedger, { "lvwHistory" } },
+        { "Statement", [] { ZO_FN(ShowStatement, qApp); }, {}, {}, showSeededLedger, { "lvwHistory" } },
+        { "UBS", [] { ZO_FN(ShowUBS, qApp); }, {}, kModule },
+        { "EMAS", [] { ZO_FN(ShowEMAS, qApp); }, {}, kModule },
+        { "User Manager", [] { ZO_US(UserManager, qApp); }, {}, {}, {}, { "lbExploreList" } },
+        { "Permission Manager", [] { ZO_SC(Permission, qApp); }, {}, {}, {}, { "tvFeature", "lbAllLevel" } },
+        { "User Level", [] { ZO_SC(UserLevel, qApp); }, {}, {}, {}, { "dbgBrand" } },
+        { "Event Log", [] { ZO_SC(EventLog, qApp); }, {}, {} },
+        { "Change Password", [] { ZO_SC(ChangePassword, qApp); }, {}, {} },
+        { "Login", [] { ZO_SC(ShowLogin, qApp); }, {}, {} },
     };
 }
 
@@ -839,15 +826,14 @@ private Q_SLOTS:
         });
         watcher.start();
         c.open();
-        // A window not built yet answers with a message instead; a built one that does so fails.
-        const auto notBuilt = [&] {
+        // A command that answers with a message instead of its window fails at once.
+        const auto refused = [&] {
             for (const QString& t : m_messages->texts())
-                if (t == QLatin1String("This function is not available yet.")
-                    || t.endsWith(QLatin1String(" is not available.")))
+                if (t.endsWith(QLatin1String(" is not available.")))
                     return true;
             return false;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(seen || notBuilt(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(seen || refused(), 5000);
         watcher.stop();
 
         // Everything the case opened closes again.
@@ -860,10 +846,6 @@ private Q_SLOTS:
                 closes(w);
         if (c.name == QByteArray("Please wait"))
             ZO_IN(CloseWait);
-        if (c.built == Built::NotYet) {
-            QVERIFY2(!seen, "the window opens now: mark it built");
-            QSKIP("not built yet");
-        }
         QVERIFY2(seen,
             qPrintable(QStringLiteral("the window did not open; said: ") + m_messages->texts().join(" / ")));
         QVERIFY2(
