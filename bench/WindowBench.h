@@ -25,6 +25,15 @@ inline bool startWindowBench(const QString& path, ClientLimit& limit)
     return true;
 }
 
+// Names on stderr the messages the windows showed during the bench, if any: a bench that met a
+// message box timed something else than it meant to.
+inline void reportMessages(const zo::test::MessageRecorder& messages)
+{
+    if (!messages.messages.isEmpty())
+        std::fprintf(
+            stderr, "messages shown: %s\n", qPrintable(messages.texts().join(QStringLiteral(" | "))));
+}
+
 // The main of a window bench, offscreen with a settings folder of its own: --db PATH [--runs N]
 // runs bench (defaultRuns without --runs); --generate PATH makes the shop when generateShop is
 // given.

@@ -496,9 +496,7 @@ int bench(const QString& path, int runs)
     QVector<Series> searches;
     if (wanted("search"))
         benchSearch(history, limit, runs, searches);
-    if (!messages.messages.isEmpty())
-        std::fprintf(
-            stderr, "messages shown: %s\n", qPrintable(messages.texts().join(QStringLiteral(" | "))));
+    reportMessages(messages);
     return 0;
 }
 

@@ -196,9 +196,7 @@ int bench(const QString& path, int runs)
         value.rows = child<QTableWidget>(w, "sgdReports")->rowCount();
     }
     print(value);
-    if (!messages.messages.isEmpty())
-        std::fprintf(
-            stderr, "messages shown: %s\n", qPrintable(messages.texts().join(QStringLiteral(" | "))));
+    reportMessages(messages);
     return 0;
 }
 

@@ -182,9 +182,7 @@ int bench(const QString& path, int runs)
         benchBalance(product, limit, runs, balance);
         print(balance);
     }
-    if (!messages.messages.isEmpty())
-        std::fprintf(
-            stderr, "messages shown: %s\n", qPrintable(messages.texts().join(QStringLiteral(" | "))));
+    reportMessages(messages);
     return 0;
 }
 
