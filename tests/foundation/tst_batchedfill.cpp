@@ -57,8 +57,12 @@ private Q_SLOTS:
 
     void quickReadIsOrderedBeforeItemsAreMade()
     {
+        // A read that ends before the first batch is due; the wait is made long enough that a
+        // busy machine pausing this process cannot make it due.
+        qputenv("ZENTORO_LIST_PACE", "60000,100");
         BatchedListFill fill(m_list, maker());
-        // A read this quick lets no events through, so the caller's busy state is never put on.
+        qunsetenv("ZENTORO_LIST_PACE");
+        // It lets no events through, so the caller's busy state is never put on.
         int beforeEvents = 0;
         fill.setBeforeEvents([&] { ++beforeEvents; });
         for (int i = 0; i < 200; ++i)
@@ -85,17 +89,20 @@ private Q_SLOTS:
         bool busyWhenEventsRan = false;
         fill.setBeforeEvents([&] { ++beforeEvents; });
         QTimer::singleShot(0, m_list, [&] { busyWhenEventsRan = beforeEvents == 1; });
+        // The read lasts over a second: the next batch waits kShowingShare times as long as the
+        // last one took to show, which on a loaded machine (or under the sanitizers) can be a
+        // tenth of a second and more.
         const int rows = 3000;
         int shownWhileReading = 0, readWhenFirstShown = -1;
         for (int i = 0; i < rows; ++i) {
-            spin(100);
+            spin(400);
             QVERIFY(fill.rowRead());
             if (fill.rowsShown() > 0 && readWhenFirstShown < 0)
                 readWhenFirstShown = fill.rowsRead();
             shownWhileReading = fill.rowsShown();
         }
         // The first screenful went out long before the last row was read, and more batches
-        // followed about every 100 ms, not one per row.
+        // followed, not one per row.
         QVERIFY(readWhenFirstShown > 0 && readWhenFirstShown < rows / 4);
         QVERIFY(readWhenFirstShown >= fill.screenful());
         QVERIFY(shownWhileReading > readWhenFirstShown);
