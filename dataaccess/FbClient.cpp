@@ -83,8 +83,12 @@ bool isPlainSelect(const QString& sql)
 {
     static const QRegularExpression lock(
         QStringLiteral("\\bWITH\\s+LOCK\\b"), QRegularExpression::CaseInsensitiveOption);
-    const QString t = sql.trimmed();
-    return t.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) && !lock.match(t).hasMatch();
+    // Asked before every statement: the text is neither copied nor searched by the expression
+    // unless it holds "LOCK" at all.
+    const QStringView t = QStringView(sql).trimmed();
+    if (!t.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+        return false;
+    return !t.contains(QLatin1String("LOCK"), Qt::CaseInsensitive) || !lock.match(sql).hasMatch();
 }
 
 IAttachment* attach(

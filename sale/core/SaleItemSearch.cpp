@@ -17,8 +17,8 @@ namespace zo::sale {
 namespace {
 
 // The columns of a hit, in the order of Column. The parent of a sub-category is looked up
-// among the category names (ParentNames), not joined: no index serves a join on the parent's
-// id as text.
+// among the category names (ParentNames) or joined by its id (joinParent()), never joined on
+// the parent's id as text: no index serves that.
 const char* const kColumns
     = "SELECT SALE_ITEM.ID, SALE_ITEM.SALE_ID, SALE_ITEM.PRODUCT_ID, SALE_ITEM.QUANTITY, "
       "SALE_ITEM.PRICE_SOLD, SALE_ITEM.DATE_TIME_UPDATED, PRODUCT.DESCRIPTION, PRODUCT.VENDOR_PART_ID, "
@@ -39,8 +39,28 @@ enum Column {
     ColBrandName,
     ColBrandCode,
     ColCustomerName,
-    ColCashCustomerName
+    ColCashCustomerName,
+    ColParentName // with kParentColumn
 };
+
+// The parent category's name, after kColumns, and its join (joinParent()), after kFromLines.
+const char* const kParentColumn = ", PARENT.NAME ";
+
+// The join of the parent category by its key. The parent is the category whose id, as text,
+// equals PARENT_HIERARCHY, trailing blanks aside (as zo::inv::ParentCategoryId reads it): the
+// text is made a number only when it is one written plainly (1 to 10 digits, no leading zero),
+// never a failed conversion. Plain string functions test that: a pattern match would be compiled
+// on every run of the statement, which costs more than reading the parents apart.
+QString joinParent()
+{
+    const QString text = QStringLiteral("TRIM(TRAILING FROM CATEGORY.PARENT_HIERARCHY)");
+    QString nonDigits = text;
+    for (char d = '0'; d <= '9'; ++d)
+        nonDigits = QStringLiteral("REPLACE(%1, '%2', '')").arg(nonDigits, QString(QLatin1Char(d)));
+    return QStringLiteral("LEFT JOIN CATEGORY PARENT ON PARENT.ID = IIF(CHAR_LENGTH(%1) BETWEEN 1 AND 10 "
+                          "AND LEFT(%1, 1) <> '0' AND CHAR_LENGTH(%2) = 0, CAST(%1 AS BIGINT), NULL) ")
+        .arg(text, nonDigits);
+}
 
 // From the sale lines, which the condition picks.
 const char* const kFromLines = "FROM SALE_ITEM JOIN SALE ON SALE_ITEM.SALE_ID = SALE.ID "
@@ -147,8 +167,8 @@ private:
     QHash<int, QString> m_names;
 };
 
-// A row of kColumns.
-SaleItemHit hitOf(const ZoRecord& d, ParentNames& parents, SearchKind foundBy)
+// A row of kColumns, its category named under its parent's name (empty for none).
+SaleItemHit hitOf(const ZoRecord& d, const QString& parent, SearchKind foundBy)
 {
     SaleItemHit h;
     h.foundBy = foundBy;
@@ -159,7 +179,6 @@ SaleItemHit hitOf(const ZoRecord& d, ParentNames& parents, SearchKind foundBy)
     h.categoryCode = d.field(ColCategoryCode).asString();
     h.brandCode = d.field(ColBrandCode).asString();
     h.vendorPartId = d.field(ColVendorPartId).asString();
-    const QString parent = parents.of(d.field(ColParentHierarchy).asString());
     const QString cat = d.field(ColCategoryName).asString();
     h.category = parent.isEmpty() ? cat : parent + QStringLiteral(" > ") + cat;
     h.brand = d.field(ColBrandName).asString();
@@ -189,12 +208,13 @@ public:
     bool over() const { return m_stopped || m_failed; }
     bool failed() const { return m_failed; }
 
-    // The rows of a statement of kColumns, listed as they come.
+    // The rows of a statement of kColumns, listed as they come; their parents' names are read
+    // once each (the many lines of a stream name few parents).
     void listRows(const QString& sql, const QVariantList& params, SearchKind kind)
     {
         check(m_c.forEachRow(sql, params, [&](const ZoRecord& row) {
             if (!listed(row.field(ColLine).asInteger()))
-                list(hitOf(row, m_parents, kind));
+                list(hitOf(row, m_parents.of(row.field(ColParentHierarchy).asString()), kind));
             return !over();
         }));
     }
@@ -278,13 +298,18 @@ private:
     void listBatch(const char* column, const QVector<int>& keys, qsizetype from, int size,
         const std::function<SearchKind(int product)>& kindOf)
     {
-        const QString sql = QString::fromLatin1(kColumns) + QString::fromLatin1(kFromLines)
-            + QStringLiteral("WHERE %1 IN (%2)").arg(QLatin1String(column), QStringLiteral("%1"));
+        // The parent's name comes with the line: one statement for a batch however many
+        // parents it names.
+        static const QString lines = QString::fromLatin1(kColumns) + QLatin1String(kParentColumn)
+            + QLatin1String(kFromLines) + joinParent();
+        const QString sql
+            = lines + QStringLiteral("WHERE %1 IN (%2)").arg(QLatin1String(column), QStringLiteral("%1"));
         const SqlStatement st = inList(sql, keys, from, size);
         m_batch.clear();
         check(m_c.forEachRow(st.sql, st.params, [&](const ZoRecord& row) {
             if (!listed(row.field(ColLine).asInteger()))
-                m_batch.append(hitOf(row, m_parents, kindOf(row.field(ColProduct).asInteger())));
+                m_batch.append(hitOf(
+                    row, row.field(ColParentName).asString(), kindOf(row.field(ColProduct).asInteger())));
             return true;
         }));
         std::sort(m_batch.begin(), m_batch.end(), ListedBefore);

@@ -572,6 +572,12 @@ private Q_SLOTS:
                                       << "Liners";
         QTest::newRow("missing parent") << "999999"
                                         << "Liners";
+        QTest::newRow("not a number") << "topx"
+                                      << "Liners";
+        QTest::newRow("negative") << "-top"
+                                  << "Liners";
+        QTest::newRow("beyond an id") << "99999999999"
+                                      << "Liners";
         QTest::newRow("top-level, empty") << ""
                                           << "Liners";
     }
