@@ -79,16 +79,16 @@ bool isIdentifier(const QString& s)
 
 // A SELECT that locks nothing runs, outside a caller's transaction, in a read-only one: the
 // database pre-commits those, which keeps one-off reads cheap.
-bool isPlainSelect(const QString& sql)
+ReadKind readKindOf(const QString& sql)
 {
     static const QRegularExpression lock(
         QStringLiteral("\\bWITH\\s+LOCK\\b"), QRegularExpression::CaseInsensitiveOption);
-    // Asked before every statement: the text is neither copied nor searched by the expression
-    // unless it holds "LOCK" at all.
+    // The text is neither copied nor searched by the expression unless it holds "LOCK" at all.
     const QStringView t = QStringView(sql).trimmed();
-    if (!t.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
-        return false;
-    return !t.contains(QLatin1String("LOCK"), Qt::CaseInsensitive) || !lock.match(sql).hasMatch();
+    if (!t.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)
+        || (t.contains(QLatin1String("LOCK"), Qt::CaseInsensitive) && lock.match(sql).hasMatch()))
+        return ReadKind::NotPlain;
+    return t.contains(QLatin1String("MON$"), Qt::CaseInsensitive) ? ReadKind::Monitoring : ReadKind::Plain;
 }
 
 IAttachment* attach(

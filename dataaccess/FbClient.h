@@ -61,8 +61,10 @@ bool traceEnabled();
 int lockTimeoutSeconds();
 bool isIdentifier(const QString& s);
 // A SELECT that locks nothing runs, outside a caller's transaction, in a read-only one: the
-// database pre-commits those, which keeps one-off reads cheap.
-bool isPlainSelect(const QString& sql);
+// database pre-commits those, which keeps one-off reads cheap. One that reads the monitoring
+// tables gets a read-only transaction of its own.
+enum class ReadKind { NotPlain, Plain, Monitoring };
+ReadKind readKindOf(const QString& sql);
 
 inline constexpr const char* kTransactionLost
     = "The connection to the database was lost during this transaction: none of its changes were saved.";

@@ -167,7 +167,7 @@ void FbConnection::fail(const QString& sql, const QString& message)
 }
 
 FbConnection::Outcome FbConnection::attempt(const QString& sql, const QVariantList& params, Mode mode,
-    Result& result, const RowCallback* onRow, bool textParams, bool plainRead)
+    Result& result, const RowCallback* onRow, bool textParams, ReadKind readKind)
 {
     ThrowStatusWrapper st(master()->getStatus());
     // References of our own: a row callback may close, lose or reopen the connection meanwhile.
@@ -222,12 +222,12 @@ FbConnection::Outcome FbConnection::attempt(const QString& sql, const QVariantLi
         att.reset(m_attachment);
         if (m_transaction) {
             tra = m_transaction;
-        } else if (plainRead && sql.contains(QLatin1String("MON$"), Qt::CaseInsensitive)) {
+        } else if (readKind == ReadKind::Monitoring) {
             // The monitoring tables show what they showed at their first read in a transaction:
             // they are read in a transaction of their own.
             own = beginOwn(true);
             tra = own;
-        } else if (plainRead) {
+        } else if (readKind == ReadKind::Plain) {
             if (!m_readTransaction)
                 m_readTransaction = beginOwn(true);
             tra = m_readTransaction;
@@ -360,11 +360,14 @@ bool FbConnection::run(const QString& sql, const QVariantList& params, Mode mode
         return false;
     QElapsedTimer timer;
     timer.start();
-    const bool plainRead = isPlainSelect(sql);
+    // A statement kept prepared knows its kind: its text, however long, is not searched again.
+    const auto known = m_statements.constFind(sql);
+    const ReadKind readKind = known != m_statements.cend() ? (*known)->readKind : readKindOf(sql);
+    const bool plainRead = readKind != ReadKind::NotPlain;
     bool again = false;
     Outcome outcome = Outcome::Failed;
     for (;;) {
-        outcome = attempt(sql, params, mode, result, onRow, textParams, plainRead);
+        outcome = attempt(sql, params, mode, result, onRow, textParams, readKind);
         // One more try, with the statement prepared anew, or after logging in again when the
         // connection was found lost outside a transaction before the statement went out (or by
         // a read that handed out no row yet).

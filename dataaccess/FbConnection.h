@@ -26,6 +26,10 @@ class IStatus;
 class ThrowStatusWrapper;
 } // namespace Firebird
 
+namespace zo::fb {
+enum class ReadKind;
+} // namespace zo::fb
+
 class FbConnection final : public ZoConnection {
 public:
     FbConnection();
@@ -70,7 +74,7 @@ private:
     bool run(const QString& sql, const QVariantList& params, Mode mode, Result& result,
         const RowCallback* onRow = nullptr, bool textParams = false);
     Outcome attempt(const QString& sql, const QVariantList& params, Mode mode, Result& result,
-        const RowCallback* onRow, bool textParams, bool plainRead);
+        const RowCallback* onRow, bool textParams, zo::fb::ReadKind readKind);
     bool ready(const QString& what);
     bool reattach();
     void markLost();

@@ -11,6 +11,7 @@ struct FbConnection::Statement {
     Firebird::IMessageMetadata* input = nullptr;
     Firebird::IMessageMetadata* output = nullptr;
     unsigned type = 0;
+    zo::fb::ReadKind readKind = zo::fb::ReadKind::NotPlain; // of its text
     unsigned inputCount = 0;
     QVector<ZoColumn> columns;
     std::vector<zo::fb::ColumnLayout> layout;

@@ -53,6 +53,7 @@ std::shared_ptr<FbConnection::Statement> FbConnection::statementFor(
     s->handle = m_attachment->prepare(
         &st, tra, unsigned(text.size()), text.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
     s->type = s->handle->getType(&st);
+    s->readKind = readKindOf(sql);
     s->input = s->handle->getInputMetadata(&st);
     s->inputCount = s->input->getCount(&st);
     s->output = s->handle->getOutputMetadata(&st);
