@@ -17,7 +17,7 @@ namespace zo::sale {
 namespace {
 
 // The columns of a hit, in the order of Column. The parent of a sub-category is looked up
-// among the category names (ParentNames) or joined by its id (joinParent()), never joined on
+// among the category names (ParentNames) or joined by its id (kJoinParent), never joined on
 // the parent's id as text: no index serves that.
 const char* const kColumns
     = "SELECT SALE_ITEM.ID, SALE_ITEM.SALE_ID, SALE_ITEM.PRODUCT_ID, SALE_ITEM.QUANTITY, "
@@ -43,24 +43,17 @@ enum Column {
     ColParentName // with kParentColumn
 };
 
-// The parent category's name, after kColumns, and its join (joinParent()), after kFromLines.
+// The parent category's name, after kColumns, and its join (kJoinParent), after kFromLines.
 const char* const kParentColumn = ", PARENT.NAME ";
 
 // The join of the parent category by its key. The parent is the category whose id, as text,
 // equals PARENT_HIERARCHY, trailing blanks aside (as zo::inv::ParentCategoryId reads it): the
-// text is made a number only when it is one written plainly (1 to 10 digits, no leading zero),
-// never a failed conversion. Plain string functions test that: a pattern match would be compiled
-// on every run of the statement, which costs more than reading the parents apart.
-QString joinParent()
-{
-    const QString text = QStringLiteral("TRIM(TRAILING FROM CATEGORY.PARENT_HIERARCHY)");
-    QString nonDigits = text;
-    for (char d = '0'; d <= '9'; ++d)
-        nonDigits = QStringLiteral("REPLACE(%1, '%2', '')").arg(nonDigits, QString(QLatin1Char(d)));
-    return QStringLiteral("LEFT JOIN CATEGORY PARENT ON PARENT.ID = IIF(CHAR_LENGTH(%1) BETWEEN 1 AND 10 "
-                          "AND LEFT(%1, 1) <> '0' AND CHAR_LENGTH(%2) = 0, CAST(%1 AS BIGINT), NULL) ")
-        .arg(text, nonDigits);
-}
+// text is made a number only when it is one written plainly (1 to 10 digits, no leading zero,
+// then blanks), never a failed conversion. One pattern tests that, for less work on each line
+// than taking the ten digits out of the text one by one.
+const char* const kJoinParent = "LEFT JOIN CATEGORY PARENT ON PARENT.ID = IIF(CATEGORY.PARENT_HIERARCHY "
+                                "SIMILAR TO '[1-9][0-9]{0,9} *', "
+                                "CAST(CATEGORY.PARENT_HIERARCHY AS BIGINT), NULL) ";
 
 // From the sale lines, which the condition picks.
 const char* const kFromLines = "FROM SALE_ITEM JOIN SALE ON SALE_ITEM.SALE_ID = SALE.ID "
@@ -301,10 +294,14 @@ private:
         // The parent's name comes with the line: one statement for a batch however many
         // parents it names.
         static const QString lines = QString::fromLatin1(kColumns) + QLatin1String(kParentColumn)
-            + QLatin1String(kFromLines) + joinParent();
-        const QString sql
-            = lines + QStringLiteral("WHERE %1 IN (%2)").arg(QLatin1String(column), QStringLiteral("%1"));
-        const SqlStatement st = inList(sql, keys, from, size);
+            + QLatin1String(kFromLines) + QLatin1String(kJoinParent);
+        // One key left (a sale's or a product's own lines) is asked as "= ?", more as a list.
+        const SqlStatement st = keys.size() - from == 1
+            ? SqlStatement { lines + QStringLiteral("WHERE %1 = ?").arg(QLatin1String(column)),
+                  { keys[from] } }
+            : inList(
+                lines + QStringLiteral("WHERE %1 IN (%2)").arg(QLatin1String(column), QStringLiteral("%1")),
+                keys, from, size);
         m_batch.clear();
         check(m_c.forEachRow(st.sql, st.params, [&](const ZoRecord& row) {
             if (!listed(row.field(ColLine).asInteger()))

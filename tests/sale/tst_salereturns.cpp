@@ -580,6 +580,7 @@ private Q_SLOTS:
                                       << "Liners";
         QTest::newRow("top-level, empty") << ""
                                           << "Liners";
+        QTest::newRow("50 letters, not ASCII") << QString(50, QChar(0xE9)) << "Liners";
     }
     void itemSearchParentCaption()
     {
