@@ -397,23 +397,31 @@ void TfrmReturnStock::leaveQty()
     RefreshAmount();
 }
 
+DebitNoteLine TfrmReturnStock::gridLine(int row) const
+{
+    return DebitNoteLine { gridProduct(row), sgdReturn->item(row, ColStockId)->text(),
+        sgdReturn->item(row, ColQty)->text().toInt(),
+        zo::Money::parse(sgdReturn->item(row, ColUnitPrice)->text()).value_or(zo::Money()) };
+}
+
+QVector<DebitNoteLine> TfrmReturnStock::gridLines() const
+{
+    QVector<DebitNoteLine> lines;
+    for (int r = 0; r < sgdReturn->rowCount(); ++r)
+        if (gridProduct(r) > 0)
+            lines << gridLine(r);
+    return lines;
+}
+
 zo::Money TfrmReturnStock::total() const
 {
-    zo::Money sum;
-    for (int r = 0; r < sgdReturn->rowCount(); ++r)
-        if (const QTableWidgetItem* amount = sgdReturn->item(r, ColAmount))
-            sum += zo::Money::parse(amount->text()).value_or(zo::Money());
-    return sum;
+    return DebitNoteTotal(gridLines());
 }
 
 void TfrmReturnStock::RefreshAmount()
 {
-    if (gridProduct(m_curRow) > 0) {
-        const auto price = zo::Money::parse(sgdReturn->item(m_curRow, ColUnitPrice)->text());
-        if (price)
-            sgdReturn->item(m_curRow, ColAmount)
-                ->setText((*price * sgdReturn->item(m_curRow, ColQty)->text().toInt()).toText());
-    }
+    if (gridProduct(m_curRow) > 0)
+        sgdReturn->item(m_curRow, ColAmount)->setText(gridLine(m_curRow).amount().toText());
     for (int r = 0; r < sgdReturn->rowCount(); ++r)
         if (QTableWidgetItem* no = sgdReturn->item(r, ColNo))
             no->setText(QString::number(r + 1));
@@ -432,13 +440,7 @@ void TfrmReturnStock::btnDoneClick()
     request.supplierId = ComboValue(cbxSupplier);
     request.userId = ZO_SC(GetSessionUserID);
     request.remark = MemoText(mmoRemark);
-    for (int r = 0; r < sgdReturn->rowCount(); ++r) {
-        if (gridProduct(r) < 1)
-            continue;
-        request.lines << DebitNoteLine { gridProduct(r), sgdReturn->item(r, ColStockId)->text(),
-            sgdReturn->item(r, ColQty)->text().toInt(),
-            zo::Money::parse(sgdReturn->item(r, ColUnitPrice)->text()).value_or(zo::Money()) };
-    }
+    request.lines = gridLines();
     DebitNoteResult result;
     {
         BusyCursor busy;

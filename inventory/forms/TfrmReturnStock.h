@@ -4,6 +4,7 @@
 // note is written with the units removed (inventory/core/DebitNotes), then previewed.
 
 #include "foundation/Money.h"
+#include "inventory/core/DebitNotes.h"
 
 #include <QWidget>
 
@@ -51,6 +52,9 @@ private:
     void leaveQty();
     int itemRows() const; // grid rows holding a product
     int gridProduct(int row) const;
+    // The grid's product rows as debit note items, and their total.
+    zo::inv::DebitNoteLine gridLine(int row) const;
+    QVector<zo::inv::DebitNoteLine> gridLines() const;
     zo::Money total() const;
 
     ZoConnection& m_db;
