@@ -25,6 +25,15 @@ inline bool startWindowBench(const QString& path, ClientLimit& limit)
     return true;
 }
 
+// The visible top-level window named name, or nullptr.
+inline QWidget* topLevel(const char* name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String(name) && w->isVisible())
+            return w;
+    return nullptr;
+}
+
 // Names on stderr the messages the windows showed during the bench, if any: a bench that met a
 // message box timed something else than it meant to.
 inline void reportMessages(const zo::test::MessageRecorder& messages)

@@ -59,14 +59,6 @@ void print(const Series& s)
     std::fflush(stdout);
 }
 
-QWidget* topLevel(const char* name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String(name) && w->isVisible())
-            return w;
-    return nullptr;
-}
-
 template <typename T> T* child(QWidget* w, const char* name)
 {
     return w->findChild<T*>(QLatin1String(name));

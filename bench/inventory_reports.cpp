@@ -152,10 +152,7 @@ int bench(const QString& path, int runs)
         return 1;
     zoIn::binding().load();
     ZO_IN(ShowInvReports, qApp);
-    QWidget* w = nullptr;
-    for (QWidget* t : QApplication::topLevelWidgets())
-        if (t->objectName() == QLatin1String("frmInventoryReports") && t->isVisible())
-            w = t;
+    QWidget* w = topLevel("frmInventoryReports");
     if (!w) {
         std::fprintf(stderr, "the inventory reports window did not open\n");
         return 1;

@@ -35,14 +35,6 @@ void print(const Series& s)
     std::fflush(stdout);
 }
 
-QWidget* editWindow()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("frmEditProduct") && w->isVisible())
-            return w;
-    return nullptr;
-}
-
 int countNodes(const QTreeWidgetItem* item)
 {
     int n = item->childCount();
@@ -101,7 +93,7 @@ int bench(const QString& path, int runs)
         t.start();
         ZO_IN(ShowEdit, qApp);
         const double ms = msSince(t);
-        QWidget* w = editWindow();
+        QWidget* w = topLevel("frmEditProduct");
         if (!w) {
             std::fprintf(stderr, "the Edit Product window did not open: %s\n",
                 qPrintable(messages.texts().join(QStringLiteral(" | "))));
@@ -115,7 +107,7 @@ int bench(const QString& path, int runs)
     }
     print(open);
 
-    auto* tree = editWindow()->findChild<QTreeWidget*>(QStringLiteral("tvwList"));
+    auto* tree = topLevel("frmEditProduct")->findChild<QTreeWidget*>(QStringLiteral("tvwList"));
     Series category { QStringLiteral("expand a category") };
     Series sub { QStringLiteral("expand a sub-category") };
     for (int run = 0; run < runs; ++run) {
@@ -143,7 +135,7 @@ int bench(const QString& path, int runs)
     }
     print(category);
     print(sub);
-    zo::test::CloseWindow(editWindow());
+    zo::test::CloseWindow(topLevel("frmEditProduct"));
     return 0;
 }
 

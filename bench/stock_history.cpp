@@ -93,14 +93,6 @@ void print(const Series& s)
     std::fflush(stdout);
 }
 
-QWidget* topLevel(const char* name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String(name) && w->isVisible())
-            return w;
-    return nullptr;
-}
-
 // The Stock window's Stock History of the product, Show pressed runs times.
 void benchHistory(int productId, ClientLimit& limit, int runs, Series& out)
 {
