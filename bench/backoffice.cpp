@@ -54,7 +54,7 @@ struct Series {
 void print(const Series& s)
 {
     std::fflush(stderr);
-    std::printf("%-44s rows %6d  first row %8.2f ms  last row %8.2f ms  | limit %8.2f ms  ratio %5.2f\n",
+    std::printf("%-44s rows %6d  first row %9.3f ms  last row %9.3f ms  | limit %9.3f ms  ratio %5.2f\n",
         qPrintable(s.name), s.rows, median(s.first), median(s.last), median(s.limit), median(s.ratio));
     std::fflush(stdout);
 }
@@ -176,11 +176,22 @@ void benchSearch(QWidget* history, ClientLimit& limit, int runs, QVector<Series>
         for (int i = 0; i < cases.size(); ++i) {
             Series& s = out[first + i];
             for (int run = 0; run < runs; ++run) {
-                const double lim = runLimit(limit, cases[i].limit);
-                child<QLineEdit>(d, "edtKeyword")->setText(cases[i].keyword);
+                auto* edit = child<QLineEdit>(d, "edtKeyword");
+                edit->setText(cases[i].keyword);
                 auto* in = child<QComboBox>(d, "cbxSearchIn");
                 in->setCurrentIndex(in->findText(QLatin1String(cases[i].kind)));
                 QApplication::processEvents();
+                // The limit and the search each start after the same repaint of the window, as
+                // the search does when the user clicks: neither finds the processor's caches
+                // warm from the other, nor from a run of its own just before.
+                const auto repaint = [&] {
+                    edit->update();
+                    in->update();
+                    QApplication::processEvents();
+                };
+                repaint();
+                const double lim = runLimit(limit, cases[i].limit);
+                repaint();
                 QElapsedTimer t;
                 double firstRow = -1;
                 auto conn = QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, [&] {

@@ -257,7 +257,7 @@ FbConnection::Outcome FbConnection::attempt(const QString& sql, const QVariantLi
             m_procedureInputs.clear();
         }
         InputMessage input;
-        buildInput(st, att.p, tra, s->input, params, textParams, input);
+        buildInput(st, att.p, tra, s->input, params, textParams, s->inputLayout, input);
         IMessageMetadata* inUse = input.meta ? input.meta.p : s->input;
         unsigned char* buffer = s->buffer.empty() ? nullptr : s->buffer.data();
         const int columns = int(s->columns.size());

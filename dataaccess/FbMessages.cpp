@@ -187,14 +187,15 @@ QVariant decodeValue(ThrowStatusWrapper& st, IAttachment* att, ITransaction* tra
 }
 
 void buildInput(ThrowStatusWrapper& st, IAttachment* att, ITransaction* tra, IMessageMetadata* inMeta,
-    const QVariantList& params, bool emptyTextIsNullForNonText, InputMessage& out)
+    const QVariantList& params, bool emptyTextIsNullForNonText, InputLayout& last, InputMessage& out)
 {
     const unsigned n = inMeta->getCount(&st);
     if (n == 0)
         return;
-    Ref<IMetadataBuilder> builder(inMeta->getBuilder(&st));
     std::vector<Enc> kinds(n);
     std::vector<QByteArray> bytes(n);
+    std::vector<unsigned> shape;
+    shape.reserve(3 * n);
     for (unsigned i = 0; i < n; ++i) {
         const QVariant& v = params.at(int(i));
         const unsigned original = inMeta->getType(&st, i) & ~1u;
@@ -235,47 +236,68 @@ void buildInput(ThrowStatusWrapper& st, IAttachment* att, ITransaction* tra, IMe
         if (kind == Enc::Text && emptyTextIsNullForNonText && v.toString().isEmpty() && !isTextType(original))
             kind = Enc::Null;
         kinds[i] = kind;
-        const auto setFixed = [&](unsigned type, unsigned length) {
-            builder->setType(&st, i, type);
-            builder->setScale(&st, i, 0);
-            builder->setLength(&st, i, length);
-        };
-        switch (kind) {
-        case Enc::Null:
-            break; // keeps the parameter's own type
-        case Enc::Text:
+        shape.push_back(unsigned(kind));
+        if (kind == Enc::Text || kind == Enc::Blob)
             bytes[i] = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
-            builder->setType(&st, i, SQL_VARYING);
-            builder->setSubType(&st, i, 0);
-            builder->setScale(&st, i, 0);
-            builder->setCharSet(&st, i, v.typeId() == QMetaType::QByteArray ? kCharsetOctets : kCharsetUtf8);
-            builder->setLength(&st, i, unsigned(std::max<qsizetype>(1, bytes[i].size())));
-            break;
-        case Enc::Int:
-            setFixed(SQL_INT64, sizeof(qint64));
-            break;
-        case Enc::Double:
-            setFixed(SQL_DOUBLE, sizeof(double));
-            break;
-        case Enc::Date:
-            setFixed(SQL_TYPE_DATE, sizeof(ISC_DATE));
-            break;
-        case Enc::Time:
-            setFixed(SQL_TYPE_TIME, sizeof(ISC_TIME));
-            break;
-        case Enc::Timestamp:
-            setFixed(SQL_TIMESTAMP, sizeof(ISC_TIMESTAMP));
-            break;
-        case Enc::Blob:
-            bytes[i] = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
-            break;
+        if (kind == Enc::Text) {
+            shape.push_back(v.typeId() == QMetaType::QByteArray ? kCharsetOctets : kCharsetUtf8);
+            shape.push_back(unsigned(std::max<qsizetype>(1, bytes[i].size())));
         }
     }
-    out.meta.reset(builder->getMetadata(&st));
-    out.buffer.assign(out.meta->getMessageLength(&st), 0);
+    if (!last.meta || last.shape != shape) {
+        // A layout for these kinds of values: each value in its own type, a NULL or a blob in
+        // the parameter's.
+        Ref<IMetadataBuilder> builder(inMeta->getBuilder(&st));
+        for (unsigned i = 0, at = 0; i < n; ++i, ++at) {
+            const auto setFixed = [&](unsigned type, unsigned length) {
+                builder->setType(&st, i, type);
+                builder->setScale(&st, i, 0);
+                builder->setLength(&st, i, length);
+            };
+            switch (kinds[i]) {
+            case Enc::Null:
+            case Enc::Blob:
+                break;
+            case Enc::Text:
+                builder->setType(&st, i, SQL_VARYING);
+                builder->setSubType(&st, i, 0);
+                builder->setScale(&st, i, 0);
+                builder->setCharSet(&st, i, shape[++at]);
+                builder->setLength(&st, i, shape[++at]);
+                break;
+            case Enc::Int:
+                setFixed(SQL_INT64, sizeof(qint64));
+                break;
+            case Enc::Double:
+                setFixed(SQL_DOUBLE, sizeof(double));
+                break;
+            case Enc::Date:
+                setFixed(SQL_TYPE_DATE, sizeof(ISC_DATE));
+                break;
+            case Enc::Time:
+                setFixed(SQL_TYPE_TIME, sizeof(ISC_TIME));
+                break;
+            case Enc::Timestamp:
+                setFixed(SQL_TIMESTAMP, sizeof(ISC_TIMESTAMP));
+                break;
+            }
+        }
+        last.meta.reset(builder->getMetadata(&st));
+        last.shape = std::move(shape);
+        last.length = last.meta->getMessageLength(&st);
+        last.offsets.resize(n);
+        last.nullOffsets.resize(n);
+        for (unsigned i = 0; i < n; ++i) {
+            last.offsets[i] = last.meta->getOffset(&st, i);
+            last.nullOffsets[i] = last.meta->getNullOffset(&st, i);
+        }
+    }
+    last.meta->addRef();
+    out.meta.reset(last.meta.p);
+    out.buffer.assign(last.length, 0);
     for (unsigned i = 0; i < n; ++i) {
-        unsigned char* p = out.buffer.data() + out.meta->getOffset(&st, i);
-        auto* null = reinterpret_cast<short*>(out.buffer.data() + out.meta->getNullOffset(&st, i));
+        unsigned char* p = out.buffer.data() + last.offsets[i];
+        auto* null = reinterpret_cast<short*>(out.buffer.data() + last.nullOffsets[i]);
         const QVariant& v = params.at(int(i));
         *null = 0;
         switch (kinds[i]) {

@@ -39,8 +39,19 @@ struct InputMessage {
     void* data() { return buffer.empty() ? nullptr : buffer.data(); }
 };
 
-// Builds out from params for a statement whose input is inMeta.
+// The layout of an input message built for some kinds of values: a statement keeps the last
+// one it was run with and runs again with it while its values are of the same kinds (and its
+// texts of the same lengths), without building the layout anew.
+struct InputLayout {
+    std::vector<unsigned> shape; // per parameter: its kind of value, and a text's charset and length
+    Ref<IMessageMetadata> meta;
+    unsigned length = 0;
+    std::vector<unsigned> offsets, nullOffsets;
+};
+
+// Builds out from params for a statement whose input is inMeta; last is the statement's last
+// layout, used again or replaced.
 void buildInput(ThrowStatusWrapper& st, IAttachment* att, ITransaction* tra, IMessageMetadata* inMeta,
-    const QVariantList& params, bool emptyTextIsNullForNonText, InputMessage& out);
+    const QVariantList& params, bool emptyTextIsNullForNonText, InputLayout& last, InputMessage& out);
 
 } // namespace zo::fb

@@ -13,6 +13,7 @@ struct FbConnection::Statement {
     unsigned type = 0;
     zo::fb::ReadKind readKind = zo::fb::ReadKind::NotPlain; // of its text
     unsigned inputCount = 0;
+    zo::fb::InputLayout inputLayout; // of the values it last ran with
     QVector<ZoColumn> columns;
     std::vector<zo::fb::ColumnLayout> layout;
     std::vector<unsigned char> buffer;

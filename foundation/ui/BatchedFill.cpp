@@ -5,6 +5,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cstdlib>
 #include <numeric>
 #include <utility>
 
@@ -30,7 +31,11 @@ BatchedListFill::BatchedListFill(QTreeWidget* list, MakeItem make, std::function
     , m_stopRequested(std::move(stopRequested))
     , m_screenful(screenfulOf(list))
 {
-    const QStringList pace = qEnvironmentVariable("ZENTORO_LIST_PACE").split(QLatin1Char(','));
+    // Read on every fill (the tests set it for some fills only); looked up in the C library's
+    // environment, which takes no lock and makes no text when it is not set.
+    const char* paceSet = std::getenv("ZENTORO_LIST_PACE");
+    const QStringList pace
+        = paceSet ? QString::fromLocal8Bit(paceSet).split(QLatin1Char(',')) : QStringList();
     if (pace.size() == 2) {
         bool firstOk = false, intervalOk = false;
         const int first = pace[0].trimmed().toInt(&firstOk), interval = pace[1].trimmed().toInt(&intervalOk);

@@ -33,7 +33,9 @@ SqlCondition SubCategoryOfCondition(int parentId, const QString& sub)
 
 QString SubCategoryJoinCondition(const QString& sub, const QString& parent)
 {
-    return QStringLiteral("CAST(%1.ID AS VARCHAR(20)) = %2.PARENT_HIERARCHY").arg(parent, sub);
+    // The cast is written as the index on the category ids as text (IX_CATEGORY_ID_TEXT) has it,
+    // so that the parent is found through that index.
+    return QStringLiteral("CAST(%1.ID AS VARCHAR(11)) = %2.PARENT_HIERARCHY").arg(parent, sub);
 }
 
 int ParentCategoryId(const QString& parentHierarchy)

@@ -17,8 +17,8 @@ namespace zo::sale {
 namespace {
 
 // The columns of a hit, in the order of Column. The parent of a sub-category is looked up
-// among the category names (ParentNames) or joined by its id (kJoinParent), never joined on
-// the parent's id as text: no index serves that.
+// among the category names (ParentNames) for a long scan, which names few parents, or joined
+// through the index on the category ids as text for a batch of lines found by key.
 const char* const kColumns
     = "SELECT SALE_ITEM.ID, SALE_ITEM.SALE_ID, SALE_ITEM.PRODUCT_ID, SALE_ITEM.QUANTITY, "
       "SALE_ITEM.PRICE_SOLD, SALE_ITEM.DATE_TIME_UPDATED, PRODUCT.DESCRIPTION, PRODUCT.VENDOR_PART_ID, "
@@ -43,17 +43,9 @@ enum Column {
     ColParentName // with kParentColumn
 };
 
-// The parent category's name, after kColumns, and its join (kJoinParent), after kFromLines.
+// The parent category's name, after kColumns; its join (zo::inv::SubCategoryJoinCondition,
+// served by the index on the category ids as text) comes after kFromLines.
 const char* const kParentColumn = ", PARENT.NAME ";
-
-// The join of the parent category by its key. The parent is the category whose id, as text,
-// equals PARENT_HIERARCHY, trailing blanks aside (as zo::inv::ParentCategoryId reads it): the
-// text is made a number only when it is one written plainly (1 to 10 digits, no leading zero,
-// then blanks), never a failed conversion. One pattern tests that, for less work on each line
-// than taking the ten digits out of the text one by one.
-const char* const kJoinParent = "LEFT JOIN CATEGORY PARENT ON PARENT.ID = IIF(CATEGORY.PARENT_HIERARCHY "
-                                "SIMILAR TO '[1-9][0-9]{0,9} *', "
-                                "CAST(CATEGORY.PARENT_HIERARCHY AS BIGINT), NULL) ";
 
 // From the sale lines, which the condition picks.
 const char* const kFromLines = "FROM SALE_ITEM JOIN SALE ON SALE_ITEM.SALE_ID = SALE.ID "
@@ -294,7 +286,9 @@ private:
         // The parent's name comes with the line: one statement for a batch however many
         // parents it names.
         static const QString lines = QString::fromLatin1(kColumns) + QLatin1String(kParentColumn)
-            + QLatin1String(kFromLines) + QLatin1String(kJoinParent);
+            + QLatin1String(kFromLines) + QStringLiteral("LEFT JOIN CATEGORY PARENT ON ")
+            + zo::inv::SubCategoryJoinCondition(QStringLiteral("CATEGORY"), QStringLiteral("PARENT"))
+            + QLatin1Char(' ');
         // One key left (a sale's or a product's own lines) is asked as "= ?", more as a list.
         const SqlStatement st = keys.size() - from == 1
             ? SqlStatement { lines + QStringLiteral("WHERE %1 = ?").arg(QLatin1String(column)),
@@ -453,9 +447,9 @@ bool SearchSaleItems(ZoConnection& c, const QString& keyword, SearchKind kind,
             { u, u }, SearchKind::Brand);
     if ((all || kind == SearchKind::Qty) && integer && !s.over())
         linesWhere(s, "SALE_ITEM.QUANTITY = ?", n, SearchKind::Qty);
-    const std::optional<zo::Money> price = priceKeyword(keyword);
-    if ((all || kind == SearchKind::SoldPrice) && price && !s.over())
-        linesWhere(s, "SALE_ITEM.PRICE_SOLD = ?", price->toText(), SearchKind::SoldPrice);
+    if ((all || kind == SearchKind::SoldPrice) && !s.over())
+        if (const std::optional<zo::Money> price = priceKeyword(keyword))
+            linesWhere(s, "SALE_ITEM.PRICE_SOLD = ?", price->toText(), SearchKind::SoldPrice);
     if (kind == SearchKind::CustomerName)
         customerSales(s, keyword);
     return !s.failed();

@@ -319,10 +319,11 @@ private Q_SLOTS:
 
     void oneStatementManyValues()
     {
-        // Prepared once, run with values of other types, with NULL, and with longer texts.
+        // Prepared once, run with values of other types, with NULL, and with longer texts; values
+        // of the kinds it last ran with travel in the layout it keeps.
         const QString sql = "SELECT COUNT(*) FROM USER_LEVEL WHERE ID <= ?";
-        const QList<QPair<QVariant, int>> cases { { 1, 1 }, { QString("2"), 2 }, { qlonglong(0), 0 },
-            { QVariant(), 0 }, { 2.0, 2 }, { 3, 3 } };
+        const QList<QPair<QVariant, int>> cases { { 1, 1 }, { QString("2"), 2 }, { QString("3"), 3 },
+            { qlonglong(0), 0 }, { QVariant(), 0 }, { 2.0, 2 }, { 3, 3 }, { 1, 1 }, { QString("03"), 3 } };
         for (const auto& [value, count] : cases)
             QCOMPARE(c->queryValue(sql, { value }).toInt(), count);
         QCOMPARE(preparedCopies(sql), 1);
