@@ -523,6 +523,20 @@ private Q_SLOTS:
         QTEST(topLevel, "topLevel");
     }
 
+    // The join from a sub-category to its parent casts the parent's id exactly as the index on
+    // the category ids as text does: written any other way, no index serves it and every line
+    // of a search reads the whole category table.
+    void subCategoryJoinIsIndexed()
+    {
+        const QString indexed = Shared()
+                                    ->queryValue("SELECT RDB$EXPRESSION_SOURCE FROM RDB$INDICES "
+                                                 "WHERE RDB$INDEX_NAME = 'IX_CATEGORY_ID_TEXT'")
+                                    .toString()
+                                    .trimmed();
+        QCOMPARE(indexed, QStringLiteral("(CAST(ID AS VARCHAR(11)))"));
+        QVERIFY(SubCategoryJoinCondition("S", "P").startsWith(QStringLiteral("CAST(P.ID AS VARCHAR(11)) =")));
+    }
+
     void vehicleChecks_data()
     {
         QTest::addColumn<bool>("model");
