@@ -7,6 +7,7 @@
 #include <QTime>
 
 #include <cstring>
+#include <utility>
 
 namespace zo::fb {
 
@@ -186,6 +187,93 @@ QVariant decodeValue(ThrowStatusWrapper& st, IAttachment* att, ITransaction* tra
     }
 }
 
+namespace {
+
+// How a value travels in the input message, given the parameter's own type.
+Enc encodingOf(const QVariant& v, unsigned original, bool emptyTextIsNullForNonText)
+{
+    if (v.isNull() || !v.isValid())
+        return Enc::Null;
+    if (original == SQL_BLOB)
+        return Enc::Blob;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::Long:
+    case QMetaType::Bool:
+        return Enc::Int;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Enc::Double;
+    case QMetaType::QDate:
+        return Enc::Date;
+    case QMetaType::QTime:
+        return Enc::Time;
+    case QMetaType::QDateTime:
+        return Enc::Timestamp;
+    default:
+        return emptyTextIsNullForNonText && v.toString().isEmpty() && !isTextType(original) ? Enc::Null
+                                                                                            : Enc::Text;
+    }
+}
+
+// The type and length a value of a fixed size travels in.
+std::pair<unsigned, unsigned> fixedTypeOf(Enc kind)
+{
+    switch (kind) {
+    case Enc::Int:
+        return { SQL_INT64, unsigned(sizeof(qint64)) };
+    case Enc::Double:
+        return { SQL_DOUBLE, unsigned(sizeof(double)) };
+    case Enc::Date:
+        return { SQL_TYPE_DATE, unsigned(sizeof(ISC_DATE)) };
+    case Enc::Time:
+        return { SQL_TYPE_TIME, unsigned(sizeof(ISC_TIME)) };
+    case Enc::Timestamp:
+        return { SQL_TIMESTAMP, unsigned(sizeof(ISC_TIMESTAMP)) };
+    default:
+        return { 0, 0 };
+    }
+}
+
+// A layout for values of these kinds (shape: each kind, a text's charset and length after it):
+// each value in its own type, a NULL or a blob in the parameter's.
+void makeLayout(ThrowStatusWrapper& st, IMessageMetadata* inMeta, const std::vector<Enc>& kinds,
+    std::vector<unsigned> shape, InputLayout& out)
+{
+    const unsigned n = unsigned(kinds.size());
+    Ref<IMetadataBuilder> builder(inMeta->getBuilder(&st));
+    for (unsigned i = 0, at = 0; i < n; ++i, ++at) {
+        if (kinds[i] == Enc::Null || kinds[i] == Enc::Blob)
+            continue;
+        builder->setScale(&st, i, 0);
+        if (kinds[i] == Enc::Text) {
+            builder->setType(&st, i, SQL_VARYING);
+            builder->setSubType(&st, i, 0);
+            builder->setCharSet(&st, i, shape[++at]);
+            builder->setLength(&st, i, shape[++at]);
+        } else {
+            const auto [type, length] = fixedTypeOf(kinds[i]);
+            builder->setType(&st, i, type);
+            builder->setLength(&st, i, length);
+        }
+    }
+    out.meta.reset(builder->getMetadata(&st));
+    out.shape = std::move(shape);
+    out.length = out.meta->getMessageLength(&st);
+    out.offsets.resize(n);
+    out.nullOffsets.resize(n);
+    for (unsigned i = 0; i < n; ++i) {
+        out.offsets[i] = out.meta->getOffset(&st, i);
+        out.nullOffsets[i] = out.meta->getNullOffset(&st, i);
+    }
+}
+
+} // namespace
+
 void buildInput(ThrowStatusWrapper& st, IAttachment* att, ITransaction* tra, IMessageMetadata* inMeta,
     const QVariantList& params, bool emptyTextIsNullForNonText, InputLayout& last, InputMessage& out)
 {
@@ -198,43 +286,7 @@ void buildInput(ThrowStatusWrapper& st, IAttachment* att, ITransaction* tra, IMe
     shape.reserve(3 * n);
     for (unsigned i = 0; i < n; ++i) {
         const QVariant& v = params.at(int(i));
-        const unsigned original = inMeta->getType(&st, i) & ~1u;
-        Enc kind = Enc::Text;
-        if (v.isNull() || !v.isValid())
-            kind = Enc::Null;
-        else if (original == SQL_BLOB)
-            kind = Enc::Blob;
-        else {
-            switch (v.typeId()) {
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Short:
-            case QMetaType::Long:
-            case QMetaType::Bool:
-                kind = Enc::Int;
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
-                kind = Enc::Double;
-                break;
-            case QMetaType::QDate:
-                kind = Enc::Date;
-                break;
-            case QMetaType::QTime:
-                kind = Enc::Time;
-                break;
-            case QMetaType::QDateTime:
-                kind = Enc::Timestamp;
-                break;
-            default:
-                kind = Enc::Text;
-                break;
-            }
-        }
-        if (kind == Enc::Text && emptyTextIsNullForNonText && v.toString().isEmpty() && !isTextType(original))
-            kind = Enc::Null;
+        const Enc kind = encodingOf(v, inMeta->getType(&st, i) & ~1u, emptyTextIsNullForNonText);
         kinds[i] = kind;
         shape.push_back(unsigned(kind));
         if (kind == Enc::Text || kind == Enc::Blob)
@@ -244,54 +296,8 @@ void buildInput(ThrowStatusWrapper& st, IAttachment* att, ITransaction* tra, IMe
             shape.push_back(unsigned(std::max<qsizetype>(1, bytes[i].size())));
         }
     }
-    if (!last.meta || last.shape != shape) {
-        // A layout for these kinds of values: each value in its own type, a NULL or a blob in
-        // the parameter's.
-        Ref<IMetadataBuilder> builder(inMeta->getBuilder(&st));
-        for (unsigned i = 0, at = 0; i < n; ++i, ++at) {
-            const auto setFixed = [&](unsigned type, unsigned length) {
-                builder->setType(&st, i, type);
-                builder->setScale(&st, i, 0);
-                builder->setLength(&st, i, length);
-            };
-            switch (kinds[i]) {
-            case Enc::Null:
-            case Enc::Blob:
-                break;
-            case Enc::Text:
-                builder->setType(&st, i, SQL_VARYING);
-                builder->setSubType(&st, i, 0);
-                builder->setScale(&st, i, 0);
-                builder->setCharSet(&st, i, shape[++at]);
-                builder->setLength(&st, i, shape[++at]);
-                break;
-            case Enc::Int:
-                setFixed(SQL_INT64, sizeof(qint64));
-                break;
-            case Enc::Double:
-                setFixed(SQL_DOUBLE, sizeof(double));
-                break;
-            case Enc::Date:
-                setFixed(SQL_TYPE_DATE, sizeof(ISC_DATE));
-                break;
-            case Enc::Time:
-                setFixed(SQL_TYPE_TIME, sizeof(ISC_TIME));
-                break;
-            case Enc::Timestamp:
-                setFixed(SQL_TIMESTAMP, sizeof(ISC_TIMESTAMP));
-                break;
-            }
-        }
-        last.meta.reset(builder->getMetadata(&st));
-        last.shape = std::move(shape);
-        last.length = last.meta->getMessageLength(&st);
-        last.offsets.resize(n);
-        last.nullOffsets.resize(n);
-        for (unsigned i = 0; i < n; ++i) {
-            last.offsets[i] = last.meta->getOffset(&st, i);
-            last.nullOffsets[i] = last.meta->getNullOffset(&st, i);
-        }
-    }
+    if (!last.meta || last.shape != shape)
+        makeLayout(st, inMeta, kinds, std::move(shape), last);
     last.meta->addRef();
     out.meta.reset(last.meta.p);
     out.buffer.assign(last.length, 0);
