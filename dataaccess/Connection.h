@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -85,6 +86,12 @@ inline int ZoDataSet::applyUpdates(int /*maxErrors*/)
         return 1;
     }
     return m_connection->applyDataSet(*this);
+}
+
+// The markers of n bound values, for an IN list: "?,?,?".
+inline QString SqlMarkers(int n)
+{
+    return QStringList(n, QStringLiteral("?")).join(QLatin1Char(','));
 }
 
 // The database refused because another transaction holds the row: a lock conflict, a lock

@@ -24,14 +24,6 @@ QVector<int> idList(const QString& separatorLed)
     return ids;
 }
 
-QString placeholders(int n)
-{
-    QStringList marks;
-    for (int i = 0; i < n; ++i)
-        marks << QStringLiteral("?");
-    return marks.join(", ");
-}
-
 StockResult failed(const QString& what, const QString& reason)
 {
     StockResult r;
@@ -156,7 +148,7 @@ QString SupplierNames(ZoConnection& c, const QString& supplierIds)
         params << id;
     auto ds
         = c.query(QStringLiteral("SELECT COMPANY_NAME FROM SUPPLIER WHERE ID IN (%1) ORDER BY COMPANY_NAME")
-                      .arg(placeholders(int(ids.size()))),
+                      .arg(SqlMarkers(int(ids.size()))),
             params);
     return ds->texts("COMPANY_NAME").join(", ");
 }

@@ -59,14 +59,6 @@ QVariantList categoryWithSubs(ZoConnection* c, int categoryId, bool* tooMany)
     return ids;
 }
 
-QString placeholders(int n)
-{
-    QStringList q;
-    for (int i = 0; i < n; ++i)
-        q << QStringLiteral("?");
-    return q.join(QStringLiteral(", "));
-}
-
 } // namespace
 
 QString CriteriaProblem(const LookupCriteria& k)
@@ -115,7 +107,7 @@ SqlStatement BuildSearchStatement(
             if (tooMany)
                 p.add(categoryOrSub(k.categoryId, QStringLiteral("PRODUCT.CATEGORY_ID")));
             else
-                p.add(QStringLiteral("PRODUCT.CATEGORY_ID IN (%1)").arg(placeholders(int(ids.size()))), ids);
+                p.add(QStringLiteral("PRODUCT.CATEGORY_ID IN (%1)").arg(SqlMarkers(int(ids.size()))), ids);
         }
         if (k.makerChosen || k.modelChosen) {
             // A model pair implies its maker, so one test of the index table does for both.

@@ -252,12 +252,9 @@ bool SearchProducts(ZoConnection& c, const QString& keyword, int field,
     for (int from = 0; from < ids.size(); from += kHitBatch) {
         const int n = std::min<int>(kHitBatch, int(ids.size()) - from);
         QVariantList params;
-        QStringList marks;
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i < n; ++i)
             params << ids[from + i];
-            marks << QStringLiteral("?");
-        }
-        auto ds = c.query(QString::fromLatin1(kHitQuery).arg(marks.join(QLatin1Char(','))), params);
+        auto ds = c.query(QString::fromLatin1(kHitQuery).arg(SqlMarkers(n)), params);
         if (!ds->lastError().isEmpty()) {
             if (error)
                 *error = ds->lastError();

@@ -87,24 +87,10 @@ SqlStatement inList(
     const QString& sql, const QVector<int>& keys, qsizetype from, int size, QVariantList params = {})
 {
     size = std::min(size, int(std::bit_ceil(quint64(keys.size() - from))));
-    SqlStatement st;
-    st.params = std::move(params);
-    QStringList marks;
-    for (int i = 0; i < size; ++i) {
-        marks << QStringLiteral("?");
+    SqlStatement st { sql.arg(SqlMarkers(size)), std::move(params) };
+    for (int i = 0; i < size; ++i)
         st.params << keys[std::min<qsizetype>(from + i, keys.size() - 1)];
-    }
-    st.sql = sql.arg(marks.join(QLatin1Char(',')));
     return st;
-}
-
-// The integers of the first column of the statement's rows, appended to out.
-bool readIds(ZoConnection& c, const SqlStatement& st, QVector<int>& out)
-{
-    return c.forEachRow(st.sql, st.params, [&out](const ZoRecord& row) {
-        out << row.field(0).asInteger();
-        return true;
-    });
 }
 
 bool integerKeyword(const QString& k, int& value)
@@ -259,7 +245,13 @@ public:
     }
 
     // The ids the statement gives, appended to out.
-    void readIdsOf(const SqlStatement& st, QVector<int>& out) { check(readIds(m_c, st, out)); }
+    void readIdsOf(const SqlStatement& st, QVector<int>& out)
+    {
+        check(m_c.forEachRow(st.sql, st.params, [&out](const ZoRecord& row) {
+            out << row.field(0).asInteger();
+            return true;
+        }));
+    }
 
 private:
     void check(bool ok)
