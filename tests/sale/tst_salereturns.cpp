@@ -659,10 +659,17 @@ private Q_SLOTS:
         QCOMPARE(found(SearchKind::All),
             (Found { { a.items[1], vendor }, { c.items[1], vendor }, { c.items[0], category },
                 { a.items[0], description }, { b.items[0], description } }));
-        int seen = 0;
-        SearchSaleItems(
-            db(), QStringLiteral("zQ"), SearchKind::All, [&](const SaleItemHit&) { return ++seen < 2; });
-        QCOMPARE(seen, 2);
+        // Stop after two rows: no row more comes, and the two are two lines of the whole result,
+        // each under the kind that finds it there (which two depends on the order of the scan).
+        const Found all = found(SearchKind::All);
+        Found seen;
+        SearchSaleItems(db(), QStringLiteral("zQ"), SearchKind::All, [&](const SaleItemHit& h) {
+            seen.append({ h.saleItemId, h.foundBy });
+            return seen.size() < 2;
+        });
+        QCOMPARE(seen.size(), 2);
+        QVERIFY(seen[0].first != seen[1].first);
+        QVERIFY(all.contains(seen[0]) && all.contains(seen[1]));
     }
 
     // A day is the sales from its midnight up to the next: 23:59:59 belongs to it, the next
