@@ -256,7 +256,12 @@ void TfrmCustPayment::btnLastDiscountCNClick()
 {
     if (m_lastDiscountCreditNoteId <= 0)
         return;
-    const fin::CreditNote note = fin::ReadCreditNote(m_db, m_lastDiscountCreditNoteId);
+    QString error;
+    const fin::CreditNote note = fin::ReadCreditNote(m_db, m_lastDiscountCreditNoteId, &error);
+    if (!error.isEmpty()) {
+        SoundMessageDlg(error, MsgKind::Error, mbOK);
+        return;
+    }
     PreviewCreditNote(
         this, m_db, { m_lastDiscountCreditNoteId, customerName(), QString(), note.created, note.remark });
 }
