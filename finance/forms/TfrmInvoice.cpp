@@ -54,9 +54,8 @@ TfrmInvoice::TfrmInvoice(ZoConnection& db, QWidget* parent)
     lastGrid->setRowStretch(2, 1);
 
     auto* create = ui::Named(new QGroupBox(QStringLiteral("New Invoice: "), this), "gbxNewInvoice");
-    dtpCloseDate = ui::Named(new QDateEdit(QDate::currentDate(), create), "dtpCloseDate");
-    dtpCloseDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    dtpCloseDate->setCalendarPopup(true);
+    dtpCloseDate = ui::DatePicker(create, "dtpCloseDate");
+    dtpCloseDate->setDate(QDate::currentDate());
     auto* closeLabel = new QLabel(QStringLiteral("Close Date:"), create);
     closeLabel->setBuddy(dtpCloseDate);
     auto* note
