@@ -1,6 +1,7 @@
 #include "inventory/core/StockBalance.h"
 
 #include "dataaccess/Connection.h"
+#include "inventory/core/ReadRows.h"
 
 #include <algorithm>
 
@@ -104,15 +105,10 @@ std::optional<int> StockBalanceAt(ZoConnection& c, int productId, const QDateTim
 std::optional<QHash<int, int>> StockChangesAfter(ZoConnection& c, const QDateTime& at, QString* error)
 {
     QHash<int, int> changes;
-    const bool ok = c.forEachRow(kChangesSql, { at, at, at, at }, [&](const ZoRecord& row) {
-        changes.insert(row.field(0).asInteger(), int(row.field(1).asInt64()));
-        return true;
-    });
-    if (!ok) {
-        if (error)
-            *error = c.lastError();
+    if (!ReadRows(c, kChangesSql, { at, at, at, at }, error, [&](const ZoRecord& row) {
+            changes.insert(row.field(0).asInteger(), int(row.field(1).asInt64()));
+        }))
         return std::nullopt;
-    }
     return changes;
 }
 

@@ -1,7 +1,7 @@
 #include "inventory/core/StockReports.h"
 
-#include "dataaccess/Connection.h"
 #include "inventory/core/CatalogueLogic.h"
+#include "inventory/core/ReadRows.h"
 #include "inventory/core/StockBalance.h"
 #include "inventory/core/StockIds.h"
 
@@ -40,16 +40,9 @@ std::optional<SqlCondition> categoryFilter(ZoConnection& c, const CategoryChoice
     } else {
         ids << choice.categoryId;
         const SqlCondition sub = SubCategoryOfCondition(choice.categoryId, QStringLiteral("CATEGORY"));
-        const bool ok = c.forEachRow(
-            QStringLiteral("SELECT ID FROM CATEGORY WHERE ") + sub.sql, sub.params, [&](const ZoRecord& row) {
-                ids << row.field(0).asInteger();
-                return true;
-            });
-        if (!ok) {
-            if (error)
-                *error = c.lastError();
+        if (!ReadRows(c, QStringLiteral("SELECT ID FROM CATEGORY WHERE ") + sub.sql, sub.params, error,
+                [&](const ZoRecord& row) { ids << row.field(0).asInteger(); }))
             return std::nullopt;
-        }
     }
     const QStringList marks(ids.size(), QStringLiteral("?"));
     return SqlCondition { QStringLiteral("PRODUCT.CATEGORY_ID IN (%1)").arg(marks.join(QLatin1Char(','))),
@@ -61,33 +54,19 @@ std::optional<SqlCondition> categoryFilter(ZoConnection& c, const CategoryChoice
 std::optional<QHash<int, int>> unitsOfEveryProduct(ZoConnection& c, QString* error)
 {
     QHash<int, int> units;
-    const bool ok
-        = c.forEachRow(QStringLiteral("SELECT PRODUCT_ID, COUNT(*) FROM PRODUCT_ITEM GROUP BY PRODUCT_ID"),
-            {}, [&](const ZoRecord& row) {
-                units.insert(row.field(0).asInteger(), row.field(1).asInteger());
-                return true;
-            });
-    if (!ok) {
-        if (error)
-            *error = c.lastError();
+    if (!ReadRows(c, QStringLiteral("SELECT PRODUCT_ID, COUNT(*) FROM PRODUCT_ITEM GROUP BY PRODUCT_ID"), {},
+            error,
+            [&](const ZoRecord& row) { units.insert(row.field(0).asInteger(), row.field(1).asInteger()); }))
         return std::nullopt;
-    }
     return units;
 }
 
 std::optional<QHash<int, QString>> readSupplierNames(ZoConnection& c, QString* error)
 {
     QHash<int, QString> names;
-    const bool ok
-        = c.forEachRow(QStringLiteral("SELECT ID, COMPANY_NAME FROM SUPPLIER"), {}, [&](const ZoRecord& row) {
-              names.insert(row.field(0).asInteger(), row.field(1).asString());
-              return true;
-          });
-    if (!ok) {
-        if (error)
-            *error = c.lastError();
+    if (!ReadRows(c, QStringLiteral("SELECT ID, COMPANY_NAME FROM SUPPLIER"), {}, error,
+            [&](const ZoRecord& row) { names.insert(row.field(0).asInteger(), row.field(1).asString()); }))
         return std::nullopt;
-    }
     return names;
 }
 
@@ -111,22 +90,16 @@ std::optional<CategoryTable> ReadCategoryTable(ZoConnection& c, QString* error)
 {
     QVector<CategoryEntry> top;
     QHash<int, QVector<CategoryEntry>> subs;
-    const bool ok
-        = c.forEachRow(QStringLiteral("SELECT ID, NAME, PARENT_HIERARCHY FROM CATEGORY ORDER BY NAME, ID"),
-            {}, [&](const ZoRecord& row) {
+    if (!ReadRows(c, QStringLiteral("SELECT ID, NAME, PARENT_HIERARCHY FROM CATEGORY ORDER BY NAME, ID"), {},
+            error, [&](const ZoRecord& row) {
                 const CategoryEntry e { row.field(0).asInteger(), row.field(1).asString(),
                     parentOf(row.field(2)) };
                 if (e.parentId == 0)
                     top << e;
                 else if (e.parentId > 0)
                     subs[e.parentId] << e;
-                return true;
-            });
-    if (!ok) {
-        if (error)
-            *error = c.lastError();
+            }))
         return std::nullopt;
-    }
     CategoryTable table;
     for (const CategoryEntry& t : top) {
         table << t;
@@ -153,11 +126,6 @@ QDateTime EndOfDay(const QDate& day)
 std::optional<StockList> ReadStockList(ZoConnection& c, StockListKind kind, const CategoryChoice& choice,
     const QDateTime& at, const CategoryTable& categories, QString* error, const ReadProgress& progress)
 {
-    const auto fail = [&]() -> std::optional<StockList> {
-        if (error)
-            *error = c.lastError();
-        return std::nullopt;
-    };
     const auto suppliers = readSupplierNames(c, error);
     if (!suppliers)
         return std::nullopt;
@@ -167,8 +135,11 @@ std::optional<StockList> ReadStockList(ZoConnection& c, StockListKind kind, cons
     if (progress.start) {
         const QVariant n = c.queryValue(
             QStringLiteral("SELECT COUNT(*) FROM PRODUCT WHERE ") + filter->sql, filter->params);
-        if (!n.isValid())
-            return fail();
+        if (!n.isValid()) {
+            if (error)
+                *error = c.lastError();
+            return std::nullopt;
+        }
         progress.start(n.toInt());
     }
 
@@ -176,37 +147,36 @@ std::optional<StockList> ReadStockList(ZoConnection& c, StockListKind kind, cons
     // is sorted here.
     StockList list;
     QVector<QString> categoryCodes; // parallel to list.rows, for the order of equal rows
-    const bool ok = c.forEachRow(
-        QStringLiteral("SELECT PRODUCT.ID, PRODUCT.VENDOR_PART_ID, PRODUCT.DESCRIPTION, PRODUCT.QTY_MAINTAIN,"
-                       " PRODUCT.COST_PRICE, PRODUCT.SUPPLIER_IDS, CATEGORY.NAME, CATEGORY.CODE,"
-                       " CATEGORY.PARENT_HIERARCHY, BRAND.NAME, BRAND.CODE"
-                       " FROM PRODUCT JOIN CATEGORY ON PRODUCT.CATEGORY_ID = CATEGORY.ID"
-                       " JOIN BRAND ON PRODUCT.BRAND_ID = BRAND.ID WHERE ")
-            + filter->sql,
-        filter->params, [&](const ZoRecord& row) {
-            StockRow r;
-            r.productId = row.field(0).asInteger();
-            r.vendorPartId = row.field(1).asString();
-            r.description = row.field(2).asString();
-            if (!row.field(3).isNull())
-                r.qtyMaintain = row.field(3).asInteger();
-            if (!row.field(4).isNull())
-                r.costPrice = row.field(4).asMoney();
-            r.supplierIds = row.field(5).asString();
-            r.suppliers = supplierNames(r.supplierIds, *suppliers);
-            r.category = CategoryText(categories, parentOf(row.field(8)), row.field(6).asString());
-            r.brand = row.field(9).asString();
-            const auto code
-                = [](const ZoField& f) { return f.isNull() ? QStringLiteral("???") : f.asString(); };
-            r.stockId = FormatStockId(r.productId, code(row.field(7)), code(row.field(10)));
-            list.rows << r;
-            categoryCodes << row.field(7).asString();
-            if (progress.step && list.rows.size() % kProgressRows == 0)
-                progress.step(int(list.rows.size()));
-            return true;
-        });
-    if (!ok)
-        return fail();
+    if (!ReadRows(c,
+            QStringLiteral(
+                "SELECT PRODUCT.ID, PRODUCT.VENDOR_PART_ID, PRODUCT.DESCRIPTION, PRODUCT.QTY_MAINTAIN,"
+                " PRODUCT.COST_PRICE, PRODUCT.SUPPLIER_IDS, CATEGORY.NAME, CATEGORY.CODE,"
+                " CATEGORY.PARENT_HIERARCHY, BRAND.NAME, BRAND.CODE"
+                " FROM PRODUCT JOIN CATEGORY ON PRODUCT.CATEGORY_ID = CATEGORY.ID"
+                " JOIN BRAND ON PRODUCT.BRAND_ID = BRAND.ID WHERE ")
+                + filter->sql,
+            filter->params, error, [&](const ZoRecord& row) {
+                StockRow r;
+                r.productId = row.field(0).asInteger();
+                r.vendorPartId = row.field(1).asString();
+                r.description = row.field(2).asString();
+                if (!row.field(3).isNull())
+                    r.qtyMaintain = row.field(3).asInteger();
+                if (!row.field(4).isNull())
+                    r.costPrice = row.field(4).asMoney();
+                r.supplierIds = row.field(5).asString();
+                r.suppliers = supplierNames(r.supplierIds, *suppliers);
+                r.category = CategoryText(categories, parentOf(row.field(8)), row.field(6).asString());
+                r.brand = row.field(9).asString();
+                const auto code
+                    = [](const ZoField& f) { return f.isNull() ? QStringLiteral("???") : f.asString(); };
+                r.stockId = FormatStockId(r.productId, code(row.field(7)), code(row.field(10)));
+                list.rows << r;
+                categoryCodes << row.field(7).asString();
+                if (progress.step && list.rows.size() % kProgressRows == 0)
+                    progress.step(int(list.rows.size()));
+            }))
+        return std::nullopt;
 
     const auto units = unitsOfEveryProduct(c, error);
     if (!units)
@@ -263,11 +233,6 @@ std::optional<StockValueReport> ReadStockValues(
     // The units of each product, then each product's cost times its units added to its category:
     // two plain reads (a grouped count of the units, the products) instead of joining every unit
     // to its product in the database.
-    const auto fail = [&]() -> std::optional<StockValueReport> {
-        if (error)
-            *error = c.lastError();
-        return std::nullopt;
-    };
     if (progress.start)
         progress.start(2); // the two reads
     const auto units = unitsOfEveryProduct(c, error);
@@ -276,14 +241,13 @@ std::optional<StockValueReport> ReadStockValues(
     if (progress.step)
         progress.step(1);
     QHash<int, Money> byCategory;
-    if (!c.forEachRow(
-            QStringLiteral("SELECT ID, CATEGORY_ID, COST_PRICE FROM PRODUCT"), {}, [&](const ZoRecord& row) {
+    if (!ReadRows(c, QStringLiteral("SELECT ID, CATEGORY_ID, COST_PRICE FROM PRODUCT"), {}, error,
+            [&](const ZoRecord& row) {
                 const int n = units->value(row.field(0).asInteger());
                 if (n != 0 && !row.field(2).isNull())
                     byCategory[row.field(1).asInteger()] += row.field(2).asMoney() * n;
-                return true;
             }))
-        return fail();
+        return std::nullopt;
     if (progress.step)
         progress.step(2);
     StockValueReport report;

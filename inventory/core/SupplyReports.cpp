@@ -1,12 +1,10 @@
 #include "inventory/core/SupplyReports.h"
 
-#include "dataaccess/Connection.h"
+#include "inventory/core/ReadRows.h"
 #include "inventory/core/StockIds.h"
 
 #include <QHash>
 #include <QStringList>
-
-#include <functional>
 
 #include <algorithm>
 
@@ -24,26 +22,13 @@ QString codeOrUnknown(const ZoField& f)
     return f.isNull() ? QStringLiteral("???") : f.asString();
 }
 
-// Runs the statement row by row; false with *error set when it fails.
-bool readRows(ZoConnection& c, const QString& sql, const QVariantList& params, QString* error,
-    const std::function<void(const ZoRecord&)>& onRow)
-{
-    const bool ok = c.forEachRow(sql, params, [&](const ZoRecord& row) {
-        onRow(row);
-        return true;
-    });
-    if (!ok && error)
-        *error = c.lastError();
-    return ok;
-}
-
 } // namespace
 
 std::optional<QVector<int>> DebitNotesOfMonth(ZoConnection& c, int year, int month, QString* error)
 {
     const QDateTime start = monthStart(year, month);
     QVector<int> ids;
-    if (!readRows(c,
+    if (!ReadRows(c,
             QStringLiteral("SELECT ID FROM DEBIT_NOTE WHERE DATE_TIME_CREATED >= ? AND DATE_TIME_CREATED < ? "
                            "ORDER BY ID"),
             { start, start.addMonths(1) }, error,
@@ -55,7 +40,7 @@ std::optional<QVector<int>> DebitNotesOfMonth(ZoConnection& c, int year, int mon
 std::optional<DebitNoteView> ReadDebitNote(ZoConnection& c, int id, QString* error)
 {
     std::optional<DebitNoteView> note;
-    if (!readRows(c,
+    if (!ReadRows(c,
             QStringLiteral("SELECT D.ID, D.DATE_TIME_CREATED, D.USER_ID, S.COMPANY_NAME, D.REMARK, D.TOTAL "
                            "FROM DEBIT_NOTE D LEFT JOIN SUPPLIER S ON S.ID = D.SUPPLIER_ID WHERE D.ID = ?"),
             { id }, error, [&](const ZoRecord& row) {
@@ -67,7 +52,7 @@ std::optional<DebitNoteView> ReadDebitNote(ZoConnection& c, int id, QString* err
     if (!note)
         return std::nullopt;
     // Items of a product deleted since keep their place, quantity and value.
-    if (!readRows(c,
+    if (!ReadRows(c,
             QStringLiteral(
                 "SELECT DI.PRODUCT_ID, DI.QUANTITY, DI.PRODUCT_VALUE, P.DESCRIPTION, C.CODE, B.CODE "
                 "FROM DEBIT_NOTE_ITEM DI LEFT JOIN PRODUCT P ON P.ID = DI.PRODUCT_ID "
@@ -91,7 +76,7 @@ std::optional<QVector<RequestRow>> ReadRequestList(ZoConnection& c, int year, in
 {
     const QDateTime start = monthStart(year, month);
     QVector<RequestRow> rows;
-    if (!readRows(c,
+    if (!ReadRows(c,
             QStringLiteral(
                 "SELECT R.PRODUCT_ID, COUNT(R.ID), P.ID, P.VENDOR_PART_ID, P.DESCRIPTION, B.CODE, C.CODE "
                 "FROM PRODUCT_REQUEST R LEFT JOIN PRODUCT P ON P.ID = R.PRODUCT_ID "
@@ -130,7 +115,7 @@ std::optional<QVector<PurchaseRow>> ReadStockPurchases(
 
     // Invoice numbers of the range, by day and supplier, in the order written.
     QHash<QPair<QDate, int>, QStringList> invoices;
-    if (!readRows(c,
+    if (!ReadRows(c,
             QStringLiteral("SELECT PURCHASED_DATE, SUPPLIER_ID, INVOICE_NO FROM PRODUCT_ITEM_INOUT "
                            "WHERE PURCHASED_DATE >= ? AND PURCHASED_DATE <= ? AND SUPPLIER_ID > 0 "
                            "AND INVOICE_NO <> '' ORDER BY ID"),
@@ -138,7 +123,7 @@ std::optional<QVector<PurchaseRow>> ReadStockPurchases(
                 invoices[{ row.field(0).asDate(), row.field(1).asInteger() }] << row.field(2).asString();
             }))
         return std::nullopt;
-    if (!readRows(c,
+    if (!ReadRows(c,
             QStringLiteral(
                 "SELECT M.PURCHASED_DATE, M.SUPPLIER_ID, S.COMPANY_NAME, SUM(M.QUANTITY * P.COST_PRICE) "
                 "FROM PRODUCT_ITEM_INOUT M LEFT JOIN SUPPLIER S ON S.ID = M.SUPPLIER_ID "
@@ -159,7 +144,7 @@ std::optional<QVector<PurchaseRow>> ReadStockPurchases(
 
     // Returns: one row per moment and supplier, naming every debit note of it.
     int lastSupplier = 0;
-    if (!readRows(c,
+    if (!ReadRows(c,
             QStringLiteral(
                 "SELECT D.DATE_TIME_CREATED, D.SUPPLIER_ID, S.COMPANY_NAME, D.ID, "
                 "SUM(DI.QUANTITY * P.COST_PRICE) FROM DEBIT_NOTE_ITEM DI "
