@@ -19,20 +19,25 @@ bool ReportItem::operator<(const QTreeWidgetItem& other) const
     return text(col).compare(other.text(col), Qt::CaseInsensitive) < 0;
 }
 
-QTreeWidget* MakeReportList(QWidget* parent, const char* name, const QStringList& captions,
-    std::initializer_list<int> rightAligned, int descendingColumn)
+void SetUpReportView(QTreeView* list, const char* name)
 {
-    auto* list = new QTreeWidget(parent);
     list->setObjectName(QString::fromLatin1(name));
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
     list->setAllColumnsShowFocus(true);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->header()->setSectionsClickable(true);
+    list->header()->setSortIndicatorShown(true);
+}
+
+QTreeWidget* MakeReportList(QWidget* parent, const char* name, const QStringList& captions,
+    std::initializer_list<int> rightAligned, int descendingColumn)
+{
+    auto* list = new QTreeWidget(parent);
+    SetUpReportView(list, name);
     list->setHeaderLabels(captions);
     for (int col : rightAligned)
         list->headerItem()->setTextAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
-    list->header()->setSectionsClickable(true);
-    list->header()->setSortIndicatorShown(true);
     QObject::connect(list->header(), &QHeaderView::sectionClicked, list, [list, descendingColumn](int col) {
         list->sortItems(col, col == descendingColumn ? Qt::DescendingOrder : Qt::AscendingOrder);
     });

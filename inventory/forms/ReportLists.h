@@ -12,6 +12,7 @@
 #include <initializer_list>
 
 class QAbstractItemModel;
+class QTreeView;
 class QTreeWidget;
 class QWidget;
 
@@ -25,6 +26,10 @@ public:
     using QTreeWidgetItem::QTreeWidgetItem;
     bool operator<(const QTreeWidgetItem& other) const override;
 };
+
+// The set-up every report list shares: named name, flat, read-only, the whole row focused, and a
+// header whose sections can be clicked and show the sort indicator.
+void SetUpReportView(QTreeView* list, const char* name);
 
 // A report view named name with the captions; the columns given are right-aligned. A click on a
 // column header sorts by that column, ascending (descendingColumn: largest first).

@@ -1,5 +1,7 @@
 #include "inventory/forms/StockListModel.h"
 
+#include "inventory/forms/ReportLists.h"
+
 #include <QColor>
 #include <QHeaderView>
 #include <QTreeView>
@@ -200,14 +202,8 @@ void StockListModel::sort(int column, Qt::SortOrder order)
 QTreeView* MakeStockList(QWidget* parent, const char* name, StockListKind kind)
 {
     auto* list = new QTreeView(parent);
-    list->setObjectName(QString::fromLatin1(name));
     list->setModel(new StockListModel(kind, list));
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
-    list->setAllColumnsShowFocus(true);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->header()->setSectionsClickable(true);
-    list->header()->setSortIndicatorShown(true);
+    SetUpReportView(list, name);
     list->header()->setSortIndicator(-1, Qt::AscendingOrder);
     QObject::connect(list->header(), &QHeaderView::sectionClicked, list,
         [list](int col) { list->sortByColumn(col, Qt::AscendingOrder); });
