@@ -53,11 +53,6 @@ void print(const Series& s)
     std::fflush(stdout);
 }
 
-template <typename T> T* child(QWidget* w, const char* name)
-{
-    return w->findChild<T*>(QLatin1String(name));
-}
-
 bool addStock(const QString& path)
 {
     if (!connectShop(path) || !fillUnits())
@@ -163,34 +158,36 @@ int bench(const QString& path, int runs)
         "rows through the Firebird client\n",
         runs);
 
-    auto* category = child<QComboBox>(w, "cbxCategory");
+    auto* category = zo::test::Child<QComboBox>(w, "cbxCategory");
     category->setCurrentIndex(category->findData(1));
     Series status { QStringLiteral("stock status (category 1, All)") };
     for (int r = 0; r < runs; ++r) {
         status.limit.push_back(runLimit(limit, { listLimit(), unitsLimit() }));
-        status.time.push_back(timeClick(child<QPushButton>(w, "btnRefreshStockStatus"), &status.moves));
-        status.rows = child<QTreeView>(w, "lvwStock")->model()->rowCount();
+        status.time.push_back(
+            timeClick(zo::test::Child<QPushButton>(w, "btnRefreshStockStatus"), &status.moves));
+        status.rows = zo::test::Child<QTreeView>(w, "lvwStock")->model()->rowCount();
     }
     print(status);
 
-    auto* balanceCat = child<QComboBox>(w, "cbxBalanceCat");
+    auto* balanceCat = zo::test::Child<QComboBox>(w, "cbxBalanceCat");
     balanceCat->setCurrentIndex(balanceCat->findData(1));
-    child<QDateEdit>(w, "dtpBalance")->setDate(QDate(2025, 9, 30));
+    zo::test::Child<QDateEdit>(w, "dtpBalance")->setDate(QDate(2025, 9, 30));
     Series balance { QStringLiteral("stock balance (category 1, All, 2025-09-30)") };
     for (int r = 0; r < runs; ++r) {
         balance.limit.push_back(runLimit(limit,
             { listLimit(), unitsLimit(),
                 changesLimit(QDateTime(QDate(2025, 9, 30), QTime(23, 59, 59, 999))) }));
-        balance.time.push_back(timeClick(child<QPushButton>(w, "btnBalanceRefresh"), &balance.moves));
-        balance.rows = child<QTreeView>(w, "lvwBalance")->model()->rowCount();
+        balance.time.push_back(
+            timeClick(zo::test::Child<QPushButton>(w, "btnBalanceRefresh"), &balance.moves));
+        balance.rows = zo::test::Child<QTreeView>(w, "lvwBalance")->model()->rowCount();
     }
     print(balance);
 
     Series value { QStringLiteral("stock value chart (every category)") };
     for (int r = 0; r < runs; ++r) {
         value.limit.push_back(runLimit(limit, { unitsLimit(), productsLimit() }));
-        value.time.push_back(timeClick(child<QPushButton>(w, "BitBtn1"), &value.moves));
-        value.rows = child<QTableWidget>(w, "sgdReports")->rowCount();
+        value.time.push_back(timeClick(zo::test::Child<QPushButton>(w, "BitBtn1"), &value.moves));
+        value.rows = zo::test::Child<QTableWidget>(w, "sgdReports")->rowCount();
     }
     print(value);
     reportMessages(messages);

@@ -14,7 +14,6 @@
 #include "tests/support/WindowDriving.h"
 
 #include "foundation/binding/zoInHeader.h"
-#include "security/core/PasswordHash.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -63,10 +62,7 @@ private Q_SLOTS:
         QVERIFY(QDir::setCurrent(qEnvironmentVariable("ZENTORO_BIN_DIR")));
         db = std::make_unique<DatabaseFixture>();
         QVERIFY(db->ok);
-        QVERIFY(Shared()->execute("UPDATE USERS SET USER_PASSWORD = ? WHERE USER_ID = ?",
-                    { HashPassword("InvTest1"), kAdminUser })
-            == 1);
-        QVERIFY(LogIn(kAdminUser, "InvTest1"));
+        QVERIFY(LogInAsAdmin());
         const auto category = [](int id, const QString& name, const QString& code, const QVariant& parent) {
             InsertId("INSERT INTO CATEGORY (ID, NAME, CODE, PARENT_HIERARCHY) VALUES (?, ?, ?, ?)",
                 { id, name, code, parent.isValid() ? parent : NullText() });
