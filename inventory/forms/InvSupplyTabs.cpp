@@ -22,6 +22,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 using namespace zo;
@@ -32,6 +33,9 @@ namespace {
 constexpr int kFirstYear = 2003;
 enum RequestColumn { reqStockId, reqVendorPart, reqBrand, reqDescription, reqFrequency };
 enum PurchaseColumn { purDate, purSupplier, purInvoices, purAmount };
+// The width the printed Stock Purchase list takes: within the width of an A4 or Letter page less
+// the grid printer's margins of an inch on each side.
+constexpr qreal kPrintInches = 6.0;
 
 void fillYearMonth(QComboBox* year, QComboBox* month)
 {
@@ -301,12 +305,19 @@ void TfrmInventoryReports::refreshPurchases()
 
 void TfrmInventoryReports::printPurchases()
 {
-    // The list as shown, through the shared grid printer (title and page numbers on every page).
+    // The list as shown, through the shared grid printer (title and page numbers on every page):
+    // its columns alone (no row numbers), sharing the width of a portrait page as they share the
+    // list's, so that every row prints whole on one sheet.
     QTableWidget grid(0, lvwStockPurchase->columnCount());
+    grid.verticalHeader()->hide();
+    int listWidth = 0;
+    for (int col = 0; col < lvwStockPurchase->columnCount(); ++col)
+        listWidth += lvwStockPurchase->columnWidth(col);
+    const qreal fit = std::min(1.0, kPrintInches * grid.logicalDpiX() / std::max(1, listWidth));
     QStringList captions;
     for (int col = 0; col < lvwStockPurchase->columnCount(); ++col) {
         captions << lvwStockPurchase->headerItem()->text(col);
-        grid.setColumnWidth(col, lvwStockPurchase->columnWidth(col));
+        grid.setColumnWidth(col, int(lvwStockPurchase->columnWidth(col) * fit));
     }
     grid.setHorizontalHeaderLabels(captions);
     const QVector<QStringList> rows = ListTexts(lvwStockPurchase->model());

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeView>
@@ -205,6 +206,27 @@ private Q_SLOTS:
         Click(w, "btnPrintStockValue");
         const QString printed = pdf->lastText();
         QVERIFY2(printed.contains("Engine > Filters") && printed.contains("2,500.00"), qPrintable(printed));
+    }
+
+    // Two units of 101 (cost 1,250.00) received from Kelly's Supply on 2026-03-02 with invoice
+    // INV-7: 2,500.00. The printout holds the list's columns alone, a row whole on one sheet.
+    void stockPurchasePrintsTheList()
+    {
+        const int kelly = Count("SELECT ID FROM SUPPLIER WHERE COMPANY_NAME = 'Kelly''s Supply'");
+        QVERIFY(Shared()->execute("INSERT INTO PRODUCT_ITEM_INOUT (PRODUCT_ID, SUPPLIER_ID, QUANTITY, "
+                                  "BALANCE_QTY, DATE_TIME_CREATED, PURCHASED_DATE, INVOICE_NO) "
+                                  "VALUES (101, ?, 2, 2, ?, ?, 'INV-7')",
+                    { kelly, QDateTime(QDate(2026, 3, 2), QTime(10, 0)), QDate(2026, 3, 2) })
+            == 1);
+        Child<QDateEdit>(w, "dtpFrom")->setDate(QDate(2026, 3, 1));
+        Child<QDateEdit>(w, "dtpTo")->setDate(QDate(2026, 3, 31));
+        Click(w, "btnStockPurchaseRefresh");
+        Click(w, "btnPrintStockPurchase");
+        const QStringList pages = PdfPages(pdf->filePath(pdf->filesByTime().last()));
+        QCOMPARE(pages.size(), 1);
+        const QRegularExpression row(
+            "^2026-03-02 +Kelly's Supply +INV-7 +2,500\\.00 *$", QRegularExpression::MultilineOption);
+        QVERIFY2(pages.first().contains(row), qPrintable(pages.first()));
     }
 
     void cleanupTestCase() { CloseWindow(w); }
