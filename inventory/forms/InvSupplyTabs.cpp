@@ -136,15 +136,16 @@ void TfrmInventoryReports::showDebitNotes()
     const auto ids = DebitNotesOfMonth(
         m_db, cbxDNYear->currentData().toInt(), cbxDNMonth->currentData().toInt(), &error);
     {
+        // Filled and its first note chosen quietly: the note is read once, below.
         const QSignalBlocker block(lbxDebit);
         lbxDebit->clear();
         if (ids)
             for (int id : *ids)
                 lbxDebit->addItem(QString::number(id));
+        lbxDebit->setCurrentRow(lbxDebit->count() > 0 ? 0 : -1);
     }
     if (!ids)
         SoundMessageDlg(error, MsgKind::Error, mbOK);
-    lbxDebit->setCurrentRow(lbxDebit->count() > 0 ? 0 : -1);
     showDebitNote();
 }
 

@@ -21,10 +21,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeView>
+#include <QTreeWidget>
 
 using namespace zo;
 using namespace zo::test;
@@ -206,6 +209,41 @@ private Q_SLOTS:
         Click(w, "btnPrintStockValue");
         const QString printed = pdf->lastText();
         QVERIFY2(printed.contains("Engine > Filters") && printed.contains("2,500.00"), qPrintable(printed));
+    }
+
+    // A debit note of one 101 to Kelly's Supply in April 2026: Show lists it and shows it at once;
+    // a month without notes empties the details and disables Print.
+    void debitNoteShowsTheMonthsFirstNote()
+    {
+        const int kelly = Count("SELECT ID FROM SUPPLIER WHERE COMPANY_NAME = 'Kelly''s Supply'");
+        const QDateTime at(QDate(2026, 4, 10), QTime(9, 30));
+        const int note
+            = InsertId("INSERT INTO DEBIT_NOTE (SUPPLIER_ID, USER_ID, TOTAL, REMARK, "
+                       "DATE_TIME_CREATED, DATE_TIME_UPDATED) VALUES (?, 'clerk', '12.50', 'faulty', ?, ?)",
+                { kelly, at, at });
+        QVERIFY(note > 0);
+        QVERIFY(InsertId("INSERT INTO DEBIT_NOTE_ITEM (DEBIT_NOTE_ID, PRODUCT_ID, QUANTITY, PRODUCT_VALUE, "
+                         "DATE_TIME_UPDATED) VALUES (?, 101, 1, '12.50', ?)",
+                    { note, at })
+            > 0);
+        choose(Child<QComboBox>(w, "cbxDNYear"), 2026);
+        choose(Child<QComboBox>(w, "cbxDNMonth"), 4);
+        Click(w, "btnShow");
+        auto* notes = Child<QListWidget>(w, "lbxDebit");
+        auto* items = Child<QTreeWidget>(w, "lvwReturnedItems");
+        QCOMPARE(notes->count(), 1);
+        QCOMPARE(notes->currentRow(), 0);
+        QCOMPARE(Child<QLabel>(w, "lblDNSupplier")->text(), QString("Kelly's Supply"));
+        QCOMPARE(Child<QLabel>(w, "lblDNTotal")->text(), QString("12.50"));
+        QCOMPARE(items->topLevelItemCount(), 1);
+        QVERIFY(Child<QPushButton>(w, "btnPrintNote")->isEnabled());
+
+        choose(Child<QComboBox>(w, "cbxDNMonth"), 5);
+        Click(w, "btnShow");
+        QCOMPARE(notes->count(), 0);
+        QCOMPARE(Child<QLabel>(w, "lblDNSupplier")->text(), QString());
+        QCOMPARE(items->topLevelItemCount(), 0);
+        QVERIFY(!Child<QPushButton>(w, "btnPrintNote")->isEnabled());
     }
 
     // Two units of 101 (cost 1,250.00) received from Kelly's Supply on 2026-03-02 with invoice
