@@ -164,8 +164,7 @@ std::optional<StockList> ReadStockList(ZoConnection& c, StockListKind kind, cons
                     r.qtyMaintain = row.field(3).asInteger();
                 if (!row.field(4).isNull())
                     r.costPrice = row.field(4).asMoney();
-                r.supplierIds = row.field(5).asString();
-                r.suppliers = supplierNames(r.supplierIds, *suppliers);
+                r.suppliers = supplierNames(row.field(5).asString(), *suppliers);
                 r.category = CategoryText(categories, parentOf(row.field(8)), row.field(6).asString());
                 r.brand = row.field(9).asString();
                 const auto code

@@ -44,9 +44,6 @@ struct CategoryChoice {
     bool chosen() const { return categoryId != kAnyCategory; }
 };
 
-// Which quantity a stock list shows: the units in stock now, or the balance at a moment.
-enum class QtyMode { Current, Balance };
-
 // A row of a stock list.
 struct StockRow {
     int productId = 0;
@@ -57,7 +54,6 @@ struct StockRow {
     QString description;
     int qty = 0;
     std::optional<int> qtyMaintain; // NULL: never low on stock
-    QString supplierIds; // as stored: ids each led by ";"
     QString suppliers; // the names of the suppliers that exist, joined by ", "
     std::optional<Money> costPrice;
     Money total() const { return costPrice.value_or(Money {}) * qty; }

@@ -20,8 +20,6 @@ public:
 
     // The list's column captions.
     static QStringList Captions(StockListKind kind);
-    // The quantity column (the same in every kind) and the columns shown right-aligned.
-    static constexpr int kQtyColumn = 5;
 
     void setRows(QVector<StockRow> rows);
     // The rows in the order shown.
