@@ -133,13 +133,12 @@ void TfrmInventoryReports::refreshStockValue()
         SoundMessageDlg(error, MsgKind::Error, mbOK);
         return;
     }
-    m_values = std::move(*report);
-    lblOverallTotal->setText(QStringLiteral("RM ") + m_values.overallTotal.toGroupedText());
+    lblOverallTotal->setText(QStringLiteral("RM ") + report->overallTotal.toGroupedText());
 
     sgdReports->clearContents();
-    sgdReports->setRowCount(std::max<int>(1, int(m_values.values.size())));
-    for (int r = 0; r < m_values.values.size(); ++r) {
-        const CategoryValue& v = m_values.values[r];
+    sgdReports->setRowCount(std::max<int>(1, int(report->values.size())));
+    for (int r = 0; r < report->values.size(); ++r) {
+        const CategoryValue& v = report->values[r];
         sgdReports->setItem(r, 0, new QTableWidgetItem(v.name));
         auto* sum = new QTableWidgetItem(v.value.toGroupedText());
         sum->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -147,7 +146,7 @@ void TfrmInventoryReports::refreshStockValue()
     }
 
     BarChartPages model({ QStringLiteral("Stock Value") }, kBarsPerPage);
-    for (const CategoryValue& v : m_values.values)
+    for (const CategoryValue& v : report->values)
         model.addBar(v.name, v.value);
     chtStockValue->setModel(model);
     ui::FillPageBox(cbxPage, chtStockValue->pageCount());

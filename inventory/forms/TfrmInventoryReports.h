@@ -133,7 +133,6 @@ private:
     StockTab m_low;
     StockTab m_balance;
     std::optional<zo::inv::DebitNoteView> m_note;
-    zo::inv::StockValueReport m_values;
     bool m_shownOnce = false;
     bool m_refreshing = false; // a stock list or the stock value is being read
 };
