@@ -44,8 +44,7 @@ std::optional<SqlCondition> categoryFilter(ZoConnection& c, const CategoryChoice
                 [&](const ZoRecord& row) { ids << row.field(0).asInteger(); }))
             return std::nullopt;
     }
-    const QStringList marks(ids.size(), QStringLiteral("?"));
-    return SqlCondition { QStringLiteral("PRODUCT.CATEGORY_ID IN (%1)").arg(marks.join(QLatin1Char(','))),
+    return SqlCondition { QStringLiteral("PRODUCT.CATEGORY_ID IN (%1)").arg(SqlMarkers(int(ids.size()))),
         ids };
 }
 
