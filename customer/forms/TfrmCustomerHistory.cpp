@@ -26,8 +26,6 @@ namespace {
 // The background of a credit sale no invoice covers yet, and of its legend.
 const QColor kMoneyGreen(192, 220, 192);
 
-constexpr int kFirstYear = 2003;
-
 enum HistoryColumn { ColDate, ColDescription, ColDebit, ColCredit, ColBalance };
 
 } // namespace
@@ -117,14 +115,8 @@ TfrmCustomerHistory::TfrmCustomerHistory(ZoConnection& db, QWidget* parent)
     groupLayout->addLayout(side);
     root->addWidget(group, 2);
 
-    const QDate today = QDate::currentDate();
-    for (int y = kFirstYear; y <= today.year(); ++y)
-        cbxYear->addItem(QString::number(y), y);
-    cbxYear->setCurrentIndex(cbxYear->count() - 1);
-    for (int m = 1; m <= 12; ++m)
-        cbxMonth->addItem(MonthNames.value(m - 1), m);
     // The month before this one; in January that is December, the year staying as it is.
-    cbxMonth->setCurrentIndex(today.month() == 1 ? 11 : today.month() - 2);
+    ui::FillYearMonthLists(cbxYear, cbxMonth, QDate::currentDate().addMonths(-1).month());
     ui::FillCombo(cbxCustomer, inv::ReadCustomers(m_db));
 
     connect(cbxCustomer, &QComboBox::currentIndexChanged, this, &TfrmCustomerHistory::updateShow);

@@ -26,22 +26,13 @@ namespace zo::fin {
 
 namespace {
 
-constexpr int kFirstYear = 2003;
 constexpr int kRowHeight = 20;
 
 } // namespace
 
 void FillPeriodLists(QComboBox* cbxYear, QComboBox* cbxMonth)
 {
-    const QDate today = QDate::currentDate();
-    cbxYear->clear();
-    for (int y = kFirstYear; y <= today.year(); ++y)
-        cbxYear->addItem(QString::number(y), y);
-    cbxYear->setCurrentIndex(cbxYear->count() - 1);
-    cbxMonth->clear();
-    for (int m = 1; m <= 12; ++m)
-        cbxMonth->addItem(MonthNames.value(m - 1), m);
-    cbxMonth->setCurrentIndex(today.addMonths(-1).month() - 1);
+    ui::FillYearMonthLists(cbxYear, cbxMonth, QDate::currentDate().addMonths(-1).month());
 }
 
 LedgerMonth ChosenMonth(const QComboBox* cbxYear, const QComboBox* cbxMonth)

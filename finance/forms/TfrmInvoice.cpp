@@ -27,7 +27,6 @@ namespace {
 
 enum HistoryColumn { colNo, colDate };
 constexpr int kInvoiceIdRole = Qt::UserRole;
-constexpr int kFirstYear = 2003;
 
 } // namespace
 
@@ -72,7 +71,7 @@ TfrmInvoice::TfrmInvoice(ZoConnection& db, QWidget* parent)
 
     auto* history = ui::Named(new QGroupBox(QStringLiteral("History: "), this), "gbxHistory");
     cbxYear = ui::Named(new QComboBox(history), "cbxYear");
-    for (int y = kFirstYear; y <= QDate::currentDate().year(); ++y)
+    for (int y = ui::kFirstListedYear; y <= QDate::currentDate().year(); ++y)
         cbxYear->addItem(QString::number(y), y);
     cbxYear->setCurrentIndex(-1);
     auto* yearLabel = new QLabel(QStringLiteral("For Year:"), history);

@@ -27,7 +27,6 @@ namespace {
 
 enum HistoryColumn { colDate, colRefNo, colDescription, colDebit, colCredit, colBalance };
 constexpr int kInvoiceIdRole = Qt::UserRole;
-constexpr int kFirstYear = 2003;
 
 } // namespace
 
@@ -42,15 +41,9 @@ TfrmStatement::TfrmStatement(ZoConnection& db, QWidget* parent)
     auto* customerLabel = new QLabel(QStringLiteral("Customer:"), this);
     customerLabel->setBuddy(cbxCustomer);
     cbxYear = ui::Named(new QComboBox(this), "cbxYear");
-    const QDate today = QDate::currentDate();
-    for (int y = kFirstYear; y <= today.year(); ++y)
-        cbxYear->addItem(QString::number(y), y);
-    cbxYear->setCurrentIndex(cbxYear->findData(today.year()));
     cbxMonth = ui::Named(new QComboBox(this), "cbxMonth");
-    for (int m = 1; m <= 12; ++m)
-        cbxMonth->addItem(MonthNames.value(m - 1), m);
     // The month before this one; in January that is December, with this year still chosen.
-    cbxMonth->setCurrentIndex(today.month() == 1 ? 11 : today.month() - 2);
+    ui::FillYearMonthLists(cbxYear, cbxMonth, QDate::currentDate().addMonths(-1).month());
     auto* periodLabel = new QLabel(QStringLiteral("Year-Month:"), this);
     periodLabel->setBuddy(cbxYear);
 

@@ -165,6 +165,18 @@ QDateEdit* DatePicker(QWidget* parent, const char* objectName)
     return d;
 }
 
+void FillYearMonthLists(QComboBox* year, QComboBox* month, int chosenMonth)
+{
+    year->clear();
+    for (int y = kFirstListedYear; y <= QDate::currentDate().year(); ++y)
+        year->addItem(QString::number(y), y);
+    year->setCurrentIndex(year->count() - 1);
+    month->clear();
+    for (int m = 1; m <= 12; ++m)
+        month->addItem(MonthNames.value(m - 1), m);
+    month->setCurrentIndex(chosenMonth - 1);
+}
+
 QDate WeekMonday()
 {
     const QDate today = QDate::currentDate();

@@ -101,6 +101,11 @@ void SelectAllOnEntry(QLineEdit* edit);
 
 // A date picker ("yyyy-MM-dd", calendar pop-up) named objectName.
 QDateEdit* DatePicker(QWidget* parent, const char* objectName);
+// The first year the period lists offer.
+inline constexpr int kFirstListedYear = 2003;
+// Fills the period lists: the years from kFirstListedYear to this one (this one chosen) and the
+// months January to December (chosenMonth, 1 to 12, chosen), each item's data its number.
+void FillYearMonthLists(QComboBox* year, QComboBox* month, int chosenMonth);
 // Monday and Sunday of the week of today, the range report windows open with.
 QDate WeekMonday();
 QDate WeekSunday();

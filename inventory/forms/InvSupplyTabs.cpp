@@ -30,23 +30,11 @@ using namespace zo::inv;
 
 namespace {
 
-constexpr int kFirstYear = 2003;
 enum RequestColumn { reqStockId, reqVendorPart, reqBrand, reqDescription, reqFrequency };
 enum PurchaseColumn { purDate, purSupplier, purInvoices, purAmount };
 // The width the printed Stock Purchase list takes: within the width of an A4 or Letter page less
 // the grid printer's margins of an inch on each side.
 constexpr qreal kPrintInches = 6.0;
-
-void fillYearMonth(QComboBox* year, QComboBox* month)
-{
-    const QDate today = QDate::currentDate();
-    for (int y = kFirstYear; y <= today.year(); ++y)
-        year->addItem(QString::number(y), y);
-    year->setCurrentIndex(year->count() - 1);
-    for (int m = 1; m <= 12; ++m)
-        month->addItem(MonthNames.value(m - 1), m);
-    month->setCurrentIndex(today.month() - 1);
-}
 
 QDateEdit* dateEdit(QWidget* parent, const char* name, const QDate& date)
 {
@@ -69,7 +57,7 @@ QWidget* TfrmInventoryReports::buildDebitNoteTab()
     auto* page = new QWidget(this);
     cbxDNYear = ui::Named(new QComboBox(page), "cbxDNYear");
     cbxDNMonth = ui::Named(new QComboBox(page), "cbxDNMonth");
-    fillYearMonth(cbxDNYear, cbxDNMonth);
+    ui::FillYearMonthLists(cbxDNYear, cbxDNMonth, QDate::currentDate().month());
     btnShow = ui::Named(new QPushButton(QStringLiteral("&Show"), page), "btnShow");
     lbxDebit = ui::Named(new QListWidget(page), "lbxDebit");
     lbxDebit->setMaximumWidth(120);
@@ -202,7 +190,7 @@ QWidget* TfrmInventoryReports::buildRequestTab()
     auto* page = new QWidget(this);
     cbxReqYear = ui::Named(new QComboBox(page), "cbxReqYear");
     cbxReqMonth = ui::Named(new QComboBox(page), "cbxReqMonth");
-    fillYearMonth(cbxReqYear, cbxReqMonth);
+    ui::FillYearMonthLists(cbxReqYear, cbxReqMonth, QDate::currentDate().month());
     btnShowRequest = ui::Named(new QPushButton(QStringLiteral("&Show"), page), "btnShowRequest");
     lvwRequestList = MakeReportList(page, "lvwRequestList",
         { QStringLiteral("Stock ID"), QStringLiteral("Vendor Part ID"), QStringLiteral("Brand"),

@@ -220,7 +220,7 @@ void TfrmSalesReports::fillYears()
     const int thisYear = QDate::currentDate().year();
     for (QComboBox* box : { cbxYear, cbxYearFrom, cbxCatYear, cbxCNYear }) {
         const QSignalBlocker block(box);
-        for (int y = 2003; y <= thisYear; ++y)
+        for (int y = zo::ui::kFirstListedYear; y <= thisYear; ++y)
             box->addItem(QString::number(y));
         box->setCurrentIndex(box == cbxYearFrom ? -1 : box->count() - 1);
     }
