@@ -1,6 +1,7 @@
 #include "inventory/core/CatalogueLogic.h"
 
 #include "dataaccess/Connection.h"
+#include "inventory/core/ReadRows.h"
 
 namespace zo::inv {
 
@@ -36,6 +37,16 @@ QString SubCategoryJoinCondition(const QString& sub, const QString& parent)
     // The cast is written as the index on the category ids as text (IX_CATEGORY_ID_TEXT) has it,
     // so that the parent is found through that index.
     return QStringLiteral("CAST(%1.ID AS VARCHAR(11)) = %2.PARENT_HIERARCHY").arg(parent, sub);
+}
+
+std::optional<QVariantList> CategoryAndSubCategoryIds(ZoConnection& c, int categoryId, QString* error)
+{
+    QVariantList ids { categoryId };
+    const SqlCondition sub = SubCategoryOfCondition(categoryId);
+    if (!ReadRows(c, QStringLiteral("SELECT ID FROM CATEGORY WHERE ") + sub.sql, sub.params, error,
+            [&ids](const ZoRecord& row) { ids << row.field(0).asInteger(); }))
+        return std::nullopt;
+    return ids;
 }
 
 int ParentCategoryId(const QString& parentHierarchy)

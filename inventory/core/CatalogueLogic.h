@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <optional>
+
 class ZoConnection;
 
 namespace zo::inv {
@@ -29,6 +31,10 @@ SqlCondition SubCategoryOfCondition(int parentId, const QString& sub = QStringLi
 // The same rule between two CATEGORY rows of one statement (a join): `sub` is a sub-category of
 // `parent`.
 QString SubCategoryJoinCondition(const QString& sub, const QString& parent);
+// The id of the category and the ids of its sub-categories, read now (the category's first).
+// nullopt, with *error set when given, when the read fails.
+std::optional<QVariantList> CategoryAndSubCategoryIds(
+    ZoConnection& c, int categoryId, QString* error = nullptr);
 // The same rule for a PARENT_HIERARCHY already read: the id of the category it names, or 0 for a
 // top-level category (NULL or empty) and for a text that is not an id's text (" 12", "012").
 // Trailing blanks do not count, as in the database's comparison of texts.

@@ -1,5 +1,5 @@
 #pragma once
-// The one way the inventory reports read a statement's rows: each row is handed to onRow as the
+// The one way the inventory logic reads a statement's rows: each row is handed to onRow as the
 // database delivers it, none kept. False, with *error set to the connection's error, when the
 // read fails (rows already handed out stay handed out).
 

@@ -34,18 +34,13 @@ int parentOf(const ZoField& parentHierarchy)
 // product's category index.
 std::optional<SqlCondition> categoryFilter(ZoConnection& c, const CategoryChoice& choice, QString* error)
 {
-    QVariantList ids;
-    if (choice.subCategoryId != kAnyCategory) {
-        ids << choice.subCategoryId;
-    } else {
-        ids << choice.categoryId;
-        const SqlCondition sub = SubCategoryOfCondition(choice.categoryId, QStringLiteral("CATEGORY"));
-        if (!ReadRows(c, QStringLiteral("SELECT ID FROM CATEGORY WHERE ") + sub.sql, sub.params, error,
-                [&](const ZoRecord& row) { ids << row.field(0).asInteger(); }))
-            return std::nullopt;
-    }
-    return SqlCondition { QStringLiteral("PRODUCT.CATEGORY_ID IN (%1)").arg(SqlMarkers(int(ids.size()))),
-        ids };
+    const std::optional<QVariantList> ids = choice.subCategoryId != kAnyCategory
+        ? QVariantList { choice.subCategoryId }
+        : CategoryAndSubCategoryIds(c, choice.categoryId, error);
+    if (!ids)
+        return std::nullopt;
+    return SqlCondition { QStringLiteral("PRODUCT.CATEGORY_ID IN (%1)").arg(SqlMarkers(int(ids->size()))),
+        *ids };
 }
 
 // The units in stock of every product that has any, by one grouped count: for a long list far

@@ -47,18 +47,6 @@ QString makerPattern(int maker)
     return QStringLiteral("%;%1-%").arg(maker);
 }
 
-// The category and its sub-categories, read first.
-QVariantList categoryWithSubs(ZoConnection* c, int categoryId, bool* tooMany)
-{
-    QVariantList ids { categoryId };
-    const zo::inv::SqlCondition sub = zo::inv::SubCategoryOfCondition(categoryId);
-    auto ds = c->query("SELECT ID FROM CATEGORY WHERE " + sub.sql, sub.params);
-    for (qint64 id : ds->integers("ID"))
-        ids << int(id);
-    *tooMany = ids.size() > kMaxInList;
-    return ids;
-}
-
 } // namespace
 
 QString CriteriaProblem(const LookupCriteria& k)
@@ -102,12 +90,13 @@ SqlStatement BuildSearchStatement(
         if (k.subCategoryChosen) {
             p.add(QStringLiteral("PRODUCT.CATEGORY_ID = ?"), { k.subCategoryId });
         } else if (k.categoryChosen) {
-            bool tooMany = false;
-            const QVariantList ids = categoryWithSubs(c, k.categoryId, &tooMany);
-            if (tooMany)
+            // The category and its sub-categories read first, as an id list for the products'
+            // category index; too many for one list (or not read), the condition tests them itself.
+            const std::optional<QVariantList> ids = zo::inv::CategoryAndSubCategoryIds(*c, k.categoryId);
+            if (!ids || ids->size() > kMaxInList)
                 p.add(categoryOrSub(k.categoryId, QStringLiteral("PRODUCT.CATEGORY_ID")));
             else
-                p.add(QStringLiteral("PRODUCT.CATEGORY_ID IN (%1)").arg(SqlMarkers(int(ids.size()))), ids);
+                p.add(QStringLiteral("PRODUCT.CATEGORY_ID IN (%1)").arg(SqlMarkers(int(ids->size()))), *ids);
         }
         if (k.makerChosen || k.modelChosen) {
             // A model pair implies its maker, so one test of the index table does for both.
