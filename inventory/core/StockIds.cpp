@@ -42,6 +42,12 @@ QString FormatStockId(int productId, const QString& catCode, const QString& bran
     return catCode + brandCode + QString::asprintf("%.5d", productId);
 }
 
+QString FormatStockId(int productId, const ZoField& catCode, const ZoField& brandCode)
+{
+    const auto code = [](const ZoField& f) { return f.isNull() ? QStringLiteral("???") : f.asString(); };
+    return FormatStockId(productId, code(catCode), code(brandCode));
+}
+
 QString StockIdOf(ZoConnection& c, int productId, const QString& catCode, const QString& brandCode)
 {
     if (!catCode.isEmpty() && !brandCode.isEmpty())
@@ -52,8 +58,7 @@ QString StockIdOf(ZoConnection& c, int productId, const QString& catCode, const 
     if (proc.execProc()) {
         const ZoField cat = proc.output(QStringLiteral("CATEGORY_CODE"));
         const ZoField brand = proc.output(QStringLiteral("BRAND_CODE"));
-        return FormatStockId(productId, cat.isNull() ? QStringLiteral("???") : cat.asString(),
-            brand.isNull() ? QStringLiteral("???") : brand.asString());
+        return FormatStockId(productId, cat, brand);
     }
     return FormatStockId(productId, QStringLiteral("???"), QStringLiteral("???"));
 }
@@ -102,10 +107,7 @@ int ProductIdOf(ZoConnection& c, const QString& stockId)
         const ZoField cat = codes->field(QStringLiteral("CATEGORY_CODE"));
         const ZoField brand = codes->field(QStringLiteral("BRAND_CODE"));
         // The codes as GET_STOCK_ID_INFO answers them: "???" for a missing one.
-        if (id > best
-            && FormatStockId(id, cat.isNull() ? QStringLiteral("???") : cat.asString(),
-                   brand.isNull() ? QStringLiteral("???") : brand.asString())
-                == stockId)
+        if (id > best && FormatStockId(id, cat, brand) == stockId)
             best = id;
     }
     return best;

@@ -6,11 +6,14 @@
 #include <QString>
 
 class ZoConnection;
+class ZoField;
 
 namespace zo::inv {
 
 // Codes and id put together, without reading the database.
 QString FormatStockId(int productId, const QString& catCode, const QString& brandCode);
+// The same with the codes as the database gave them: a NULL code reads "???".
+QString FormatStockId(int productId, const ZoField& catCode, const ZoField& brandCode);
 
 // The stock id: when both codes are given they are used as they are; otherwise both codes are
 // read from GET_STOCK_ID_INFO (a NULL code reads "???").

@@ -161,9 +161,7 @@ std::optional<StockList> ReadStockList(ZoConnection& c, StockListKind kind, cons
                 r.suppliers = supplierNames(row.field(5).asString(), *suppliers);
                 r.category = CategoryText(categories, parentOf(row.field(8)), row.field(6).asString());
                 r.brand = row.field(9).asString();
-                const auto code
-                    = [](const ZoField& f) { return f.isNull() ? QStringLiteral("???") : f.asString(); };
-                r.stockId = FormatStockId(r.productId, code(row.field(7)), code(row.field(10)));
+                r.stockId = FormatStockId(r.productId, row.field(7), row.field(10));
                 list.rows << r;
                 categoryCodes << row.field(7).asString();
                 if (progress.step && list.rows.size() % kProgressRows == 0)

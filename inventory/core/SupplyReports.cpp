@@ -17,11 +17,6 @@ QDateTime monthStart(int year, int month)
     return QDateTime(QDate(year, month, 1), QTime(0, 0));
 }
 
-QString codeOrUnknown(const ZoField& f)
-{
-    return f.isNull() ? QStringLiteral("???") : f.asString();
-}
-
 } // namespace
 
 std::optional<QVector<int>> DebitNotesOfMonth(ZoConnection& c, int year, int month, QString* error)
@@ -61,8 +56,7 @@ std::optional<DebitNoteView> ReadDebitNote(ZoConnection& c, int id, QString* err
             { id }, error, [&](const ZoRecord& row) {
                 DebitNoteItem item;
                 item.position = int(note->items.size()) + 1;
-                item.item = FormatStockId(row.field(0).asInteger(), codeOrUnknown(row.field(4)),
-                                codeOrUnknown(row.field(5)))
+                item.item = FormatStockId(row.field(0).asInteger(), row.field(4), row.field(5))
                     + QStringLiteral(" - ") + row.field(3).asString();
                 item.qty = row.field(1).asInteger();
                 item.value = row.field(2).asMoney();
@@ -88,8 +82,7 @@ std::optional<QVector<RequestRow>> ReadRequestList(ZoConnection& c, int year, in
                 r.productId = row.field(0).asInteger();
                 r.frequency = row.field(1).asInteger();
                 r.deleted = row.field(2).isNull();
-                r.stockId
-                    = FormatStockId(r.productId, codeOrUnknown(row.field(6)), codeOrUnknown(row.field(5)));
+                r.stockId = FormatStockId(r.productId, row.field(6), row.field(5));
                 if (r.deleted) {
                     r.description = kDeletedProduct;
                 } else {
