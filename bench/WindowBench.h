@@ -28,10 +28,7 @@ inline bool startWindowBench(const QString& path, ClientLimit& limit)
 // The visible top-level window named name, or nullptr.
 inline QWidget* topLevel(const char* name)
 {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String(name) && w->isVisible())
-            return w;
-    return nullptr;
+    return zo::test::VisibleWindows(QLatin1String(name)).value(0);
 }
 
 // Names on stderr the messages the windows showed during the bench, if any: a bench that met a

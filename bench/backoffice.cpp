@@ -42,6 +42,7 @@
 
 using namespace zo::bench;
 using zo::sale::SqlStatement;
+using zo::test::Child;
 
 namespace {
 
@@ -57,11 +58,6 @@ void print(const Series& s)
     std::printf("%-44s rows %6d  first row %9.3f ms  last row %9.3f ms  | limit %9.3f ms  ratio %5.2f\n",
         qPrintable(s.name), s.rows, median(s.first), median(s.last), median(s.limit), median(s.ratio));
     std::fflush(stdout);
-}
-
-template <typename T> T* child(QWidget* w, const char* name)
-{
-    return w->findChild<T*>(QLatin1String(name));
 }
 
 // The columns of a listed sale line, as the limits of the sale item search read them.
@@ -172,13 +168,13 @@ void benchSearch(QWidget* history, ClientLimit& limit, int runs, QVector<Series>
             std::fprintf(stderr, "the search window did not open\n");
             return;
         }
-        auto* list = child<QTreeWidget>(d, "lvwSearchResult");
+        auto* list = Child<QTreeWidget>(d, "lvwSearchResult");
         for (int i = 0; i < cases.size(); ++i) {
             Series& s = out[first + i];
             for (int run = 0; run < runs; ++run) {
-                auto* edit = child<QLineEdit>(d, "edtKeyword");
+                auto* edit = Child<QLineEdit>(d, "edtKeyword");
                 edit->setText(cases[i].keyword);
-                auto* in = child<QComboBox>(d, "cbxSearchIn");
+                auto* in = Child<QComboBox>(d, "cbxSearchIn");
                 in->setCurrentIndex(in->findText(QLatin1String(cases[i].kind)));
                 QApplication::processEvents();
                 // The limit and the search each start after the same repaint of the window, as
@@ -199,7 +195,7 @@ void benchSearch(QWidget* history, ClientLimit& limit, int runs, QVector<Series>
                         firstRow = msSince(t);
                 });
                 t.start();
-                child<QPushButton>(d, "bbnSearch")->click();
+                Child<QPushButton>(d, "bbnSearch")->click();
                 const double last = msSince(t);
                 QObject::disconnect(conn);
                 int limitRows = 0;
@@ -215,9 +211,9 @@ void benchSearch(QWidget* history, ClientLimit& limit, int runs, QVector<Series>
             }
             print(s);
         }
-        child<QPushButton>(d, "bbnClose")->click();
+        Child<QPushButton>(d, "bbnClose")->click();
     });
-    child<QPushButton>(history, "btnSearch")->click();
+    Child<QPushButton>(history, "btnSearch")->click();
 }
 
 // The day: its sales with their low-margin count, the three sums of the summary and the lines
@@ -254,8 +250,8 @@ QVector<SqlStatement> dayLimit(const QDate& day)
 
 void benchDay(QWidget* history, ClientLimit& limit, int runs, Series& out)
 {
-    auto* date = child<QDateEdit>(history, "dtpDate");
-    auto* list = child<QTreeWidget>(history, "lvwList");
+    auto* date = Child<QDateEdit>(history, "dtpDate");
+    auto* list = Child<QTreeWidget>(history, "lvwList");
     for (int run = 0; run < runs; ++run) {
         const QDate day = QDate(2026, 6, 1).addDays(run * 3);
         const double lim = runLimit(limit, dayLimit(day));
@@ -309,10 +305,10 @@ void benchStatement(ClientLimit& limit, int runs, Series& out)
         std::fprintf(stderr, "the statement window did not open\n");
         return;
     }
-    auto* customer = child<QComboBox>(w, "cbxCustomer");
-    auto* year = child<QComboBox>(w, "cbxYear");
-    auto* month = child<QComboBox>(w, "cbxMonth");
-    auto* list = child<QTreeWidget>(w, "lvwHistory");
+    auto* customer = Child<QComboBox>(w, "cbxCustomer");
+    auto* year = Child<QComboBox>(w, "cbxYear");
+    auto* month = Child<QComboBox>(w, "cbxMonth");
+    auto* list = Child<QTreeWidget>(w, "lvwHistory");
     for (int run = 0; run < runs; ++run) {
         const int id = 1 + (run * 397) % kLedgerCustomers;
         const QDate first = QDate(2026, 1 + run % 10, 1);
@@ -324,7 +320,7 @@ void benchStatement(ClientLimit& limit, int runs, Series& out)
         QApplication::processEvents();
         QElapsedTimer t;
         t.start();
-        child<QPushButton>(w, "btnShow")->click();
+        Child<QPushButton>(w, "btnShow")->click();
         const double last = msSince(t);
         out.rows = list->topLevelItemCount();
         out.first.push_back(last);
@@ -424,14 +420,14 @@ void benchCredit(ClientLimit& limit, int runs, Series& out)
         return;
     ZO_CM(ShowCusReports, qApp);
     if (QWidget* w = topLevel("frmCustomerReports")) {
-        auto* table = child<QTableWidget>(w, "sgdCredit");
+        auto* table = Child<QTableWidget>(w, "sgdCredit");
         for (int run = 0; run < runs; ++run) {
             double lim = 0;
             const int limitRows = limit.run({ kCreditLimit, {} }, nullptr, &lim);
             QApplication::processEvents();
             QElapsedTimer t;
             t.start();
-            child<QPushButton>(w, "BitBtn1")->click();
+            Child<QPushButton>(w, "BitBtn1")->click();
             const double last = msSince(t);
             out.rows = table->rowCount();
             if (limitRows != out.rows)
@@ -442,7 +438,7 @@ void benchCredit(ClientLimit& limit, int runs, Series& out)
             out.limit.push_back(lim);
             out.ratio.push_back(last / lim);
         }
-        child<QPushButton>(w, "btnClose")->click();
+        Child<QPushButton>(w, "btnClose")->click();
     } else {
         std::fprintf(stderr, "the customer reports window did not open\n");
     }
