@@ -9,8 +9,10 @@
 #include <QMovie>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 TfrmWait::TfrmWait(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
@@ -50,6 +52,37 @@ TfrmWait::TfrmWait(QWidget* parent)
     }
 }
 
+void TfrmWait::offerStop()
+{
+    if (m_stopOffered)
+        return;
+    m_stopOffered = true;
+    btnStop = new QPushButton("&Stop", this);
+    btnStop->setObjectName("btnStop");
+    btnStop->setToolTip("Stop this work (Esc); what the window showed before stays");
+    const int buttonWidth = std::max(80, btnStop->sizeHint().width());
+    const int buttonHeight = std::max(26, btnStop->sizeHint().height());
+    setFixedSize(width(), height() + buttonHeight + 8);
+    btnStop->setGeometry(width() - buttonWidth - 8, height() - buttonHeight - 8, buttonWidth, buttonHeight);
+    connect(btnStop, &QPushButton::clicked, this, &TfrmWait::requestStop);
+    btnStop->show();
+    btnStop->setFocus();
+}
+
+void TfrmWait::requestStop()
+{
+    if (!m_stopOffered || m_stopRequested)
+        return;
+    m_stopRequested = true;
+    lblMessage->setText("Stopping...");
+    btnStop->setEnabled(false);
+}
+
+void TfrmWait::reject()
+{
+    requestStop();
+}
+
 void TfrmWait::changeEvent(QEvent* e)
 {
     QDialog::changeEvent(e);
@@ -65,7 +98,7 @@ static QPointer<TfrmWait>& openWindow()
     return window;
 }
 
-void ShowWait(QApplication* /*app*/, const QString& caption, const QString& message, bool showProgress)
+static void buildWait(const QString& caption, const QString& message, bool showProgress)
 {
     auto* w = new TfrmWait();
     w->setAttribute(Qt::WA_DeleteOnClose);
@@ -81,11 +114,21 @@ void ShowWait(QApplication* /*app*/, const QString& caption, const QString& mess
     }
     if (!showProgress)
         w->lblMessage->move(w->lblMessage->x(), w->lblMessage->y() + 8);
+    openWindow() = w;
+}
+
+static void presentWait(TfrmWait* w)
+{
     if (const QScreen* s = QGuiApplication::primaryScreen())
         w->move(s->geometry().center() - w->rect().center());
     w->show();
     w->repaint();
-    openWindow() = w;
+}
+
+void ShowWait(QApplication* /*app*/, const QString& caption, const QString& message, bool showProgress)
+{
+    buildWait(caption, message, showProgress);
+    presentWait(openWindow());
 }
 
 void CloseWait()
@@ -113,9 +156,12 @@ TfrmWait* OpenWaitWindow()
     return openWindow();
 }
 
-RefreshWait::RefreshWait(const QString& caption, int steps, const QString& message)
+RefreshWait::RefreshWait(const QString& caption, int steps, const QString& message, Stoppable stoppable)
 {
-    ShowWait(qApp, caption, message, true);
+    buildWait(caption, message, true);
+    if (stoppable == Stoppable::Yes)
+        openWindow()->offerStop();
+    presentWait(openWindow());
     if (steps > 0)
         SetWaitProgressMax(steps);
     m_sinceEvents.start();
@@ -135,14 +181,31 @@ void RefreshWait::step()
 
 void RefreshWait::stepTo(int done, int steps)
 {
-    constexpr int kEventsEveryMs = 50;
     SetWaitProgressMax(steps);
     for (; m_done < done; ++m_done)
         StepWaitProgress();
+    letEventsThrough();
+}
+
+void RefreshWait::letEventsThrough()
+{
+    constexpr int kEventsEveryMs = 50;
     if (m_sinceEvents.elapsed() >= kEventsEveryMs) {
         QApplication::processEvents();
         m_sinceEvents.restart();
     }
+}
+
+bool RefreshWait::stopped()
+{
+    letEventsThrough();
+    const TfrmWait* w = openWindow();
+    return w && w->stopRequested();
+}
+
+StopRequested RefreshWait::stopRequest()
+{
+    return [this] { return stopped(); };
 }
 
 } // namespace zo

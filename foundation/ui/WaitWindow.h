@@ -1,6 +1,9 @@
 #pragma once
 // The please-wait window: an animation, a message and, when the steps can be counted, a
-// progress bar. Each deliverable has its own open window.
+// progress bar; for work that can be stopped, a Stop button (Esc does the same). Each deliverable
+// has its own open window.
+
+#include "foundation/StopRequest.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -9,6 +12,7 @@ class QApplication;
 class QLabel;
 class QMovie;
 class QProgressBar;
+class QPushButton;
 
 class TfrmWait : public QDialog {
     Q_OBJECT
@@ -17,12 +21,23 @@ public:
     QLabel* lblMessage = nullptr;
     QProgressBar* pgbProgress = nullptr;
     QLabel* Animate1 = nullptr;
+    QPushButton* btnStop = nullptr;
+
+    // Shows Stop below the progress bar and lets Esc ask for a stop.
+    void offerStop();
+    bool stopRequested() const { return m_stopRequested; }
 
 protected:
     void changeEvent(QEvent* e) override;
+    // Esc never closes the window under the work: it asks for a stop when Stop is offered.
+    void reject() override;
 
 private:
+    void requestStop();
+
     QMovie* m_movie = nullptr;
+    bool m_stopOffered = false;
+    bool m_stopRequested = false;
 };
 
 namespace zo {
@@ -35,11 +50,15 @@ TfrmWait* OpenWaitWindow();
 
 // The please-wait window of a report's refresh: shown with caption and message and a progress
 // bar of steps steps (with steps 0 the bar's length comes later, with stepTo), closed when it
-// goes out of scope, also after a failure.
+// goes out of scope, also after a failure. Work that can be stopped says so (Stoppable::Yes):
+// the window then offers Stop and Esc, and the work asks stopped() (or the stopRequest() it
+// handed to core) between its steps.
 class RefreshWait {
 public:
+    enum class Stoppable { No, Yes };
     RefreshWait(const QString& caption, int steps,
-        const QString& message = QStringLiteral("Analyzing data, please wait..."));
+        const QString& message = QStringLiteral("Analyzing data, please wait..."),
+        Stoppable stoppable = Stoppable::No);
     ~RefreshWait();
     RefreshWait(const RefreshWait&) = delete;
     RefreshWait& operator=(const RefreshWait&) = delete;
@@ -49,8 +68,14 @@ public:
     // pending window messages run at most every 50 ms, so a long run of small steps keeps the
     // screen live without an event turn for each.
     void stepTo(int done, int steps);
+    // True once the user pressed Stop or Esc (events are let through first, at most every 50 ms).
+    bool stopped();
+    // The same question for core code, which knows no windows: valid while this wait lives.
+    StopRequested stopRequest();
 
 private:
+    void letEventsThrough();
+
     int m_done = 0;
     QElapsedTimer m_sinceEvents;
 };

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
 
 class TestWaitWindow : public QObject {
@@ -47,6 +48,40 @@ private Q_SLOTS:
         QCOMPARE(w->lblMessage->y(), withBar + 8);
         QVERIFY(!w->pgbProgress->isVisible());
         zo::CloseWait();
+    }
+
+    // Stop is offered only to work that asks it; Stop and Esc ask for it without closing the
+    // window under the work, and core sees the same answer through stopRequest().
+    void stopIsOfferedToWorkThatCanStop()
+    {
+        {
+            zo::RefreshWait wait("Daily Sales", 10);
+            TfrmWait* w = zo::OpenWaitWindow();
+            QVERIFY(!w->btnStop);
+            QTest::keyClick(w, Qt::Key_Escape);
+            QVERIFY(w->isVisible());
+            QTest::qWait(60);
+            QVERIFY(!wait.stopped());
+        }
+        for (const bool byEsc : { false, true }) {
+            zo::RefreshWait wait(
+                "Daily Sales", 10, "Analyzing data, please wait...", zo::RefreshWait::Stoppable::Yes);
+            TfrmWait* w = zo::OpenWaitWindow();
+            QVERIFY(w->btnStop && w->btnStop->isVisible());
+            QVERIFY(w->btnStop->geometry().bottom() < w->height());
+            QVERIFY(w->btnStop->geometry().top() > w->pgbProgress->geometry().bottom());
+            const zo::StopRequested stop = wait.stopRequest();
+            QVERIFY(!zo::IsStopRequested(stop));
+            if (byEsc)
+                QTest::keyClick(w, Qt::Key_Escape);
+            else
+                QTest::mouseClick(w->btnStop, Qt::LeftButton);
+            QVERIFY(w->isVisible());
+            QTest::qWait(60);
+            QVERIFY(wait.stopped());
+            QVERIFY(zo::IsStopRequested(stop));
+        }
+        QVERIFY(!zo::OpenWaitWindow());
     }
 
     void secondWindowBecomesTheOpenOne()
