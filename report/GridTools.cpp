@@ -67,10 +67,13 @@ void SetSaveFileChooser(SaveFileChooser c)
     chooser() = std::move(c);
 }
 
-void PrintGrid(const QTableWidget& grid, const QString& title)
+void PrintGrid(const QTableWidget& grid, const QString& title, const QStringList& totalRow)
 {
+    StringGrid cells = StringGrid::fromTable(grid);
+    if (!totalRow.isEmpty())
+        cells.addTotalRow(totalRow);
     TStringGridPrinter printer;
-    printer.SetGrid(grid);
+    printer.SetGrid(cells);
     printer.title = title;
     printer.Print(grid.window());
 }

@@ -13,8 +13,10 @@ class QWidget;
 
 namespace zo {
 
-// Prints the grid with a title and page numbers (print dialog first).
-void PrintGrid(const QTableWidget& grid, const QString& title);
+// Prints the grid through the list printer (TStringGridPrinter): the title and "Date: <today>
+// Page: n / N" on every page, the grid's font, columns scaled to the page, each column aligned as
+// its cells are; a total row, when given, in bold under the rows. The print dialog comes first.
+void PrintGrid(const QTableWidget& grid, const QString& title, const QStringList& totalRow = {});
 
 // Sets every column's width to its widest cell text (header label included), at least 10,
 // plus 5 pixels.

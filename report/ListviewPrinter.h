@@ -1,12 +1,10 @@
 #pragma once
-// Printing a report-style list as it is on screen (the stock history and other list windows): the
-// title, the date and page numbers on every page, the column captions in bold and one line per
-// list row, each column getting a share of the page proportional to its width in the list.
-//
-// Layout on a page of width W and height P (paper size): a horizontal unit H = W / 21 and a
-// vertical unit V = P / 28.215; the table spans 1.5 H from either edge of the printable width and
-// starts 2.5 V from the top; the font is Times New Roman; the number of rows a page holds is the
-// printable height less 5 V divided by the height of one line.
+// Printing a report-style list as it is on screen (the stock history and the other list windows):
+// the list's columns and rows read as a string grid and printed by the program's one list printer
+// (TStringGridPrinter): the title, "Date: <today> Page: n / N" on every page, the column captions
+// in bold on every page, the list's font, its columns scaled to the page, amounts right-aligned.
+
+#include "report/StringGridPrinter.h"
 
 #include <QString>
 
@@ -15,6 +13,10 @@ class QTreeWidget;
 class QWidget;
 
 namespace zo {
+
+// The list as a grid: its captions as the one fixed row, then one row per top-level item; the
+// shown columns with their widths and the alignment of their first non-empty cell.
+StringGrid ListToGrid(const QTreeWidget& list);
 
 // The print dialog (job "Listview Print", one copy, portrait), then the pages; under
 // ZENTORO_REPORT_PDF_DIR a PDF file there ("list-<title>-<n>.pdf") without a dialog. False when

@@ -2,6 +2,7 @@
 
 #include "report/core/ReportOutput.h"
 
+#include <QDate>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QPainter>
@@ -10,11 +11,62 @@
 #include <QScreen>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace zo {
 
+namespace {
+
+qreal screenDpiX()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen && screen->logicalDotsPerInchX() > 0 ? screen->logicalDotsPerInchX() : 96.0;
+}
+
+// The font in points, so that it prints at the size it shows (a pixel size would be taken as
+// printer pixels).
+QFont inPoints(QFont font)
+{
+    if (font.pointSizeF() <= 0 && font.pixelSize() > 0)
+        font.setPointSizeF(font.pixelSize() * 72.0 / screenDpiX());
+    return font;
+}
+
+QFont bold(QFont font)
+{
+    font.setBold(true);
+    return font;
+}
+
+// The widest blank-separated word of a text.
+qreal longestWord(const QString& text, const QFontMetricsF& fm)
+{
+    qreal widest = 0;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        widest = std::max(widest, fm.horizontalAdvance(word));
+    return widest;
+}
+
+qreal sum(const QVector<qreal>& v)
+{
+    return std::accumulate(v.begin(), v.end(), qreal(0));
+}
+
+} // namespace
+
 // ---------------------------------------------------------------- grid
+
+void StringGrid::addTotalRow(const QStringList& texts)
+{
+    QStringList row = texts.mid(0, colCount());
+    while (row.size() < colCount())
+        row << QString();
+    cells << row;
+    rowHeights << (rowHeights.isEmpty() ? 18 : rowHeights.last());
+    ++totalRows;
+}
 
 StringGrid StringGrid::fromTable(const QTableWidget& table)
 {
@@ -30,6 +82,7 @@ StringGrid StringGrid::fromTable(const QTableWidget& table)
         if (!table.isRowHidden(r))
             rows << r;
     const auto* model = table.model();
+    const int extraFixedRows = std::max(0, table.property("fixedRows").toInt());
 
     auto rowOf = [&](int r) {
         QStringList line;
@@ -43,10 +96,22 @@ StringGrid StringGrid::fromTable(const QTableWidget& table)
         }
         return line;
     };
-    if (leftHeader)
+    if (leftHeader) {
         g.colWidths << table.verticalHeader()->width();
-    for (int c : cols)
+        g.colAlignments << Qt::AlignLeft;
+    }
+    for (int c : cols) {
         g.colWidths << table.columnWidth(c);
+        Qt::Alignment align = Qt::AlignLeft;
+        for (int i = extraFixedRows; i < rows.size(); ++i) {
+            const QTableWidgetItem* item = table.item(rows[i], c);
+            if (item && !item->text().trimmed().isEmpty()) {
+                align = Qt::Alignment(item->textAlignment()) & Qt::AlignHorizontal_Mask;
+                break;
+            }
+        }
+        g.colAlignments << (align ? align : Qt::AlignLeft);
+    }
     if (topHeader) {
         g.cells << rowOf(-1);
         g.rowHeights << table.horizontalHeader()->height();
@@ -55,7 +120,7 @@ StringGrid StringGrid::fromTable(const QTableWidget& table)
         g.cells << rowOf(r);
         g.rowHeights << table.rowHeight(r);
     }
-    g.fixedRows = (topHeader ? 1 : 0) + std::max(0, table.property("fixedRows").toInt());
+    g.fixedRows = (topHeader ? 1 : 0) + extraFixedRows;
     g.fixedCols = (leftHeader ? 1 : 0) + std::max(0, table.property("fixedCols").toInt());
     return g;
 }
@@ -93,10 +158,12 @@ QStringList WrapText(const QString& text, qreal width, const QString& breakChars
             lines << piece;
             break;
         }
-        if (!breakChars.isEmpty()) {
-            int cut = -1;
-            for (QChar b : breakChars)
-                cut = std::max(cut, int(piece.lastIndexOf(b)));
+        if (!breakChars.isEmpty() && rest.at(piece.size()) != QLatin1Char(' ')) {
+            // A blank is the better place to break; another break character the next best.
+            int cut = breakChars.contains(QLatin1Char(' ')) ? int(piece.lastIndexOf(QLatin1Char(' '))) : -1;
+            if (cut <= 0)
+                for (QChar b : breakChars)
+                    cut = std::max(cut, int(piece.lastIndexOf(b)));
             if (cut >= 0)
                 piece = piece.left(cut + 1);
         }
@@ -106,45 +173,90 @@ QStringList WrapText(const QString& text, qreal width, const QString& breakChars
     return lines;
 }
 
+// ---------------------------------------------------------------- column widths
+
+QVector<qreal> FitColumnWidths(const QVector<ColumnNeed>& needs, qreal pageWidth)
+{
+    // From the least widths up to the screen widths, each level at least the one below it.
+    QVector<QVector<qreal>> levels(4);
+    for (const ColumnNeed& n : needs) {
+        const qreal least = std::min(n.least, pageWidth);
+        const qreal wrapped = std::max(least, n.captionWrapped);
+        const qreal oneLine = std::max(wrapped, n.oneLine);
+        levels[0] << least;
+        levels[1] << wrapped;
+        levels[2] << oneLine;
+        levels[3] << std::max(oneLine, n.screen);
+    }
+    QVector<qreal> widths = levels[3];
+    const qreal full = sum(widths);
+    if (full <= pageWidth) {
+        if (full > 0)
+            for (qreal& w : widths)
+                w *= pageWidth / full; // stretched to the page
+        return widths;
+    }
+    // Screen widths down to one line of text: all shrunk in proportion.
+    const qreal oneLine = sum(levels[2]);
+    if (oneLine <= pageWidth) {
+        const qreal t = (pageWidth - oneLine) / (full - oneLine);
+        for (int c = 0; c < widths.size(); ++c)
+            widths[c] = levels[2][c] + (levels[3][c] - levels[2][c]) * t;
+        return widths;
+    }
+    // Below one line, the columns that need little more keep their texts on one line and the
+    // others share the rest evenly (the fewest lines wrapped).
+    for (int k = 1; k >= 0; --k) {
+        if (sum(levels[k]) > pageWidth)
+            continue;
+        widths = levels[k];
+        QVector<int> open;
+        for (int c = 0; c < widths.size(); ++c)
+            open << c;
+        std::sort(open.begin(), open.end(),
+            [&](int a, int b) { return levels[k + 1][a] - levels[k][a] < levels[k + 1][b] - levels[k][b]; });
+        qreal rest = pageWidth - sum(levels[k]);
+        for (int i = 0; i < open.size(); ++i) {
+            const int c = open[i];
+            const qreal share = rest / (open.size() - i);
+            const qreal grant = std::min(share, levels[k + 1][c] - levels[k][c]);
+            widths[c] += grant;
+            rest -= grant;
+        }
+        return widths;
+    }
+    return levels[0];
+}
+
 // ---------------------------------------------------------------- pagination
 
-GridPagination ComputeGridPages(
+QVector<GridPage> ComputeGridPages(
     const QVector<qreal>& colWidths, const QVector<qreal>& rowHeights, qreal printableWidth, qreal bodyHeight)
 {
-    GridPagination out;
+    QVector<GridPage> pages;
     const int cols = int(colWidths.size());
     const int rows = int(rowHeights.size());
     int col = 0;
     int colBand = 0;
     while (col < cols && rows > 0) {
-        int endCol = col;
-        qreal used = 0;
+        int endCol = col + 1; // a column wider than the page takes a band of its own
+        qreal used = colWidths[col];
         while (endCol < cols && used + colWidths[endCol] <= printableWidth)
             used += colWidths[endCol++];
-        if (endCol == col) {
-            out.complete = false;
-            break;
-        }
         ++colBand;
-        if (colBand == 1 && endCol < cols)
-            out.bothCounters = true;
         int row = 0;
         int rowBand = 0;
         while (row < rows) {
-            int endRow = row;
-            qreal height = 0;
+            int endRow = row + 1;
+            qreal height = rowHeights[row];
             while (endRow < rows && height + rowHeights[endRow] <= bodyHeight)
                 height += rowHeights[endRow++];
-            if (endRow == row) {
-                out.complete = false;
-                break;
-            }
-            out.pages.append({ colBand, ++rowBand, col, endCol, row, endRow });
+            pages.append({ colBand, ++rowBand, col, endCol, row, endRow });
             row = endRow;
         }
         col = endCol;
     }
-    return out;
+    return pages;
 }
 
 // ---------------------------------------------------------------- printer
@@ -153,28 +265,21 @@ void TStringGridPrinter::SetGrid(const StringGrid& grid)
 {
     m_source = grid;
     m_hasGrid = true;
-    m_inset = std::max(1, int(QFontMetrics(grid.font).horizontalAdvance(QLatin1Char('x')) / 2));
-    bodyFont = fixedFont = pageNumberFont = grid.font;
-    titleFont = grid.font;
-    titleFont.setBold(true);
-    if (titleFont.pointSizeF() > 0)
-        titleFont.setPointSizeF(titleFont.pointSizeF() + 2);
-    else
-        titleFont.setPixelSize(titleFont.pixelSize() + 3);
+    bodyFont = pageNumberFont = inPoints(grid.font);
+    fixedFont = bold(bodyFont);
+    titleFont = fixedFont;
+    titleFont.setPointSizeF(titleFont.pointSizeF() + 2);
     columnFormats.assign(size_t(grid.colCount()), TColumnFormat {});
-    for (TColumnFormat& f : columnFormats) {
-        f.bodyMode = bodyMode;
-        f.fixedMode = fixedMode;
-        f.bodyBreakChars = f.fixedBreakChars = breakChars;
-    }
+    for (int c = 0; c < grid.colCount(); ++c)
+        columnFormats[size_t(c)].bodyAlignment = grid.colAlignments.value(c, Qt::AlignLeft);
 }
 
-QString TStringGridPrinter::PageNumberText(const GridPage& page) const
+QString TStringGridPrinter::PageLine(int page, int count)
 {
-    QString text = pageLabel + QLatin1Char(' ') + QString::number(page.rowBand);
-    if (m_pagination.bothCounters)
-        text += QLatin1Char('/') + QString::number(page.colBand);
-    return text;
+    return QStringLiteral("Date: %1 Page: %2 / %3")
+        .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")))
+        .arg(page)
+        .arg(count);
 }
 
 bool TStringGridPrinter::Print(QWidget* parent)
@@ -182,9 +287,11 @@ bool TStringGridPrinter::Print(QWidget* parent)
     if (!m_hasGrid)
         return false;
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(title.isEmpty() ? QStringLiteral("grid") : title);
+    printer.setDocName(!docName.isEmpty() ? docName : title.isEmpty() ? QStringLiteral("grid") : title);
+    printer.setCopyCount(1);
+    printer.setPageOrientation(QPageLayout::Portrait);
     if (!report::PdfOutputFolder().isEmpty()) {
-        m_lastOutput = report::NextPdfOutputFile(QStringLiteral("grid"), title);
+        m_lastOutput = report::NextPdfOutputFile(pdfKind, title);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(m_lastOutput);
     } else {
@@ -202,189 +309,192 @@ bool TStringGridPrinter::PrintTo(QPrinter* printer)
     QPainter painter(printer);
     if (!painter.isActive())
         return false;
-
-    // Scale: printer pixels per screen pixel.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const qreal screenX = screen ? screen->logicalDotsPerInchX() : 0;
-    const qreal screenY = screen ? screen->logicalDotsPerInchY() : 0;
-    m_hScale = screenX > 0 && printer->logicalDpiX() > 0 ? printer->logicalDpiX() / screenX : 1.0;
-    m_vScale = screenY > 0 && printer->logicalDpiY() > 0 ? printer->logicalDpiY() / screenY : 1.0;
-
-    // Margins in printer pixels, less half the unprintable border.
-    const QRectF paper = printer->paperRect(QPrinter::DevicePixel);
-    const QRectF page = printer->pageRect(QPrinter::DevicePixel);
-    const qreal borderX = (paper.width() - page.width()) / 2;
-    const qreal borderY = (paper.height() - page.height()) / 2;
-    qreal left = std::round(leftMargin * printer->logicalDpiX()) - borderX;
-    qreal right = std::round(rightMargin * printer->logicalDpiX()) - borderX;
-    qreal top = std::round(topMargin * printer->logicalDpiY()) - borderY;
-    qreal bottom = std::round(bottomMargin * printer->logicalDpiY()) - borderY;
-    m_printableWidth = page.width() - left - right;
-    m_printableHeight = page.height() - top - bottom;
-    m_left = std::max<qreal>(0, left);
-    m_top = std::max<qreal>(0, top);
-    Q_UNUSED(right);
-    Q_UNUSED(bottom);
-
-    // Title and page-number bands.
-    const QFontMetricsF titleFm(titleFont, printer);
-    const QFontMetricsF numberFm(pageNumberFont, printer);
-    const qreal titleBand = !title.isEmpty() && titlePosition != 0 ? 2 * titleFm.height() : 0;
-    const qreal numberBand = pageNumberPosition != 0 ? 2 * numberFm.height() : 0;
-    qreal topBand = 0, bottomBand = 0;
-    if (titlePosition >= 1 && titlePosition <= 3)
-        topBand = std::max(topBand, titleBand);
-    if (titlePosition >= 4 && titlePosition <= 6)
-        bottomBand = std::max(bottomBand, titleBand);
-    if (pageNumberPosition >= 1 && pageNumberPosition <= 3)
-        topBand = std::max(topBand, numberBand);
-    if (pageNumberPosition >= 4 && pageNumberPosition <= 6)
-        bottomBand = std::max(bottomBand, numberBand);
-    m_bodyTop = m_top + topBand;
-    m_bodyHeight = m_printableHeight - topBand - bottomBand;
-
-    // Widen columns whose text overflows by less than the inset; raise rows of wrapped cells.
-    m_print = m_source;
-    const QFontMetricsF bodyFm(bodyFont, printer);
-    const QFontMetricsF fixedFm(fixedFont, printer);
-    for (int c = 0; c < m_print.colCount(); ++c) {
-        const qreal inner = (m_print.colWidths[c] - 2 * m_inset) * m_hScale;
-        qreal overflow = 0;
-        for (int r = 0; r < m_print.rowCount(); ++r) {
-            const QFontMetricsF& fm = m_print.isFixed(c, r) ? fixedFm : bodyFm;
-            overflow = std::max(overflow, fm.horizontalAdvance(m_print.cell(c, r).trimmed()) - inner);
-        }
-        if (overflow > 0 && overflow < m_inset * m_hScale)
-            m_print.colWidths[c] += int(std::lround(overflow / m_hScale)) + 1;
-    }
-    for (int r = 0; r < m_print.rowCount(); ++r)
-        for (int c = 0; c < m_print.colCount(); ++c) {
-            const QString text = m_print.cell(c, r).trimmed();
-            if (text.isEmpty())
-                continue;
-            TColumnFormat& f = columnFormats[size_t(c)];
-            f.SelectCellFormat(m_print, c, r);
-            if (f.curMode != kWrapText)
-                continue;
-            const QFontMetricsF& fm = f.curFixed ? fixedFm : bodyFm;
-            const qreal inner = (m_print.colWidths[c] - 2 * m_inset) * m_hScale;
-            if (fm.horizontalAdvance(text) <= inner)
-                continue;
-            const int lines = int(WrapText(text, inner, f.curBreakChars, fm).size());
-            if (lines > 1) {
-                const int needed
-                    = int(std::lround((lines * bodyFm.height() + 2 * m_inset * m_vScale) / m_vScale)) + 1;
-                m_print.rowHeights[r] = std::max(m_print.rowHeights[r], needed);
-            }
-        }
-
-    QVector<qreal> widths, heights;
-    for (int w : m_print.colWidths)
-        widths << w * m_hScale;
-    for (int h : m_print.rowHeights)
-        heights << h * m_vScale;
-    m_pagination = ComputeGridPages(widths, heights, m_printableWidth, m_bodyHeight);
-
-    for (int i = 0; i < m_pagination.pages.size(); ++i) {
+    const int count = LayOut(
+        printer, printer->paperRect(QPrinter::DevicePixel), printer->pageRect(QPrinter::DevicePixel));
+    for (int i = 0; i < count; ++i) {
         if (i > 0)
             printer->newPage();
-        drawPage(painter, *printer, m_pagination.pages[i]);
-        if (gridLines)
-            drawGridLines(painter, m_pagination.pages[i]);
+        PaintPage(painter, i);
     }
     return true;
 }
 
-void TStringGridPrinter::drawPage(QPainter& p, const QPrinter& printer, const GridPage& page)
+int TStringGridPrinter::LayOut(const QPaintDevice* device, const QRectF& paper, const QRectF& printable)
 {
-    auto drawBandText = [&](const QString& text, const QFont& font, int position) {
-        if (position < 1 || position > 6 || text.isEmpty())
-            return;
-        const QFontMetricsF fm(font, &printer);
-        const qreal width = fm.horizontalAdvance(text);
-        qreal x = m_left;
-        if (position % 3 == 2)
-            x = m_left + (m_printableWidth - width) / 2;
-        else if (position % 3 == 0)
-            x = m_left + m_printableWidth - width;
-        x = std::max<qreal>(0, x);
-        const qreal y = position <= 3 ? m_top : m_bodyTop + m_bodyHeight;
-        p.setFont(font);
-        p.drawText(QPointF(x, y + fm.ascent()), text);
+    m_pages.clear();
+    m_widths.clear();
+    m_pagination.clear();
+    const StringGrid& g = m_source;
+    const qreal dpiX = device->logicalDpiX();
+    const qreal dpiY = device->logicalDpiY();
+    const QFont totalFont = bold(bodyFont);
+    const QFontMetricsF bodyFm(bodyFont, device), fixedFm(fixedFont, device), totalFm(totalFont, device);
+    const QFontMetricsF titleFm(titleFont, device), numberFm(pageNumberFont, device);
+    auto metricsOf = [&](int c, int r) -> const QFontMetricsF& {
+        return g.isFixed(c, r) ? fixedFm : g.isTotal(r) ? totalFm : bodyFm;
     };
-    drawBandText(title, titleFont, titlePosition);
-    drawBandText(PageNumberText(page), pageNumberFont, pageNumberPosition);
+    m_lineWidth = std::max<qreal>(1, dpiX / 150);
 
-    // The page grid: the band's cells, fixed only on the first row and column bands.
-    StringGrid pageGrid;
-    pageGrid.fixedRows = page.rowBand == 1 ? m_print.fixedRows : 0;
-    pageGrid.fixedCols = page.colBand == 1 ? m_print.fixedCols : 0;
-    for (int r = page.firstRow; r < page.endRow; ++r) {
-        pageGrid.cells << m_print.cells.value(r).mid(page.firstCol, page.endCol - page.firstCol);
-        pageGrid.rowHeights << m_print.rowHeights[r];
-    }
-    pageGrid.colWidths = m_print.colWidths.mid(page.firstCol, page.endCol - page.firstCol);
+    // The area inside the margins, in the painter's coordinates.
+    const qreal left = std::max<qreal>(0, leftMargin * dpiX - printable.left());
+    const qreal right = std::max(
+        left + 1, std::min(printable.width(), paper.width() - rightMargin * dpiX - printable.left()));
+    const qreal top = std::max<qreal>(0, topMargin * dpiY - printable.top());
+    const qreal bottom = std::max(
+        top + 1, std::min(printable.height(), paper.height() - bottomMargin * dpiY - printable.top()));
+    const qreal width = right - left;
+    const qreal inset = std::max(bodyFm.horizontalAdvance(QLatin1Char('x')) / 2, dpiX / 96);
+    const qreal insetY = std::max(inset / 2, dpiY / 96);
 
-    const QFontMetricsF bodyFm(bodyFont, &printer);
-    const QFontMetricsF fixedFm(fixedFont, &printer);
-    qreal x = m_left;
-    for (int c = 0; c < pageGrid.colCount(); ++c) {
-        const qreal w = pageGrid.colWidths[c] * m_hScale;
-        const qreal inner = w - 2 * m_inset * m_hScale;
-        TColumnFormat& f = columnFormats[size_t(page.firstCol + c)];
-        qreal y = m_bodyTop;
-        for (int r = 0; r < pageGrid.rowCount(); ++r) {
-            const qreal h = pageGrid.rowHeights[r] * m_vScale;
-            f.SelectCellFormat(pageGrid, c, r);
-            const QFontMetricsF& fm = f.curFixed ? fixedFm : bodyFm;
-            p.setFont(f.curFixed ? fixedFont : bodyFont);
-            QString text = pageGrid.cell(c, r).trimmed();
-            QStringList lines;
-            if (fm.horizontalAdvance(text) > inner) {
-                if (f.curMode == kWrapText)
-                    lines = WrapText(text, inner, f.curBreakChars, fm);
-                else
-                    lines << FitText(text, inner, fm).trimmed();
-            } else {
-                lines << text;
-            }
-            qreal ty = y + m_inset * m_vScale;
-            for (const QString& line : lines) {
-                qreal tx = x + m_inset * m_hScale;
-                if (f.curAlignment & Qt::AlignRight)
-                    tx = x + w - m_inset * m_hScale - fm.horizontalAdvance(line);
-                else if (f.curAlignment & Qt::AlignHCenter)
-                    tx = x + (w - fm.horizontalAdvance(line)) / 2;
-                p.drawText(QPointF(tx, ty + fm.ascent()), line);
-                ty += fm.height();
-            }
-            y += h;
+    // Column widths: what each column's texts need, scaled to the page.
+    QVector<ColumnNeed> needs(g.colCount());
+    const qreal screenScale = dpiX / screenDpiX();
+    for (int c = 0; c < g.colCount(); ++c) {
+        ColumnNeed& n = needs[c];
+        n.screen = g.colWidths[c] * screenScale;
+        const bool amounts = columnFormats[size_t(c)].bodyAlignment & Qt::AlignRight;
+        for (int r = 0; r < g.rowCount(); ++r) {
+            const QString text = g.cell(c, r).trimmed();
+            const QFontMetricsF& fm = metricsOf(c, r);
+            const qreal whole = fm.horizontalAdvance(text);
+            const qreal word = longestWord(text, fm);
+            n.oneLine = std::max(n.oneLine, whole);
+            n.captionWrapped = std::max(n.captionWrapped, g.isFixed(c, r) ? word : whole);
+            n.least = std::max(n.least, amounts && !g.isFixed(c, r) ? whole : word);
         }
-        x += w;
+        n.oneLine += 2 * inset;
+        n.captionWrapped += 2 * inset;
+        n.least += 2 * inset;
     }
+    m_widths = FitColumnWidths(needs, width);
+
+    // Each cell's lines, and each row's height.
+    QVector<QVector<QStringList>> lines(g.rowCount(), QVector<QStringList>(g.colCount()));
+    QVector<qreal> heights(g.rowCount(), 0);
+    for (int r = 0; r < g.rowCount(); ++r) {
+        int most = 1;
+        for (int c = 0; c < g.colCount(); ++c) {
+            TColumnFormat& f = columnFormats[size_t(c)];
+            f.SelectCellFormat(g, c, r);
+            const QString text = g.cell(c, r).trimmed();
+            const QFontMetricsF& fm = metricsOf(c, r);
+            const qreal inner = m_widths[c] - 2 * inset;
+            if (fm.horizontalAdvance(text) <= inner)
+                lines[r][c] = QStringList { text };
+            else if (f.curMode == kWrapText)
+                lines[r][c] = WrapText(text, inner, f.curBreakChars, fm);
+            else
+                lines[r][c] = QStringList { FitText(text, inner, fm).trimmed() };
+            most = std::max(most, int(lines[r][c].size()));
+        }
+        heights[r] = most * metricsOf(g.fixedCols, r).height() + 2 * insetY;
+    }
+
+    // The title (wrapped to the page) under the page line, then the table.
+    const QStringList titleLines
+        = title.isEmpty() ? QStringList() : WrapText(title, width, QStringLiteral(" "), titleFm);
+    const qreal titleTop = top + numberFm.height() + 0.25 * numberFm.height();
+    const qreal tableTop = titleTop + titleLines.size() * titleFm.height() + 0.5 * bodyFm.height();
+    qreal captionHeight = 0;
+    for (int r = 0; r < g.fixedRows && r < g.rowCount(); ++r)
+        captionHeight += heights[r];
+    const QVector<qreal> bodyHeights = heights.mid(g.fixedRows);
+    m_pagination = ComputeGridPages(m_widths, bodyHeights, width, bottom - tableTop - captionHeight);
+    if (m_pagination.isEmpty() && printEmpty && g.colCount() > 0)
+        m_pagination = ComputeGridPages(m_widths, { 0 }, width, 1);
+
+    for (int i = 0; i < m_pagination.size(); ++i) {
+        const GridPage& band = m_pagination[i];
+        PrintedPage page;
+        const QString pageLine = PageLine(i + 1, int(m_pagination.size()));
+        const qreal lineWidth = numberFm.horizontalAdvance(pageLine);
+        page.texts << PrintedText { pageLine, QRectF(right - lineWidth, top, lineWidth, numberFm.height()),
+            QRectF(left, top, width, numberFm.height()) };
+        for (int l = 0; l < titleLines.size(); ++l) {
+            const QString line = titleLines[l].trimmed();
+            const qreal w = titleFm.horizontalAdvance(line);
+            const qreal y = titleTop + l * titleFm.height();
+            PrintedText t { line, QRectF(left + (width - w) / 2, y, w, titleFm.height()),
+                QRectF(left, y, width, titleFm.height()) };
+            t.bold = t.title = true;
+            page.texts << t;
+        }
+
+        QVector<int> rows;
+        for (int r = 0; r < g.fixedRows && r < g.rowCount(); ++r)
+            rows << r;
+        for (int r = band.firstRow; r < band.endRow && g.fixedRows + r < g.rowCount(); ++r)
+            rows << g.fixedRows + r;
+        qreal x = left;
+        page.colEdges << x;
+        for (int c = band.firstCol; c < band.endCol; ++c)
+            page.colEdges << (x += m_widths[c]);
+        qreal y = tableTop;
+        page.rowEdges << y;
+        for (int r : rows) {
+            if (g.totalRows > 0 && r == g.rowCount() - g.totalRows)
+                page.totalTop = y;
+            for (int c = band.firstCol; c < band.endCol; ++c) {
+                TColumnFormat& f = columnFormats[size_t(c)];
+                f.SelectCellFormat(g, c, r);
+                const QFontMetricsF& fm = metricsOf(c, r);
+                const qreal cellLeft = page.colEdges[c - band.firstCol];
+                const QRectF inner(
+                    cellLeft + inset, y + insetY, m_widths[c] - 2 * inset, heights[r] - 2 * insetY);
+                qreal ty = inner.top();
+                for (const QString& raw : lines[r][c]) {
+                    const QString line = raw.trimmed();
+                    const qreal w = fm.horizontalAdvance(line);
+                    qreal tx = inner.left();
+                    if (f.curAlignment & Qt::AlignRight)
+                        tx = inner.right() - w;
+                    else if (f.curAlignment & Qt::AlignHCenter)
+                        tx = inner.left() + (inner.width() - w) / 2;
+                    if (!line.isEmpty()) {
+                        PrintedText t { line, QRectF(tx, ty, w, fm.height()), inner, c, r };
+                        t.bold = g.isFixed(c, r) || g.isTotal(r);
+                        page.texts << t;
+                    }
+                    ty += fm.height();
+                }
+            }
+            page.rowEdges << (y += heights[r]);
+        }
+        m_pages << page;
+    }
+    return int(m_pages.size());
 }
 
-void TStringGridPrinter::drawGridLines(QPainter& p, const GridPage& page)
+void TStringGridPrinter::PaintPage(QPainter& p, int index) const
 {
+    if (index < 0 || index >= m_pages.size())
+        return;
+    const PrintedPage& page = m_pages[index];
     p.save();
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(Qt::black, std::max<qreal>(1, m_hScale * 0.75)));
-    qreal width = 0, height = 0;
-    for (int c = page.firstCol; c < page.endCol; ++c)
-        width += m_print.colWidths[c] * m_hScale;
-    for (int r = page.firstRow; r < page.endRow; ++r)
-        height += m_print.rowHeights[r] * m_vScale;
-    qreal x = m_left;
-    for (int c = page.firstCol; c < page.endCol; ++c) {
-        x += m_print.colWidths[c] * m_hScale;
-        p.drawLine(QPointF(x, m_bodyTop), QPointF(x, m_bodyTop + height));
+    p.setPen(Qt::black);
+    const QFont totalFont = bold(bodyFont);
+    for (const PrintedText& t : page.texts) {
+        const QFont& font = t.title          ? titleFont
+            : t.row < 0                      ? pageNumberFont
+            : m_source.isFixed(t.col, t.row) ? fixedFont
+            : t.bold                         ? totalFont
+                                             : bodyFont;
+        p.setFont(font);
+        p.drawText(QPointF(t.box.left(), t.box.top() + QFontMetricsF(font, p.device()).ascent()), t.text);
     }
-    qreal y = m_bodyTop;
-    for (int r = page.firstRow; r < page.endRow; ++r) {
-        y += m_print.rowHeights[r] * m_vScale;
-        p.drawLine(QPointF(m_left, y), QPointF(m_left + width, y));
+    if (gridLines && page.rowEdges.size() > 1 && page.colEdges.size() > 1) {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Qt::black, m_lineWidth));
+        const qreal x0 = page.colEdges.first(), x1 = page.colEdges.last();
+        const qreal y0 = page.rowEdges.first(), y1 = page.rowEdges.last();
+        for (qreal x : page.colEdges)
+            p.drawLine(QPointF(x, y0), QPointF(x, y1));
+        for (qreal y : page.rowEdges)
+            p.drawLine(QPointF(x0, y), QPointF(x1, y));
+        if (page.totalTop >= 0) // a double line over the totals
+            p.drawLine(
+                QPointF(x0, page.totalTop - 2 * m_lineWidth), QPointF(x1, page.totalTop - 2 * m_lineWidth));
     }
-    p.drawRect(QRectF(m_left, m_bodyTop, width, height));
     p.restore();
 }
 

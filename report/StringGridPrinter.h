@@ -1,41 +1,54 @@
 #pragma once
-// Printing a string grid unchanged over as many pages as it needs: column bands across, row bands
-// down, a title and page numbers on every page. The grid is a QTableWidget read as a string grid
-// (see StringGrid::fromTable); the page and band computation is a pure function.
+// The one printer of the program's lists: a grid of texts (from a QTableWidget or a list view)
+// printed in the window's font, its columns sized to their texts and scaled to the page so that
+// every column fits one page width whenever the texts allow it, amounts right-aligned, column
+// captions on every page, an optional total row at the end, and on every page the title and
+// "Date: <today> Page: n / N" counted over the whole document. The layout is computed first
+// (LayOut) and then painted page by page (PaintPage), so that it can be checked or drawn on any
+// paint device.
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
 #include <vector>
 
+class QPaintDevice;
+class QPainter;
 class QPrinter;
 class QTableWidget;
 class QWidget;
 
 namespace zo {
 
-// The cells of a grid as printed: row-major texts, fixed (title) rows and columns first, column
-// widths and row heights in screen pixels, and the grid's font.
+// The cells of a list as printed: row-major texts, fixed (caption) rows and columns first, total
+// rows last, column widths and row heights in screen pixels, each column's alignment and the
+// font the list is drawn with.
 //
 // From a QTableWidget: a visible horizontal header becomes the first fixed row (its labels), a
 // visible vertical header the first fixed column; the table's dynamic properties "fixedRows" and
 // "fixedCols" (integers) make that many leading table rows or columns fixed as well. Hidden rows
-// and columns are left out.
+// and columns are left out. A column's alignment is that of its first non-empty body cell.
 struct StringGrid {
     QVector<QStringList> cells; // cells[row][col]
     int fixedRows = 0;
     int fixedCols = 0;
+    int totalRows = 0; // the last rows: totals, printed in bold
     QVector<int> colWidths;
     QVector<int> rowHeights;
+    QVector<Qt::Alignment> colAlignments; // horizontal alignment of each column's body cells
     QFont font;
 
     int rowCount() const { return int(cells.size()); }
     int colCount() const { return int(colWidths.size()); }
     QString cell(int col, int row) const { return cells.value(row).value(col); }
     bool isFixed(int col, int row) const { return col < fixedCols || row < fixedRows; }
+    bool isTotal(int row) const { return row >= rowCount() - totalRows; }
+    // Appends a total row (its cells in column order).
+    void addTotalRow(const QStringList& texts);
 
     static StringGrid fromTable(const QTableWidget& table);
 };
@@ -47,15 +60,15 @@ inline const QString kGridBreakChars = QStringLiteral(" -/\\,;:");
 class TColumnFormat {
 public:
     Qt::Alignment bodyAlignment = Qt::AlignLeft;
-    int bodyMode = kCutText;
+    int bodyMode = kWrapText;
     QString bodyBreakChars = kGridBreakChars;
-    Qt::Alignment fixedAlignment = Qt::AlignLeft;
+    Qt::Alignment fixedAlignment = Qt::AlignHCenter;
     int fixedMode = kWrapText;
     QString fixedBreakChars = kGridBreakChars;
 
     bool curFixed = false;
     Qt::Alignment curAlignment = Qt::AlignLeft;
-    int curMode = kCutText;
+    int curMode = kWrapText;
     QString curBreakChars;
 
     // Chooses the fixed set for a fixed cell of the grid, the body set otherwise; the break
@@ -65,11 +78,30 @@ public:
 
 // The longest beginning of text not wider than width (at least its first character).
 QString FitText(const QString& text, qreal width, const QFontMetricsF& fm);
-// The lines of text wrapped to width, each broken after the last break character that fits.
+// The lines of text wrapped to width: each line ends before a blank when the text fits up to it,
+// else after the last break character that fits, else where the width ends.
 QStringList WrapText(const QString& text, qreal width, const QString& breakChars, const QFontMetricsF& fm);
 
-// One printed page: which column band and row band, and the columns and rows it holds
-// ([first, last), grid indexes).
+// What a column asks of the page, in printer units: its width on screen (scaled), the width of
+// its widest text on one line, the same with the caption allowed to wrap, and the least width
+// that keeps every text whole (the longest word of a text column; the whole of every amount).
+struct ColumnNeed {
+    qreal screen = 0;
+    qreal oneLine = 0;
+    qreal captionWrapped = 0;
+    qreal least = 0;
+};
+
+// The printed width of each column for a page of the given width: the screen widths stretched to
+// the page when every text fits them; otherwise the widths shrunk proportionally toward the
+// widths of their texts on one line. When even those do not fit, captions wrap first, then texts,
+// never below the least width (nor above the page): the columns that need little more keep one
+// line and the others share the rest evenly. The widths add up to more than the page only when
+// even the least widths do not fit; the columns then go over several pages.
+QVector<qreal> FitColumnWidths(const QVector<ColumnNeed>& needs, qreal pageWidth);
+
+// One printed page: which column band and row band, and the columns and body rows it holds
+// ([first, last), indexes in the vectors given to ComputeGridPages).
 struct GridPage {
     int colBand = 0; // counters from 1
     int rowBand = 0;
@@ -78,18 +110,29 @@ struct GridPage {
     bool operator==(const GridPage&) const = default;
 };
 
-struct GridPagination {
-    QVector<GridPage> pages;
-    bool bothCounters = false; // the first column band does not hold every column
-    bool complete = true; // false: a column or row too large ended printing early
-};
-
 // Pages for column widths and row heights already in printer units: each column band holds the
 // whole columns that fit the printable width, each row band the whole rows that fit the body
-// height. A column wider than the page ends printing; a row higher than the body ends its
-// column band.
-GridPagination ComputeGridPages(const QVector<qreal>& colWidths, const QVector<qreal>& rowHeights,
+// height; a column or row larger than the page gets a band of its own.
+QVector<GridPage> ComputeGridPages(const QVector<qreal>& colWidths, const QVector<qreal>& rowHeights,
     qreal printableWidth, qreal bodyHeight);
+
+// A text as placed on a page (printer units): the box is where it is drawn, as wide as the text.
+struct PrintedText {
+    QString text;
+    QRectF box;
+    QRectF cell; // the room it had: its cell less the inset (the page width for the page texts)
+    int col = -1; // grid column and row; -1 for the title and the page line
+    int row = -1;
+    bool bold = false;
+    bool title = false;
+};
+
+struct PrintedPage {
+    QVector<PrintedText> texts;
+    QVector<qreal> colEdges; // left to right
+    QVector<qreal> rowEdges; // top to bottom
+    qreal totalTop = -1; // the top of the total rows when the page holds them
+};
 
 class TStringGridPrinter {
 public:
@@ -102,14 +145,11 @@ public:
 
     // Settings, as initialised.
     QString title;
-    int titlePosition = 2; // 1..3 top left/centre/right, 4..6 bottom, 0 none
-    int pageNumberPosition = 3;
-    QString pageLabel = QStringLiteral("page ");
-    qreal leftMargin = 1.0, rightMargin = 1.0, topMargin = 1.0, bottomMargin = 1.0; // inches
+    QString docName; // the print job's name; the title when empty
+    QString pdfKind = QStringLiteral("grid"); // the file name's beginning under ZENTORO_REPORT_PDF_DIR
+    qreal leftMargin = 0.6, rightMargin = 0.6, topMargin = 0.6, bottomMargin = 0.6; // inches
     bool gridLines = true;
-    int bodyMode = kCutText;
-    int fixedMode = kWrapText;
-    QString breakChars = kGridBreakChars;
+    bool printEmpty = true; // false: a list without body rows prints no page
     QFont bodyFont, fixedFont, titleFont, pageNumberFont;
     std::vector<TColumnFormat> columnFormats;
 
@@ -119,26 +159,27 @@ public:
     // The pages on a printer already chosen.
     bool PrintTo(QPrinter* printer);
 
-    // After printing: the pagination used and the grid as widened and raised.
-    const GridPagination& pagination() const { return m_pagination; }
-    const StringGrid& printedGrid() const { return m_print; }
+    // The pages laid out on a device whose paper and printable area are given in its pixels
+    // (the painter's origin at the printable area's corner); returns the number of pages.
+    int LayOut(const QPaintDevice* device, const QRectF& paper, const QRectF& printable);
+    void PaintPage(QPainter& painter, int page) const;
+
+    // After laying out: the pages, the printed column widths and the pagination used.
+    const QVector<PrintedPage>& pages() const { return m_pages; }
+    const QVector<qreal>& printedWidths() const { return m_widths; }
+    const QVector<GridPage>& pagination() const { return m_pagination; }
     const QString& lastOutputFile() const { return m_lastOutput; }
-    // The page number text of a page.
-    QString PageNumberText(const GridPage& page) const;
+    // The page line of a page (1-based) among count pages.
+    static QString PageLine(int page, int count);
 
 private:
-    void drawPage(QPainter& p, const QPrinter& printer, const GridPage& page);
-    void drawGridLines(QPainter& p, const GridPage& page);
-
     StringGrid m_source;
-    StringGrid m_print;
     bool m_hasGrid = false;
-    int m_inset = 1; // screen pixels
-    qreal m_hScale = 1.0, m_vScale = 1.0;
-    qreal m_left = 0, m_top = 0, m_printableWidth = 0, m_printableHeight = 0;
-    qreal m_bodyTop = 0, m_bodyHeight = 0;
-    GridPagination m_pagination;
+    QVector<qreal> m_widths;
+    QVector<GridPage> m_pagination;
+    QVector<PrintedPage> m_pages;
     QString m_lastOutput;
+    qreal m_lineWidth = 1;
 };
 
 } // namespace zo

@@ -112,8 +112,11 @@ QWidget* TfrmInventoryReports::buildStockValueTab()
     lblTotalPages->setText(QString::number(chtStockValue->pageCount()));
     connect(BitBtn1, &QPushButton::clicked, this, &TfrmInventoryReports::refreshStockValue);
     connect(cbxPage, &QComboBox::currentIndexChanged, this, &TfrmInventoryReports::showChartPage);
-    connect(btnPrintStockValue, &QPushButton::clicked, this,
-        [this] { PrintGrid(*sgdReports, QStringLiteral("Stock Value")); });
+    connect(btnPrintStockValue, &QPushButton::clicked, this, [this] {
+        const QStringList total { QStringLiteral("Overall Total"),
+            m_stockValueTotal.value_or(Money {}).toGroupedText() };
+        PrintGrid(*sgdReports, QStringLiteral("Stock Value"), m_stockValueTotal ? total : QStringList());
+    });
     return page;
 }
 
@@ -134,6 +137,7 @@ void TfrmInventoryReports::refreshStockValue()
         return;
     }
     lblOverallTotal->setText(QStringLiteral("RM ") + report->overallTotal.toGroupedText());
+    m_stockValueTotal = report->overallTotal;
 
     sgdReports->clearContents();
     sgdReports->setRowCount(std::max<int>(1, int(report->values.size())));

@@ -6,7 +6,7 @@
 #include "foundation/ui/FormCommon.h"
 #include "inventory/core/StockIds.h"
 #include "inventory/forms/ReportLists.h"
-#include "report/GridTools.h"
+#include "report/ListviewPrinter.h"
 #include "report/ReportLaunch.h"
 
 #include <QComboBox>
@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -32,9 +31,6 @@ namespace {
 
 enum RequestColumn { reqStockId, reqVendorPart, reqBrand, reqDescription, reqFrequency };
 enum PurchaseColumn { purDate, purSupplier, purInvoices, purAmount };
-// The width the printed Stock Purchase list takes: within the width of an A4 or Letter page less
-// the grid printer's margins of an inch on each side.
-constexpr qreal kPrintInches = 6.0;
 
 QDateEdit* dateEdit(QWidget* parent, const char* name, const QDate& date)
 {
@@ -294,25 +290,5 @@ void TfrmInventoryReports::refreshPurchases()
 
 void TfrmInventoryReports::printPurchases()
 {
-    // The list as shown, through the shared grid printer (title and page numbers on every page):
-    // its columns alone (no row numbers), sharing the width of a portrait page as they share the
-    // list's, so that every row prints whole on one sheet.
-    QTableWidget grid(0, lvwStockPurchase->columnCount());
-    grid.verticalHeader()->hide();
-    int listWidth = 0;
-    for (int col = 0; col < lvwStockPurchase->columnCount(); ++col)
-        listWidth += lvwStockPurchase->columnWidth(col);
-    const qreal fit = std::min(1.0, kPrintInches * grid.logicalDpiX() / std::max(1, listWidth));
-    QStringList captions;
-    for (int col = 0; col < lvwStockPurchase->columnCount(); ++col) {
-        captions << lvwStockPurchase->headerItem()->text(col);
-        grid.setColumnWidth(col, int(lvwStockPurchase->columnWidth(col) * fit));
-    }
-    grid.setHorizontalHeaderLabels(captions);
-    const QVector<QStringList> rows = ListTexts(lvwStockPurchase->model());
-    grid.setRowCount(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r)
-        for (int col = 0; col < rows[r].size(); ++col)
-            grid.setItem(r, col, new QTableWidgetItem(rows[r][col]));
-    PrintGrid(grid, QStringLiteral("Stock Purchase Report"));
+    PrintListview(*lvwStockPurchase, QStringLiteral("Stock Purchase Report"), this);
 }

@@ -302,8 +302,10 @@ void TfrmInventoryReports::printStock(StockTab& tab)
     r.setVariable(
         QStringLiteral("QtyCaption"), balance ? QStringLiteral("Qty Balance") : QStringLiteral("Cur.Qty"));
     QVector<QVariantList> rows;
+    Money grandTotal;
     for (const StockRow* row : StockModelOf(tab.list)->shownRows()) {
         const StockRow& s = *row;
+        grandTotal += s.total();
         rows << QVariantList { s.productId, s.stockId, s.vendorPartId, s.category, s.brand, s.description,
             s.qty, s.qtyMaintain ? QVariant(*s.qtyMaintain) : QVariant(), s.suppliers,
             s.costPrice.value_or(Money {}).toText(), s.total().toText() };
@@ -314,6 +316,7 @@ void TfrmInventoryReports::printStock(StockTab& tab)
             QStringLiteral("QTY"), QStringLiteral("QTY_MAINTAIN"), QStringLiteral("SUPPLIERS"),
             QStringLiteral("COST_PRICE"), QStringLiteral("TOTAL") },
         rows);
+    r.setVariable(QStringLiteral("GrandTotal"), grandTotal.toText());
     r.preview(this);
 }
 

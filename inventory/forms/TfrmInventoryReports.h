@@ -135,4 +135,5 @@ private:
     std::optional<zo::inv::DebitNoteView> m_note;
     bool m_shownOnce = false;
     bool m_refreshing = false; // a stock list or the stock value is being read
+    std::optional<zo::Money> m_stockValueTotal; // the overall total of the stock value shown
 };

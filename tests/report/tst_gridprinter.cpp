@@ -7,9 +7,14 @@
 #include "tests/support/PdfFolder.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDate>
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
+#include <QMap>
+#include <QPainter>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,18 +23,18 @@ using namespace zo;
 
 namespace {
 
-QString describe(const GridPagination& p)
+QString describe(const QVector<GridPage>& pages)
 {
-    QStringList pages;
-    for (const GridPage& g : p.pages)
-        pages << QString("%1/%2:c%3-%4r%5-%6")
-                     .arg(g.rowBand)
-                     .arg(g.colBand)
-                     .arg(g.firstCol)
-                     .arg(g.endCol)
-                     .arg(g.firstRow)
-                     .arg(g.endRow);
-    return pages.join(' ') + (p.bothCounters ? " both" : "") + (p.complete ? "" : " stopped");
+    QStringList out;
+    for (const GridPage& g : pages)
+        out << QString("%1/%2:c%3-%4r%5-%6")
+                   .arg(g.rowBand)
+                   .arg(g.colBand)
+                   .arg(g.firstCol)
+                   .arg(g.endCol)
+                   .arg(g.firstRow)
+                   .arg(g.endRow);
+    return out.join(' ');
 }
 
 QVector<qreal> repeat(qreal v, int n)
@@ -73,6 +78,52 @@ QVector<QStringList> readCsv(const QString& text)
     return rows;
 }
 
+// A table of daily sales as the Sales Reports window fills it: the amounts right-aligned, the last
+// column stretched as on a wide window.
+QTableWidget* salesTable(int rows)
+{
+    auto* t = new QTableWidget(rows, 6);
+    t->verticalHeader()->hide();
+    t->setHorizontalHeaderLabels(
+        { "Day", "Customer", "Cash (RM)", "Credit (RM)", "Returned (RM)", "Total (RM)" });
+    for (int r = 0; r < rows; ++r) {
+        const QStringList cells { QDate(2026, 9, 1).addDays(r).toString("yyyy-MM-dd"),
+            r % 3 ? "Cash" : "Kelly's Supply and Trading", QString("%1.50").arg(r * 37), "1,234.00",
+            r % 5 ? "0.00" : "-68.00",
+            QString("%1,%2.90").arg(r % 9 + 1).arg(r * 7 % 1000, 3, 10, QChar('0')) };
+        for (int c = 0; c < 6; ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            item->setTextAlignment((c >= 2 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+            t->setItem(r, c, item);
+        }
+    }
+    for (int c = 0; c < 5; ++c)
+        t->setColumnWidth(c, 85);
+    t->setColumnWidth(5, 700);
+    return t;
+}
+
+// An A4 page at 150 dots per inch.
+QImage a4Image()
+{
+    QImage image(1240, 1754, QImage::Format_RGB32);
+    image.setDotsPerMeterX(int(150 / 0.0254));
+    image.setDotsPerMeterY(int(150 / 0.0254));
+    image.fill(Qt::white);
+    return image;
+}
+
+// The rightmost column of dark pixels in the rows of the box, from its left up to limit.
+int inkRight(const QImage& image, const QRect& box, qreal limit)
+{
+    int right = -1;
+    for (int y = std::max(0, box.top()); y <= box.bottom() && y < image.height(); ++y)
+        for (int x = std::max(0, box.left()); x < int(limit) && x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                right = std::max(right, x + 1);
+    return right;
+}
+
 QTableWidget* makeTable(int rows, int cols, int colWidth)
 {
     auto* t = new QTableWidget(rows, cols);
@@ -114,12 +165,12 @@ private Q_SLOTS:
         QTest::newRow("five columns fit, last row alone")
             << repeat(100, 5) << repeat(10, 21) << "1/1:c0-5r0-10 2/1:c0-5r10-20 3/1:c0-5r20-21";
         QTest::newRow("exact fit") << repeat(150, 4) << repeat(25, 4) << "1/1:c0-4r0-4";
-        QTest::newRow("too wide: column bands, both counters") << repeat(
-            200, 5) << repeat(10, 15) << "1/1:c0-3r0-10 2/1:c0-3r10-15 1/2:c3-5r0-10 2/2:c3-5r10-15 both";
-        QTest::newRow("column wider than the page ends printing")
-            << QVector<qreal> { 100, 700, 100 } << repeat(10, 3) << "1/1:c0-1r0-3 both stopped";
-        QTest::newRow("row higher than the body ends the column band")
-            << repeat(100, 2) << QVector<qreal> { 10, 150, 10 } << "1/1:c0-2r0-1 stopped";
+        QTest::newRow("too wide: column bands") << repeat(
+            200, 5) << repeat(10, 15) << "1/1:c0-3r0-10 2/1:c0-3r10-15 1/2:c3-5r0-10 2/2:c3-5r10-15";
+        QTest::newRow("a column wider than the page gets its own band")
+            << QVector<qreal> { 100, 700, 100 } << repeat(10, 3) << "1/1:c0-1r0-3 1/2:c1-2r0-3 1/3:c2-3r0-3";
+        QTest::newRow("a row higher than the body gets its own page")
+            << repeat(100, 2) << QVector<qreal> { 10, 150, 10 } << "1/1:c0-2r0-1 2/1:c0-2r1-2 3/1:c0-2r2-3";
         QTest::newRow("no rows") << repeat(100, 2) << QVector<qreal> {} << "";
     }
     void pagesAndBands()
@@ -128,6 +179,38 @@ private Q_SLOTS:
         QFETCH(QVector<qreal>, rows);
         QFETCH(QString, expected);
         QCOMPARE(describe(ComputeGridPages(cols, rows, 600, 100)), expected);
+    }
+
+    // Columns on a page 600 wide: { screen, one line, caption wrapped, least } each.
+    void columnWidths_data()
+    {
+        QTest::addColumn<QVector<qreal>>("needs"); // four values per column
+        QTest::addColumn<QVector<qreal>>("expected");
+        QTest::newRow("screen widths stretched to the page")
+            << QVector<qreal> { 100, 50, 50, 40, 200, 80, 80, 60 } << QVector<qreal> { 200, 400 };
+        QTest::newRow("a stretched last column shrinks, the texts stay on one line") << QVector<qreal> { 100,
+            100, 100, 50, 80, 80, 80, 80, 900, 100, 60, 60 } << QVector<qreal> { 100, 80, 420 };
+        QTest::newRow("captions wrap before the texts do") << QVector<qreal> { 350, 350, 150, 150, 350, 350,
+            250, 250 } << QVector<qreal> { 250, 350 }; // the second caption on one line, the first wrapped
+        QTest::newRow("text wraps down to its longest word")
+            << QVector<qreal> { 500, 500, 500, 100, 500, 500, 500, 300 } << QVector<qreal> { 200, 400 };
+        QTest::newRow("a column that needs little keeps one line") << QVector<qreal> { 500, 120, 120, 80, 900,
+            900, 900, 100, 100, 100, 100, 60 } << QVector<qreal> { 120, 380, 100 };
+        QTest::newRow("impossible: least widths, over several pages")
+            << QVector<qreal> { 500, 500, 500, 400, 500, 500, 500, 300 } << QVector<qreal> { 400, 300 };
+    }
+    void columnWidths()
+    {
+        QFETCH(QVector<qreal>, needs);
+        QFETCH(QVector<qreal>, expected);
+        QVector<ColumnNeed> columns;
+        for (int i = 0; i + 3 < needs.size(); i += 4)
+            columns.append({ needs[i], needs[i + 1], needs[i + 2], needs[i + 3] });
+        const QVector<qreal> widths = FitColumnWidths(columns, 600);
+        QCOMPARE(widths.size(), expected.size());
+        for (int c = 0; c < widths.size(); ++c)
+            QVERIFY2(std::abs(widths[c] - expected[c]) < 0.01,
+                qPrintable(QString("column %1: %2, expected %3").arg(c).arg(widths[c]).arg(expected[c])));
     }
 
     void fitAndWrapText()
@@ -147,6 +230,12 @@ private Q_SLOTS:
         QCOMPARE(lines, QStringList({ "Front brake ", "pad-set/left ", "side" }));
         QCOMPARE(WrapText("ABCDEFGHIJ", fm.horizontalAdvance("ABCD"), kGridBreakChars, fm),
             QStringList({ "ABCD", "EFGH", "IJ" }));
+        // A blank is preferred to the other break characters.
+        QCOMPARE(
+            WrapText("2026-09-15 14:22:10", fm.horizontalAdvance("2026-09-15 14:2"), kGridBreakChars, fm),
+            QStringList({ "2026-09-15 ", "14:22:10" }));
+        QCOMPARE(WrapText("2026-09-15 14:22:10", fm.horizontalAdvance("2026-09-15"), kGridBreakChars, fm),
+            QStringList({ "2026-09-15", "14:22:10" }));
     }
 
     void cellFormatFollowsFixedCells()
@@ -157,17 +246,125 @@ private Q_SLOTS:
         g.rowHeights = { 20, 20 };
         g.fixedRows = 1;
         TColumnFormat f;
+        f.bodyAlignment = Qt::AlignRight;
         f.SelectCellFormat(g, 1, 0);
         QVERIFY(f.curFixed);
-        QCOMPARE(f.curMode, int(kWrapText));
+        QCOMPARE(f.curAlignment, Qt::AlignHCenter);
         QCOMPARE(f.curBreakChars, kGridBreakChars);
         f.SelectCellFormat(g, 1, 1);
         QVERIFY(!f.curFixed);
-        QCOMPARE(f.curMode, int(kCutText));
+        QCOMPARE(f.curAlignment, Qt::AlignRight);
+        f.bodyMode = kCutText;
+        f.SelectCellFormat(g, 1, 1);
         QCOMPARE(f.curBreakChars, QString());
     }
 
-    void gridFitsAcross_pagesCarryRowCounterOnly()
+    // A daily sales table as a wide window shows it (its last column stretched to 700 px), laid
+    // out and painted on an A4 image at 150 dpi: all six columns on every page, amounts ending at
+    // their cell's right edge (on the image too), every text inside its cell, captions on every
+    // page, "Page: n / N" over the document.
+    void salesTableOnOnePageWidth()
+    {
+        std::unique_ptr<QTableWidget> t(salesTable(70));
+        t->setFont(QFont("Liberation Sans", 9));
+        TStringGridPrinter p;
+        p.SetGrid(*t);
+        p.title = "Daily Sales from 2026-09-01 to 2026-11-09";
+        QCOMPARE(p.bodyFont.family(), QString("Liberation Sans")); // the window's font
+        QImage page = a4Image();
+        const int count = p.LayOut(&page, page.rect(), page.rect());
+        QVERIFY(count >= 2);
+        for (const GridPage& band : p.pagination())
+            QCOMPARE(band.endCol - band.firstCol, 6);
+        for (int i = 0; i < count; ++i) {
+            const PrintedPage& pg = p.pages()[i];
+            QCOMPARE(pg.texts.first().text, TStringGridPrinter::PageLine(i + 1, count));
+            QCOMPARE(pg.colEdges.size(), 7);
+            QSet<int> captions;
+            for (const PrintedText& text : pg.texts) {
+                if (text.row < 0)
+                    continue;
+                if (text.row == 0)
+                    captions.insert(text.col);
+                QVERIFY2(text.box.left() >= text.cell.left() - 0.01
+                        && text.box.right() <= text.cell.right() + 0.01,
+                    qPrintable(text.text + " leaves its cell"));
+                if (text.row > 0 && text.col >= 2)
+                    QCOMPARE(text.box.right(), text.cell.right());
+            }
+            QCOMPARE(captions.size(), 6);
+        }
+
+        // On the image: each amount's ink ends at its cell's right edge.
+        p.gridLines = false;
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        p.PaintPage(painter, 0);
+        painter.end();
+        int checked = 0;
+        for (const PrintedText& text : p.pages()[0].texts) {
+            if (text.row <= 0 || text.col < 2)
+                continue;
+            const qreal edge = p.pages()[0].colEdges[text.col + 1]; // the next column's text starts beyond
+            const int right = inkRight(page, text.box.toRect().adjusted(-40, 2, 0, -2), edge);
+            QVERIFY2(std::abs(right - text.cell.right()) <= 2,
+                qPrintable(QString("%1 ends at %2, its cell at %3")
+                               .arg(text.text)
+                               .arg(right)
+                               .arg(text.cell.right())));
+            ++checked;
+        }
+        QVERIFY(checked >= 40);
+    }
+
+    // Long texts in narrow columns (a stock history): wrapped, never cut, every line inside its
+    // cell; the row grows to hold them.
+    void longTextsWrapInsideTheirCells()
+    {
+        QTableWidget t(3, 8);
+        t.verticalHeader()->hide();
+        t.setHorizontalHeaderLabels({ "Date/Time", "Type", "Qty", "Balance", "Reference No.",
+            "Person In-Charge", "Customer (Supplier)", "Remark" });
+        for (int r = 0; r < 3; ++r) {
+            const QStringList row { "2026-09-15 14:22:10", "Opening stock", "-12", "1,037",
+                "Invoice No.: INV-2026-0915", "Administrator of the shop",
+                "(Kelly's Supply and Trading Company)",
+                "Counted again after the stock take of the second warehouse" };
+            for (int c = 0; c < 8; ++c) {
+                auto* item = new QTableWidgetItem(row[c]);
+                if (c == 2 || c == 3)
+                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                t.setItem(r, c, item);
+            }
+        }
+        for (int c = 0; c < 8; ++c)
+            t.setColumnWidth(c, 60);
+        TStringGridPrinter p;
+        p.SetGrid(t);
+        QImage page = a4Image();
+        QCOMPARE(p.LayOut(&page, page.rect(), page.rect()), 1);
+        const PrintedPage& pg = p.pages().first();
+        QMap<int, QString> rowOne; // each cell's printed lines of the first row, blanks dropped
+        QStringList captions;
+        for (const PrintedText& text : pg.texts) {
+            if (text.row < 0)
+                continue;
+            QVERIFY2(
+                text.box.left() >= text.cell.left() - 0.01 && text.box.right() <= text.cell.right() + 0.01,
+                qPrintable(text.text + " leaves its cell"));
+            if (text.row == 0)
+                captions << text.text;
+            if (text.row == 1)
+                rowOne[text.col] += QString(text.text).remove(' ');
+        }
+        for (int c = 0; c < 8; ++c)
+            QCOMPARE(rowOne.value(c), t.item(0, c)->text().remove(' '));
+        QVERIFY2(captions.join(' ').contains("Person In-Charge"), qPrintable(captions.join('|')));
+        QVERIFY(pg.rowEdges[2] - pg.rowEdges[1] > QFontMetricsF(p.bodyFont, &page).height() * 1.5); // grown
+    }
+
+    // The printed file: the page line and the captions on every page, every row once.
+    void pdfPagesCarryThePageLine()
     {
         std::unique_ptr<QTableWidget> t(makeTable(150, 5, 80));
         t->setItem(3, 1, new QTableWidgetItem("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"));
@@ -176,39 +373,67 @@ private Q_SLOTS:
         p.SetGrid(*t);
         p.title = "Sales by day";
         QVERIFY(p.Print());
-        QVERIFY(!p.pagination().bothCounters);
-        QVERIFY(p.printedGrid().rowHeights[0] > p.sourceGrid().rowHeights[0]); // wrapped header grew
         const QStringList pages = test::PdfPages(p.lastOutputFile());
-        QCOMPARE(pages.size(), p.pagination().pages.size());
+        QCOMPARE(pages.size(), p.pages().size());
         QVERIFY(pages.size() >= 2);
         const QString all = pages.join('\n');
         for (int i = 0; i < pages.size(); ++i) {
             QVERIFY(pages[i].contains("Sales by day"));
-            QVERIFY2(pages[i].contains(QRegularExpression(QString("page\\s+%1\\s*\\n").arg(i + 1))),
+            QVERIFY2(pages[i].contains(TStringGridPrinter::PageLine(i + 1, int(pages.size()))),
                 qPrintable(pages[i].left(300)));
+            QVERIFY(pages[i].contains("Col4"));
         }
         for (int r = 1; r <= 150; ++r)
             QCOMPARE(all.count(QString("R%1C4").arg(r, 3, 10, QChar('0'))), 1);
-        QCOMPARE(all.count("Col4"), 1); // the title row is not repeated
-        QVERIFY(all.contains("ABCDEF") && !all.contains("0123456789")); // body cell cut
-        QVERIFY(all.contains("Quantity") && all.contains("day")); // fixed cell wrapped
+        QVERIFY(all.contains("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")); // whole
+        QVERIFY(all.contains("Quantity sold per working day"));
     }
 
-    void gridTooWide_pagesCarryBothCounters()
+    // Nine columns 120 pixels wide that fit when shrunk print on one page width; columns whose words cannot
+    // fit go over several pages, numbered over the whole document.
+    void wideGridsShrinkOrGoOverPages()
     {
-        std::unique_ptr<QTableWidget> t(makeTable(8, 14, 120));
+        std::unique_ptr<QTableWidget> t(makeTable(8, 9, 120));
         PrintGrid(*t, "Wide");
         const QDir out(dir.filePath("pdf"));
         const QStringList files = out.entryList({ "grid-Wide-*.pdf" });
         QCOMPARE(files.size(), 1);
-        const QStringList pages = test::PdfPages(out.filePath(files.first()));
+        QStringList pages = test::PdfPages(out.filePath(files.first()));
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(pages.first().contains(TStringGridPrinter::PageLine(1, 1)));
+        for (int c = 0; c < 9; ++c)
+            QVERIFY(pages.first().contains(QString("R008C%1").arg(c)));
+
+        std::unique_ptr<QTableWidget> w(makeTable(3, 4, 100));
+        for (int c = 0; c < 4; ++c)
+            w->setItem(0, c, new QTableWidgetItem(QString("Unbreakable%1").arg(c).repeated(4)));
+        TStringGridPrinter p;
+        p.SetGrid(*w);
+        QVERIFY(p.Print());
+        pages = test::PdfPages(p.lastOutputFile());
         QVERIFY(pages.size() >= 2);
-        const QString all = pages.join('\n');
-        QVERIFY2(
-            pages.first().contains(QRegularExpression("page\\s+1/1")), qPrintable(pages.first().left(300)));
-        QVERIFY(pages[1].contains(QRegularExpression("page\\s+1/2")));
-        for (int c = 0; c < 14; ++c)
-            QCOMPARE(all.count(QString("R008C%1 ").arg(c)) + all.count(QString("R008C%1\n").arg(c)), 1);
+        for (int i = 0; i < pages.size(); ++i)
+            QVERIFY(pages[i].contains(TStringGridPrinter::PageLine(i + 1, int(pages.size()))));
+        for (int c = 0; c < 4; ++c)
+            QVERIFY(pages.join('\n').contains(QString("Unbreakable%1").arg(c).repeated(4)));
+    }
+
+    // A total row prints last, in bold, under the rows.
+    void totalRowPrintsLast()
+    {
+        std::unique_ptr<QTableWidget> t(salesTable(3));
+        StringGrid g = StringGrid::fromTable(*t);
+        g.addTotalRow({ "Total", "", "1.00", "2.00", "3.00", "3,722.50" });
+        TStringGridPrinter p;
+        p.SetGrid(g);
+        QImage page = a4Image();
+        QCOMPARE(p.LayOut(&page, page.rect(), page.rect()), 1);
+        const PrintedText& last = p.pages().first().texts.last();
+        QCOMPARE(last.text, QString("3,722.50"));
+        QVERIFY(last.bold);
+        QCOMPARE(last.row, 4);
+        QCOMPARE(last.box.right(), last.cell.right());
+        QVERIFY(p.pages().first().totalTop > 0);
     }
 
     void autoSizeColumns()
