@@ -3,6 +3,7 @@
 #include "foundation/General.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
@@ -81,6 +82,16 @@ void TfrmWait::requestStop()
 void TfrmWait::reject()
 {
     requestStop();
+}
+
+void TfrmWait::closeEvent(QCloseEvent* e)
+{
+    if (e->spontaneous()) {
+        reject();
+        e->ignore();
+        return;
+    }
+    e->accept();
 }
 
 void TfrmWait::changeEvent(QEvent* e)

@@ -63,6 +63,7 @@ private Q_SLOTS:
             QTest::qWait(60);
             QVERIFY(!wait.stopped());
         }
+        QList<QPointer<TfrmWait>> guards;
         for (const bool byEsc : { false, true }) {
             zo::RefreshWait wait(
                 "Daily Sales", 10, "Analyzing data, please wait...", zo::RefreshWait::Stoppable::Yes);
@@ -80,8 +81,12 @@ private Q_SLOTS:
             QTest::qWait(60);
             QVERIFY(wait.stopped());
             QVERIFY(zo::IsStopRequested(stop));
+            guards << w;
         }
         QVERIFY(!zo::OpenWaitWindow());
+        // The work's end closes the window, stopped or not.
+        for (const QPointer<TfrmWait>& w : std::as_const(guards))
+            QTRY_VERIFY(w.isNull());
     }
 
     void secondWindowBecomesTheOpenOne()
