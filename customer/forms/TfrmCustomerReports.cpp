@@ -154,6 +154,10 @@ TfrmCustomerReports::TfrmCustomerReports(ZoConnection& db, QWidget* parent)
     connect(btnRefresh, &QPushButton::clicked, this, &TfrmCustomerReports::refreshSales);
     connect(bbnShow, &QPushButton::clicked, this, &TfrmCustomerReports::showCustomerSales);
     connect(BitBtn1, &QPushButton::clicked, this, &TfrmCustomerReports::refreshCredit);
+    connect(pgcReports, &QTabWidget::currentChanged, this, [this] {
+        if (pgcReports->currentWidget() == tbsMonthly)
+            QTimer::singleShot(0, this, &TfrmCustomerReports::showCreditOnce);
+    });
     connect(btnPrint, &QPushButton::clicked, this,
         [this] { PrintGrid(*sgdSales, QStringLiteral("Sales by Customers")); });
     connect(btnPrintCustSales, &QPushButton::clicked, this, [this] {
@@ -323,14 +327,26 @@ bool TfrmCustomerReports::eventFilter(QObject* watched, QEvent* e)
     return QWidget::eventFilter(watched, e);
 }
 
-// The sales of this month are a quick read: the window shows them when it first opens.
+// The sales of this month are a quick read: the window shows them when it first opens. The
+// credit status (half a second for 5,000 customers) is read when its tab is first shown.
 void TfrmCustomerReports::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
     if (!m_opened) {
         m_opened = true;
-        QTimer::singleShot(0, this, &TfrmCustomerReports::refreshSales);
+        QTimer::singleShot(0, this, [this] {
+            if (pgcReports->currentWidget() == tbsDaily)
+                refreshSales();
+            else
+                showCreditOnce();
+        });
     }
+}
+
+void TfrmCustomerReports::showCreditOnce()
+{
+    if (!m_creditRead)
+        refreshCredit();
 }
 
 // The window stays while a fill runs (events run between its steps).
@@ -447,6 +463,7 @@ void TfrmCustomerReports::refreshCredit()
         endFill();
         return;
     }
+    m_creditRead = true;
     QVector<QPair<QString, Money>> rows, bars;
     if (status)
         for (const CreditStatusRow& r : status->rows) {

@@ -2,8 +2,9 @@
 // The Customer Reports window: each customer's sales in a range of days (table and chart), one
 // customer's purchases in that range, product by product (table and paged chart), and every
 // customer's outstanding balance now (table and paged chart). Tables print with the shared grid
-// printer and export as CSV. It opens on this month up to today, its sales shown. One fill at a
-// time: a refresh asked for while another fill runs is ignored; the long ones can be stopped.
+// printer and export as CSV. It opens on this month up to today, its sales shown; the credit
+// status is read when its tab is first shown. One fill at a time: a refresh asked for while
+// another fill runs is ignored; the long ones can be stopped.
 
 #include <QWidget>
 
@@ -76,9 +77,12 @@ private:
     QWidget* buildCreditTab();
     // Marks a fill as running (controls that start another one disabled); false when one runs.
     bool beginFill();
+    // The credit status, unless it was read already.
+    void showCreditOnce();
     void endFill();
 
     ZoConnection& m_db;
     bool m_filling = false;
     bool m_opened = false;
+    bool m_creditRead = false;
 };

@@ -411,6 +411,10 @@ private Q_SLOTS:
         QCOMPARE(chartBars(w, "chtPersonalSale"), (QStringList { "Brake pad|50.00", "Wiper blade|70.25" }));
         QCOMPARE(Child<QLabel>(w, "lblTotalPage")->text(), QString("of 1 Pages"));
 
+        // The credit status is there once its tab shows; Refresh reads it again.
+        Child<QTabWidget>(w, "pgcReports")->setCurrentIndex(1);
+        QTRY_COMPARE(tableRows(Child<QTableWidget>(w, "sgdCredit")).size(), 3);
+        Child<QTabWidget>(w, "pgcReports")->setCurrentIndex(0);
         Child<QPushButton>(w, "BitBtn1")->click();
         QCOMPARE(tableRows(Child<QTableWidget>(w, "sgdCredit")),
             (QStringList { "Alpha Parts|250.00", QString(kBeta) + "|80.00", "Cero Motor|-18.00" }));
@@ -475,7 +479,7 @@ private Q_SLOTS:
         zo::test::CloseWindow(w);
     }
 
-    // Stop (Esc) during a refresh keeps the rows, the total and the customers shown before.
+    // Stop (Esc) during a refresh keeps the rows, the totals and the customers shown before.
     void stoppedRefreshKeepsWhatWasShown()
     {
         ZO_CM(ShowCusReports, qApp);
@@ -498,6 +502,20 @@ private Q_SLOTS:
         QCOMPARE(Child<QLabel>(w, "lblTotal")->text(), QString("RM 442.75"));
         QCOMPARE(Child<QComboBox>(w, "cbxCustomer")->count(), 4);
         QVERIFY(Child<QPushButton>(w, "btnRefresh")->isEnabled());
+
+        // The credit status likewise, a customer added meanwhile.
+        Child<QPushButton>(w, "BitBtn1")->click();
+        auto* credit = Child<QTableWidget>(w, "sgdCredit");
+        const QStringList creditBefore = tableRows(credit);
+        QCOMPARE(creditBefore.size(), 3);
+        const int added = AddCustomer("Delta Auto");
+        qApp->installEventFilter(&esc);
+        Child<QPushButton>(w, "BitBtn1")->click();
+        qApp->removeEventFilter(&esc);
+        db().execute("DELETE FROM CUSTOMER WHERE ID = ?", { added });
+        QCOMPARE(esc.pressed, 2);
+        QCOMPARE(tableRows(credit), creditBefore);
+        QCOMPARE(Child<QLabel>(w, "lblTotalCredit")->text(), QString("RM 312.00"));
         QCOMPARE(messages->texts(), QStringList());
         zo::test::CloseWindow(w);
     }
