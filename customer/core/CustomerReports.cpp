@@ -42,11 +42,6 @@ template <class T> std::optional<T> stopped(QString* error)
 
 } // namespace
 
-QString BarLabel(const QString& text, int max)
-{
-    return text.size() > max ? text.left(max) + QStringLiteral("...") : text;
-}
-
 std::optional<SalesByCustomer> ReadSalesByCustomer(ZoConnection& c, const QDate& from, const QDate& to,
     bool orderBySales, const ReadProgress& progress, const StopRequested& stop, QString* error)
 {

@@ -82,7 +82,4 @@ struct CreditStatus {
 std::optional<CreditStatus> ReadCreditStatus(
     ZoConnection& c, const ReadProgress& progress, const StopRequested& stop, QString* error);
 
-// A bar's label: the text, or its first max characters and "..." when it is longer.
-QString BarLabel(const QString& text, int max);
-
 } // namespace zo::cust

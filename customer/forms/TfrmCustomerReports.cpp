@@ -29,9 +29,7 @@ using namespace zo::cust;
 
 namespace {
 
-// Labels under the bars of the customers and of the items are cut to these lengths.
-constexpr int kCustomerLabel = 18;
-constexpr int kItemLabel = 15;
+// A bar is labelled with the whole name: the chart shortens a label only when it lacks the room.
 constexpr int kBarsPerPage = 10;
 constexpr int kAllOnOnePage = 0;
 // The bars' colours (blue in the high byte): steel blue, red, dark red.
@@ -156,7 +154,7 @@ TfrmCustomerReports::TfrmCustomerReports(ZoConnection& db, QWidget* parent)
     connect(BitBtn1, &QPushButton::clicked, this, &TfrmCustomerReports::refreshCredit);
     connect(pgcReports, &QTabWidget::currentChanged, this, [this] {
         if (pgcReports->currentWidget() == tbsMonthly)
-            QTimer::singleShot(0, this, &TfrmCustomerReports::showCreditOnce);
+            showCreditOnce();
     });
     connect(btnPrint, &QPushButton::clicked, this,
         [this] { PrintGrid(*sgdSales, QStringLiteral("Sales by Customers")); });
@@ -400,7 +398,7 @@ void TfrmCustomerReports::refreshSales()
     if (report) {
         for (const CustomerSales& r : report->rows) {
             rows.append({ r.name, r.sum });
-            bars.append({ BarLabel(r.name, kCustomerLabel), r.sum });
+            bars.append({ r.name, r.sum });
             if (r.customerId == kCashCustomer)
                 cbxCustomer->addItem(r.name);
             else
@@ -433,7 +431,7 @@ void TfrmCustomerReports::showCustomerSales()
     if (items) {
         for (const ProductSale& s : items->rows) {
             rows.append({ s.description, s.amount });
-            bars.append({ BarLabel(s.description, kItemLabel), s.amount });
+            bars.append({ s.description, s.amount });
         }
         rows.append({ QStringLiteral("TOTAL"), items->total });
     }
@@ -468,7 +466,7 @@ void TfrmCustomerReports::refreshCredit()
     if (status)
         for (const CreditStatusRow& r : status->rows) {
             rows.append({ r.name, r.balance });
-            bars.append({ BarLabel(r.name, kCustomerLabel), r.balance });
+            bars.append({ r.name, r.balance });
         }
     setRows(sgdCredit, rows);
     showModel(chtCredit, QStringLiteral("Credit Status"), kBarsPerPage, bars);

@@ -365,13 +365,6 @@ private Q_SLOTS:
         QCOMPARE(steps, 1);
     }
 
-    void barLabels()
-    {
-        QCOMPARE(BarLabel(QString(kBeta), 18), QString("Beta Garage Servic..."));
-        QCOMPARE(BarLabel(QStringLiteral("Alpha Parts"), 18), QString("Alpha Parts"));
-        QCOMPARE(BarLabel(QStringLiteral("123456789012345"), 15), QString("123456789012345"));
-    }
-
     // The window: the week's rows with their TOTAL, a customer's items, the credit status; a
     // second refresh replaces the rows.
     void window()
@@ -397,9 +390,9 @@ private Q_SLOTS:
                     "TOTAL|442.75" }));
         }
         QCOMPARE(Child<QLabel>(w, "lblTotal")->text(), QString("RM 442.75"));
+        // Whole names under the bars: the chart shortens them only when it lacks the room.
         QCOMPARE(chartBars(w, "chtCustomerSales"),
-            (QStringList {
-                "Cash|15.50", "Alpha Parts|120.25", "Beta Garage Servic...|300.00", "Unknown|7.00" }));
+            (QStringList { "Cash|15.50", "Alpha Parts|120.25", QString(kBeta) + "|300.00", "Unknown|7.00" }));
         auto* customer = Child<QComboBox>(w, "cbxCustomer");
         QCOMPARE(customer->count(), 4);
         QVERIFY(!customer->itemData(0).isValid()); // Cash carries no id
@@ -407,7 +400,7 @@ private Q_SLOTS:
         Child<QPushButton>(w, "bbnShow")->click();
         QCOMPARE(tableRows(Child<QTableWidget>(w, "sgdCustomerSale")),
             (QStringList { "Brake pad|50.00", "Wiper blade|70.25", "TOTAL|120.25" }));
-        // Two bars never share a label.
+        // A bar per row of the table, the product's whole name under it.
         QCOMPARE(chartBars(w, "chtPersonalSale"), (QStringList { "Brake pad|50.00", "Wiper blade|70.25" }));
         QCOMPARE(Child<QLabel>(w, "lblTotalPage")->text(), QString("of 1 Pages"));
 
@@ -420,7 +413,7 @@ private Q_SLOTS:
             (QStringList { "Alpha Parts|250.00", QString(kBeta) + "|80.00", "Cero Motor|-18.00" }));
         QCOMPARE(Child<QLabel>(w, "lblTotalCredit")->text(), QString("RM 312.00"));
         QCOMPARE(chartBars(w, "chtCredit"),
-            (QStringList { "Alpha Parts|250.00", "Beta Garage Servic...|80.00", "Cero Motor|-18.00" }));
+            (QStringList { "Alpha Parts|250.00", QString(kBeta) + "|80.00", "Cero Motor|-18.00" }));
         QCOMPARE(Child<QComboBox>(w, "cbxCreditPage")->count(), 1);
         Child<QTabWidget>(w, "pgcReports")->setCurrentIndex(1);
         grab(w, "customer-reports-credit");
