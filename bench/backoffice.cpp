@@ -37,6 +37,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -445,7 +446,51 @@ void benchCredit(ClientLimit& limit, int runs, Series& out)
     limit.runCommitted({ { kRemoveCustomers, {} } });
 }
 
-// --only NAME runs one part: day, statement, closing, credit or search.
+// Each customer's sales in a range, in one statement: the limit of Sales by Customer.
+const char* const kCustomerSalesLimit
+    = "SELECT S.CUSTOMER_ID, COUNT(*), SUM(S.TOTAL_AMOUNT), MAX(C.ID), MAX(C.COMPANY_NAME) "
+      "FROM SALE S LEFT JOIN CUSTOMER C ON C.ID = S.CUSTOMER_ID "
+      "WHERE S.DATE_TIME_UPDATED >= ? AND S.DATE_TIME_UPDATED < ? GROUP BY S.CUSTOMER_ID";
+
+// Sales by Customer of the Customer Reports window over [from, to] (the dates set, Refresh
+// pressed until the rows are there; the window reads a month at a time so that Stop works)
+// against the limit.
+void benchCustomerSales(ClientLimit& limit, int runs, const QDate& from, const QDate& to, Series& out)
+{
+    ZO_CM(ShowCusReports, qApp);
+    QWidget* w = topLevel("frmCustomerReports");
+    if (!w) {
+        std::fprintf(stderr, "the customer reports window did not open\n");
+        return;
+    }
+    QTest::qWait(50); // the refresh it opens with
+    auto* table = Child<QTableWidget>(w, "sgdSales");
+    Child<QDateEdit>(w, "dtpFrom")->setDate(from);
+    Child<QDateEdit>(w, "dtpTo")->setDate(to);
+    const zo::sale::SqlStatement statement { kCustomerSalesLimit,
+        { QDateTime(from, QTime(0, 0)), QDateTime(to.addDays(1), QTime(0, 0)) } };
+    for (int run = 0; run < runs; ++run) {
+        double lim = 0;
+        const int limitRows = limit.run(statement, nullptr, &lim);
+        QApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        Child<QPushButton>(w, "btnRefresh")->click();
+        const double last = msSince(t);
+        out.rows = std::max(0, table->rowCount() - 1); // without the TOTAL row
+        if (limitRows != out.rows)
+            std::fprintf(stderr, "sales by customer: the window listed %d rows, the limit reads %d\n",
+                out.rows, limitRows);
+        out.first.push_back(last);
+        out.last.push_back(last);
+        out.limit.push_back(lim);
+        out.ratio.push_back(last / lim);
+    }
+    Child<QPushButton>(w, "btnClose")->click();
+    QApplication::processEvents();
+}
+
+// --only NAME runs one part: day, statement, closing, credit, custsales or search.
 bool wanted(const char* part)
 {
     const QStringList args = QCoreApplication::arguments();
@@ -491,6 +536,14 @@ int bench(const QString& path, int runs)
         Series credit { QStringLiteral("credit status (Customer Reports, Refresh)") };
         benchCredit(limit, runs, credit);
         print(credit);
+    }
+    if (wanted("custsales")) {
+        Series month { QStringLiteral("sales by customer, a month (Refresh)") };
+        benchCustomerSales(limit, runs, QDate(2026, 10, 1), QDate(2026, 10, 31), month);
+        print(month);
+        Series years { QStringLiteral("sales by customer, two years (Refresh)") };
+        benchCustomerSales(limit, runs, QDate(2024, 12, 1), QDate(2026, 11, 30), years);
+        print(years);
     }
     QVector<Series> searches;
     if (wanted("search"))

@@ -4,6 +4,8 @@
 #include "finance/core/FinanceSql.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QMap>
 
 #include <algorithm>
 
@@ -17,38 +19,65 @@ QVariantList rangeOf(const QDate& from, const QDate& to)
     return { QDateTime(from, QTime(0, 0)), QDateTime(to.addDays(1), QTime(0, 0)) };
 }
 
-} // namespace
-
-QString BarLabel(const QString& text, int max)
+// The range cut at each first of a month: [from, to] as time bounds, one pair a month.
+QVector<QVariantList> monthsOf(const QDate& from, const QDate& to)
 {
-    return text.size() > max ? text.left(max) + QStringLiteral("...") : text;
+    QVector<QVariantList> out;
+    for (QDate first = from; first <= to;) {
+        const QDate next = QDate(first.year(), first.month(), 1).addMonths(1);
+        const QDate last = std::min(to, next.addDays(-1));
+        out << rangeOf(first, last);
+        first = next;
+    }
+    return out;
 }
 
-std::optional<SalesByCustomer> ReadSalesByCustomer(
-    ZoConnection& c, const QDate& from, const QDate& to, bool orderBySales, QString* error)
+// Stopped: nothing returned, no error.
+template <class T> std::optional<T> stopped(QString* error)
+{
+    if (error)
+        error->clear();
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<SalesByCustomer> ReadSalesByCustomer(ZoConnection& c, const QDate& from, const QDate& to,
+    bool orderBySales, const ReadProgress& progress, const StopRequested& stop, QString* error)
 {
     // The name is joined rather than looked up once per customer; a customer without a record
-    // keeps its row, named "Unknown".
-    auto ds = fin::Read(c, QStringLiteral("Reading the sales by customer"),
-        QStringLiteral("SELECT S.CUSTOMER_ID, COUNT(*) AS SALES, SUM(S.TOTAL_AMOUNT) AS TOTAL, "
-                       "MAX(C.ID) AS KNOWN, MAX(C.COMPANY_NAME) AS NAME "
-                       "FROM SALE S LEFT JOIN CUSTOMER C ON C.ID = S.CUSTOMER_ID "
-                       "WHERE S.DATE_TIME_UPDATED >= ? AND S.DATE_TIME_UPDATED < ? GROUP BY S.CUSTOMER_ID"),
-        rangeOf(from, to), error);
-    if (!ds)
-        return std::nullopt;
+    // keeps its row, named "Unknown". A month at a time, so that a range of years can be stopped.
+    const QVector<QVariantList> months = monthsOf(from, to);
+    QMap<int, CustomerSales> byCustomer;
+    for (int m = 0; m < months.size(); ++m) {
+        auto ds = fin::Read(c, QStringLiteral("Reading the sales by customer"),
+            QStringLiteral(
+                "SELECT S.CUSTOMER_ID, COUNT(*) AS SALES, SUM(S.TOTAL_AMOUNT) AS TOTAL, "
+                "MAX(C.ID) AS KNOWN, MAX(C.COMPANY_NAME) AS NAME "
+                "FROM SALE S LEFT JOIN CUSTOMER C ON C.ID = S.CUSTOMER_ID "
+                "WHERE S.DATE_TIME_UPDATED >= ? AND S.DATE_TIME_UPDATED < ? GROUP BY S.CUSTOMER_ID"),
+            months[m], error);
+        if (!ds)
+            return std::nullopt;
+        for (; !ds->eof(); ds->next()) {
+            CustomerSales& r = byCustomer[ds->field("CUSTOMER_ID").asInteger()];
+            r.customerId = ds->field("CUSTOMER_ID").asInteger();
+            r.sales += ds->field("SALES").asInteger();
+            r.sum += ds->field("TOTAL").asMoney();
+            if (r.customerId == kCashCustomer)
+                r.name = QStringLiteral("Cash");
+            else if (ds->field("KNOWN").isNull())
+                r.name = QStringLiteral("Unknown");
+            else
+                r.name = ds->field("NAME").asString();
+        }
+        if (progress)
+            progress(m + 1, int(months.size()));
+        if (IsStopRequested(stop))
+            return stopped<SalesByCustomer>(error);
+    }
     SalesByCustomer out;
-    for (; !ds->eof(); ds->next()) {
-        CustomerSales r;
-        r.customerId = ds->field("CUSTOMER_ID").asInteger();
-        r.sales = ds->field("SALES").asInteger();
-        r.sum = ds->field("TOTAL").asMoney();
-        if (r.customerId == kCashCustomer)
-            r.name = QStringLiteral("Cash");
-        else if (ds->field("KNOWN").isNull())
-            r.name = QStringLiteral("Unknown");
-        else
-            r.name = ds->field("NAME").asString();
+    for (const CustomerSales& r : std::as_const(byCustomer)) {
         out.rows << r;
         out.total += r.sum;
     }
@@ -68,36 +97,36 @@ std::optional<CustomerItems> ReadCustomerItems(
     QVariantList params { customerId };
     params << rangeOf(from, to);
     auto ds = fin::Read(c, QStringLiteral("Reading the customer's sales"),
-        QStringLiteral("SELECT I.ID, P.DESCRIPTION, I.QUANTITY, I.PRICE_SOLD FROM SALE S "
+        QStringLiteral("SELECT I.PRODUCT_ID, P.DESCRIPTION, I.QUANTITY, I.PRICE_SOLD FROM SALE S "
                        "JOIN SALE_ITEM I ON I.SALE_ID = S.ID JOIN PRODUCT P ON P.ID = I.PRODUCT_ID "
                        "WHERE S.CUSTOMER_ID = ? AND S.DATE_TIME_UPDATED >= ? AND S.DATE_TIME_UPDATED < ?"),
         params, error);
     if (!ds)
         return std::nullopt;
-    struct Line {
-        int id;
-        ItemSale sale;
-    };
-    QVector<Line> lines;
+    // Each line's amount exactly, added per product.
+    QHash<int, ProductSale> byProduct;
     CustomerItems out;
     for (; !ds->eof(); ds->next()) {
-        Line l { ds->field("ID").asInteger(), {} };
-        l.sale.description = ds->field("DESCRIPTION").asString();
-        l.sale.amount = ds->field("PRICE_SOLD").asMoney() * ds->field("QUANTITY").asInteger();
-        out.total += l.sale.amount;
-        lines << l;
+        const int product = ds->field("PRODUCT_ID").asInteger();
+        ProductSale& p = byProduct[product];
+        p.productId = product;
+        p.description = ds->field("DESCRIPTION").asString();
+        const Money amount = ds->field("PRICE_SOLD").asMoney() * ds->field("QUANTITY").asInteger();
+        p.amount += amount;
+        out.total += amount;
     }
-    std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
-        if (a.sale.description != b.sale.description)
-            return a.sale.description < b.sale.description;
-        return a.id < b.id;
+    for (const ProductSale& p : std::as_const(byProduct))
+        out.rows << p;
+    std::sort(out.rows.begin(), out.rows.end(), [](const ProductSale& a, const ProductSale& b) {
+        if (a.description != b.description)
+            return a.description < b.description;
+        return a.productId < b.productId;
     });
-    for (const Line& l : std::as_const(lines))
-        out.rows << l.sale;
     return out;
 }
 
-std::optional<CreditStatus> ReadCreditStatus(ZoConnection& c, const CreditProgress& progress, QString* error)
+std::optional<CreditStatus> ReadCreditStatus(
+    ZoConnection& c, const ReadProgress& progress, const StopRequested& stop, QString* error)
 {
     auto ds = fin::Read(c, QStringLiteral("Reading the customers"),
         QStringLiteral("SELECT ID, COMPANY_NAME FROM CUSTOMER ORDER BY COMPANY_NAME"), {}, error);
@@ -113,7 +142,10 @@ std::optional<CreditStatus> ReadCreditStatus(ZoConnection& c, const CreditProgre
     const auto balances = ledger.currentOutstandingOfAll([&] {
         if (progress)
             progress(std::min(++done, customers), customers);
+        return !IsStopRequested(stop);
     });
+    if (IsStopRequested(stop))
+        return stopped<CreditStatus>(error);
     if (!balances) {
         if (error)
             *error = ledger.lastError();

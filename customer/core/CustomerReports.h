@@ -6,8 +6,12 @@
 // last day, on the sale's time (SALE.DATE_TIME_UPDATED, indexed). Every total is the sum of its
 // own rows: the grand total of the sales by customer adds the rows listed, one per customer
 // with a sale in the range, whether or not that customer still has a record.
+//
+// The two long reads (a range of many months, every customer's balance) can be stopped: they
+// ask stop between their months or rows and then return nothing, with *error left empty.
 
 #include "foundation/Money.h"
+#include "foundation/StopRequest.h"
 
 #include <QDate>
 #include <QString>
@@ -35,23 +39,29 @@ struct SalesByCustomer {
     Money total; // the rows' sums added
 };
 
-// Each customer's sales in [from, to], ordered by customer id (so cash comes first) or, with
-// orderBySales, by the sum from the largest down (equal sums by customer id). Nothing when the
-// read failed (*error says why).
-std::optional<SalesByCustomer> ReadSalesByCustomer(
-    ZoConnection& c, const QDate& from, const QDate& to, bool orderBySales, QString* error);
+// Told after each step of a long read: how many are done of how many.
+using ReadProgress = std::function<void(int done, int steps)>;
 
-struct ItemSale {
+// Each customer's sales in [from, to], ordered by customer id (so cash comes first) or, with
+// orderBySales, by the sum from the largest down (equal sums by customer id). Read a calendar
+// month at a time, progress told and stop asked after each month. Nothing when stopped (*error
+// empty) or when the read failed (*error says why).
+std::optional<SalesByCustomer> ReadSalesByCustomer(ZoConnection& c, const QDate& from, const QDate& to,
+    bool orderBySales, const ReadProgress& progress, const StopRequested& stop, QString* error);
+
+struct ProductSale {
+    int productId = 0;
     QString description;
-    Money amount; // quantity x price sold
+    Money amount; // quantity x price sold, added over the product's sale lines
 };
 
 struct CustomerItems {
-    QVector<ItemSale> rows; // one per sale line, by description (then line id)
+    QVector<ProductSale> rows; // one per product bought, by description (then product id)
     Money total; // the rows' amounts added
 };
 
-// The lines of the customer's sales in [from, to] (kCashCustomer: the cash sales).
+// What the customer bought in [from, to] (kCashCustomer: the cash sales): each product once,
+// with the amount of all its sale lines.
 std::optional<CustomerItems> ReadCustomerItems(
     ZoConnection& c, int customerId, const QDate& from, const QDate& to, QString* error);
 
@@ -66,13 +76,10 @@ struct CreditStatus {
     Money total; // the rows' balances added
 };
 
-// Told after each customer's balance is read: how many are done of how many.
-using CreditProgress = std::function<void(int done, int customers)>;
-
-// Every customer's outstanding balance now, by the ledger's one rule (CustomerLedger).
-std::optional<CreditStatus> ReadCreditStatus(ZoConnection& c, const CreditProgress& progress, QString* error);
-
-// A bar's label: the text, or its first max characters and "..." when it is longer.
-QString BarLabel(const QString& text, int max);
+// Every customer's outstanding balance now, by the ledger's one rule (CustomerLedger); progress
+// told and stop asked after each customer's balance. Nothing when stopped (*error empty) or
+// when the read failed (*error says why).
+std::optional<CreditStatus> ReadCreditStatus(
+    ZoConnection& c, const ReadProgress& progress, const StopRequested& stop, QString* error);
 
 } // namespace zo::cust

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace zo;
@@ -28,9 +29,7 @@ using namespace zo::cust;
 
 namespace {
 
-// Labels under the bars of the customers and of the items are cut to these lengths.
-constexpr int kCustomerLabel = 18;
-constexpr int kItemLabel = 15;
+// A bar is labelled with the whole name: the chart shortens a label only when it lacks the room.
 constexpr int kBarsPerPage = 10;
 constexpr int kAllOnOnePage = 0;
 // The bars' colours (blue in the high byte): steel blue, red, dark red.
@@ -39,13 +38,14 @@ constexpr int kItemColor = 255;
 constexpr int kCreditColor = 210;
 
 // A two-column report table: a name column and a money column, drawn right-aligned, with the
-// header centred.
+// header centred. Its columns fit their texts (fitColumns).
 QTableWidget* reportTable(
     QWidget* parent, const char* name, const QString& first, const QString& second, int rowHeight)
 {
     auto* t = ui::Named(new QTableWidget(0, 2, parent), name);
     t->setHorizontalHeaderLabels({ first, second });
     t->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    t->horizontalHeader()->setResizeContentsPrecision(-1); // every row measured
     t->verticalHeader()->hide();
     t->verticalHeader()->setDefaultSectionSize(rowHeight);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -68,9 +68,18 @@ void setRows(QTableWidget* t, const QVector<QPair<QString, Money>>& rows)
     t->setUpdatesEnabled(true);
 }
 
+// The money column as wide as its widest text or its caption, each measured as drawn (font and
+// margins); the name column likewise, and wider when the table has room to spare.
+void fitColumns(QTableWidget* t)
+{
+    t->resizeColumnToContents(1);
+    t->resizeColumnToContents(0);
+    t->setColumnWidth(0, std::max(t->columnWidth(0), t->viewport()->width() - t->columnWidth(1)));
+}
+
 QString rmText(const Money& m)
 {
-    return QStringLiteral("RM ") + m.toText();
+    return QStringLiteral("RM ") + m.toGroupedText();
 }
 
 // The chosen page of a paged chart: "1" to pages in the selector and "of N Pages".
@@ -134,14 +143,19 @@ TfrmCustomerReports::TfrmCustomerReports(ZoConnection& db, QWidget* parent)
     pgcReports->setTabVisible(0, ZO_SC(CheckFeatureAccess, QStringLiteral("CUS_SALES")));
     pgcReports->setTabVisible(1, ZO_SC(CheckFeatureAccess, QStringLiteral("CUS_CREDIT_STATUS")));
 
-    // This week, Monday to Sunday.
-    dtpFrom->setDate(ui::WeekMonday());
-    dtpTo->setDate(ui::WeekSunday());
+    // This month up to today.
+    const QDate today = QDate::currentDate();
+    dtpFrom->setDate(QDate(today.year(), today.month(), 1));
+    dtpTo->setDate(today);
 
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
     connect(btnRefresh, &QPushButton::clicked, this, &TfrmCustomerReports::refreshSales);
     connect(bbnShow, &QPushButton::clicked, this, &TfrmCustomerReports::showCustomerSales);
     connect(BitBtn1, &QPushButton::clicked, this, &TfrmCustomerReports::refreshCredit);
+    connect(pgcReports, &QTabWidget::currentChanged, this, [this] {
+        if (pgcReports->currentWidget() == tbsMonthly)
+            showCreditOnce();
+    });
     connect(btnPrint, &QPushButton::clicked, this,
         [this] { PrintGrid(*sgdSales, QStringLiteral("Sales by Customers")); });
     connect(btnPrintCustSales, &QPushButton::clicked, this, [this] {
@@ -156,7 +170,8 @@ TfrmCustomerReports::TfrmCustomerReports(ZoConnection& db, QWidget* parent)
     connect(btnExport, &QPushButton::clicked, this, [this] { ExportGridToCSV(*sgdSales); });
     connect(btnExportCustSales, &QPushButton::clicked, this, [this] { ExportGridToCSV(*sgdCustomerSale); });
     connect(btnExportCredit, &QPushButton::clicked, this, [this] { ExportGridToCSV(*sgdCredit); });
-    layOutColumns();
+    for (QTableWidget* t : { sgdSales, sgdCustomerSale, sgdCredit })
+        t->viewport()->installEventFilter(this);
     dtpFrom->setFocus();
 }
 
@@ -199,7 +214,7 @@ QWidget* TfrmCustomerReports::buildSalesTab()
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     btnPrint = ui::AddButton(buttons, tablePage, QStringLiteral("&Print"), "btnPrint");
-    btnExport = ui::AddButton(buttons, tablePage, QStringLiteral("E&xport"), "btnExport");
+    btnExport = ui::AddButton(buttons, tablePage, QStringLiteral("&Export"), "btnExport");
     tableLayout->addLayout(buttons);
     pgcPlot->addTab(tablePage, QStringLiteral("Table"));
     pgcPlot->addTab(buildCustomerSalesPage(), QStringLiteral("Customer Sales"));
@@ -246,7 +261,7 @@ QWidget* TfrmCustomerReports::buildCustomerSalesPage()
     tableLayout->addWidget(sgdCustomerSale, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    btnPrintCustSales = ui::AddButton(buttons, tablePage, QStringLiteral("Pri&nt"), "btnPrintCustSales");
+    btnPrintCustSales = ui::AddButton(buttons, tablePage, QStringLiteral("&Print"), "btnPrintCustSales");
     btnExportCustSales = ui::AddButton(buttons, tablePage, QStringLiteral("&Export"), "btnExportCustSales");
     tableLayout->addLayout(buttons);
     plot->addTab(tablePage, QStringLiteral("Table"));
@@ -264,7 +279,7 @@ QWidget* TfrmCustomerReports::buildCreditTab()
     lblTotalCredit->setMinimumWidth(110);
     row->addWidget(lblTotalCredit);
     row->addStretch();
-    BitBtn1 = ui::AddButton(row, tab, QStringLiteral("Refres&h"), "BitBtn1");
+    BitBtn1 = ui::AddButton(row, tab, QStringLiteral("&Refresh"), "BitBtn1");
     layout->addLayout(row);
 
     auto* plot = new QTabWidget(tab);
@@ -275,11 +290,11 @@ QWidget* TfrmCustomerReports::buildCreditTab()
         QStringLiteral("Credit Value (RM)"), QStringLiteral("Credit Status"), kCreditColor, kBarsPerPage);
     chartLayout->addWidget(chtCredit, 1);
     auto* pages = new QHBoxLayout;
-    ckbCredit3D = ui::ThreeDBox(chartPage, "ckbCredit3D", { chtCredit }, QStringLiteral("3&D"));
+    ckbCredit3D = ui::ThreeDBox(chartPage, "ckbCredit3D", { chtCredit });
     pages->addWidget(ckbCredit3D);
     pages->addStretch();
     cbxCreditPage = ui::Named(new QComboBox(chartPage), "cbxCreditPage");
-    pages->addWidget(ui::CaptionLabel(QStringLiteral("P&age"), chartPage, cbxCreditPage));
+    pages->addWidget(ui::CaptionLabel(QStringLiteral("Pa&ge"), chartPage, cbxCreditPage));
     pages->addWidget(cbxCreditPage);
     lblCreditPage = ui::Named(new QLabel(QStringLiteral("of Total"), chartPage), "lblCreditPage");
     pages->addWidget(lblCreditPage);
@@ -293,28 +308,43 @@ QWidget* TfrmCustomerReports::buildCreditTab()
     tableLayout->addWidget(sgdCredit, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    btnExportCredit = ui::AddButton(buttons, tablePage, QStringLiteral("Exp&ort"), "btnExportCredit");
+    btnExportCredit = ui::AddButton(buttons, tablePage, QStringLiteral("&Export"), "btnExportCredit");
     tableLayout->addLayout(buttons);
     plot->addTab(tablePage, QStringLiteral("Table"));
     layout->addWidget(plot, 1);
     return tab;
 }
 
-// The first columns take the grid's width less the money column and a margin.
-void TfrmCustomerReports::layOutColumns()
+// A table's columns fit again whenever its width changes (the window resized, its page shown).
+bool TfrmCustomerReports::eventFilter(QObject* watched, QEvent* e)
 {
-    sgdSales->setColumnWidth(0, std::max(100, sgdSales->viewport()->width() - 210));
-    sgdSales->setColumnWidth(1, 200);
-    sgdCredit->setColumnWidth(0, std::max(100, sgdCredit->viewport()->width() - 225));
-    sgdCredit->setColumnWidth(1, 200);
-    sgdCustomerSale->setColumnWidth(0, std::max(100, sgdSales->viewport()->width() - 115));
-    sgdCustomerSale->setColumnWidth(1, 100);
+    if (e->type() == QEvent::Resize)
+        for (QTableWidget* t : { sgdSales, sgdCustomerSale, sgdCredit })
+            if (watched == t->viewport())
+                fitColumns(t);
+    return QWidget::eventFilter(watched, e);
 }
 
-void TfrmCustomerReports::resizeEvent(QResizeEvent* e)
+// The sales of this month are a quick read: the window shows them when it first opens. The
+// credit status (half a second for 5,000 customers) is read when its tab is first shown.
+void TfrmCustomerReports::showEvent(QShowEvent* e)
 {
-    QWidget::resizeEvent(e);
-    layOutColumns();
+    QWidget::showEvent(e);
+    if (!m_opened) {
+        m_opened = true;
+        QTimer::singleShot(0, this, [this] {
+            if (pgcReports->currentWidget() == tbsDaily)
+                refreshSales();
+            else
+                showCreditOnce();
+        });
+    }
+}
+
+void TfrmCustomerReports::showCreditOnce()
+{
+    if (!m_creditRead)
+        refreshCredit();
 }
 
 // The window stays while a fill runs (events run between its steps).
@@ -344,24 +374,31 @@ void TfrmCustomerReports::endFill()
         w->setEnabled(true);
 }
 
+// A stopped read keeps what the window showed before; a failed one empties it and says why.
 void TfrmCustomerReports::refreshSales()
 {
     if (!beginFill())
         return;
-    cbxCustomer->clear();
-    setRows(sgdCustomerSale, {});
     QString error;
     std::optional<SalesByCustomer> report;
     {
-        RefreshWait wait(QStringLiteral("Customer Report"), 0, QStringLiteral("Analyzing inventory data..."));
-        report
-            = ReadSalesByCustomer(m_db, dtpFrom->date(), dtpTo->date(), chkOrderSales->isChecked(), &error);
+        RefreshWait wait(QStringLiteral("Customer Report"), 0, QStringLiteral("Analyzing inventory data..."),
+            RefreshWait::Stoppable::Yes);
+        report = ReadSalesByCustomer(
+            m_db, dtpFrom->date(), dtpTo->date(), chkOrderSales->isChecked(),
+            [&wait](int done, int months) { wait.stepTo(done, months); }, wait.stopRequest(), &error);
     }
+    if (!report && error.isEmpty()) {
+        endFill();
+        return;
+    }
+    cbxCustomer->clear();
+    setRows(sgdCustomerSale, {});
     QVector<QPair<QString, Money>> rows, bars;
     if (report) {
         for (const CustomerSales& r : report->rows) {
             rows.append({ r.name, r.sum });
-            bars.append({ BarLabel(r.name, kCustomerLabel), r.sum });
+            bars.append({ r.name, r.sum });
             if (r.customerId == kCashCustomer)
                 cbxCustomer->addItem(r.name);
             else
@@ -375,7 +412,8 @@ void TfrmCustomerReports::refreshSales()
     showModel(chtPersonalSale, QStringLiteral("Product"), kBarsPerPage, {});
     setPages(cbxPage, lblTotalPage, chtPersonalSale->pageCount());
     lblTotal->setText(rmText(report ? report->total : Money()));
-    AutoSizeGridCols(*sgdSales);
+    fitColumns(sgdSales);
+    fitColumns(sgdCustomerSale);
     endFill();
     if (!report)
         SoundMessageDlg(error, MsgKind::Error, mbOK);
@@ -391,16 +429,16 @@ void TfrmCustomerReports::showCustomerSales()
     const auto items = ReadCustomerItems(m_db, customerId, dtpFrom->date(), dtpTo->date(), &error);
     QVector<QPair<QString, Money>> rows, bars;
     if (items) {
-        for (const ItemSale& s : items->rows) {
+        for (const ProductSale& s : items->rows) {
             rows.append({ s.description, s.amount });
-            bars.append({ BarLabel(s.description, kItemLabel), s.amount });
+            bars.append({ s.description, s.amount });
         }
         rows.append({ QStringLiteral("TOTAL"), items->total });
     }
     setRows(sgdCustomerSale, rows);
     showModel(chtPersonalSale, QStringLiteral("Product"), kBarsPerPage, bars);
     setPages(cbxPage, lblTotalPage, chtPersonalSale->pageCount());
-    AutoSizeGridCols(*sgdCustomerSale);
+    fitColumns(sgdCustomerSale);
     endFill();
     if (!items)
         SoundMessageDlg(error, MsgKind::Error, mbOK);
@@ -413,20 +451,28 @@ void TfrmCustomerReports::refreshCredit()
     QString error;
     std::optional<CreditStatus> status;
     {
-        RefreshWait wait(QStringLiteral("Credit Status"), 0);
+        RefreshWait wait(QStringLiteral("Credit Status"), 0, QStringLiteral("Analyzing data, please wait..."),
+            RefreshWait::Stoppable::Yes);
         status = ReadCreditStatus(
-            m_db, [&wait](int done, int customers) { wait.stepTo(done, customers); }, &error);
+            m_db, [&wait](int done, int customers) { wait.stepTo(done, customers); }, wait.stopRequest(),
+            &error);
     }
+    if (!status && error.isEmpty()) {
+        endFill();
+        return;
+    }
+    m_creditRead = true;
     QVector<QPair<QString, Money>> rows, bars;
     if (status)
         for (const CreditStatusRow& r : status->rows) {
             rows.append({ r.name, r.balance });
-            bars.append({ BarLabel(r.name, kCustomerLabel), r.balance });
+            bars.append({ r.name, r.balance });
         }
     setRows(sgdCredit, rows);
     showModel(chtCredit, QStringLiteral("Credit Status"), kBarsPerPage, bars);
     setPages(cbxCreditPage, lblCreditPage, chtCredit->pageCount());
     lblTotalCredit->setText(rmText(status ? status->total : Money()));
+    fitColumns(sgdCredit);
     endFill();
     if (!status)
         SoundMessageDlg(error, MsgKind::Error, mbOK);

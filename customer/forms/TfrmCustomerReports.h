@@ -1,8 +1,10 @@
 #pragma once
 // The Customer Reports window: each customer's sales in a range of days (table and chart), one
-// customer's items in that range (table and paged chart), and every customer's outstanding
-// balance now (table and paged chart). Tables print with the shared grid printer and export as
-// CSV. One fill at a time: a refresh asked for while another fill runs is ignored.
+// customer's purchases in that range, product by product (table and paged chart), and every
+// customer's outstanding balance now (table and paged chart). Tables print with the shared grid
+// printer and export as CSV. It opens on this month up to today, its sales shown; the credit
+// status is read when its tab is first shown. One fill at a time: a refresh asked for while
+// another fill runs is ignored; the long ones can be stopped.
 
 #include <QWidget>
 
@@ -65,18 +67,22 @@ public:
     bool filling() const { return m_filling; }
 
 protected:
-    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
     QWidget* buildSalesTab();
     QWidget* buildCustomerSalesPage();
     QWidget* buildCreditTab();
-    void layOutColumns();
     // Marks a fill as running (controls that start another one disabled); false when one runs.
     bool beginFill();
+    // The credit status, unless it was read already.
+    void showCreditOnce();
     void endFill();
 
     ZoConnection& m_db;
     bool m_filling = false;
+    bool m_opened = false;
+    bool m_creditRead = false;
 };

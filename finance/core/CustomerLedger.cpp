@@ -44,7 +44,7 @@ const char* const kOutstandingOfAll
 
 } // namespace
 
-std::optional<QHash<int, Money>> CustomerLedger::currentOutstandingOfAll(const std::function<void()>& rowRead)
+std::optional<QHash<int, Money>> CustomerLedger::currentOutstandingOfAll(const std::function<bool()>& rowRead)
 {
     m_error.clear();
     if (!m_c) {
@@ -55,9 +55,7 @@ std::optional<QHash<int, Money>> CustomerLedger::currentOutstandingOfAll(const s
     const bool ok = m_c->forEachRow(kOutstandingOfAll, {}, [&](const ZoRecord& row) {
         out.insert(row.field("ID").asInteger(),
             row.field("BALANCE_RECEIVABLE").asMoney() + row.field("SALES").asMoney());
-        if (rowRead)
-            rowRead();
-        return true;
+        return !rowRead || rowRead();
     });
     if (!ok) {
         fail(QStringLiteral("Reading the balances of the customers"), m_c->lastError());

@@ -35,8 +35,9 @@ public:
 
     // currentOutstanding of every customer on record, keyed by customer id, read in one
     // statement (for lists of all customers); rowRead, when given, is told after each customer
-    // as the rows come.
-    std::optional<QHash<int, Money>> currentOutstandingOfAll(const std::function<void()>& rowRead = {});
+    // as the rows come and returns false to stop the read there (the customers read until then
+    // are returned).
+    std::optional<QHash<int, Money>> currentOutstandingOfAll(const std::function<bool()>& rowRead = {});
 
     // The outstanding balance just before the moment (taken to the whole second): receipts
     // received strictly before it, credit sales created after the newest of them and up to and

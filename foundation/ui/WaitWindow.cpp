@@ -3,6 +3,7 @@
 #include "foundation/General.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -87,6 +88,16 @@ void TfrmWait::keyPressEvent(QKeyEvent* e)
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+void TfrmWait::closeEvent(QCloseEvent* e)
+{
+    if (e->spontaneous()) {
+        requestStop();
+        e->ignore();
+        return;
+    }
+    e->accept();
 }
 
 void TfrmWait::changeEvent(QEvent* e)

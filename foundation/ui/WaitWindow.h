@@ -31,6 +31,8 @@ protected:
     void changeEvent(QEvent* e) override;
     // Esc never closes the window under the work: it asks for a stop when Stop is offered.
     void keyPressEvent(QKeyEvent* e) override;
+    // The program's close (CloseWait) always closes; the window system's close is taken as Esc.
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void requestStop();

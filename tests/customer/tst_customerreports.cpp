@@ -8,11 +8,15 @@
 //                  2030-03-06 09:30:00  20.25  (Wiper blade 1 x 20.25)     Alpha    = 120.25
 //   Beta (a name of 29 characters): 2030-03-07 300.00 (Brake pad 6 x 50.00)    Beta = 300.00
 //   customer 999999 (no record):    2030-03-08   7.00 (Fuse 1 x 7.00)   Unknown    =   7.00
-//   Outside: cash 2030-03-03 23:59:59 2000.00 and 2030-03-11 00:00:00 1000.00.
+//   Outside: cash 2030-03-03 23:59:59 2000.00 and 2030-03-11 00:00:00 1000.00;
+//            Alpha 2030-02-28 23:59:59 9.75 (Bulb 1 x 9.75) and 2030-04-01 00:00:00 4.00 (Fuse).
 //   Total = 15.50 + 120.25 + 300.00 + 7.00 = 442.75
 //   By customer id: Cash, Alpha, Beta, Unknown; by sales: Beta, Alpha, Cash, Unknown.
-//   Alpha's items by description: Brake pad 50.00, Wiper blade 50.00, Wiper blade 20.25;
-//   TOTAL 120.25.
+//   Alpha's purchases by description, a product once: Brake pad 50.00, Wiper blade 50.00 + 20.25
+//   = 70.25; TOTAL 120.25.
+//   Over 2030-02-15 to 2030-04-01 (three months): Cash 3015.50 (4 sales), Alpha 134.00 (4),
+//   Beta 300.00, Unknown 7.00; total 3456.50. To 2030-03-31: Alpha 130.00 (3 sales).
+// Today (the month the window opens on): cash 12.00 at today's 00:00:00.
 //
 // Credit status (the ledger, outside the week's sales):
 //   Alpha: credit sale 500.00, then a receipt leaving 200.00, then a credit sale 50.00 = 250.00
@@ -36,8 +40,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -88,6 +94,46 @@ QStringList tableRows(const QTableWidget* t)
         out << t->item(r, 0)->text() + QLatin1Char('|') + t->item(r, 1)->text();
     return out;
 }
+
+// The columns of the table narrower than a caption or a cell of theirs as it is drawn (its font
+// and margins), and the money cells not aligned right.
+QStringList cutColumns(QTableWidget* t)
+{
+    QStringList out;
+    QStyleOptionViewItem option;
+    option.initFrom(t->viewport());
+    for (int c = 0; c < t->columnCount(); ++c) {
+        int need = t->horizontalHeader()->sectionSizeHint(c);
+        for (int r = 0; r < t->rowCount(); ++r) {
+            const QModelIndex index = t->model()->index(r, c);
+            need = std::max(need, t->itemDelegateForIndex(index)->sizeHint(option, index).width() + 1);
+        }
+        if (t->columnWidth(c) < need)
+            out << QStringLiteral("%1 column %2: %3 of %4 px")
+                       .arg(t->objectName())
+                       .arg(c)
+                       .arg(t->columnWidth(c))
+                       .arg(need);
+    }
+    for (int r = 0; r < t->rowCount(); ++r)
+        if (!(t->item(r, 1)->textAlignment() & Qt::AlignRight))
+            out << QStringLiteral("%1 row %2 not aligned right").arg(t->objectName()).arg(r);
+    return out;
+}
+
+// Presses Esc in the please-wait window as it shows, as a user asking to stop.
+class EscOnWait : public QObject {
+public:
+    int pressed = 0;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && o->inherits("TfrmWait")) {
+            QTest::keyClick(static_cast<QWidget*>(o), Qt::Key_Escape);
+            ++pressed;
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -155,6 +201,10 @@ private Q_SLOTS:
         sale(999999, "2030-03-08 10:00:00", "7.00", { { fuse, { 1, "7.00" } } });
         sale(-1, "2030-03-03 23:59:59", "2000.00", { { bulb, { 400, "5.00" } } });
         sale(-1, "2030-03-11 00:00:00", "1000.00", { { bulb, { 200, "5.00" } } });
+        sale(alpha, "2030-02-28 23:59:59", "9.75", { { bulb, { 1, "9.75" } } });
+        sale(alpha, "2030-04-01 00:00:00", "4.00", { { fuse, { 1, "4.00" } } });
+        sale(-1, qPrintable(QDate::currentDate().toString("yyyy-MM-dd 00:00:00")), "12.00",
+            { { fuse, { 2, "6.00" } } });
 
         const QDateTime day(QDate(2029, 6, 1), QTime(10, 0));
         ledgerSale(alpha, day, "500.00");
@@ -178,7 +228,7 @@ private Q_SLOTS:
         QFETCH(bool, bySales);
         QFETCH(QStringList, names);
         QString error;
-        const auto r = ReadSalesByCustomer(db(), kFrom, kTo, bySales, &error);
+        const auto r = ReadSalesByCustomer(db(), kFrom, kTo, bySales, {}, {}, &error);
         QVERIFY2(r, qPrintable(error));
         QStringList got;
         Money sum;
@@ -197,10 +247,58 @@ private Q_SLOTS:
     void aRangeWithoutSales()
     {
         QString error;
-        const auto r = ReadSalesByCustomer(db(), QDate(2031, 1, 1), QDate(2031, 1, 7), false, &error);
+        const auto r = ReadSalesByCustomer(db(), QDate(2031, 1, 1), QDate(2031, 1, 7), false, {}, {}, &error);
         QVERIFY2(r, qPrintable(error));
         QVERIFY(r->rows.isEmpty());
         QCOMPARE(r->total, Money());
+    }
+
+    // A range of months is read a month at a time: a customer's months add up, the bounds hold
+    // to the second, and a stop after the first month returns nothing and no error.
+    void salesByCustomerOverMonths_data()
+    {
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<int>("months");
+        QTest::newRow("to April 1st") << QDate(2030, 4, 1)
+                                      << QStringList { "Cash|4|3015.50", "Alpha Parts|4|134.00",
+                                             QString(kBeta) + "|1|300.00", "Unknown|1|7.00" }
+                                      << "3456.50" << 3;
+        QTest::newRow("to March 31st") << QDate(2030, 3, 31)
+                                       << QStringList { "Cash|4|3015.50", "Alpha Parts|3|130.00",
+                                              QString(kBeta) + "|1|300.00", "Unknown|1|7.00" }
+                                       << "3452.50" << 2;
+    }
+    void salesByCustomerOverMonths()
+    {
+        QFETCH(QDate, to);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, total);
+        QFETCH(int, months);
+        QString error;
+        int steps = 0;
+        const auto progress = [&](int done, int of) {
+            ++steps;
+            QCOMPARE(of, months);
+            QCOMPARE(done, steps);
+        };
+        const auto r = ReadSalesByCustomer(db(), QDate(2030, 2, 15), to, false, progress, {}, &error);
+        QVERIFY2(r, qPrintable(error));
+        QStringList got;
+        for (const CustomerSales& row : r->rows)
+            got << QStringLiteral("%1|%2|%3").arg(row.name).arg(row.sales).arg(row.sum.toText());
+        QCOMPARE(got, rows);
+        QCOMPARE(r->total.toText(), total);
+        QCOMPARE(steps, months);
+
+        steps = 0;
+        error = "not cleared";
+        const auto stopped = ReadSalesByCustomer(
+            db(), QDate(2030, 2, 15), to, false, progress, [&] { return steps >= 1; }, &error);
+        QVERIFY(!stopped);
+        QCOMPARE(error, QString());
+        QCOMPARE(steps, 1);
     }
 
     void customerItems_data()
@@ -208,9 +306,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("customer");
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QString>("total");
-        QTest::newRow("Alpha") << 0
-                               << QStringList { "Brake pad|50.00", "Wiper blade|50.00", "Wiper blade|20.25" }
-                               << "120.25";
+        QTest::newRow("Alpha") << 0 << QStringList { "Brake pad|50.00", "Wiper blade|70.25" } << "120.25";
         QTest::newRow("cash") << -1 << QStringList { "Bulb|10.00", "Fuse|5.50" } << "15.50";
         QTest::newRow("no record") << 999999 << QStringList { "Fuse|7.00" } << "7.00";
         QTest::newRow("nothing in the range") << -2 << QStringList {} << "0.00";
@@ -225,7 +321,7 @@ private Q_SLOTS:
         const auto r = ReadCustomerItems(db(), id, kFrom, kTo, &error);
         QVERIFY2(r, qPrintable(error));
         QStringList got;
-        for (const ItemSale& s : r->rows)
+        for (const ProductSale& s : r->rows)
             got << s.description + "|" + s.amount.toText();
         QCOMPARE(got, rows);
         QCOMPARE(r->total.toText(), total);
@@ -243,7 +339,7 @@ private Q_SLOTS:
                 last = done;
                 QVERIFY(done <= customers);
             },
-            &error);
+            {}, &error);
         QVERIFY2(r, qPrintable(error));
         QStringList got;
         zo::CustomerLedger ledger(&db());
@@ -257,11 +353,16 @@ private Q_SLOTS:
         QCOMPARE(last, 3);
     }
 
-    void barLabels()
+    // A stop after the first customer's balance ends the read there: nothing, and no error.
+    void creditStatusStops()
     {
-        QCOMPARE(BarLabel(QString(kBeta), 18), QString("Beta Garage Servic..."));
-        QCOMPARE(BarLabel(QStringLiteral("Alpha Parts"), 18), QString("Alpha Parts"));
-        QCOMPARE(BarLabel(QStringLiteral("123456789012345"), 15), QString("123456789012345"));
+        QString error = "not cleared";
+        int steps = 0;
+        const auto r = ReadCreditStatus(
+            db(), [&](int, int) { ++steps; }, [&] { return steps >= 1; }, &error);
+        QVERIFY(!r);
+        QCOMPARE(error, QString());
+        QCOMPARE(steps, 1);
     }
 
     // The window: the week's rows with their TOTAL, a customer's items, the credit status; a
@@ -273,14 +374,15 @@ private Q_SLOTS:
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QString("Customer Reports"));
         QCOMPARE(w->pos(), QPoint(1, 88));
+        // This month up to today, its sales shown at once.
         const QDate today = QDate::currentDate();
-        QCOMPARE(Child<QDateEdit>(w, "dtpFrom")->date().dayOfWeek(), 1);
-        QCOMPARE(Child<QDateEdit>(w, "dtpTo")->date(), Child<QDateEdit>(w, "dtpFrom")->date().addDays(6));
-        QVERIFY(
-            Child<QDateEdit>(w, "dtpFrom")->date() <= today && today <= Child<QDateEdit>(w, "dtpTo")->date());
+        QCOMPARE(Child<QDateEdit>(w, "dtpFrom")->date(), QDate(today.year(), today.month(), 1));
+        QCOMPARE(Child<QDateEdit>(w, "dtpTo")->date(), today);
+        auto* sales = Child<QTableWidget>(w, "sgdSales");
+        QTRY_COMPARE(tableRows(sales), (QStringList { "Cash|12.00", "TOTAL|12.00" }));
+        QCOMPARE(Child<QLabel>(w, "lblTotal")->text(), QString("RM 12.00"));
         Child<QDateEdit>(w, "dtpFrom")->setDate(kFrom);
         Child<QDateEdit>(w, "dtpTo")->setDate(kTo);
-        auto* sales = Child<QTableWidget>(w, "sgdSales");
         for (int twice = 0; twice < 2; ++twice) {
             Child<QPushButton>(w, "btnRefresh")->click();
             QCOMPARE(tableRows(sales),
@@ -288,27 +390,30 @@ private Q_SLOTS:
                     "TOTAL|442.75" }));
         }
         QCOMPARE(Child<QLabel>(w, "lblTotal")->text(), QString("RM 442.75"));
+        // Whole names under the bars: the chart shortens them only when it lacks the room.
         QCOMPARE(chartBars(w, "chtCustomerSales"),
-            (QStringList {
-                "Cash|15.50", "Alpha Parts|120.25", "Beta Garage Servic...|300.00", "Unknown|7.00" }));
+            (QStringList { "Cash|15.50", "Alpha Parts|120.25", QString(kBeta) + "|300.00", "Unknown|7.00" }));
         auto* customer = Child<QComboBox>(w, "cbxCustomer");
         QCOMPARE(customer->count(), 4);
         QVERIFY(!customer->itemData(0).isValid()); // Cash carries no id
         customer->setCurrentIndex(1);
         Child<QPushButton>(w, "bbnShow")->click();
         QCOMPARE(tableRows(Child<QTableWidget>(w, "sgdCustomerSale")),
-            (QStringList { "Brake pad|50.00", "Wiper blade|50.00", "Wiper blade|20.25", "TOTAL|120.25" }));
-        // Two bars never share a label.
-        QCOMPARE(chartBars(w, "chtPersonalSale"),
-            (QStringList { "Brake pad|50.00", "Wiper blade|50.00", "Wiper blade (2)|20.25" }));
+            (QStringList { "Brake pad|50.00", "Wiper blade|70.25", "TOTAL|120.25" }));
+        // A bar per row of the table, the product's whole name under it.
+        QCOMPARE(chartBars(w, "chtPersonalSale"), (QStringList { "Brake pad|50.00", "Wiper blade|70.25" }));
         QCOMPARE(Child<QLabel>(w, "lblTotalPage")->text(), QString("of 1 Pages"));
 
+        // The credit status is there once its tab shows; Refresh reads it again.
+        Child<QTabWidget>(w, "pgcReports")->setCurrentIndex(1);
+        QTRY_COMPARE(tableRows(Child<QTableWidget>(w, "sgdCredit")).size(), 3);
+        Child<QTabWidget>(w, "pgcReports")->setCurrentIndex(0);
         Child<QPushButton>(w, "BitBtn1")->click();
         QCOMPARE(tableRows(Child<QTableWidget>(w, "sgdCredit")),
             (QStringList { "Alpha Parts|250.00", QString(kBeta) + "|80.00", "Cero Motor|-18.00" }));
         QCOMPARE(Child<QLabel>(w, "lblTotalCredit")->text(), QString("RM 312.00"));
         QCOMPARE(chartBars(w, "chtCredit"),
-            (QStringList { "Alpha Parts|250.00", "Beta Garage Servic...|80.00", "Cero Motor|-18.00" }));
+            (QStringList { "Alpha Parts|250.00", QString(kBeta) + "|80.00", "Cero Motor|-18.00" }));
         QCOMPARE(Child<QComboBox>(w, "cbxCreditPage")->count(), 1);
         Child<QTabWidget>(w, "pgcReports")->setCurrentIndex(1);
         grab(w, "customer-reports-credit");
@@ -321,6 +426,91 @@ private Q_SLOTS:
         Child<QPushButton>(w, "btnClose")->click();
         QCoreApplication::processEvents();
         QVERIFY(zo::test::VisibleWindows("frmCustomerReports").isEmpty());
+    }
+
+    // Thousands in the total, every amount and caption whole in its column, amounts right.
+    void windowShowsFiguresWhole()
+    {
+        ZO_CM(ShowCusReports, qApp);
+        QWidget* w = zo::test::VisibleWindows("frmCustomerReports").value(0);
+        QVERIFY(w);
+        Child<QDateEdit>(w, "dtpFrom")->setDate(QDate(2030, 2, 15));
+        Child<QDateEdit>(w, "dtpTo")->setDate(QDate(2030, 4, 1));
+        Child<QTabWidget>(w, "pgcPlot")->setCurrentIndex(1);
+        Child<QPushButton>(w, "btnRefresh")->click();
+        QCOMPARE(Child<QLabel>(w, "lblTotal")->text(), QString("RM 3,456.50"));
+        auto* customer = Child<QComboBox>(w, "cbxCustomer");
+        customer->setCurrentIndex(customer->findText("Cash"));
+        Child<QPushButton>(w, "bbnShow")->click();
+        Child<QPushButton>(w, "BitBtn1")->click();
+        QTest::qWait(50);
+        for (const char* table : { "sgdSales", "sgdCustomerSale", "sgdCredit" })
+            QCOMPARE(cutColumns(Child<QTableWidget>(w, table)), QStringList());
+        QCOMPARE(Child<QLabel>(w, "lblTotalCredit")->text(), QString("RM 312.00"));
+        zo::test::CloseWindow(w);
+    }
+
+    // One command, one access key, on whichever tab it stands.
+    void oneAccessKeyPerCommand()
+    {
+        ZO_CM(ShowCusReports, qApp);
+        QWidget* w = zo::test::VisibleWindows("frmCustomerReports").value(0);
+        QVERIFY(w);
+        const QList<QStringList> commands { { "btnRefresh", "BitBtn1" }, { "btnPrint", "btnPrintCustSales" },
+            { "btnExport", "btnExportCustSales", "btnExportCredit" },
+            { "ckbCustomerSales3D", "ckbCredit3D" } };
+        for (const QStringList& same : commands)
+            for (const QString& name : same)
+                QCOMPARE(
+                    Child<QAbstractButton>(w, name)->text(), Child<QAbstractButton>(w, same.first())->text());
+        QStringList pages;
+        for (QLabel* l : w->findChildren<QLabel*>())
+            if (l->buddy() == Child<QWidget>(w, "cbxPage")
+                || l->buddy() == Child<QWidget>(w, "cbxCreditPage"))
+                pages << l->text();
+        QCOMPARE(pages, (QStringList { "Pa&ge", "Pa&ge" }));
+        zo::test::CloseWindow(w);
+    }
+
+    // Stop (Esc) during a refresh keeps the rows, the totals and the customers shown before.
+    void stoppedRefreshKeepsWhatWasShown()
+    {
+        ZO_CM(ShowCusReports, qApp);
+        QWidget* w = zo::test::VisibleWindows("frmCustomerReports").value(0);
+        QVERIFY(w);
+        Child<QDateEdit>(w, "dtpFrom")->setDate(kFrom);
+        Child<QDateEdit>(w, "dtpTo")->setDate(kTo);
+        Child<QPushButton>(w, "btnRefresh")->click();
+        auto* sales = Child<QTableWidget>(w, "sgdSales");
+        const QStringList before = tableRows(sales);
+        QCOMPARE(before.size(), 5);
+        Child<QDateEdit>(w, "dtpFrom")->setDate(QDate(2030, 2, 15));
+        Child<QDateEdit>(w, "dtpTo")->setDate(QDate(2030, 4, 1));
+        EscOnWait esc;
+        qApp->installEventFilter(&esc);
+        Child<QPushButton>(w, "btnRefresh")->click();
+        qApp->removeEventFilter(&esc);
+        QCOMPARE(esc.pressed, 1);
+        QCOMPARE(tableRows(sales), before);
+        QCOMPARE(Child<QLabel>(w, "lblTotal")->text(), QString("RM 442.75"));
+        QCOMPARE(Child<QComboBox>(w, "cbxCustomer")->count(), 4);
+        QVERIFY(Child<QPushButton>(w, "btnRefresh")->isEnabled());
+
+        // The credit status likewise, a customer added meanwhile.
+        Child<QPushButton>(w, "BitBtn1")->click();
+        auto* credit = Child<QTableWidget>(w, "sgdCredit");
+        const QStringList creditBefore = tableRows(credit);
+        QCOMPARE(creditBefore.size(), 3);
+        const int added = AddCustomer("Delta Auto");
+        qApp->installEventFilter(&esc);
+        Child<QPushButton>(w, "BitBtn1")->click();
+        qApp->removeEventFilter(&esc);
+        db().execute("DELETE FROM CUSTOMER WHERE ID = ?", { added });
+        QCOMPARE(esc.pressed, 2);
+        QCOMPARE(tableRows(credit), creditBefore);
+        QCOMPARE(Child<QLabel>(w, "lblTotalCredit")->text(), QString("RM 312.00"));
+        QCOMPARE(messages->texts(), QStringList());
+        zo::test::CloseWindow(w);
     }
 };
 

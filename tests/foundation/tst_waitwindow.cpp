@@ -63,12 +63,11 @@ private Q_SLOTS:
             QTest::qWait(60);
             QVERIFY(!wait.stopped());
         }
-        QPointer<TfrmWait> stoppedWindow;
+        QList<QPointer<TfrmWait>> guards;
         for (const bool byEsc : { false, true }) {
             zo::RefreshWait wait(
                 "Daily Sales", 10, "Analyzing data, please wait...", zo::RefreshWait::Stoppable::Yes);
             TfrmWait* w = zo::OpenWaitWindow();
-            stoppedWindow = w;
             QVERIFY(w->btnStop && w->btnStop->isVisible());
             QVERIFY(w->btnStop->geometry().bottom() < w->height());
             QVERIFY(w->btnStop->geometry().top() > w->pgbProgress->geometry().bottom());
@@ -82,9 +81,12 @@ private Q_SLOTS:
             QTest::qWait(60);
             QVERIFY(wait.stopped());
             QVERIFY(zo::IsStopRequested(stop));
+            guards << w;
         }
         QVERIFY(!zo::OpenWaitWindow());
-        QTRY_VERIFY(stoppedWindow.isNull()); // the end of the work closes it, stopped or not
+        // The work's end closes the window, stopped or not.
+        for (const QPointer<TfrmWait>& w : std::as_const(guards))
+            QTRY_VERIFY(w.isNull());
     }
 
     void secondWindowBecomesTheOpenOne()
