@@ -65,8 +65,8 @@ QStringList SplitSqlScript(const QString& script)
 bool ListSchemaScripts(const QString& folder, QList<SchemaScript>& scripts, QString* error)
 {
     scripts.clear();
-    const QStringList files = QDir(folder).entryList(
-        { QStringLiteral("[0-9][0-9][0-9]_*.sql") }, QDir::Files, QDir::Name);
+    const QStringList files
+        = QDir(folder).entryList({ QStringLiteral("[0-9][0-9][0-9]_*.sql") }, QDir::Files, QDir::Name);
     for (const QString& name : files) {
         const int version = name.left(3).toInt();
         if (!scripts.isEmpty() && scripts.last().version == version) {
@@ -89,7 +89,8 @@ bool ReadAppliedVersions(ZoConnection& c, QList<int>& versions, QString* error)
 {
     versions.clear();
     const bool read = c.forEachRow(
-        QStringLiteral("SELECT DISTINCT VERSION FROM SCHEMA_VERSION WHERE VERSION IS NOT NULL ORDER BY VERSION"),
+        QStringLiteral(
+            "SELECT DISTINCT VERSION FROM SCHEMA_VERSION WHERE VERSION IS NOT NULL ORDER BY VERSION"),
         {}, [&](const ZoRecord& row) {
             versions.append(row.field(0).asInteger());
             return true;
@@ -109,7 +110,8 @@ SchemaMatch MatchSchema(ZoConnection& c, const QList<SchemaScript>& scripts)
         if (!applied.contains(s.version))
             m.missing << s.fileName;
     for (int version : applied)
-        if (std::none_of(scripts.cbegin(), scripts.cend(), [&](const SchemaScript& s) { return s.version == version; }))
+        if (std::none_of(scripts.cbegin(), scripts.cend(),
+                [&](const SchemaScript& s) { return s.version == version; }))
             m.unknown << version;
     if (!m.unknown.isEmpty())
         m.state = SchemaMatch::State::Newer;
@@ -120,6 +122,19 @@ SchemaMatch MatchSchema(ZoConnection& c, const QList<SchemaScript>& scripts)
     return m;
 }
 
+namespace {
+
+// "012, 013": versions as the scripts are numbered.
+QString VersionNumbers(const QList<int>& versions)
+{
+    QStringList numbers;
+    for (int v : versions)
+        numbers << QStringLiteral("%1").arg(v, 3, 10, QLatin1Char('0'));
+    return numbers.join(QStringLiteral(", "));
+}
+
+} // namespace
+
 QString SchemaMismatchMessage(const SchemaMatch& m, const QString& upgradeCommand)
 {
     switch (m.state) {
@@ -129,15 +144,11 @@ QString SchemaMismatchMessage(const SchemaMatch& m, const QString& upgradeComman
         return QStringLiteral("This program cannot tell whether the database matches it, so it does not "
                               "start.\n\n%1")
             .arg(m.error);
-    case SchemaMatch::State::Newer: {
-        QStringList numbers;
-        for (int v : m.unknown)
-            numbers << QStringLiteral("%1").arg(v, 3, 10, QLatin1Char('0'));
+    case SchemaMatch::State::Newer:
         return QStringLiteral("The database is newer than this program: it has schema scripts this program "
                               "does not know (%1). Install the release that upgraded the database on this "
                               "workstation.")
-            .arg(numbers.join(QStringLiteral(", ")));
-    }
+            .arg(VersionNumbers(m.unknown));
     case SchemaMatch::State::Older:
         break;
     }
@@ -165,7 +176,8 @@ QString SchemaUpgradeCommand(const QString& toolFolder, const QString& databaseP
     QString command = ShellQuoted(QDir(toolFolder).filePath(QStringLiteral("zo-createdb")))
         + QStringLiteral(" --upgrade ") + ShellQuoted(databasePath);
     if (!dbUser.isEmpty())
-        command += QStringLiteral(" --db-user ") + ShellQuoted(dbUser) + QStringLiteral(" --db-password PASSWORD");
+        command += QStringLiteral(" --db-user ") + ShellQuoted(dbUser)
+            + QStringLiteral(" --db-password PASSWORD");
     return command;
 }
 
@@ -184,15 +196,19 @@ bool ApplyOneScript(ZoConnection& c, const QString& path, const SchemaScript& sc
     // A table is usable only once the transaction that made it has committed: the script that
     // makes SCHEMA_VERSION (the first, on an empty database) records itself right after.
     const bool versionTableLater
-        = c.queryValue(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'SCHEMA_VERSION'"))
+        = c.queryValue(QStringLiteral(
+                           "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'SCHEMA_VERSION'"))
               .toInt()
         == 0;
     const auto record = [&] {
-        return c.execute(QStringLiteral("INSERT INTO SCHEMA_VERSION (VERSION) VALUES (?)"), { script.version }) == 1;
+        return c.execute(
+                   QStringLiteral("INSERT INTO SCHEMA_VERSION (VERSION) VALUES (?)"), { script.version })
+            == 1;
     };
     DbTransaction tx(&c);
     if (!tx.begin()) {
-        *error = QStringLiteral("%1: no transaction could be started: %2").arg(script.fileName, c.lastError());
+        *error
+            = QStringLiteral("%1: no transaction could be started: %2").arg(script.fileName, c.lastError());
         return false;
     }
     for (const QString& s : statements) {
@@ -202,7 +218,8 @@ bool ApplyOneScript(ZoConnection& c, const QString& path, const SchemaScript& sc
         }
     }
     if (!versionTableLater && !record()) {
-        *error = QStringLiteral("%1: its version could not be recorded: %2").arg(script.fileName, c.lastError());
+        *error
+            = QStringLiteral("%1: its version could not be recorded: %2").arg(script.fileName, c.lastError());
         return false;
     }
     // Changes of the database's structure take effect as the transaction commits.
@@ -211,7 +228,8 @@ bool ApplyOneScript(ZoConnection& c, const QString& path, const SchemaScript& sc
         return false;
     }
     if (versionTableLater && !record()) {
-        *error = QStringLiteral("%1: its version could not be recorded: %2").arg(script.fileName, c.lastError());
+        *error
+            = QStringLiteral("%1: its version could not be recorded: %2").arg(script.fileName, c.lastError());
         return false;
     }
     return true;
@@ -219,7 +237,8 @@ bool ApplyOneScript(ZoConnection& c, const QString& path, const SchemaScript& sc
 
 } // namespace
 
-UpgradeResult ApplyMissingSchemaScripts(ZoConnection& c, const QString& schemaDir, const QList<int>& appliedVersions)
+UpgradeResult ApplyMissingSchemaScripts(
+    ZoConnection& c, const QString& schemaDir, const QList<int>& appliedVersions)
 {
     UpgradeResult r;
     QList<SchemaScript> scripts;
@@ -239,9 +258,24 @@ UpgradeResult ApplyMissingSchemaScripts(ZoConnection& c, const QString& schemaDi
 UpgradeResult UpgradeSchema(ZoConnection& c, const QString& schemaDir)
 {
     UpgradeResult r;
-    QList<int> applied;
-    if (!ReadAppliedVersions(c, applied, &r.error))
+    QList<SchemaScript> scripts;
+    if (!ListSchemaScripts(schemaDir, scripts, &r.error))
         return r;
+    const SchemaMatch match = MatchSchema(c, scripts);
+    if (match.state == SchemaMatch::State::Unreadable) {
+        r.error = match.error;
+        return r;
+    }
+    if (match.state == SchemaMatch::State::Newer) {
+        r.error = QStringLiteral("The database is newer than the scripts in '%1': it records scripts they do "
+                                 "not have (%2). Upgrade it with the release that made them.")
+                      .arg(schemaDir, VersionNumbers(match.unknown));
+        return r;
+    }
+    QList<int> applied;
+    for (const SchemaScript& s : scripts)
+        if (!match.missing.contains(s.fileName))
+            applied << s.version;
     r = ApplyMissingSchemaScripts(c, schemaDir, applied);
     if (!r.ok || r.applied.isEmpty())
         return r;
@@ -256,12 +290,13 @@ UpgradeResult UpgradeSchema(ZoConnection& c, const QString& schemaDir)
 bool RecomputeStatisticsAfterUpgrade(ZoConnection& c, QString* error)
 {
     QStringList indexes;
-    const bool read = c.forEachRow(QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES "
-                                                  "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY RDB$INDEX_NAME"),
-        {}, [&](const ZoRecord& row) {
-            indexes << row.field(0).asString();
-            return true;
-        });
+    const bool read
+        = c.forEachRow(QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES "
+                                      "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY RDB$INDEX_NAME"),
+            {}, [&](const ZoRecord& row) {
+                indexes << row.field(0).asString();
+                return true;
+            });
     if (!read) {
         if (error)
             *error = QStringLiteral("The indexes could not be listed: %1").arg(c.lastError());

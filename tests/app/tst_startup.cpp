@@ -163,17 +163,14 @@ private Q_SLOTS:
     void aDatabaseOfAnotherReleaseEndsTheStart()
     {
         QFETCH(bool, older);
-        const QString path = zo::test::CreateTestDatabaseUpTo(ws, older ? "older.fdb" : "newer.fdb", 999);
+        const QString path
+            = zo::test::CreateTestDatabaseUpTo(ws, older ? "older.fdb" : "newer.fdb", older ? 7 : 999);
         QVERIFY(!path.isEmpty());
-        if (older) {
-            QVERIFY(zo::test::ConnectShared(path));
-            // What an earlier release's database lacks: the scripts after 7 (and their version rows).
-            QVERIFY(zo::test::Shared()->execute("DELETE FROM SCHEMA_VERSION WHERE VERSION > 7") > 0);
-        } else {
+        if (!older) {
             QVERIFY(zo::test::ConnectShared(path));
             QCOMPARE(zo::test::Shared()->execute("INSERT INTO SCHEMA_VERSION (VERSION) VALUES (999)"), 1);
+            ZO_DA(DisconnectDB);
         }
-        ZO_DA(DisconnectDB);
         WriteIniString("GENERAL", "DBPATH", path);
         WriteIniString("GENERAL", "DBUSERNAME", "SYSDBA");
         bool loginShown = false;

@@ -37,7 +37,7 @@ QString Text(const ZoField& f)
 {
     const QVariant& v = f.value();
     return v.typeId() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray()).trimmed()
-                                                : v.toString().trimmed();
+                                               : v.toString().trimmed();
 }
 
 // The database's own tables with their columns, indexes, procedures with their parameters,
@@ -46,7 +46,8 @@ QStringList Structure(ZoConnection& c)
 {
     const QStringList reads = {
         "SELECT 'COLUMN', R.RDB$RELATION_NAME, R.RDB$FIELD_NAME, R.RDB$FIELD_POSITION, F.RDB$FIELD_TYPE, "
-        "F.RDB$FIELD_SUB_TYPE, F.RDB$FIELD_LENGTH, F.RDB$FIELD_SCALE, F.RDB$CHARACTER_LENGTH, R.RDB$NULL_FLAG, "
+        "F.RDB$FIELD_SUB_TYPE, F.RDB$FIELD_LENGTH, F.RDB$FIELD_SCALE, F.RDB$CHARACTER_LENGTH, "
+        "R.RDB$NULL_FLAG, "
         "R.RDB$DEFAULT_SOURCE, F.RDB$COMPUTED_SOURCE FROM RDB$RELATION_FIELDS R "
         "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE "
         "JOIN RDB$RELATIONS T ON T.RDB$RELATION_NAME = R.RDB$RELATION_NAME "
@@ -88,7 +89,8 @@ QStringList Structure(ZoConnection& c)
 bool AddProducts(ZoConnection& c)
 {
     for (int i = 1; i <= 50; ++i)
-        if (c.execute("INSERT INTO PRODUCT (DESCRIPTION, CATEGORY_ID, BRAND_ID, FOR_VEHICLE_IDS) VALUES (?, 1, ?, ?)",
+        if (c.execute("INSERT INTO PRODUCT (DESCRIPTION, CATEGORY_ID, BRAND_ID, FOR_VEHICLE_IDS) VALUES (?, "
+                      "1, ?, ?)",
                 { QStringLiteral("Part %1").arg(i), i % 5 + 1, i == 1 ? QVariant(";3-7;4-") : QVariant() })
             != 1)
             return false;
@@ -97,7 +99,8 @@ bool AddProducts(ZoConnection& c)
 
 double Selectivity(ZoConnection& c, const char* index)
 {
-    return c.queryValue("SELECT RDB$STATISTICS FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?", { index }).toDouble();
+    return c.queryValue("SELECT RDB$STATISTICS FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?", { index })
+        .toDouble();
 }
 
 } // namespace
@@ -173,10 +176,12 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(folder));
         for (const SchemaScript& s : scripts)
             if (s.version <= 9)
-                QVERIFY(QFile::copy(QDir(SchemaDir()).filePath(s.fileName), QDir(folder).filePath(s.fileName)));
+                QVERIFY(
+                    QFile::copy(QDir(SchemaDir()).filePath(s.fileName), QDir(folder).filePath(s.fileName)));
         QFile bad(QDir(folder).filePath("010_broken.sql"));
         QVERIFY(bad.open(QIODevice::WriteOnly));
-        bad.write("CREATE INDEX IX_HALF_DONE ON PRODUCT (DESCRIPTION);\nCREATE INDEX IX_BROKEN ON NO_SUCH_TABLE (X);\n");
+        bad.write("CREATE INDEX IX_HALF_DONE ON PRODUCT (DESCRIPTION);\nCREATE INDEX IX_BROKEN ON "
+                  "NO_SUCH_TABLE (X);\n");
         bad.close();
 
         auto c = Open(path);
@@ -185,7 +190,9 @@ private Q_SLOTS:
         QVERIFY(!r.ok);
         QCOMPARE(r.applied, QStringList { scripts.at(8).fileName });
         QVERIFY2(r.error.startsWith("010_broken.sql: "), qPrintable(r.error));
-        QCOMPARE(c->queryValue("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IX_HALF_DONE'").toInt(), 0);
+        QCOMPARE(
+            c->queryValue("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IX_HALF_DONE'").toInt(),
+            0);
         QCOMPARE(c->queryValue("SELECT MAX(VERSION) FROM SCHEMA_VERSION").toInt(), 9);
     }
 
@@ -200,6 +207,12 @@ private Q_SLOTS:
         QCOMPARE(m.state, SchemaMatch::State::Newer);
         QCOMPARE(m.unknown, QList<int> { 999 });
         QVERIFY(SchemaMismatchMessage(m, "cmd").contains("newer than this program"));
+        // An upgrade by older scripts refuses it and changes nothing.
+        const QStringList before = Structure(*c);
+        const UpgradeResult r = UpgradeSchema(*c, SchemaDir());
+        QVERIFY(!r.ok);
+        QVERIFY2(r.error.contains("newer than the scripts"), qPrintable(r.error));
+        QCOMPARE(Structure(*c), before);
     }
 
     void theToolSaysWhatItApplied()
