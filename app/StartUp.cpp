@@ -1,10 +1,12 @@
 #include "app/StartUp.h"
 
+#include "app/ConnectionOwner.h"
 #include "app/TFrmSplash.h"
 #include "app/TFrmToolBar.h"
 #include "app/TfrmAbout.h"
 #include "app/TfrmSystemSettings.h"
 #include "app/core/HT_Dual.h"
+#include "db/SchemaScripts.h"
 #include "foundation/General.h"
 #include "foundation/IniFile.h"
 #include "foundation/binding/zoDaHeader.h"
@@ -17,14 +19,51 @@
 
 namespace zo::app {
 
+namespace {
+
+// Connects the shared connection; a connection lost later is taken up again by the data layer,
+// and when that fails the user is told once per outage.
+bool ConnectSharedConnection(const QString& path, const QString& user, const QString& password)
+{
+    if (!ZO_DA(ConnectDB, path, user, password, QCoreApplication::instance()))
+        return false;
+    if (ZoConnection* c = ZO_DA(GetConnection))
+        c->setConnectionLostHandler(
+            [](const QString& message) { SoundMessageDlg(message, MsgKind::Error, mbOK); });
+    return true;
+}
+
+} // namespace
+
+ZoConnection* SharedConnectionOwner::connection()
+{
+    return ZO_DA(IsConnected) ? ZO_DA(GetConnection) : nullptr;
+}
+
+QString SharedConnectionOwner::databasePath()
+{
+    return ZO_DA(IsConnected) ? ZO_DA(GetDBPath) : QString();
+}
+
+bool SharedConnectionOwner::connectTo(const QString& path, const QString& user, const QString& password)
+{
+    return ConnectSharedConnection(path, user, password);
+}
+
+void SharedConnectionOwner::disconnect()
+{
+    ZO_DA(DisconnectDB);
+}
+
 void ShowStartupSettings()
 {
-    TfrmSystemSettings frm;
+    SharedConnectionOwner connection;
+    TfrmSystemSettings frm(connection);
     frm.hideMenuTabs();
     frm.exec();
 }
 
-ConnectOutcome RunConnectionLoop(QApplication* app)
+ConnectOutcome RunConnectionLoop(QApplication* /*app*/)
 {
     const QString general = QStringLiteral("GENERAL");
     bool showSettings = ReadIniString(general, QStringLiteral("DBPATH")).isEmpty();
@@ -38,14 +77,8 @@ ConnectOutcome RunConnectionLoop(QApplication* app)
         const QString password = ReadIniString(general, QStringLiteral("DBPASSWORD"));
         DatabaseUser = user.isEmpty() ? DefaultDatabaseUser() : user;
         DatabasePassword = password.isEmpty() ? DefaultDatabasePassword() : password;
-        if (ZO_DA(ConnectDB, ReportDBPath, DatabaseUser, DatabasePassword, app)) {
-            // A connection lost later is taken up again by the data layer; when that fails the
-            // user is told once per outage.
-            if (ZoConnection* c = ZO_DA(GetConnection))
-                c->setConnectionLostHandler(
-                    [](const QString& message) { SoundMessageDlg(message, MsgKind::Error, mbOK); });
+        if (ConnectSharedConnection(ReportDBPath, DatabaseUser, DatabasePassword))
             break;
-        }
         if (SoundMessageDlg(QStringLiteral("Do you want to try a new setting and re-connect?"),
                 MsgKind::Confirmation, mbYes | mbNo)
             != mrYes)
@@ -53,6 +86,20 @@ ConnectOutcome RunConnectionLoop(QApplication* app)
         showSettings = true;
     }
     return ConnectOutcome::Connected;
+}
+
+bool SchemaMatchesAtStart()
+{
+    ZoConnection* c = ZO_DA(GetConnection);
+    if (!c)
+        return false;
+    const SchemaMatch match = MatchSchema(*c, ProgramSchemaScripts());
+    if (match.state == SchemaMatch::State::Current)
+        return true;
+    const QString command = SchemaUpgradeCommand(QCoreApplication::applicationDirPath(), ReportDBPath,
+        ReadIniString(QStringLiteral("GENERAL"), QStringLiteral("DBUSERNAME")));
+    SoundMessageDlg(SchemaMismatchMessage(match, command), MsgKind::Error, mbOK);
+    return false;
 }
 
 StartOutcome RunStartSequence(QApplication* app, const StartOptions& options)
@@ -72,6 +119,10 @@ StartOutcome RunStartSequence(QApplication* app, const StartOptions& options)
 
     if (RunConnectionLoop(app) == ConnectOutcome::Cancelled)
         return StartOutcome::ConnectCancelled;
+    if (!SchemaMatchesAtStart()) {
+        ZO_DA(DisconnectDB);
+        return StartOutcome::SchemaMismatch;
+    }
     if (!ZO_SC(ShowLogin, app))
         return StartOutcome::LoginRefused;
     return StartOutcome::LoggedIn;
@@ -83,7 +134,8 @@ int RunProgram(QApplication& app, bool isFirstInstance)
     options.isFirstInstance = isFirstInstance;
     if (RunStartSequence(&app, options) != StartOutcome::LoggedIn)
         return 0;
-    TFrmToolBar toolBar(&app);
+    SharedConnectionOwner connection;
+    TFrmToolBar toolBar(&app, connection);
     TfrmAbout about(&toolBar);
     toolBar.setAboutBox(&about);
     QObject::connect(&toolBar, &TFrmToolBar::exitRequested, &app, &QCoreApplication::quit);

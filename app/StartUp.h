@@ -17,12 +17,18 @@ ConnectOutcome RunConnectionLoop(QApplication* app);
 // The System Settings window in its start-up form, shown modally and freed.
 void ShowStartupSettings();
 
-enum class StartOutcome { AlreadyRunning, ConnectCancelled, LoginRefused, LoggedIn };
+// Whether the connected database has exactly the schema scripts this program was built with;
+// when not, says what is missing (and the command that applies it) or that the database is
+// newer, and returns false. Schema changes are the administrator's step: start-up applies none.
+bool SchemaMatchesAtStart();
+
+enum class StartOutcome { AlreadyRunning, ConnectCancelled, SchemaMismatch, LoginRefused, LoggedIn };
 struct StartOptions {
     bool isFirstInstance = true;
     bool pinProcessor = true;
 };
-// The start-up sequence up to a successful login; the splash window is gone when it returns.
+// The start-up sequence up to a successful login; the splash window is gone when it returns. A
+// database that does not match the program ends it before the login, disconnected.
 StartOutcome RunStartSequence(QApplication* app, const StartOptions& options);
 
 // The whole program after its load steps: the start-up sequence, then the main window and its

@@ -1,6 +1,7 @@
 #include "app/TFrmToolBar.h"
 
 #include "app/AppArt.h"
+#include "app/ConnectionOwner.h"
 #include "app/TfrmAbout.h"
 #include "app/TfrmReportDesigner.h"
 #include "app/TfrmSystemSettings.h"
@@ -8,7 +9,6 @@
 #include "foundation/General.h"
 #include "foundation/SharedSettings.h"
 #include "foundation/binding/zoCmHeader.h"
-#include "foundation/binding/zoDaHeader.h"
 #include "foundation/binding/zoFnHeader.h"
 #include "foundation/binding/zoInHeader.h"
 #include "foundation/binding/zoScHeader.h"
@@ -48,11 +48,12 @@ void playOk()
 
 } // namespace
 
-TFrmToolBar::TFrmToolBar(QApplication* app, QWidget* parent)
+TFrmToolBar::TFrmToolBar(QApplication* app, zo::app::ConnectionOwner& connection, QWidget* parent)
     : QMainWindow(parent,
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowMinimizeButtonHint)
     , m_app(app)
+    , m_connection(connection)
 {
     setObjectName(QStringLiteral("FrmToolBar"));
     setWindowTitle(QStringLiteral("Zentoro Ver 3.0"));
@@ -511,7 +512,7 @@ void TFrmToolBar::HelpClick()
 
 void TFrmToolBar::SystemSettingsClick()
 {
-    TfrmSystemSettings frm(this);
+    TfrmSystemSettings frm(m_connection, this);
     frm.exec();
 }
 
@@ -521,7 +522,7 @@ void TFrmToolBar::ReportEditorClick()
     designer.setVariable(QStringLiteral("DBPath"), ReportDBPath);
     designer.setVariable(QStringLiteral("DBUserID"), DatabaseUser);
     designer.setVariable(QStringLiteral("DBPassword"), DatabasePassword);
-    ZoConnection* db = ZO_DA(GetConnection);
+    ZoConnection* db = m_connection.connection();
     designer.setVariable(
         QStringLiteral("CompanyLogo"), db ? GetSetting(*db, QStringLiteral("COMPANY_LOGO")) : QString());
     designer.exec();

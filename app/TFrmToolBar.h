@@ -15,10 +15,16 @@ class QToolBar;
 class QToolButton;
 class TfrmAbout;
 
+namespace zo::app {
+class ConnectionOwner;
+}
+
 class TFrmToolBar : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TFrmToolBar(QApplication* app, QWidget* parent = nullptr);
+    // The commands of the program itself (System Settings, the report designer) work through the
+    // program's connection.
+    TFrmToolBar(QApplication* app, zo::app::ConnectionOwner& connection, QWidget* parent = nullptr);
     void setAboutBox(TfrmAbout* about) { m_about = about; }
 
     QToolBar* MainToolBar;
@@ -91,6 +97,7 @@ private:
     void applyLoggedOutState();
 
     QApplication* m_app;
+    zo::app::ConnectionOwner& m_connection;
     TfrmAbout* m_about = nullptr;
     QList<QToolButton*> m_buttons; // index order; nullptr for the separators
     QHash<QString, QAction*> m_commands;

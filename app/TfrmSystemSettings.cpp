@@ -1,11 +1,11 @@
 #include "app/TfrmSystemSettings.h"
 
+#include "app/ConnectionOwner.h"
 #include "app/core/SystemSettingsLogic.h"
 #include "dataaccess/Connection.h"
 #include "foundation/General.h"
 #include "foundation/IniFile.h"
 #include "foundation/SharedSettings.h"
-#include "foundation/binding/zoDaHeader.h"
 #include "foundation/binding/zoScHeader.h"
 #include "foundation/ui/FormCommon.h"
 
@@ -31,8 +31,9 @@
 using namespace zo;
 using namespace zo::app;
 
-TfrmSystemSettings::TfrmSystemSettings(QWidget* parent)
+TfrmSystemSettings::TfrmSystemSettings(ConnectionOwner& connection, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , m_connection(connection)
 {
     setObjectName(QStringLiteral("frmSystemSettings"));
     setWindowTitle(QStringLiteral("System Settings"));
@@ -299,7 +300,7 @@ void TfrmSystemSettings::formShow()
     PageControl1->setTabVisible(
         PageControl1->indexOf(tstDBTool), ZO_SC(CheckFeatureAccess, QStringLiteral("DATABASE_TOOL")));
     CompanyRecord company;
-    if (ReadCompany(ZO_DA(GetConnection), company)) {
+    if (ReadCompany(m_connection.connection(), company)) {
         for (const CompanyColumn& col : kCompanyColumns)
             if (QLineEdit* edit = companyEdit(col.column))
                 edit->setText(company.value(QString::fromLatin1(col.column)));
@@ -317,13 +318,13 @@ void TfrmSystemSettings::formShow()
 
 QString TfrmSystemSettings::readSetting(const QString& item) const
 {
-    ZoConnection* db = ZO_DA(GetConnection);
+    ZoConnection* db = m_connection.connection();
     return db ? GetSetting(*db, item) : QString();
 }
 
 bool TfrmSystemSettings::writeSetting(const QString& item, const QString& value)
 {
-    ZoConnection* db = ZO_DA(GetConnection);
+    ZoConnection* db = m_connection.connection();
     if (!db)
         return false;
     const SettingWrite w = SetSetting(*db, item, value);
@@ -417,34 +418,33 @@ void TfrmSystemSettings::btnTestClick()
     const QString path = server.isEmpty() ? edtDBPath->text() : server + QLatin1Char(':') + edtDBPath->text();
     const bool menuForm = isMenuForm();
     // What the running program is connected with, to go back to when the test fails.
-    const QString runningPath = ZO_DA(IsConnected) ? ZO_DA(GetDBPath) : QString();
+    const QString runningPath = m_connection.databasePath();
     const QString runningUser = DatabaseUser;
     const QString runningPassword = DatabasePassword;
 
     DatabaseUser = edtUserName->text();
     DatabasePassword = edtPassword->text();
-    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
 
     startAnimation();
-    const bool passed = ZO_DA(ConnectDB, path, DatabaseUser, DatabasePassword, app);
+    const bool passed = m_connection.connectTo(path, DatabaseUser, DatabasePassword);
     if (passed)
         SoundMessageDlg(QStringLiteral("Connection Test PASSED!"), MsgKind::Information, mbOK);
     else
         SoundMessageDlg(QStringLiteral("Connection Test FAILED!"), MsgKind::Warning, mbOK);
     stopAnimation();
-    ZO_DA(DisconnectDB);
+    m_connection.disconnect();
 
     if (!menuForm)
         return;
     if (passed) {
         // The program now runs on the tested database; its report path follows.
-        ZO_DA(ConnectDB, path, DatabaseUser, DatabasePassword, app);
+        m_connection.connectTo(path, DatabaseUser, DatabasePassword);
         ReportDBPath = path;
         return;
     }
     DatabaseUser = runningUser;
     DatabasePassword = runningPassword;
-    if (!runningPath.isEmpty() && !ZO_DA(ConnectDB, runningPath, runningUser, runningPassword, app))
+    if (!runningPath.isEmpty() && !m_connection.connectTo(runningPath, runningUser, runningPassword))
         SoundMessageDlg(
             QStringLiteral("The connection to the database '%1' could not be restored!").arg(runningPath),
             MsgKind::Error, mbOK);
@@ -487,7 +487,7 @@ void TfrmSystemSettings::bbCloseClick()
         for (const CompanyColumn& col : kCompanyColumns)
             if (const QLineEdit* edit = companyEdit(col.column))
                 record.insert(QString::fromLatin1(col.column), edit->text());
-        for (const QString& failure : SaveCompany(ZO_DA(GetConnection), record))
+        for (const QString& failure : SaveCompany(m_connection.connection(), record))
             SoundMessageDlg(failure, MsgKind::Error, mbOK);
         writeSetting(QStringLiteral("COMPANY_LOGO"), edtCompanyLogo->text());
         WriteIniBool(QStringLiteral("STOCK"), QStringLiteral("PRINT_TAG_SHOW_PREVIEW"),
@@ -511,7 +511,7 @@ void TfrmSystemSettings::btnExecuteClick()
         btnExecute->setEnabled(false);
         return;
     }
-    const DbToolOutcome out = ExecuteDatabaseTool(ZO_DA(GetConnection), sql);
+    const DbToolOutcome out = ExecuteDatabaseTool(m_connection.connection(), sql);
     switch (out.result) {
     case DbToolResult::Executed:
         SoundMessageDlg(

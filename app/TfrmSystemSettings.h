@@ -16,10 +16,16 @@ class QProgressBar;
 class QPushButton;
 class QTabWidget;
 
+namespace zo::app {
+class ConnectionOwner;
+}
+
 class TfrmSystemSettings : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmSystemSettings(QWidget* parent = nullptr);
+    // The window reads and writes through the program's connection, and its connection test
+    // switches it to the tested database.
+    explicit TfrmSystemSettings(zo::app::ConnectionOwner& connection, QWidget* parent = nullptr);
 
     // The start-up form: hides Pole Display, Company and Others.
     void hideMenuTabs();
@@ -101,6 +107,7 @@ private:
     void startAnimation();
     void stopAnimation();
 
+    zo::app::ConnectionOwner& m_connection;
     QMovie* m_movie = nullptr;
     QLabel* m_movieLabel = nullptr;
     QProgressBar* m_busy = nullptr;

@@ -8,7 +8,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 
 #include <sodium.h>
 
@@ -16,59 +15,7 @@
 
 namespace zo {
 
-QStringList SplitSqlScript(const QString& script)
-{
-    QStringList statements;
-    QString terminator = QStringLiteral(";");
-    QString current;
-    bool inQuote = false;
-    const qsizetype n = script.size();
-    static const QRegularExpression setTerm(
-        QStringLiteral("^SET\\s+TERM\\s+(\\S+)\\s*$"), QRegularExpression::CaseInsensitiveOption);
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = script.at(i);
-        if (inQuote) {
-            current += c;
-            if (c == '\'')
-                inQuote = false;
-            continue;
-        }
-        if (c == '\'') {
-            inQuote = true;
-            current += c;
-            continue;
-        }
-        if (c == '-' && i + 1 < n && script.at(i + 1) == '-') {
-            while (i < n && script.at(i) != '\n')
-                ++i;
-            current += '\n';
-            continue;
-        }
-        if (c == '/' && i + 1 < n && script.at(i + 1) == '*') {
-            const qsizetype end = script.indexOf(QStringLiteral("*/"), i + 2);
-            i = end < 0 ? n : end + 1;
-            current += ' ';
-            continue;
-        }
-        if (script.mid(i, terminator.size()) == terminator) {
-            const QString statement = current.trimmed();
-            current.clear();
-            i += terminator.size() - 1;
-            const auto m = setTerm.match(statement);
-            if (m.hasMatch())
-                terminator = m.captured(1);
-            else if (!statement.isEmpty())
-                statements << statement;
-            continue;
-        }
-        current += c;
-    }
-    if (!current.trimmed().isEmpty())
-        statements << current.trimmed();
-    return statements;
-}
-
-bool ApplyScripts(ZoConnection* c, const QString& folder, bool recordVersions, QString* error)
+bool ApplyScripts(ZoConnection* c, const QString& folder, QString* error)
 {
     const QDir dir(folder);
     const QStringList files
@@ -94,9 +41,6 @@ bool ApplyScripts(ZoConnection* c, const QString& folder, bool recordVersions, Q
                 return false;
             }
         }
-        if (recordVersions)
-            c->execute(
-                QStringLiteral("INSERT INTO SCHEMA_VERSION (VERSION) VALUES (?)"), { name.left(3).toInt() });
     }
     return true;
 }
@@ -123,8 +67,12 @@ CreateResult CreateZentoroDatabase(const CreateOptions& o)
         r.error = QStringLiteral("Cannot create the database '%1': %2").arg(o.path, error);
         return r;
     }
-    if (!ApplySchemaScripts(c.get(), o.schemaDir, &r.error))
+    // The schema scripts as an upgrade applies them: each with its version row in one transaction.
+    const UpgradeResult schema = ApplyMissingSchemaScripts(*c, o.schemaDir, {});
+    if (!schema.ok) {
+        r.error = schema.error;
         return r;
+    }
     const QString password = o.adminPassword.isEmpty() ? GeneratePassword() : o.adminPassword;
     // The login takes passwords of letters and digits only.
     if (!IsAlphaNumeric(password)) {
@@ -146,7 +94,7 @@ CreateResult CreateZentoroDatabase(const CreateOptions& o)
         r.error = QStringLiteral("The administrator could not be created: %1").arg(c->lastError());
         return r;
     }
-    if (!o.demoDir.isEmpty() && !ApplyScripts(c.get(), o.demoDir, false, &r.error))
+    if (!o.demoDir.isEmpty() && !ApplyScripts(c.get(), o.demoDir, &r.error))
         return r;
     if (!o.demoDir.isEmpty() && o.demoHistory) {
         const DemoHistoryResult h = AddDemoHistory(*c, QDate::currentDate(), o.adminUser);

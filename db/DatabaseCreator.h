@@ -1,16 +1,14 @@
 #pragma once
 // Creates a fresh database from the numbered scripts in db/schema and its first administrator.
 
+#include "db/SchemaScripts.h"
+
 #include <QString>
 #include <QStringList>
 
 class ZoConnection;
 
 namespace zo {
-
-// Statements of a script, split at the terminator (";" unless SET TERM changes it), with
-// comments and SET TERM lines taken out.
-QStringList SplitSqlScript(const QString& script);
 
 struct CreateOptions {
     QString path; // bare path (embedded) or server:path
@@ -29,13 +27,10 @@ struct CreateResult {
     QString generatedPassword;
 };
 
-// Applies every NNN_*.sql script of a folder in name order to a connection; the schema's
-// scripts record their version in SCHEMA_VERSION.
-bool ApplyScripts(ZoConnection* c, const QString& dir, bool recordVersions, QString* error);
-inline bool ApplySchemaScripts(ZoConnection* c, const QString& schemaDir, QString* error)
-{
-    return ApplyScripts(c, schemaDir, true, error);
-}
+// Applies every NNN_*.sql script of a folder in name order to a connection, each statement
+// committing by itself, recording no version (the demo rows). The schema's scripts go through
+// ApplyMissingSchemaScripts (SchemaScripts.h).
+bool ApplyScripts(ZoConnection* c, const QString& dir, QString* error);
 CreateResult CreateZentoroDatabase(const CreateOptions& options);
 // A random password of letters and digits.
 QString GeneratePassword(int length = 12);

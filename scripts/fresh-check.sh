@@ -14,8 +14,8 @@
 #   ZENTORO_FRESH_TAIL     how many lines of the log to print at the end (default 25)
 #
 # The packages are installed with the network of this machine. The tests then run in a network
-# namespace of their own with only a loopback interface, so the root's Firebird server gets port
-# 3050 to itself even when a server of this machine already listens there. Mounts are made in a
+# namespace of their own with only a loopback interface (their Firebird server takes a free port
+# of its own there, as everywhere). Mounts are made in a
 # private mount namespace and processes run in a private PID namespace: when a stage ends, its
 # mounts go away and no process of it is left running.
 set -euo pipefail

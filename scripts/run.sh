@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, creates an embedded demo database when there is none, points
-# kv7.ini at it and starts ZOApp.
+# Installs what is needed, builds the program (its libraries, the files beside it and
+# zo-createdb; the suites and benches are built by scripts/test.sh), creates an embedded demo
+# database when there is none, points kv7.ini at it and starts ZOApp.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 scripts/install-deps.sh
-scripts/build.sh
+ZENTORO_BUILD_TARGETS=ZOApp scripts/build.sh
 config=${ZENTORO_CONFIG_DIR:-$HOME/.config/zentoro}
 data=${ZENTORO_DATA_DIR:-$HOME/.local/share/zentoro}
 mkdir -p "$config" "$data"

@@ -102,15 +102,8 @@ BEGIN
     END
 END^
 
--- Products that were there before this script.
-EXECUTE BLOCK
-AS
-    DECLARE VARIABLE P_ID INTEGER;
-    DECLARE VARIABLE P_IDS VARCHAR(5000);
-BEGIN
-    FOR SELECT ID, FOR_VEHICLE_IDS FROM PRODUCT WHERE FOR_VEHICLE_IDS IS NOT NULL INTO :P_ID, :P_IDS DO
-        EXECUTE PROCEDURE PRODUCT_FIT_REFRESH(:P_ID, :P_IDS);
-END^
+-- The products that were there before this script get their rows from script 12: a table can be
+-- filled only once the transaction that made it has committed, and each script is one transaction.
 
 -- Creates an index on TABLE_NAME (FIELD_NAME) named INDEX_NAME unless the table already has
 -- an index whose first column is FIELD_NAME.

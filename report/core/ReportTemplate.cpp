@@ -386,11 +386,11 @@ private:
         return checkExpr(e, line);
     }
 
-    bool readPage(const QString& spec, int line)
+    bool readPage(const QString& pageSettings, int line)
     {
         PageSetup& p = m_t.m_page;
         static const QRegularExpression pair(QStringLiteral("(\\w+)\\s*=\\s*(?:'([^']*)'|(\\S+))"));
-        auto it = pair.globalMatch(spec);
+        auto it = pair.globalMatch(pageSettings);
         while (it.hasNext()) {
             const auto m = it.next();
             const QString key = m.captured(1).toLower();

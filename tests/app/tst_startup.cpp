@@ -151,6 +151,50 @@ private Q_SLOTS:
         QCOMPARE(RunStartSequence(qApp, o), StartOutcome::LoginRefused);
         QVERIFY(ZO_SC(GetSessionUserID).isEmpty());
     }
+
+    // A database of an earlier release (scripts up to 7) or of a later one (a version this
+    // program does not know) ends the start before the login, with what to do, disconnected.
+    void aDatabaseOfAnotherReleaseEndsTheStart_data()
+    {
+        QTest::addColumn<bool>("older");
+        QTest::newRow("older") << true;
+        QTest::newRow("newer") << false;
+    }
+    void aDatabaseOfAnotherReleaseEndsTheStart()
+    {
+        QFETCH(bool, older);
+        const QString path
+            = zo::test::CreateTestDatabaseUpTo(ws, older ? "older.fdb" : "newer.fdb", older ? 7 : 999);
+        QVERIFY(!path.isEmpty());
+        if (!older) {
+            QVERIFY(zo::test::ConnectShared(path));
+            QCOMPARE(zo::test::Shared()->execute("INSERT INTO SCHEMA_VERSION (VERSION) VALUES (999)"), 1);
+            ZO_DA(DisconnectDB);
+        }
+        WriteIniString("GENERAL", "DBPATH", path);
+        WriteIniString("GENERAL", "DBUSERNAME", "SYSDBA");
+        bool loginShown = false;
+        zo::test::WhenShown(QStringLiteral("LoginDlg"), [&](QWidget* dlg) {
+            loginShown = true;
+            zo::test::Click(dlg, "bbCancel");
+        });
+        StartOptions o;
+        o.pinProcessor = false;
+        QCOMPARE(RunStartSequence(qApp, o), StartOutcome::SchemaMismatch);
+        QVERIFY(!loginShown);
+        QVERIFY(!ZO_DA(IsConnected));
+        QCOMPARE(rec.messages.size(), 1);
+        QCOMPARE(rec.messages.first().kind, MsgKind::Error);
+        const QString text = rec.messages.first().text;
+        if (older) {
+            QVERIFY2(text.contains("008_day_times.sql, 009_fit_model.sql"), qPrintable(text));
+            QVERIFY2(text.contains(QCoreApplication::applicationDirPath() + "/zo-createdb --upgrade " + path
+                         + " --db-user SYSDBA --db-password PASSWORD"),
+                qPrintable(text));
+        } else {
+            QVERIFY2(text.contains("newer than this program") && text.contains("(999)"), qPrintable(text));
+        }
+    }
 };
 
 QTEST_MAIN(TestStartUp)

@@ -2,6 +2,7 @@
 // never visited, Test Connection in the menu form, and the Database Tool's commit and rollback.
 
 #include "AppTestUtil.h"
+#include "app/ConnectionOwner.h"
 #include "app/TfrmSystemSettings.h"
 #include "app/core/SystemSettingsLogic.h"
 #include "foundation/IniFile.h"
@@ -21,6 +22,7 @@ class TestSystemSettings : public QObject {
     Q_OBJECT
     zo::test::DatabaseFixture fx;
     zo::test::MessageRecorder rec;
+    SharedConnectionOwner connection;
 
     QString company(const char* column)
     {
@@ -45,7 +47,7 @@ private Q_SLOTS:
     {
         const QString line1 = company("LINE1");
         SetSetting(zo::test::db(), "POLE_BANNER", "Welcome");
-        TfrmSystemSettings frm;
+        TfrmSystemSettings frm(connection);
         frm.hideMenuTabs();
         frm.show();
         QVERIFY(!frm.isMenuForm());
@@ -72,7 +74,7 @@ private Q_SLOTS:
     void blankPathKeepsTheWindowOpen()
     {
         WriteIniString("GENERAL", "DBPATH", "/keep.fdb");
-        TfrmSystemSettings frm;
+        TfrmSystemSettings frm(connection);
         frm.hideMenuTabs();
         frm.show();
         frm.edtDBPath->clear();
@@ -88,7 +90,7 @@ private Q_SLOTS:
     {
         WriteIniString("GENERAL", "SERVERNAME", "old-server");
         WriteIniString("GENERAL", "DBPATH", "/keep.fdb");
-        TfrmSystemSettings frm;
+        TfrmSystemSettings frm(connection);
         frm.hideMenuTabs();
         frm.show();
         frm.edtServerName->setText("shop-server\n[SALE]\nPOLE_DISPLAY_DEVICE=/dev/ttyS9");
@@ -114,7 +116,7 @@ private Q_SLOTS:
         QVERIFY(WriteIniString("GENERAL", "DBPATH", "/keep.fdb"));
         QVERIFY(disk.fill());
         {
-            TfrmSystemSettings frm;
+            TfrmSystemSettings frm(connection);
             frm.hideMenuTabs();
             frm.show();
             frm.edtDBPath->setText("/data/new.fdb");
@@ -133,7 +135,7 @@ private Q_SLOTS:
     {
         WriteIniString("GENERAL", "SERVERNAME", "old-server");
         WriteIniString("GENERAL", "DBPATH", fx.dbPath);
-        TfrmSystemSettings frm;
+        TfrmSystemSettings frm(connection);
         frm.hideMenuTabs();
         frm.show();
         QVERIFY(frm.ckbRemote->isChecked());
@@ -150,7 +152,7 @@ private Q_SLOTS:
         WriteIniString("GENERAL", "DBPATH", fx.dbPath);
         SetSetting(zo::test::db(), "POLE_BANNER", "Old banner");
         {
-            TfrmSystemSettings frm;
+            TfrmSystemSettings frm(connection);
             frm.show();
             QVERIFY(frm.isMenuForm());
             QVERIFY(frm.isTabShown(frm.tstDBTool)); // the administrator may use it
@@ -187,7 +189,7 @@ private Q_SLOTS:
         QVERIFY(ReadIniBool("STOCK", "PRINT_TAG_SHOW_PREVIEW"));
 
         // A new window shows what was saved.
-        TfrmSystemSettings again;
+        TfrmSystemSettings again(connection);
         again.show();
         const std::pair<QLineEdit*, QString> expected[] = {
             { again.edtLine1, "O'Neil Motor Parts" },
@@ -215,7 +217,7 @@ private Q_SLOTS:
     void okWithoutVisitingPoleKeepsTheBanner()
     {
         SetSetting(zo::test::db(), "POLE_BANNER", "Keep me");
-        TfrmSystemSettings frm;
+        TfrmSystemSettings frm(connection);
         frm.show();
         frm.bbClose->click();
         QCOMPARE(frm.result(), int(QDialog::Accepted));
@@ -224,7 +226,7 @@ private Q_SLOTS:
 
     void failedCompanyUpdateIsReportedAndOthersStillSaved()
     {
-        TfrmSystemSettings frm;
+        TfrmSystemSettings frm(connection);
         frm.show();
         frm.edtLine1->setText(QString(300, QChar('x'))); // longer than the column
         frm.edtPrefixDO->setText(QString(60, QChar('d')));
@@ -239,7 +241,7 @@ private Q_SLOTS:
 
     void failedTestConnectionKeepsTheProgramConnected()
     {
-        TfrmSystemSettings frm;
+        TfrmSystemSettings frm(connection);
         frm.show();
         frm.edtDBPath->setText(fx.dbPath + ".missing");
         frm.edtUserName->setText("nobody");
@@ -253,7 +255,7 @@ private Q_SLOTS:
 
     void passedTestConnectionInTheMenuFormStaysConnected()
     {
-        TfrmSystemSettings frm;
+        TfrmSystemSettings frm(connection);
         frm.show();
         frm.edtDBPath->setText(fx.dbPath);
         frm.edtUserName->setText("SYSDBA");
@@ -266,7 +268,7 @@ private Q_SLOTS:
 
     void startupFormTestLeavesTheDatabaseDisconnected()
     {
-        TfrmSystemSettings frm;
+        TfrmSystemSettings frm(connection);
         frm.hideMenuTabs();
         frm.show();
         frm.edtDBPath->setText(fx.dbPath);
@@ -278,7 +280,7 @@ private Q_SLOTS:
 
     void databaseToolCommitsAndRollsBack()
     {
-        TfrmSystemSettings frm;
+        TfrmSystemSettings frm(connection);
         frm.show();
         QVERIFY(!frm.btnExecute->isEnabled());
         frm.mmoQuery->setPlainText("UPDATE COMPANY SET COMPANY_CODE = 'TOOL'");
@@ -301,7 +303,7 @@ private Q_SLOTS:
     {
         ZoConnection* c = zo::test::Shared();
         QVERIFY(c->startTransaction());
-        TfrmSystemSettings frm;
+        TfrmSystemSettings frm(connection);
         frm.show();
         frm.mmoQuery->setPlainText("UPDATE COMPANY SET COMPANY_CODE = 'BUSY'");
         frm.btnExecute->click();
@@ -316,7 +318,7 @@ private Q_SLOTS:
         QVERIFY(zo::test::Shared()->execute(
                     "UPDATE FEATURE SET USER_LEVEL_IDS = ';2' WHERE FEATURE_CODE = 'DATABASE_TOOL'")
             == 1);
-        TfrmSystemSettings frm;
+        TfrmSystemSettings frm(connection);
         frm.show();
         QVERIFY(!frm.isTabShown(frm.tstDBTool));
         QVERIFY(frm.isTabShown(frm.tbsCompany));

@@ -2,6 +2,7 @@
 // keys, Exit, Help, and the report designer with the start-up's login.
 
 #include "AppTestUtil.h"
+#include "app/ConnectionOwner.h"
 #include "app/TFrmToolBar.h"
 #include "app/TfrmReportDesigner.h"
 #include "foundation/General.h"
@@ -66,6 +67,7 @@ class TestToolBar : public QObject {
     Q_OBJECT
     zo::test::DatabaseFixture fx;
     zo::test::MessageRecorder rec;
+    zo::app::SharedConnectionOwner connection;
 
     void logInThrough(TFrmToolBar& w, const QString& user, const QString& password)
     {
@@ -128,7 +130,7 @@ private Q_SLOTS:
         QFETCH(QStringList, financeCommands);
         QFETCH(QStringList, adminCommands);
         QFETCH(QStringList, inventoryCommands);
-        TFrmToolBar w(qApp);
+        TFrmToolBar w(qApp, connection);
         w.show();
         logInThrough(w, user, password);
         QCOMPARE(visibleTops(w), tops);
@@ -156,7 +158,7 @@ private Q_SLOTS:
 
     void logoutLeavesOnlyTheFourCommands()
     {
-        TFrmToolBar w(qApp);
+        TFrmToolBar w(qApp, connection);
         w.show();
         logInThrough(w, apptest::kBoss, apptest::kBossPassword);
         rec.answers = { mrYes };
@@ -195,7 +197,7 @@ private Q_SLOTS:
 
     void exitAsksAndCloseIsRefusedOtherwise()
     {
-        TFrmToolBar w(qApp);
+        TFrmToolBar w(qApp, connection);
         w.show();
         logInThrough(w, apptest::kBoss, apptest::kBossPassword);
         QSignalSpy exit(&w, &TFrmToolBar::exitRequested);
@@ -228,7 +230,7 @@ private Q_SLOTS:
         QDesktopServices::setUrlHandler("file", &catcher, "openUrl");
         const QString saved = AppFolder;
         AppFolder = bin;
-        TFrmToolBar w(qApp);
+        TFrmToolBar w(qApp, connection);
         w.ToolButton3->click();
         AppFolder = saved;
         QDesktopServices::unsetUrlHandler("file");
@@ -252,7 +254,7 @@ private Q_SLOTS:
         DatabasePassword = QStringLiteral("masterkey");
         SetSetting(zo::test::db(), "COMPANY_LOGO", "/srv/logo.bmp");
 
-        TFrmToolBar w(qApp);
+        TFrmToolBar w(qApp, connection);
         w.show();
         logInThrough(w, apptest::kBoss, apptest::kBossPassword);
         QVariantMap seen;

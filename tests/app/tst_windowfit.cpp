@@ -8,6 +8,7 @@
 
 #include "AppTestUtil.h"
 #include "WindowKeys.h"
+#include "app/ConnectionOwner.h"
 #include "app/TFrmSplash.h"
 #include "app/TFrmToolBar.h"
 #include "app/TfrmAbout.h"
@@ -751,6 +752,7 @@ class TestWindowFit : public QObject {
     Q_OBJECT
     std::unique_ptr<test::MessageRecorder> m_messages;
     test::TestWorkspace m_workspace;
+    zo::app::SharedConnectionOwner m_connection;
     std::unique_ptr<TFrmToolBar> m_toolBar;
     QTemporaryDir m_pdfDir;
 
@@ -780,7 +782,7 @@ private Q_SLOTS:
         for (LibraryBinding* b :
             { &zoIn::binding(), &zoFn::binding(), &zoCm::binding(), &zoSl::binding(), &zoUs::binding() })
             QVERIFY((b->load(), b->isLoaded()));
-        m_toolBar = std::make_unique<TFrmToolBar>(qApp);
+        m_toolBar = std::make_unique<TFrmToolBar>(qApp, m_connection);
         g_toolBar = m_toolBar.get();
     }
 

@@ -27,11 +27,11 @@ Money money(const char* text)
 }
 
 // "2025-04-05:200.00" -> a cheque of that date and amount.
-ChequeList cheques(const QStringList& specs)
+ChequeList cheques(const QStringList& datesAndAmounts)
 {
     ChequeList out;
     int n = 0;
-    for (const QString& s : specs)
+    for (const QString& s : datesAndAmounts)
         out.append({ QStringLiteral("Bank"), QString::number(++n),
             QDate::fromString(s.section(':', 0, 0), Qt::ISODate),
             s.contains(':') ? *Money::parse(s.section(':', 1)) : Money::fromCents(100) });

@@ -1,7 +1,7 @@
 // Who may reach for the shared connection: a window receives its connection from whoever opens
-// it, so only the exports, the module units, start-up (app/) and the widget kit's opener ask
-// zoDataAccess for it. The suite reads every source outside the tests and names each
-// file:line that asks from anywhere else.
+// it, so only the exports, the module units, the program's start-up (app/StartUp.cpp, which hands
+// the program's own windows their connection) and the widget kit's opener ask zoDataAccess for it. The suite
+// reads every source outside the tests and names each file:line that asks from anywhere else.
 
 #include <QDir>
 #include <QDirIterator>
@@ -25,7 +25,7 @@ bool MayReachSharedConnection(const QString& path)
 {
     static const QRegularExpression allowed(QStringLiteral(
         // exports, module units and start-up
-        R"(^(.+/)?exports\.cpp$|^.+Module\.cpp$|^app/)"
+        R"(^(.+/)?exports\.cpp$|^.+Module\.cpp$|^app/StartUp\.cpp$)"
         // the owner of the connection, the binding's table of export names, the kit's opener
         R"(|^dataaccess/|^foundation/binding/|^foundation/ui/FormCommon\.(h|cpp)$)"));
     return allowed.match(path).hasMatch();
@@ -85,6 +85,9 @@ private Q_SLOTS:
         QTest::newRow("sub-module exports") << "security/user/exports.cpp" << true;
         QTest::newRow("module unit") << "customer/CustomerModule.cpp" << true;
         QTest::newRow("start-up") << "app/StartUp.cpp" << true;
+        QTest::newRow("main window") << "app/TFrmToolBar.cpp" << false;
+        QTest::newRow("settings window") << "app/TfrmSystemSettings.cpp" << false;
+        QTest::newRow("program's logic") << "app/core/SystemSettingsLogic.cpp" << false;
         QTest::newRow("kit") << "foundation/ui/FormCommon.cpp" << true;
         QTest::newRow("window") << "sale/forms/TfrmSearch.cpp" << false;
         QTest::newRow("logic") << "finance/core/CustomerLedger.cpp" << false;

@@ -6,6 +6,7 @@
 #include "security/core/PasswordHash.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTest>
 #include <QUuid>
 
@@ -77,6 +78,37 @@ QString CreateTestDatabase(const TestWorkspace& ws, const QString& name)
     const CreateResult r = CreateZentoroDatabase(o);
     if (!r.ok)
         qWarning("Cannot create the test database: %s", qPrintable(r.error));
+    return r.ok ? o.path : QString();
+}
+
+QString CreateTestDatabaseUpTo(const TestWorkspace& ws, const QString& name, int lastVersion)
+{
+    const QString source
+        = qEnvironmentVariable("ZENTORO_SCHEMA_DIR", QStringLiteral(ZENTORO_SCHEMA_DIR_DEFAULT));
+    const QString folder = ws.filePath(name + QStringLiteral("-schema"));
+    QList<SchemaScript> scripts;
+    QString error;
+    if (!QDir().mkpath(folder) || !ListSchemaScripts(source, scripts, &error)) {
+        qWarning("Cannot gather the schema scripts: %s", qPrintable(error));
+        return QString();
+    }
+    for (const SchemaScript& s : scripts)
+        if (s.version <= lastVersion
+            && !QFile::copy(QDir(source).filePath(s.fileName), QDir(folder).filePath(s.fileName))) {
+            qWarning("Cannot copy %s", qPrintable(s.fileName));
+            return QString();
+        }
+    zoDa::binding().load();
+    CreateOptions o;
+    o.path = ws.filePath(name);
+    o.schemaDir = folder;
+    o.dbUser = QStringLiteral("SYSDBA");
+    o.dbPassword = QStringLiteral("masterkey");
+    o.adminUser = kAdminUser;
+    o.adminPassword = kAdminPassword;
+    const CreateResult r = CreateZentoroDatabase(o);
+    if (!r.ok)
+        qWarning("Cannot create the earlier database: %s", qPrintable(r.error));
     return r.ok ? o.path : QString();
 }
 

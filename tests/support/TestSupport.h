@@ -64,6 +64,10 @@ private:
 // Returns the database path.
 QString CreateTestDatabase(const TestWorkspace& ws, const QString& name = QStringLiteral("test.fdb"));
 
+// A database of an earlier release: made from the schema scripts numbered up to lastVersion only
+// (copied into a folder of the workspace), as CreateTestDatabase makes one. Returns its path.
+QString CreateTestDatabaseUpTo(const TestWorkspace& ws, const QString& name, int lastVersion);
+
 // Creates a database from the schema scripts on the test Firebird server that ZENTORO_TEST_SERVER,
 // _USER (SYSDBA when unset), _PASSWORD and _DIR (a folder the server may write) name, as
 // "<prefix>-<uuid>.fdb" in that folder. Returns its server:path and gives the server login in

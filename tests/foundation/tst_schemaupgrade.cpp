@@ -1,0 +1,242 @@
+// Upgrading a database in place: a database made by the scripts up to an earlier number, with
+// rows in it, upgraded by the scripts it lacks, has the structure and versions of a new one;
+// a second upgrade changes nothing; a failing script leaves nothing of itself; the index
+// statistics are recomputed; zo-createdb --upgrade says what it applied.
+
+#include "dataaccess/Connection.h"
+#include "db/DatabaseCreator.h"
+#include "foundation/binding/zoDaHeader.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+#include <memory>
+
+using namespace zo;
+
+namespace {
+
+QString SchemaDir()
+{
+    return qEnvironmentVariable("ZENTORO_SCHEMA_DIR");
+}
+
+std::unique_ptr<ZoConnection> Open(const QString& path)
+{
+    QString error;
+    std::unique_ptr<ZoConnection> c(ZO_DA(OpenConnection, path, "SYSDBA", "masterkey", &error));
+    if (!c)
+        qWarning("Cannot open %s: %s", qPrintable(path), qPrintable(error));
+    return c;
+}
+
+QString Text(const ZoField& f)
+{
+    const QVariant& v = f.value();
+    return v.typeId() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray()).trimmed()
+                                               : v.toString().trimmed();
+}
+
+// The database's own tables with their columns, indexes, procedures with their parameters,
+// triggers, generators and recorded versions, one line each, as texts to compare.
+QStringList Structure(ZoConnection& c)
+{
+    const QStringList reads = {
+        "SELECT 'COLUMN', R.RDB$RELATION_NAME, R.RDB$FIELD_NAME, R.RDB$FIELD_POSITION, F.RDB$FIELD_TYPE, "
+        "F.RDB$FIELD_SUB_TYPE, F.RDB$FIELD_LENGTH, F.RDB$FIELD_SCALE, F.RDB$CHARACTER_LENGTH, "
+        "R.RDB$NULL_FLAG, "
+        "R.RDB$DEFAULT_SOURCE, F.RDB$COMPUTED_SOURCE FROM RDB$RELATION_FIELDS R "
+        "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE "
+        "JOIN RDB$RELATIONS T ON T.RDB$RELATION_NAME = R.RDB$RELATION_NAME "
+        "WHERE COALESCE(T.RDB$SYSTEM_FLAG, 0) = 0",
+        "SELECT 'INDEX', I.RDB$INDEX_NAME, I.RDB$RELATION_NAME, I.RDB$UNIQUE_FLAG, I.RDB$INDEX_INACTIVE, "
+        "I.RDB$INDEX_TYPE, I.RDB$EXPRESSION_SOURCE, "
+        "(SELECT LIST(TRIM(S.RDB$FIELD_NAME), ',') FROM (SELECT S2.RDB$FIELD_NAME FROM RDB$INDEX_SEGMENTS S2 "
+        "WHERE S2.RDB$INDEX_NAME = I.RDB$INDEX_NAME ORDER BY S2.RDB$FIELD_POSITION) S) "
+        "FROM RDB$INDICES I WHERE COALESCE(I.RDB$SYSTEM_FLAG, 0) = 0",
+        "SELECT 'CONSTRAINT', RDB$CONSTRAINT_NAME, RDB$CONSTRAINT_TYPE, RDB$RELATION_NAME, RDB$INDEX_NAME "
+        "FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_TYPE <> 'NOT NULL'",
+        "SELECT 'PROCEDURE', RDB$PROCEDURE_NAME, RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES "
+        "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0",
+        "SELECT 'PARAMETER', P.RDB$PROCEDURE_NAME, P.RDB$PARAMETER_NAME, P.RDB$PARAMETER_TYPE, "
+        "P.RDB$PARAMETER_NUMBER, F.RDB$FIELD_TYPE, F.RDB$FIELD_LENGTH FROM RDB$PROCEDURE_PARAMETERS P "
+        "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = P.RDB$FIELD_SOURCE WHERE COALESCE(P.RDB$SYSTEM_FLAG, 0) = 0",
+        "SELECT 'TRIGGER', RDB$TRIGGER_NAME, RDB$RELATION_NAME, RDB$TRIGGER_TYPE, RDB$TRIGGER_SEQUENCE, "
+        "RDB$TRIGGER_INACTIVE, RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0",
+        "SELECT 'GENERATOR', RDB$GENERATOR_NAME FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0",
+        "SELECT 'VERSION', VERSION, COUNT(*) FROM SCHEMA_VERSION GROUP BY VERSION",
+    };
+    QStringList lines;
+    for (const QString& sql : reads) {
+        const bool read = c.forEachRow(sql, {}, [&](const ZoRecord& row) {
+            QStringList fields;
+            for (int i = 0; i < row.fieldCount(); ++i)
+                fields << Text(row.field(i));
+            lines << fields.join(QLatin1Char('|'));
+            return true;
+        });
+        if (!read)
+            qWarning("%s: %s", qPrintable(sql.left(40)), qPrintable(c.lastError()));
+    }
+    lines.sort();
+    return lines;
+}
+
+// Rows an earlier release holds: products of five brands (one fitted to vehicles) in a catalogue.
+bool AddProducts(ZoConnection& c)
+{
+    for (int i = 1; i <= 50; ++i)
+        if (c.execute("INSERT INTO PRODUCT (DESCRIPTION, CATEGORY_ID, BRAND_ID, FOR_VEHICLE_IDS) VALUES (?, "
+                      "1, ?, ?)",
+                { QStringLiteral("Part %1").arg(i), i % 5 + 1, i == 1 ? QVariant(";3-7;4-") : QVariant() })
+            != 1)
+            return false;
+    return true;
+}
+
+double Selectivity(ZoConnection& c, const char* index)
+{
+    return c.queryValue("SELECT RDB$STATISTICS FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?", { index })
+        .toDouble();
+}
+
+} // namespace
+
+class TestSchemaUpgrade : public QObject {
+    Q_OBJECT
+    test::TestWorkspace ws;
+    QStringList fresh; // the structure of a database made by every script
+    QList<SchemaScript> scripts;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        zoDa::binding().load();
+        QString error;
+        QVERIFY2(ListSchemaScripts(SchemaDir(), scripts, &error), qPrintable(error));
+        const QString path = test::CreateTestDatabase(ws, "fresh.fdb");
+        QVERIFY(!path.isEmpty());
+        auto c = Open(path);
+        QVERIFY(c);
+        fresh = Structure(*c);
+        QVERIFY(fresh.filter(QRegularExpression("^VERSION\\|")).size() == scripts.size());
+        // A fresh database matches the scripts the program was built with.
+        QCOMPARE(MatchSchema(*c, ProgramSchemaScripts()).state, SchemaMatch::State::Current);
+    }
+
+    void upgradeFromAnEarlierLevel_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::newRow("tables only") << 1;
+        QTest::newRow("before the sale lookups") << 4;
+        QTest::newRow("before the day indexes") << 7;
+        QTest::newRow("one script behind") << scripts.last().version - 1;
+    }
+    void upgradeFromAnEarlierLevel()
+    {
+        QFETCH(int, level);
+        const QString name = QStringLiteral("level%1.fdb").arg(level);
+        const QString path = test::CreateTestDatabaseUpTo(ws, name, level);
+        QVERIFY(!path.isEmpty());
+        auto c = Open(path);
+        QVERIFY(c);
+        QVERIFY(AddProducts(*c));
+        QStringList lacking;
+        for (const SchemaScript& s : scripts)
+            if (s.version > level)
+                lacking << s.fileName;
+        const SchemaMatch before = MatchSchema(*c, scripts);
+        QCOMPARE(before.state, SchemaMatch::State::Older);
+        QCOMPARE(before.missing, lacking);
+
+        const UpgradeResult r = UpgradeSchema(*c, SchemaDir());
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.applied, lacking);
+        QCOMPARE(Structure(*c), fresh);
+        QCOMPARE(MatchSchema(*c, scripts).state, SchemaMatch::State::Current);
+        // The fitments of products that were there before the fitment table came are filled in.
+        QCOMPARE(c->queryValue("SELECT COUNT(*) FROM PRODUCT_VEHICLE_FIT").toInt(), 2);
+        // The selectivity of an index made while the table was empty follows the rows now there.
+        QVERIFY(Selectivity(*c, "IX_PRODUCT_BRAND") > 0.1);
+
+        const UpgradeResult again = UpgradeSchema(*c, SchemaDir());
+        QVERIFY2(again.ok, qPrintable(again.error));
+        QVERIFY(again.applied.isEmpty());
+        QCOMPARE(Structure(*c), fresh);
+    }
+
+    void aFailingScriptLeavesNothingOfItself()
+    {
+        const QString path = test::CreateTestDatabaseUpTo(ws, "failing.fdb", 8);
+        QVERIFY(!path.isEmpty());
+        const QString folder = ws.filePath("failing-scripts");
+        QVERIFY(QDir().mkpath(folder));
+        for (const SchemaScript& s : scripts)
+            if (s.version <= 9)
+                QVERIFY(
+                    QFile::copy(QDir(SchemaDir()).filePath(s.fileName), QDir(folder).filePath(s.fileName)));
+        QFile bad(QDir(folder).filePath("010_broken.sql"));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("CREATE INDEX IX_HALF_DONE ON PRODUCT (DESCRIPTION);\nCREATE INDEX IX_BROKEN ON "
+                  "NO_SUCH_TABLE (X);\n");
+        bad.close();
+
+        auto c = Open(path);
+        QVERIFY(c);
+        const UpgradeResult r = UpgradeSchema(*c, folder);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.applied, QStringList { scripts.at(8).fileName });
+        QVERIFY2(r.error.startsWith("010_broken.sql: "), qPrintable(r.error));
+        QCOMPARE(
+            c->queryValue("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IX_HALF_DONE'").toInt(),
+            0);
+        QCOMPARE(c->queryValue("SELECT MAX(VERSION) FROM SCHEMA_VERSION").toInt(), 9);
+    }
+
+    void aDatabaseNewerThanTheScriptsIsNoticed()
+    {
+        const QString path = test::CreateTestDatabaseUpTo(ws, "newer.fdb", scripts.last().version);
+        QVERIFY(!path.isEmpty());
+        auto c = Open(path);
+        QVERIFY(c);
+        QCOMPARE(c->execute("INSERT INTO SCHEMA_VERSION (VERSION) VALUES (999)"), 1);
+        const SchemaMatch m = MatchSchema(*c, scripts);
+        QCOMPARE(m.state, SchemaMatch::State::Newer);
+        QCOMPARE(m.unknown, QList<int> { 999 });
+        QVERIFY(SchemaMismatchMessage(m, "cmd").contains("newer than this program"));
+        // An upgrade by older scripts refuses it and changes nothing.
+        const QStringList before = Structure(*c);
+        const UpgradeResult r = UpgradeSchema(*c, SchemaDir());
+        QVERIFY(!r.ok);
+        QVERIFY2(r.error.contains("newer than the scripts"), qPrintable(r.error));
+        QCOMPARE(Structure(*c), before);
+    }
+
+    void theToolSaysWhatItApplied()
+    {
+        const QString path = test::CreateTestDatabaseUpTo(ws, "tool.fdb", 7);
+        QVERIFY(!path.isEmpty());
+        const QString tool = qEnvironmentVariable("ZENTORO_BIN_DIR") + "/zo-createdb";
+        const auto run = [&](QString& out) {
+            QProcess p;
+            p.start(tool, { "--upgrade", path, "--schema", SchemaDir(), "--db-user", "SYSDBA" });
+            if (!p.waitForFinished(120000))
+                return -1;
+            out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+            return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        };
+        QString out;
+        QCOMPARE(run(out), 0);
+        for (const SchemaScript& s : scripts)
+            QCOMPARE(out.contains("Applied " + s.fileName), s.version > 7);
+        QCOMPARE(run(out), 0);
+        QVERIFY2(out.contains("is current: no script to apply"), qPrintable(out));
+        QVERIFY(!out.contains("Applied"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSchemaUpgrade)
+#include "tst_schemaupgrade.moc"
