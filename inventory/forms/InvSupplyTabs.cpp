@@ -169,6 +169,7 @@ void TfrmInventoryReports::showDebitNote()
         items << row;
     }
     lvwReturnedItems->addTopLevelItems(items);
+    FitColumnsToContents(lvwReturnedItems);
 }
 
 void TfrmInventoryReports::printDebitNote()
@@ -233,6 +234,7 @@ void TfrmInventoryReports::showRequests()
         items << item;
     }
     lvwRequestList->addTopLevelItems(items);
+    FitColumnsToContents(lvwRequestList);
 }
 
 QWidget* TfrmInventoryReports::buildPurchaseTab()
@@ -290,6 +292,7 @@ void TfrmInventoryReports::refreshPurchases()
         items << item;
     }
     lvwStockPurchase->addTopLevelItems(items);
+    FitColumnsToContents(lvwStockPurchase);
 }
 
 void TfrmInventoryReports::printPurchases()
