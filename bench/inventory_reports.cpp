@@ -1,20 +1,25 @@
-// Benchmark of the Inventory Reports window on the ledger shop (bench/LedgerShop.h) with stock
-// added, measured as the user meets it: the real window (offscreen) after a real login.
+// Benchmark of the Inventory Reports window on a shop of real size, measured as the user meets it:
+// the real window (offscreen) after a real login.
 //
-//   bench_inventory_reports --generate PATH   (PATH: a copy of the ledger shop; adds its stock)
+//   bench_inventory_reports --generate PATH   (PATH: a copy of the ledger shop or of the bench shop)
 //   bench_inventory_reports --db PATH [--runs N]
 //
-// --generate adds the indexes of schema script 10, 1,000,000 stock units (BenchShop.h), two movement-log rows
-// per product (an opening count on 2024-11-30 and an arrival on 2025-06-01) and puts every product into
-// category 1 or its sub-category 101, so that category 1 with "All" lists all 100,000 products.
+// --generate adds what the shop lacks: the indexes of schema script 10, 1,000,000 stock units
+// (BenchShop.h; the ledger shop has none, the bench shop has them) and two movement-log rows per
+// product (an opening count on 2024-11-30 and an arrival on 2025-06-01). The products stay in the
+// catalogue's categories: category 1 with "All" (itself and its sub-categories 101 and 201)
+// holds about a hundredth of the shop, as a category does.
 //
-// - Stock status: category 1, "All", Refresh; timed until the list shows every row.
+// - Stock status and low stock: category 1, "All", Refresh; timed until the list shows every row.
 // - Stock balance: the same category at the end of 2025-09-30, a day with two years of sales
 //   around it.
-// - Stock value: Refresh of the chart and the table.
+// - Stock value: Refresh of the chart and the table (every product's units).
 // Each also counts how often the please-wait progress bar moved while it ran. Beside each, its
-// limit (bench/ClientLimit.h): the statements that return the same rows through the Firebird
-// client alone. Medians over N runs (default 3).
+// limit (bench/ClientLimit.h): the fewest statements that return the same rows through the
+// Firebird client alone, by the best index the schema has (the listed products by their
+// category, their units by the product). For reference, the list with the units of every product
+// in the shop counted by one grouped statement (how the lists counted them before) is timed too.
+// Medians over N runs (default 3).
 
 #include "bench/BenchShop.h"
 #include "bench/WindowBench.h"
@@ -53,17 +58,34 @@ void print(const Series& s)
     std::fflush(stdout);
 }
 
+bool any(const QString& countSql)
+{
+    return db()->queryValue(countSql).toInt() > 0;
+}
+
 bool addStock(const QString& path)
 {
-    if (!connectShop(path) || !fillUnits())
+    if (!connectShop(path))
         return false;
-    // The ledger shop predates schema script 10: its indexes first.
-    return run("CREATE INDEX IX_INOUT_PRODUCT_TIME ON PRODUCT_ITEM_INOUT (PRODUCT_ID, DATE_TIME_CREATED)")
-        && run("CREATE INDEX IX_DEBIT_NOTE_ITEM_PRODUCT ON DEBIT_NOTE_ITEM (PRODUCT_ID)")
-        && run("CREATE INDEX IX_DEBIT_NOTE_ITEM_NOTE ON DEBIT_NOTE_ITEM (DEBIT_NOTE_ID)")
-        && run("CREATE INDEX IX_SALE_RETURNED_SALE_ITEM ON SALE_RETURNED (SALE_ITEM_ID)")
-        && run("UPDATE PRODUCT SET CATEGORY_ID = IIF(MOD(ID, 2) = 0, 1, 101)")
-        && run("INSERT INTO PRODUCT_ITEM_INOUT (PRODUCT_ID, SUPPLIER_ID, QUANTITY, BALANCE_QTY, "
+    if (!any(QStringLiteral("SELECT COUNT(*) FROM PRODUCT_ITEM")) && !fillUnits())
+        return false;
+    // A shop that predates schema script 10 gets its indexes first.
+    const std::pair<const char*, const char*> indexes[] = {
+        { "IX_INOUT_PRODUCT_TIME", "PRODUCT_ITEM_INOUT (PRODUCT_ID, DATE_TIME_CREATED)" },
+        { "IX_DEBIT_NOTE_ITEM_PRODUCT", "DEBIT_NOTE_ITEM (PRODUCT_ID)" },
+        { "IX_DEBIT_NOTE_ITEM_NOTE", "DEBIT_NOTE_ITEM (DEBIT_NOTE_ID)" },
+        { "IX_SALE_RETURNED_SALE_ITEM", "SALE_RETURNED (SALE_ITEM_ID)" },
+    };
+    for (const auto& [name, on] : indexes)
+        if (!any(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = '%1'")
+                     .arg(QLatin1String(name)))
+            && !run(QStringLiteral("CREATE INDEX %1 ON %2").arg(QLatin1String(name), QLatin1String(on))))
+            return false;
+    if (any(QStringLiteral("SELECT COUNT(*) FROM PRODUCT_ITEM_INOUT"))) {
+        std::printf("the shop has a movement log already: kept as it is\n");
+        return true;
+    }
+    return run("INSERT INTO PRODUCT_ITEM_INOUT (PRODUCT_ID, SUPPLIER_ID, QUANTITY, BALANCE_QTY, "
                "DATE_TIME_CREATED, "
                "PURCHASED_DATE) SELECT ID, 1, 500, 500, TIMESTAMP '2024-11-30 12:00:00', DATE '2024-11-30' "
                "FROM PRODUCT")
@@ -98,15 +120,35 @@ double timeClick(QPushButton* button, int* moves)
     return ms;
 }
 
-// The stock list of category 1 with "All" (the category and its sub-category 101).
-SqlStatement listLimit()
+// The ids of category 1 with "All": the category and its sub-categories.
+QString categoryIds()
 {
-    return { QStringLiteral(
-                 "SELECT PRODUCT.ID, PRODUCT.VENDOR_PART_ID, PRODUCT.DESCRIPTION, PRODUCT.QTY_MAINTAIN, "
-                 "PRODUCT.COST_PRICE, PRODUCT.SUPPLIER_IDS, CATEGORY.NAME, CATEGORY.CODE, "
-                 "CATEGORY.PARENT_HIERARCHY, BRAND.NAME, BRAND.CODE FROM PRODUCT "
-                 "JOIN CATEGORY ON PRODUCT.CATEGORY_ID = CATEGORY.ID "
-                 "JOIN BRAND ON PRODUCT.BRAND_ID = BRAND.ID WHERE PRODUCT.CATEGORY_ID IN (1, 101)"),
+    QStringList ids { QStringLiteral("1") };
+    auto d = db()->query(QStringLiteral("SELECT ID FROM CATEGORY WHERE PARENT_HIERARCHY = '1'"));
+    for (d->first(); !d->eof(); d->next())
+        ids << QString::number(d->field("ID").asInteger());
+    return ids.join(QStringLiteral(", "));
+}
+
+// The listed products of the categories, from the index on the product's category.
+QString listOf(const QString& ids, const QString& units = {})
+{
+    return QStringLiteral(
+        "SELECT PRODUCT.ID, PRODUCT.VENDOR_PART_ID, PRODUCT.DESCRIPTION, PRODUCT.QTY_MAINTAIN, "
+        "PRODUCT.COST_PRICE, PRODUCT.SUPPLIER_IDS, CATEGORY.NAME, CATEGORY.CODE, "
+        "CATEGORY.PARENT_HIERARCHY, BRAND.NAME, BRAND.CODE%1 FROM PRODUCT "
+        "JOIN CATEGORY ON PRODUCT.CATEGORY_ID = CATEGORY.ID "
+        "JOIN BRAND ON PRODUCT.BRAND_ID = BRAND.ID WHERE PRODUCT.CATEGORY_ID IN (%2)")
+        .arg(units, ids);
+}
+
+// The list with each listed product's units counted through the index on the product: one
+// statement, the listed products' units and no others.
+SqlStatement listLimit(const QString& ids)
+{
+    return { listOf(ids,
+                 QStringLiteral(
+                     ", (SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ITEM.PRODUCT_ID = PRODUCT.ID)")),
         {} };
 }
 
@@ -114,6 +156,12 @@ SqlStatement listLimit()
 SqlStatement unitsLimit()
 {
     return { QStringLiteral("SELECT PRODUCT_ID, COUNT(*) FROM PRODUCT_ITEM GROUP BY PRODUCT_ID"), {} };
+}
+
+// For reference: the list, and the units of every product in the shop by one grouped count.
+QVector<SqlStatement> wholeStockList(const QString& ids)
+{
+    return { { listOf(ids), {} }, unitsLimit() };
 }
 
 // The change of every product's count after the moment, grouped.
@@ -153,30 +201,47 @@ int bench(const QString& path, int runs)
         return 1;
     }
     QApplication::processEvents();
-    std::printf(
-        "Inventory Reports offscreen, medians of %d runs; limit = the statements that return the same "
-        "rows through the Firebird client\n",
-        runs);
+    const QString ids = categoryIds();
+    std::printf("Inventory Reports offscreen, medians of %d runs; limit = the fewest statements that "
+                "return the same rows through the Firebird client; category 1 with \"All\" is ids %s\n",
+        runs, qPrintable(ids));
 
-    auto* category = zo::test::Child<QComboBox>(w, "cbxCategory");
-    category->setCurrentIndex(category->findData(1));
-    Series status { QStringLiteral("stock status (category 1, All)") };
-    for (int r = 0; r < runs; ++r) {
-        status.limit.push_back(runLimit(limit, { listLimit(), unitsLimit() }));
-        status.time.push_back(
-            timeClick(zo::test::Child<QPushButton>(w, "btnRefreshStockStatus"), &status.moves));
-        status.rows = zo::test::Child<QTreeView>(w, "lvwStock")->model()->rowCount();
+    std::vector<double> everyProduct; // the list with every product's units counted, as before
+    for (int r = 0; r < runs; ++r)
+        everyProduct.push_back(runLimit(limit, wholeStockList(ids)));
+    int listed = 0;
+
+    const struct {
+        const char* name;
+        const char* box;
+        const char* refresh;
+        const char* list;
+    } lists[] = { { "stock status (category 1, All)", "cbxCategory", "btnRefreshStockStatus", "lvwStock" },
+        { "low stock (category 1, All)", "cbxCatLow", "btnLowRefresh", "lvwLowStock" } };
+    for (const auto& l : lists) {
+        auto* category = zo::test::Child<QComboBox>(w, l.box);
+        category->setCurrentIndex(category->findData(1));
+        Series series { QString::fromLatin1(l.name) };
+        for (int r = 0; r < runs; ++r) {
+            series.limit.push_back(runLimit(limit, { listLimit(ids) }));
+            series.time.push_back(timeClick(zo::test::Child<QPushButton>(w, l.refresh), &series.moves));
+            series.rows = zo::test::Child<QTreeView>(w, l.list)->model()->rowCount();
+        }
+        print(series);
+        if (listed == 0)
+            listed = series.rows; // stock status's
     }
-    print(status);
+    std::printf("%-46s rows %7d  %8.1f ms (the list and every product's units in the shop, as counted "
+                "before)\n",
+        "the same list, every product's units", listed, median(everyProduct));
 
     auto* balanceCat = zo::test::Child<QComboBox>(w, "cbxBalanceCat");
     balanceCat->setCurrentIndex(balanceCat->findData(1));
     zo::test::Child<QDateEdit>(w, "dtpBalance")->setDate(QDate(2025, 9, 30));
     Series balance { QStringLiteral("stock balance (category 1, All, 2025-09-30)") };
     for (int r = 0; r < runs; ++r) {
-        balance.limit.push_back(runLimit(limit,
-            { listLimit(), unitsLimit(),
-                changesLimit(QDateTime(QDate(2025, 9, 30), QTime(23, 59, 59, 999))) }));
+        balance.limit.push_back(runLimit(
+            limit, { listLimit(ids), changesLimit(QDateTime(QDate(2025, 9, 30), QTime(23, 59, 59, 999))) }));
         balance.time.push_back(
             timeClick(zo::test::Child<QPushButton>(w, "btnBalanceRefresh"), &balance.moves));
         balance.rows = zo::test::Child<QTreeView>(w, "lvwBalance")->model()->rowCount();
@@ -199,6 +264,7 @@ int bench(const QString& path, int runs)
 int main(int argc, char** argv)
 {
     return windowBenchMain(argc, argv,
-        "bench_inventory_reports --generate PATH (a copy of the ledger shop) | --db PATH [--runs N]", 3,
-        bench, addStock);
+        "bench_inventory_reports --generate PATH (a copy of the ledger or the bench shop) | --db PATH "
+        "[--runs N]",
+        3, bench, addStock);
 }

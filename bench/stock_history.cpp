@@ -3,6 +3,7 @@
 // arrival, every fifth a return to its supplier, and product 4242 a busy one (1,000 arrivals, 500
 // sales, 100 customer returns and 100 supplier returns over two years); 4250 is an ordinary one.
 //
+//   bench_stock_history --generate PATH   (PATH: a copy of the bench shop; adds the history)
 //   bench_stock_history --db PATH [--runs N]
 //
 // - Stock History: the Stock window with the product chosen, its Stock History dialog over the
@@ -11,8 +12,10 @@
 // Beside each, its limit (bench/ClientLimit.h): the statements that read the same rows through the
 // Firebird client alone, each prepared once. Medians over N runs (default 21).
 
+#include "bench/BenchShop.h"
 #include "bench/WindowBench.h"
 #include "foundation/binding/zoInHeader.h"
+#include "inventory/core/CatalogueLogic.h"
 #include "inventory/core/StockBalance.h"
 #include "tests/support/TestSupport.h"
 
@@ -75,6 +78,94 @@ QVector<SqlStatement> historyLimit(int productId)
     };
 }
 
+// The history of the shop, written inside the database by EXECUTE BLOCK. Each product's opening
+// count (its units now, on 2024-11-30) and an arrival of 5 on 2025-06-01; every fifth product
+// one unit returned to its supplier (ten products a debit note, spread over the two years); and
+// product 4242's busy two years (in sub-category 101): 1,000 arrivals of 2, 500 cash sales of 1, 100 of those
+// sales returned (a credit note each) and 100 returns of 1 to the supplier, its arrivals' balances counting
+// its own events. The units now are left as they are: the history only reads.
+bool addHistory(const QString& path)
+{
+    QElapsedTimer t;
+    t.start();
+    if (!connectShop(path))
+        return false;
+    if (db()->queryValue(QStringLiteral("SELECT COUNT(*) FROM PRODUCT_ITEM_INOUT")).toInt() > 0) {
+        std::fprintf(stderr, "%s already has a history: generate on a fresh copy of the bench shop\n",
+            qPrintable(path));
+        return false;
+    }
+    // The Stock window's tree chooses a product of a sub-category: the busy one is put in one.
+    const bool ok = run("UPDATE PRODUCT SET CATEGORY_ID = 101 WHERE ID = 4242")
+        && run("INSERT INTO PRODUCT_ITEM_INOUT (PRODUCT_ID, SUPPLIER_ID, QUANTITY, BALANCE_QTY, USER_ID, "
+               "INVOICE_NO, DATE_TIME_CREATED, PURCHASED_DATE) "
+               "SELECT P.ID, 1, COALESCE(U.N, 0), COALESCE(U.N, 0), 'admin', 'OPEN-' || P.ID, "
+               "TIMESTAMP '2024-11-30 18:00:00', DATE '2024-11-30' FROM PRODUCT P LEFT JOIN "
+               "(SELECT PRODUCT_ID, COUNT(*) AS N FROM PRODUCT_ITEM GROUP BY PRODUCT_ID) U ON U.PRODUCT_ID = "
+               "P.ID")
+        && run("INSERT INTO PRODUCT_ITEM_INOUT (PRODUCT_ID, SUPPLIER_ID, QUANTITY, BALANCE_QTY, USER_ID, "
+               "INVOICE_NO, DATE_TIME_CREATED, PURCHASED_DATE) "
+               "SELECT P.ID, 1, 5, COALESCE(U.N, 0) + 5, 'admin', 'INV-' || P.ID, "
+               "TIMESTAMP '2025-06-01 09:00:00', DATE '2025-06-01' FROM PRODUCT P LEFT JOIN "
+               "(SELECT PRODUCT_ID, COUNT(*) AS N FROM PRODUCT_ITEM GROUP BY PRODUCT_ID) U ON U.PRODUCT_ID = "
+               "P.ID")
+        // Every fifth product: one unit back to supplier 1, ten products a note, over two years.
+        && run(
+            "EXECUTE BLOCK AS DECLARE P INT = 5; DECLARE NOTE INT; DECLARE MOMENT TIMESTAMP; BEGIN "
+            "WHILE (P <= 100000) DO BEGIN "
+            "  IF (MOD(P, 50) = 5) THEN BEGIN "
+            "    MOMENT = DATEADD(MOD(P / 50, 700) DAY TO TIMESTAMP '2024-12-02 15:00:00'); "
+            "    INSERT INTO DEBIT_NOTE (SUPPLIER_ID, USER_ID, TOTAL, REMARK, DATE_TIME_CREATED, "
+            "DATE_TIME_UPDATED) VALUES (1, 'admin', 10, 'faulty', :MOMENT, :MOMENT) RETURNING ID INTO :NOTE; "
+            "  END "
+            "  INSERT INTO DEBIT_NOTE_ITEM (DEBIT_NOTE_ID, PRODUCT_ID, QUANTITY, PRODUCT_VALUE, "
+            "DATE_TIME_UPDATED) VALUES (:NOTE, :P, 1, 1, :MOMENT); "
+            "  P = P + 5; END END")
+        // Product 4242 over two years from 2024-12-01: an arrival every 17 hours, a sale every
+        // 34 hours, every fifth sale returned the next day, a supplier return every week.
+        && run("EXECUTE BLOCK AS DECLARE I INT = 0; DECLARE SALE INT; DECLARE LINE INT; DECLARE NOTE INT; "
+               "DECLARE MOMENT TIMESTAMP; DECLARE B INT = 0; BEGIN "
+               "WHILE (I < 1000) DO BEGIN B = B + 2; "
+               "  MOMENT = DATEADD(I * 17 HOUR TO TIMESTAMP '2024-12-01 08:00:00'); "
+               "  INSERT INTO PRODUCT_ITEM_INOUT (PRODUCT_ID, SUPPLIER_ID, QUANTITY, BALANCE_QTY, USER_ID, "
+               "INVOICE_NO, REMARK, DATE_TIME_CREATED, PURCHASED_DATE) VALUES (4242, 1, 2, :B, 'admin', "
+               "'INV-4242-' || :I, 'arrival ' || :I, :MOMENT, CAST(:MOMENT AS DATE)); "
+               "  IF (MOD(I, 2) = 0) THEN BEGIN "
+               "    MOMENT = DATEADD(30 MINUTE TO MOMENT); B = B - 1; "
+               "    INSERT INTO SALE (CUSTOMER_ID, USER_ID, TOTAL_AMOUNT, DISCOUNT, PAYMENT_TYPE, "
+               "CASH_CUSTOMER_NAME, DATE_TIME_UPDATED) VALUES (-1, 'admin', 45, 0, 0, 'Walk-in ' || :I, "
+               ":MOMENT) "
+               "RETURNING ID INTO :SALE; "
+               "    INSERT INTO SALE_ITEM (SALE_ID, PRODUCT_ID, QUANTITY, PRICE_SOLD, DISCOUNT, "
+               "DATE_TIME_UPDATED) VALUES (:SALE, 4242, 1, 45, 0, :MOMENT) RETURNING ID INTO :LINE; "
+               "    IF (MOD(I, 10) = 0) THEN BEGIN "
+               "      MOMENT = DATEADD(1 DAY TO MOMENT); B = B + 1; "
+               "      INSERT INTO CREDIT_NOTE (TOTAL, REFUNDED, USER_ID, DATE_TIME_CREATED, "
+               "DATE_TIME_UPDATED) VALUES (45, 45, 'admin', :MOMENT, :MOMENT) RETURNING ID INTO :NOTE; "
+               "      INSERT INTO SALE_RETURNED (SALE_ITEM_ID, CREDIT_NOTE_ID, QUANTITY, DATE_TIME_RETURNED, "
+               "DATE_TIME_UPDATED) VALUES (:LINE, :NOTE, 1, :MOMENT, :MOMENT); "
+               "    END "
+               "  END "
+               "  IF (MOD(I, 10) = 5) THEN BEGIN "
+               "    MOMENT = DATEADD(I * 17 + 2 HOUR TO TIMESTAMP '2024-12-01 08:00:00'); B = B - 1; "
+               "    INSERT INTO DEBIT_NOTE (SUPPLIER_ID, USER_ID, TOTAL, REMARK, DATE_TIME_CREATED, "
+               "DATE_TIME_UPDATED) VALUES (1, 'admin', 30, 'damaged in transit', :MOMENT, :MOMENT) "
+               "RETURNING ID INTO :NOTE; "
+               "    INSERT INTO DEBIT_NOTE_ITEM (DEBIT_NOTE_ID, PRODUCT_ID, QUANTITY, PRODUCT_VALUE, "
+               "DATE_TIME_UPDATED) VALUES (:NOTE, 4242, 1, 30, :MOMENT); "
+               "  END "
+               "  I = I + 1; END END");
+    if (!ok)
+        return false;
+    std::printf("history added in %.1f s: %d movements, %d debit note items, product 4242: %d sale lines, "
+                "%d returned lines\n",
+        double(t.elapsed()) / 1000.0, db()->queryValue("SELECT COUNT(*) FROM PRODUCT_ITEM_INOUT").toInt(),
+        db()->queryValue("SELECT COUNT(*) FROM DEBIT_NOTE_ITEM").toInt(),
+        db()->queryValue("SELECT COUNT(*) FROM SALE_ITEM WHERE PRODUCT_ID = 4242").toInt(),
+        db()->queryValue("SELECT COUNT(*) FROM SALE_RETURNED").toInt());
+    return true;
+}
+
 } // namespace
 
 namespace {
@@ -106,9 +197,11 @@ void benchHistory(int productId, ClientLimit& limit, int runs, Series& out)
         std::fprintf(stderr, "the stock window did not open\n");
         return;
     }
-    // The tree re-selects a product of a sub-category: its parent, the sub-category, the brand.
-    ZO_IN(ShowInEditTree, row->field("PARENT_HIERARCHY").asString().toInt(),
-        row->field("CATEGORY_ID").asInteger(), row->field("BRAND_ID").asInteger(), productId);
+    // The tree re-selects the product by its category (a sub-category's parent first), brand, id.
+    const int parent = zo::inv::ParentCategoryId(row->field("PARENT_HIERARCHY").asString());
+    const int category = row->field("CATEGORY_ID").asInteger();
+    ZO_IN(ShowInEditTree, parent > 0 ? parent : category, parent > 0 ? category : -1,
+        row->field("BRAND_ID").asInteger(), productId);
     QApplication::processEvents();
     auto* historyButton = stock->findChild<QPushButton*>(QStringLiteral("btnStockHistory"));
     if (!historyButton->isEnabled()) {
@@ -182,5 +275,7 @@ int bench(const QString& path, int runs)
 
 int main(int argc, char** argv)
 {
-    return windowBenchMain(argc, argv, "bench_stock_history --db PATH [--runs N]", 21, bench);
+    return windowBenchMain(argc, argv,
+        "bench_stock_history --generate PATH (a copy of the bench shop) | --db PATH [--runs N]", 21, bench,
+        addHistory);
 }

@@ -3,6 +3,8 @@
 #include "dataaccess/Connection.h"
 #include "inventory/core/ReadRows.h"
 
+#include <algorithm>
+
 namespace zo::inv {
 
 namespace {
@@ -51,13 +53,20 @@ std::optional<QVariantList> CategoryAndSubCategoryIds(ZoConnection& c, int categ
 
 int ParentCategoryId(const QString& parentHierarchy)
 {
+    return std::max(CategoryParent(parentHierarchy), 0);
+}
+
+int CategoryParent(const QString& parentHierarchy)
+{
     // The database compares texts as if padded with blanks: trailing blanks do not count there.
     QString text = parentHierarchy;
     while (text.endsWith(QLatin1Char(' ')))
         text.chop(1);
+    if (text.isEmpty())
+        return kTopLevelCategory;
     bool isNumber = false;
     const int id = text.toInt(&isNumber);
-    return isNumber && id > 0 && QString::number(id) == text ? id : 0;
+    return isNumber && id > 0 && QString::number(id) == text ? id : kNoParentCategory;
 }
 
 GridQuery CategoryRows()

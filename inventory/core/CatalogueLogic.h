@@ -39,6 +39,13 @@ std::optional<QVariantList> CategoryAndSubCategoryIds(
 // top-level category (NULL or empty) and for a text that is not an id's text (" 12", "012").
 // Trailing blanks do not count, as in the database's comparison of texts.
 int ParentCategoryId(const QString& parentHierarchy);
+// The same rule telling the two kinds of 0 apart: kTopLevelCategory for a top-level category
+// (NULL, empty or blanks only, as TopLevelCategoryCondition finds it), the parent's id for a
+// sub-category, kNoParentCategory for a text that names no category (" 12", "012"), which is
+// neither a top-level category nor a sub-category of any.
+inline constexpr int kTopLevelCategory = 0;
+inline constexpr int kNoParentCategory = -1;
+int CategoryParent(const QString& parentHierarchy);
 
 // The rows a window edits in a grid: the statement with its parameters, and the table the edits
 // are saved to. Ordered by name.

@@ -17,17 +17,6 @@ namespace {
 // The please-wait progress steps after this many rows of a stock list.
 constexpr int kProgressRows = 2000;
 
-// The parent a stored PARENT_HIERARCHY names: 0 for a top-level category, -1 for a text that
-// names no category's id.
-int parentOf(const ZoField& parentHierarchy)
-{
-    const QString text = parentHierarchy.asString().trimmed();
-    if (text.isEmpty())
-        return 0;
-    const int id = ParentCategoryId(text);
-    return id > 0 ? id : -1;
-}
-
 // The products of the choice: PRODUCT.CATEGORY_ID in the chosen sub-category, or with "All" in
 // the category and each category whose PARENT_HIERARCHY is its id as text (read here, so a
 // sub-category added since the window opened counts). An id list lets the database go by the
@@ -43,8 +32,8 @@ std::optional<SqlCondition> categoryFilter(ZoConnection& c, const CategoryChoice
         *ids };
 }
 
-// The units in stock of every product that has any, by one grouped count: for a long list far
-// cheaper than a count per product, and the stock value needs every product's.
+// The units in stock of every product that has any, by one grouped count: the stock value needs
+// every product's.
 std::optional<QHash<int, int>> unitsOfEveryProduct(ZoConnection& c, QString* error)
 {
     QHash<int, int> units;
@@ -87,7 +76,7 @@ std::optional<CategoryTable> ReadCategoryTable(ZoConnection& c, QString* error)
     if (!ReadRows(c, QStringLiteral("SELECT ID, NAME, PARENT_HIERARCHY FROM CATEGORY ORDER BY NAME, ID"), {},
             error, [&](const ZoRecord& row) {
                 const CategoryEntry e { row.field(0).asInteger(), row.field(1).asString(),
-                    parentOf(row.field(2)) };
+                    CategoryParent(row.field(2).asString()) };
                 if (e.parentId == 0)
                     top << e;
                 else if (e.parentId > 0)
@@ -137,15 +126,17 @@ std::optional<StockList> ReadStockList(ZoConnection& c, StockListKind kind, cons
         progress.start(n.toInt());
     }
 
-    // One statement streams the products; their units come from one grouped count, and the list
-    // is sorted here.
+    // One statement streams the products with their units, counted for the listed products alone
+    // through the units' index on the product (a grouped count of every unit in the shop costs as
+    // much as the whole stock, however few products are listed); the list is sorted here.
     StockList list;
     QVector<QString> categoryCodes; // parallel to list.rows, for the order of equal rows
     if (!ReadRows(c,
             QStringLiteral(
                 "SELECT PRODUCT.ID, PRODUCT.VENDOR_PART_ID, PRODUCT.DESCRIPTION, PRODUCT.QTY_MAINTAIN,"
                 " PRODUCT.COST_PRICE, PRODUCT.SUPPLIER_IDS, CATEGORY.NAME, CATEGORY.CODE,"
-                " CATEGORY.PARENT_HIERARCHY, BRAND.NAME, BRAND.CODE"
+                " CATEGORY.PARENT_HIERARCHY, BRAND.NAME, BRAND.CODE,"
+                " (SELECT COUNT(*) FROM PRODUCT_ITEM WHERE PRODUCT_ITEM.PRODUCT_ID = PRODUCT.ID)"
                 " FROM PRODUCT JOIN CATEGORY ON PRODUCT.CATEGORY_ID = CATEGORY.ID"
                 " JOIN BRAND ON PRODUCT.BRAND_ID = BRAND.ID WHERE ")
                 + filter->sql,
@@ -159,9 +150,11 @@ std::optional<StockList> ReadStockList(ZoConnection& c, StockListKind kind, cons
                 if (!row.field(4).isNull())
                     r.costPrice = row.field(4).asMoney();
                 r.suppliers = supplierNames(row.field(5).asString(), *suppliers);
-                r.category = CategoryText(categories, parentOf(row.field(8)), row.field(6).asString());
+                r.category = CategoryText(
+                    categories, CategoryParent(row.field(8).asString()), row.field(6).asString());
                 r.brand = row.field(9).asString();
                 r.stockId = FormatStockId(r.productId, row.field(7), row.field(10));
+                r.qty = row.field(11).asInteger();
                 list.rows << r;
                 categoryCodes << row.field(7).asString();
                 if (progress.step && list.rows.size() % kProgressRows == 0)
@@ -169,11 +162,6 @@ std::optional<StockList> ReadStockList(ZoConnection& c, StockListKind kind, cons
             }))
         return std::nullopt;
 
-    const auto units = unitsOfEveryProduct(c, error);
-    if (!units)
-        return std::nullopt;
-    for (StockRow& r : list.rows)
-        r.qty = units->value(r.productId);
     if (kind == StockListKind::Balance) {
         const auto changes = StockChangesAfter(c, at, error);
         if (!changes)

@@ -148,6 +148,12 @@ void TfrmInventoryReports::refreshStockValue()
         sum->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         sgdReports->setItem(r, 1, sum);
     }
+    // Every name and sum whole, in the font the table draws them with.
+    for (int col : { 0, 1 }) {
+        const int least = sgdReports->columnWidth(col);
+        sgdReports->resizeColumnToContents(col);
+        sgdReports->setColumnWidth(col, std::max(least, sgdReports->columnWidth(col)));
+    }
 
     BarChartPages model({ QStringLiteral("Stock Value") }, kBarsPerPage);
     for (const CategoryValue& v : report->values)

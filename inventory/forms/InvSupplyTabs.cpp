@@ -165,6 +165,7 @@ void TfrmInventoryReports::showDebitNote()
         items << row;
     }
     lvwReturnedItems->addTopLevelItems(items);
+    FitColumnsToContents(lvwReturnedItems);
 }
 
 void TfrmInventoryReports::printDebitNote()
@@ -229,6 +230,7 @@ void TfrmInventoryReports::showRequests()
         items << item;
     }
     lvwRequestList->addTopLevelItems(items);
+    FitColumnsToContents(lvwRequestList);
 }
 
 QWidget* TfrmInventoryReports::buildPurchaseTab()
@@ -286,6 +288,7 @@ void TfrmInventoryReports::refreshPurchases()
         items << item;
     }
     lvwStockPurchase->addTopLevelItems(items);
+    FitColumnsToContents(lvwStockPurchase);
 }
 
 void TfrmInventoryReports::printPurchases()

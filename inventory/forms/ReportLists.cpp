@@ -1,13 +1,23 @@
 #include "inventory/forms/ReportLists.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QLayout>
+#include <QStyle>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <array>
 #include <memory>
+#include <vector>
 
 namespace zo::inv {
+
+namespace {
+// The rows FitColumnsToContents measures: all of a category's, the first of a longer list.
+constexpr int kMeasuredRows = 20000;
+} // namespace
 
 bool ReportItem::operator<(const QTreeWidgetItem& other) const
 {
@@ -42,6 +52,65 @@ QTreeWidget* MakeReportList(QWidget* parent, const char* name, const QStringList
         list->sortItems(col, col == descendingColumn ? Qt::DescendingOrder : Qt::AscendingOrder);
     });
     return list;
+}
+
+void FitColumnsToContents(QTreeView* list)
+{
+    // Every text is weighed by the advances of its characters in the list's font (the report
+    // lists give no cell a font of its own), each character measured once; the few heaviest cells
+    // of a column then ask the view for their exact size, with its own padding. Asking the view,
+    // or shaping the text, for every cell costs more than reading the rows.
+    const QAbstractItemModel* model = list->model();
+    const QFontMetrics metrics = list->fontMetrics();
+    std::array<int, 256> advance;
+    advance.fill(-1);
+    const auto weigh = [&](const QString& text) {
+        int width = 0;
+        for (const QChar ch : text) {
+            const ushort u = ch.unicode();
+            if (u < advance.size()) {
+                if (advance[u] < 0)
+                    advance[u] = metrics.horizontalAdvance(ch);
+                width += advance[u];
+            } else {
+                width += metrics.horizontalAdvance(ch);
+            }
+        }
+        return width;
+    };
+    constexpr int kExactCells = 4; // per column; kerning and shaping move a text's width a little
+    const int rows = std::min(model->rowCount(), kMeasuredRows);
+    for (int col = 0; col < model->columnCount(); ++col) {
+        if (list->isColumnHidden(col))
+            continue;
+        std::vector<std::pair<int, int>> heaviest; // weight, row; the kExactCells heaviest
+        for (int row = 0; row < rows; ++row) {
+            const int weight = weigh(model->index(row, col).data(Qt::DisplayRole).toString());
+            if (int(heaviest.size()) < kExactCells || weight > heaviest.back().first) {
+                if (int(heaviest.size()) == kExactCells)
+                    heaviest.pop_back();
+                heaviest.insert(std::upper_bound(heaviest.begin(), heaviest.end(), std::pair(weight, row),
+                                    [](const auto& a, const auto& b) { return a.first > b.first; }),
+                    { weight, row });
+            }
+        }
+        int width = list->header()->sectionSizeHint(col);
+        for (const auto& [weight, row] : heaviest)
+            width = std::max(width, list->sizeHintForIndex(model->index(row, col)).width());
+        list->setColumnWidth(col, width);
+    }
+}
+
+int WidthShowingColumns(const QTreeView* list, const QWidget* window)
+{
+    int columns = 0;
+    for (int col = 0; col < list->header()->count(); ++col)
+        if (!list->isColumnHidden(col))
+            columns += list->header()->sectionSize(col);
+    const int frame
+        = 2 * list->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    const QMargins margins = window->layout() ? window->layout()->contentsMargins() : QMargins();
+    return columns + frame + margins.left() + margins.right();
 }
 
 QVector<QStringList> ListTexts(const QAbstractItemModel* model)

@@ -36,6 +36,14 @@ void SetUpReportView(QTreeView* list, const char* name);
 QTreeWidget* MakeReportList(QWidget* parent, const char* name, const QStringList& captions,
     std::initializer_list<int> rightAligned, int descendingColumn = -1);
 
+// Makes every column of the list as wide as its caption and the widest of its texts, measured in
+// the font the list draws them with (every row of a list up to 20,000), so that no figure is cut.
+void FitColumnsToContents(QTreeView* list);
+
+// The width a window needs to show every column of its list whole: the columns, the list's frame
+// and scroll bar, and the window's margins around the list.
+int WidthShowingColumns(const QTreeView* list, const QWidget* window);
+
 // The texts of every row of a list's model in the order shown.
 QVector<QStringList> ListTexts(const QAbstractItemModel* model);
 

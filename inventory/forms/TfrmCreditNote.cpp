@@ -2,14 +2,19 @@
 
 #include "foundation/ui/FormCommon.h"
 #include "inventory/core/CreditNoteView.h"
+#include "inventory/forms/ReportLists.h"
 
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace zo::inv;
 using namespace zo::ui;
@@ -51,10 +56,6 @@ TfrmCreditNote::TfrmCreditNote(ZoConnection& db, int saleReturnedId, QWidget* pa
     lvwSaleItems->headerItem()->setTextAlignment(2, Qt::AlignCenter);
     for (int col : { 3, 4, 5 })
         lvwSaleItems->headerItem()->setTextAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
-    const int widths[] = { 30, 170, 35, 60, 70, 70 };
-    for (int i = 0; i < 6; ++i)
-        lvwSaleItems->setColumnWidth(i, widths[i]);
-    WidenToCaptions(lvwSaleItems->header());
     root->addWidget(lvwSaleItems, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -62,8 +63,12 @@ TfrmCreditNote::TfrmCreditNote(ZoConnection& db, int saleReturnedId, QWidget* pa
     bbnClose = AddButton(buttons, this, QStringLiteral("&Close"), "bbnClose");
     connect(bbnClose, &QPushButton::clicked, this, &QDialog::accept);
     root->addLayout(buttons);
-    setFixedSize(464, 320);
     load(saleReturnedId);
+    // Every item's text and amount whole: the window as wide as its columns, within the screen.
+    const QRect screen = (parent ? parent->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    // (within the smallest screen the program is used on, 1024 pixels wide, with the frame)
+    resize(
+        std::clamp(WidthShowingColumns(lvwSaleItems, this), 464, std::min(screen.width() - 40, 1000)), 320);
     lvwSaleItems->setFocus();
 }
 
@@ -87,4 +92,5 @@ void TfrmCreditNote::load(int saleReturnedId)
         for (int col : { 3, 4, 5 })
             item->setTextAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
     }
+    FitColumnsToContents(lvwSaleItems);
 }

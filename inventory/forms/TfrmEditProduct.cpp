@@ -12,6 +12,7 @@
 #include "inventory/forms/TfrmDoubleConfirm.h"
 #include "inventory/forms/TfrmStock.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
@@ -103,8 +104,24 @@ TfrmEditProduct::TfrmEditProduct(ZoConnection& db, QWidget* parent)
     connect(cbxBrand, &QComboBox::currentIndexChanged, this, userChange);
     connect(lbxVehicle, &QListWidget::itemSelectionChanged, this, userChange);
 
-    // Tab reads the tree first, then the fields and lists, then the buttons in their row.
-    SetTabOrder({ btnDuplicate, btnDelete, btnAdd, btnClear, btnClose, tvwList, cbxCategory });
+    // Tab reads the tree on the left first, then the fields and lists in the order the form made
+    // them (its reading order), then the buttons in their row; Close is the last stop. The buttons
+    // go after the tree first and then the fields between them, so that the window's own place in
+    // the chain (where Tab starts) comes before the tree.
+    const QList<QWidget*> buttons { btnDuplicate, btnDelete, btnAdd, btnClear, btnClose };
+    QList<QWidget*> fields;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w != tvwList && !buttons.contains(w)
+            && !tvwList->isAncestorOf(w) && !qobject_cast<QComboBox*>(w->parentWidget())
+            && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+            fields << w;
+    for (const QList<QWidget*>& group : { buttons, fields }) {
+        QWidget* previous = tvwList;
+        for (QWidget* w : group) {
+            QWidget::setTabOrder(previous, w);
+            previous = w;
+        }
+    }
     RefreshList();
     btnAdd->setEnabled(false);
     btnDelete->setEnabled(false);

@@ -16,9 +16,11 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -101,6 +103,10 @@ TfrmInventoryReports::TfrmInventoryReports(ZoConnection& db, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pgcReports, 1);
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(pgcReports, &QTabWidget::currentChanged, this, [this] {
+        if (m_shownOnce)
+            fillOnFirstShow(pgcReports->currentWidget());
+    });
 
     QString error;
     if (auto table = ReadCategoryTable(m_db, &error))
@@ -123,6 +129,25 @@ void TfrmInventoryReports::showEvent(QShowEvent* e)
             w->setFocus();
             break;
         }
+    // Once the window is on the screen, so that it shows while its first figures are read.
+    QTimer::singleShot(0, this, [this] { fillOnFirstShow(pgcReports->currentWidget()); });
+}
+
+void TfrmInventoryReports::fillOnFirstShow(QWidget* page)
+{
+    if (!page || m_filledPages.contains(page) || m_refreshing)
+        return;
+    m_filledPages << page;
+    for (StockTab* tab : { &m_status, &m_low })
+        if (tab->list && tab->list->parentWidget() == page && !tab->refreshed
+            && ui::ComboValue(tab->category) != ui::kNoId)
+            refreshStock(*tab);
+    if (lbxDebit && lbxDebit->parentWidget() == page)
+        showDebitNotes();
+    else if (lvwRequestList && lvwRequestList->parentWidget() == page)
+        showRequests();
+    else if (lvwStockPurchase && lvwStockPurchase->parentWidget() == page)
+        refreshPurchases();
 }
 
 QWidget* TfrmInventoryReports::buildStockTab(StockTab& tab, const char* refreshName, const char* printName)
@@ -224,7 +249,8 @@ void TfrmInventoryReports::fillCategoryBoxes()
         if (!tab->category)
             continue;
         ui::FillCombo(tab->category, top, ui::LeadEntry::Dash);
-        tab->category->setCurrentIndex(0);
+        // The first category rather than none, so that each list opens on something.
+        tab->category->setCurrentIndex(tab->category->count() > 1 ? 1 : 0);
         categoryChanged(*tab);
     }
 }
@@ -273,6 +299,7 @@ void TfrmInventoryReports::refreshStock(StockTab& tab)
     }
     const int rows = int(list->rows.size());
     StockModelOf(tab.list)->setRows(std::move(list->rows));
+    FitColumnsToContents(tab.list);
     tab.list->header()->setSortIndicator(-1, Qt::AscendingOrder); // shown in the list's own order
     tab.at = at;
     tab.refreshed = true;

@@ -126,6 +126,9 @@ private:
 
     void refreshStockValue();
     void showChartPage();
+    // The figures of a tab the first time it is shown, where they are quick to read: a stock
+    // list of the chosen category, the month's debit notes and requests, the month's purchases.
+    void fillOnFirstShow(QWidget* page);
 
     ZoConnection& m_db;
     zo::inv::CategoryTable m_categories;
@@ -134,6 +137,7 @@ private:
     StockTab m_balance;
     std::optional<zo::inv::DebitNoteView> m_note;
     bool m_shownOnce = false;
+    QList<QWidget*> m_filledPages; // the tabs fillOnFirstShow has filled
     bool m_refreshing = false; // a stock list or the stock value is being read
     std::optional<zo::Money> m_stockValueTotal; // the overall total of the stock value shown
 };

@@ -3,14 +3,17 @@
 #include "foundation/General.h"
 #include "foundation/ui/FormCommon.h"
 #include "inventory/core/StockBalance.h"
+#include "inventory/forms/ReportLists.h"
 #include "report/ListviewPrinter.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -23,6 +26,9 @@ using namespace zo::ui;
 int TfrmStockHistory::sortColumn = 0;
 
 namespace {
+
+// The widest the dialog opens: within a screen 1024 pixels wide, with its frame.
+constexpr int kWidestDialog = 1000;
 
 enum Column { ColDate, ColType, ColQty, ColBalance, ColReference, ColPerson, ColParty, ColRemark, ColCount };
 
@@ -82,8 +88,6 @@ TfrmStockHistory::TfrmStockHistory(ZoConnection& db, int productId, const QStrin
 {
     setObjectName(QStringLiteral("frmStockHistory"));
     setWindowTitle(QStringLiteral("Stock History"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(784, 374);
 
     auto* top = new QHBoxLayout;
     dtpFrom = Named(new QDateEdit(this), "dtpFrom");
@@ -112,14 +116,14 @@ TfrmStockHistory::TfrmStockHistory(ZoConnection& db, int productId, const QStrin
         "Customer (Supplier)", "Remark" });
     lvwHistory->headerItem()->setTextAlignment(ColQty, Qt::AlignRight | Qt::AlignVCenter);
     lvwHistory->headerItem()->setTextAlignment(ColBalance, Qt::AlignRight | Qt::AlignVCenter);
-    const int widths[ColCount] = { 125, 100, 45, 60, 120, 100, 150, 100 };
-    for (int c = 0; c < ColCount; ++c)
-        lvwHistory->setColumnWidth(c, widths[c]);
-    // A whole moment shows in the date column.
-    lvwHistory->setColumnWidth(ColDate,
-        std::max(
-            widths[ColDate], ColumnWidthFor(lvwHistory->header(), QStringLiteral("0000-00-00 00:00:00"))));
-    WidenToCaptions(lvwHistory->header());
+    // Until Show, each column is as wide as a typical row's text; Show fits them to the rows.
+    auto* typical = new QTreeWidgetItem(lvwHistory,
+        { QStringLiteral("0000-00-00 00:00:00"), QStringLiteral("Remove Stock"), QStringLiteral("-0000"),
+            QStringLiteral("00000"), QStringLiteral("Credit Note ID: 000000"),
+            QStringLiteral("Administrator"), QStringLiteral("Kelly's Motor Parts Supply"),
+            QStringLiteral("Opening stock count") });
+    FitColumnsToContents(lvwHistory);
+    delete typical;
     lvwHistory->header()->setSectionsClickable(true);
     lvwHistory->header()->setSortIndicatorShown(true);
 
@@ -133,6 +137,9 @@ TfrmStockHistory::TfrmStockHistory(ZoConnection& db, int productId, const QStrin
     connect(lvwHistory->header(), &QHeaderView::sectionClicked, this, &TfrmStockHistory::sortBy);
     SetTabOrder({ dtpFrom, dtpTo, btnRefresh, btnPrint, btnClose, lvwHistory });
     dtpFrom->setFocus();
+    // Wide enough for every column, within the smallest screen the program is used on.
+    const QRect screen = (parent ? parent->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    resize(std::min({ WidthShowingColumns(lvwHistory, this), screen.width() - 40, kWidestDialog }), 420);
 }
 
 void TfrmStockHistory::sortBy(int column)
@@ -160,6 +167,8 @@ void TfrmStockHistory::btnRefreshClick()
         items << new HistoryItem(row, int(items.size()));
     lvwHistory->addTopLevelItems(items);
     lvwHistory->sortItems(ColDate, Qt::AscendingOrder);
+    if (!items.isEmpty())
+        FitColumnsToContents(lvwHistory);
 }
 
 QString TfrmStockHistory::printTitle() const

@@ -8,6 +8,7 @@
 #include "inventory/core/ProductLogic.h"
 #include "inventory/core/StockIds.h"
 #include "inventory/core/StockLogic.h"
+#include "inventory/core/StockReports.h"
 #include "inventory/core/StockUnits.h"
 #include "inventory/core/SupplierLogic.h"
 
@@ -491,6 +492,7 @@ private Q_SLOTS:
         QTest::newRow("leading blank") << QVariant(" 8001") << 0 << false;
         QTest::newRow("leading zero") << QVariant("08001") << 0 << false;
         QTest::newRow("a quote") << QVariant("8001'") << 0 << false;
+        QTest::newRow("trailing tab") << QVariant("8001\t") << 0 << false;
     }
     void subCategoryRule()
     {
@@ -521,6 +523,35 @@ private Q_SLOTS:
             = Count("SELECT COUNT(*) FROM CATEGORY WHERE ID = ? AND " + TopLevelCategoryCondition(), { id })
             == 1;
         QTEST(topLevel, "topLevel");
+        const int kind = parent > 0 ? parent : topLevel ? kTopLevelCategory : kNoParentCategory;
+        QCOMPARE(CategoryParent(stored.toString()), kind);
+
+        // The stock lists: the category table, the category text of a product and the products of
+        // a category with "All" follow the same rule.
+        QString error;
+        const auto table = ReadCategoryTable(conn(), &error);
+        QVERIFY2(table, qPrintable(error));
+        const auto entry = std::find_if(
+            table->cbegin(), table->cend(), [id](const CategoryEntry& e) { return e.id == id; });
+        QCOMPARE(entry != table->cend(), kind != kNoParentCategory);
+        if (entry != table->cend())
+            QCOMPARE(entry->parentId, kind);
+        const QString name = QStringLiteral("Rule ") + QTest::currentDataTag();
+        const int product = AddProduct(id, brandCD, name);
+        const auto own = ReadStockList(conn(), StockListKind::Status, { id, id }, {}, *table, &error);
+        QVERIFY2(own, qPrintable(error));
+        QCOMPARE(own->rows.size(), 1);
+        QCOMPARE(own->rows[0].category,
+            kind > 0                        ? QStringLiteral("Rule %1 > %2").arg(parent).arg(name)
+                : kind == kTopLevelCategory ? name
+                                            : QString());
+        for (int category : { 8001, 80012 }) {
+            const auto all = ReadStockList(conn(), StockListKind::Status, { category }, {}, *table, &error);
+            QVERIFY2(all, qPrintable(error));
+            const bool listed = std::any_of(all->rows.cbegin(), all->rows.cend(),
+                [product](const StockRow& r) { return r.productId == product; });
+            QCOMPARE(listed, category == parent);
+        }
     }
 
     // The join from a sub-category to its parent casts the parent's id exactly as the index on

@@ -216,6 +216,28 @@ private Q_SLOTS:
         QCOMPARE(body->grandTotal.toText(), QString("300.00"));
     }
 
+    // A list counts the units of its own products through the index on the product: none of
+    // the shop's other units is read (the ten units of the shop against Body's three).
+    void stockListReadsOnlyItsUnits()
+    {
+        const auto reads = [] {
+            auto d = Shared()->query(
+                QStringLiteral("SELECT T.MON$RECORD_SEQ_READS, T.MON$RECORD_IDX_READS FROM MON$TABLE_STATS S "
+                               "JOIN MON$RECORD_STATS T ON T.MON$STAT_ID = S.MON$RECORD_STAT_ID "
+                               "WHERE S.MON$STAT_GROUP = 1 AND S.MON$TABLE_NAME = 'PRODUCT_ITEM'"));
+            return d->eof() ? QPair<int, int>(0, 0)
+                            : QPair<int, int>(d->field(0).asInteger(), d->field(1).asInteger());
+        };
+        const QPair<int, int> before = reads();
+        for (StockListKind kind : { StockListKind::Status, StockListKind::LowStock }) {
+            const auto body = stock(kind, 12);
+            QVERIFY(body);
+        }
+        const QPair<int, int> after = reads();
+        QCOMPARE(after.first - before.first, 0);
+        QCOMPARE(after.second - before.second, 2 * 3);
+    }
+
     void lowStock()
     {
         const auto engine = stock(StockListKind::LowStock, 1);

@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeView>
@@ -97,10 +98,29 @@ private Q_SLOTS:
 
     void init() { messages->clear(); }
 
+    // The window opens on something: the first category's stock listed, each stock tab on that
+    // category, the period tabs on the current month, their figures read when first shown.
+    void opensOnTheFirstCategoryAndTheMonth()
+    {
+        QTRY_COMPARE(column(Child<QTreeView>(w, "lvwStock"), 4), QStringList({ "Bumper" }));
+        QCOMPARE(Child<QLabel>(w, "lblTotal")->text(), QString("1 records"));
+        for (const char* box : { "cbxCategory", "cbxCatLow", "cbxBalanceCat" })
+            QCOMPARE(Child<QComboBox>(w, box)->currentText(), QString("Body"));
+        auto* tabs = Child<QTabWidget>(w, "pgcReports");
+        tabs->setCurrentWidget(Child<QWidget>(w, "tbsLowStock"));
+        QCOMPARE(column(Child<QTreeView>(w, "lvwLowStock"), 4), QStringList({ "Bumper" }));
+        const QDate today = QDate::currentDate();
+        QCOMPARE(Child<QComboBox>(w, "cbxDNYear")->currentData().toInt(), today.year());
+        QCOMPARE(Child<QComboBox>(w, "cbxDNMonth")->currentData().toInt(), today.month());
+        QCOMPARE(Child<QDateEdit>(w, "dtpFrom")->date(), QDate(today.year(), today.month(), 1));
+        QCOMPARE(Child<QDateEdit>(w, "dtpTo")->date(), today);
+        tabs->setCurrentIndex(0);
+        QVERIFY(messages->texts().isEmpty());
+    }
+
     void categoryBoxes()
     {
         auto* category = Child<QComboBox>(w, "cbxCategory");
-        QCOMPARE(category->currentText(), QString("-"));
         QCOMPARE(category->count(), 3); // "-", Body (parent ''), Engine
         choose(category, 1);
         auto* sub = Child<QComboBox>(w, "cbxSubCategory");

@@ -143,6 +143,22 @@ private Q_SLOTS:
         zo::test::CloseWindow(w);
     }
 
+    // Tab reads the window as it is laid out: the tree on the left first, Close last.
+    void tabReadsTheTreeFirstAndCloseLast()
+    {
+        QWidget* w = editWindow();
+        QVERIFY(w);
+        QList<QWidget*> stops;
+        for (QWidget* c = w->nextInFocusChain(); c && c != w; c = c->nextInFocusChain())
+            if ((c->focusPolicy() & Qt::TabFocus) && c->isVisibleTo(w) && !c->focusProxy()
+                && c->parentWidget() && !qobject_cast<QComboBox*>(c->parentWidget()))
+                stops << c;
+        QVERIFY(stops.size() > 10);
+        QCOMPARE(stops.first()->objectName(), QStringLiteral("tvwList"));
+        QCOMPARE(stops.last()->objectName(), QStringLiteral("btnClose"));
+        zo::test::CloseWindow(w);
+    }
+
     void loadUpdateAndKeepRefusedEdits()
     {
         QWidget* w = editWindow();
