@@ -43,9 +43,10 @@ class TestAdminsServer : public QObject {
     ZoConnection* db() { return ZO_DA(GetConnection); }
     int enabledAdministrators()
     {
-        return db()->queryValue("SELECT COUNT(*) FROM USERS WHERE USER_LEVEL_ID = ? AND "
-                                "COALESCE(ACCOUNT_DISABLED, 0) = 0",
-                       { kTopUserLevel })
+        return db()
+            ->queryValue("SELECT COUNT(*) FROM USERS WHERE USER_LEVEL_ID = ? AND "
+                         "COALESCE(ACCOUNT_DISABLED, 0) = 0",
+                { kTopUserLevel })
             .toInt();
     }
 
@@ -82,20 +83,23 @@ private Q_SLOTS:
         QStringList faults;
         for (int round = 0; round < 8; ++round) {
             // Exactly two enabled administrators: a and b.
-            QVERIFY(db()->execute("UPDATE USERS SET ACCOUNT_DISABLED = 1 WHERE USER_LEVEL_ID = ?", { kTopUserLevel })
+            QVERIFY(db()->execute(
+                        "UPDATE USERS SET ACCOUNT_DISABLED = 1 WHERE USER_LEVEL_ID = ?", { kTopUserLevel })
                 >= 0);
-            const QString a = QStringLiteral("%1%2a").arg(tag).arg(round), b = QStringLiteral("%1%2b").arg(tag).arg(round);
+            const QString a = QStringLiteral("%1%2a").arg(tag).arg(round),
+                          b = QStringLiteral("%1%2b").arg(tag).arg(round);
             for (const QString& id : { a, b })
-                QCOMPARE(db()->execute("INSERT INTO USERS (USER_ID, USER_LEVEL_ID, ACCOUNT_DISABLED, FULLNAME) "
-                                       "VALUES (?, ?, 0, ?)",
-                             { id, kTopUserLevel, id }),
+                QCOMPARE(
+                    db()->execute("INSERT INTO USERS (USER_ID, USER_LEVEL_ID, ACCOUNT_DISABLED, FULLNAME) "
+                                  "VALUES (?, ?, 0, ?)",
+                        { id, kTopUserLevel, id }),
                     1);
             QCOMPARE(enabledAdministrators(), 2);
 
             std::atomic<int> ready { 0 };
             AccountChange byA, byB;
-            const auto run = [&](ZoConnection& c, const QString& how, const QString& self, const QString& other,
-                                 AccountChange& out) {
+            const auto run = [&](ZoConnection& c, const QString& how, const QString& self,
+                                 const QString& other, AccountChange& out) {
                 ++ready;
                 while (ready.load() < 2) { }
                 out = removeOther(c, how, self, other);
