@@ -19,8 +19,11 @@ namespace zo {
 // constructed after the load unit ran would wipe the value it wrote.
 __attribute__((init_priority(200))) QString AppFolder;
 __attribute__((init_priority(200))) QString ReportDBPath;
-__attribute__((init_priority(200))) QString DatabaseUser = DefaultDatabaseUser();
-__attribute__((init_priority(200))) QString DatabasePassword = DefaultDatabasePassword();
+// The login given to report templates: empty until the program sets it (start-up), and then the
+// defaults file's login (DefaultDatabaseUser) serves, read when needed: a static initialiser
+// reads no file and never asks the dynamic linker where the deliverable lies.
+__attribute__((init_priority(200))) QString DatabaseUser;
+__attribute__((init_priority(200))) QString DatabasePassword;
 __attribute__((init_priority(200))) const QStringList MonthNames = { "January", "February", "March", "April",
     "May", "June", "July", "August", "September", "October", "November", "December" };
 

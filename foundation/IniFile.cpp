@@ -11,6 +11,7 @@
 
 #include <climits>
 #include <dlfcn.h>
+#include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -108,14 +109,21 @@ bool WriteIniBool(const QString& section, const QString& key, bool value)
 
 QString DeliverableFolder()
 {
-    // The folder the dynamic linker takes for $ORIGIN of the object holding this function: the
-    // library's folder in a library, the program's (from /proc/self/exe) in a program.
+    // The file of the object holding this function: a library's own path as it was loaded; the
+    // main program has no name of its own in the link map, and its file is /proc/self/exe. Nothing
+    // here asks the dynamic linker for $ORIGIN, which it leaves unset for a program linked without
+    // an $ORIGIN run path.
     Dl_info info {};
-    void* map = nullptr;
-    char origin[PATH_MAX + 1] = {};
-    if (dladdr1(reinterpret_cast<void*>(&DeliverableFolder), &info, &map, RTLD_DL_LINKMAP) && map
-        && dlinfo(map, RTLD_DI_ORIGIN, origin) == 0 && origin[0])
-        return QFile::decodeName(origin);
+    void* object = nullptr;
+    if (dladdr1(reinterpret_cast<void*>(&DeliverableFolder), &info, &object, RTLD_DL_LINKMAP) && object) {
+        const char* name = static_cast<const link_map*>(object)->l_name;
+        if (name && name[0])
+            return QFileInfo(QFile::decodeName(name)).absolutePath();
+    }
+    char exe[PATH_MAX + 1] = {};
+    const ssize_t n = ::readlink("/proc/self/exe", exe, PATH_MAX);
+    if (n > 0)
+        return QFileInfo(QFile::decodeName(QByteArray(exe, int(n)))).absolutePath();
     return QDir::currentPath();
 }
 

@@ -25,8 +25,9 @@ bool WriteIniBool(const QString& section, const QString& key, bool value);
 // the program (zentoro-defaults.ini, section DATABASE, keys DEFAULT_USER and DEFAULT_PASSWORD).
 QString DefaultDatabaseUser();
 QString DefaultDatabasePassword();
-// The folder of the file this deliverable was loaded from (its $ORIGIN; the program's folder in
-// the program).
+// The folder of the file this deliverable was loaded from: a library's folder in a library, the
+// program's folder (from /proc/self/exe) in the program. Safe in any program, with or without an
+// $ORIGIN run path; still, call it when needed, never from a static initialiser.
 QString DeliverableFolder();
 
 } // namespace zo

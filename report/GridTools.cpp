@@ -1,5 +1,6 @@
 #include "report/GridTools.h"
 
+#include "foundation/Csv.h"
 #include "foundation/General.h"
 
 #include <QCoreApplication>
@@ -7,8 +8,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QRegularExpression>
-#include <QSaveFile>
 #include <QTableWidget>
 
 namespace zo {
@@ -36,28 +35,18 @@ QString dialogChooser(QWidget* parent, const QString& startFolder, const QString
     return dialog.selectedFiles().first();
 }
 
-// A spreadsheet opening the file runs a cell that begins with '=', '@', '+', '-', a tab or a
-// carriage return as a formula. Such a cell gets an apostrophe in front so that it
-// stays text; a number such as -10.00 or +1,234.50 is left as it is.
-QString asText(const QString& field)
+// The cells of the grid, row by row.
+QVector<QStringList> gridRows(const StringGrid& grid)
 {
-    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+|\\d{1,3}(,\\d{3})+)?(\\.\\d+)?$"));
-    if (field.isEmpty())
-        return field;
-    const QChar first = field.front();
-    const bool formula = first == QLatin1Char('=') || first == QLatin1Char('@') || first == QLatin1Char('\t')
-        || first == QLatin1Char('\r');
-    const bool sign = first == QLatin1Char('+') || first == QLatin1Char('-');
-    if (formula || (sign && (field.size() == 1 || !number.match(field).hasMatch())))
-        return QLatin1Char('\'') + field;
-    return field;
-}
-
-QString quoted(QString field)
-{
-    field = asText(field);
-    field.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + field + QLatin1Char('"');
+    QVector<QStringList> rows;
+    rows.reserve(grid.rowCount());
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < grid.colCount(); ++c)
+            cells << grid.cell(c, r);
+        rows << cells;
+    }
+    return rows;
 }
 
 } // namespace
@@ -95,14 +84,7 @@ void AutoSizeGridCols(QTableWidget& grid)
 
 QString GridToCsv(const StringGrid& grid)
 {
-    QString out;
-    for (int r = 0; r < grid.rowCount(); ++r) {
-        QStringList fields;
-        for (int c = 0; c < grid.colCount(); ++c)
-            fields << quoted(grid.cell(c, r));
-        out += fields.join(QLatin1Char(',')) + QLatin1String("\r\n");
-    }
-    return out;
+    return CsvText(gridRows(grid), CsvFields::Quoted);
 }
 
 bool ExportGridToCSV(const QTableWidget& grid)
@@ -119,10 +101,9 @@ bool ExportGridToCSV(const QTableWidget& grid)
             != mrYes)
         return false;
 
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(GridToCsv(StringGrid::fromTable(grid)).toUtf8()) < 0
-        || !out.commit()) {
-        SoundMessageDlg("Cannot write the file '" + file + "': " + out.errorString(), MsgKind::Error, mbOK);
+    QString error;
+    if (!WriteCsvFile(file, gridRows(StringGrid::fromTable(grid)), CsvFields::Quoted, &error)) {
+        SoundMessageDlg("Cannot write the file '" + file + "': " + error, MsgKind::Error, mbOK);
         return false;
     }
     SoundMessageDlg("Data '" + file + "' exported!", MsgKind::Information, mbOK);

@@ -27,10 +27,9 @@ void AutoSizeGridCols(QTableWidget& grid);
 // whole or not at all. False when cancelled or on a write failure (reported).
 bool ExportGridToCSV(const QTableWidget& grid);
 
-// The CSV text of a grid: every field between double quotes, a double quote inside a field
-// doubled, fields joined by commas, each line ended by CR LF. A field a spreadsheet would run as
-// a formula (beginning with '=', '@', a tab or CR, or with '+' or '-' when it is not a number)
-// is led by an apostrophe so that it stays text.
+// The CSV text of a grid, in the quoted form of the program's one CSV writer (foundation/Csv.h):
+// every field between double quotes, a double quote inside doubled, lines ended by CR LF, and a
+// cell a spreadsheet would run as a formula kept as text.
 QString GridToCsv(const StringGrid& grid);
 
 // The save dialog; tests put their own chooser in place. Returns the chosen path or empty text.

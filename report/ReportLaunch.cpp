@@ -4,6 +4,7 @@
 
 #include "dataaccess/Connection.h"
 #include "foundation/General.h"
+#include "foundation/IniFile.h"
 #include "foundation/SharedSettings.h"
 
 #include <QDir>
@@ -31,8 +32,10 @@ ReportLaunch::ReportLaunch(ZoConnection* db, const QString& templateName)
     // Documents read their data with the login the workstation actually connected with; the
     // deliverable's defaults serve only when the caller has no connection.
     const bool connected = db && db->isConnected();
-    m_engine.setVariable(QStringLiteral("DBUserID"), connected ? db->userName() : DatabaseUser);
-    m_engine.setPassword(connected ? db->loginPassword() : DatabasePassword);
+    const QString user = DatabaseUser.isEmpty() ? DefaultDatabaseUser() : DatabaseUser;
+    const QString password = DatabaseUser.isEmpty() ? DefaultDatabasePassword() : DatabasePassword;
+    m_engine.setVariable(QStringLiteral("DBUserID"), connected ? db->userName() : user);
+    m_engine.setPassword(connected ? db->loginPassword() : password);
     const QString logo = connected ? GetSetting(*db, QStringLiteral("COMPANY_LOGO")) : QString();
     m_engine.setVariable(QStringLiteral("CompanyLogo"), logo);
 }

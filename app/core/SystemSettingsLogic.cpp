@@ -92,17 +92,29 @@ bool ReadCompany(ZoConnection* c, CompanyRecord& record)
 
 QStringList SaveCompany(ZoConnection* c, const CompanyRecord& record)
 {
-    QStringList failures;
+    const QString notSaved = QStringLiteral("\n\nThe company details were not saved.");
+    if (!c || !c->isConnected())
+        return { QStringLiteral("Update Company Details failed!") + notSaved };
+    if (c->inTransaction())
+        return { QStringLiteral(
+                     "Update Company Details failed: another save is still in progress. Please try "
+                     "again.")
+            + notSaved };
+    DbTransaction tx(c);
+    if (!tx.begin())
+        return { QStringLiteral("Update Company Details failed!\n\n") + c->lastError() + notSaved };
     for (const CompanyColumn& col : kCompanyColumns) {
         const QString name = QString::fromLatin1(col.column);
         // The record has exactly one row: the update needs no WHERE clause.
-        const int rows = c
-            ? c->execute(QStringLiteral("UPDATE COMPANY SET %1 = ?").arg(name), { record.value(name) })
-            : -1;
-        if (rows == -1)
-            failures << QString::fromLatin1(col.failMessage);
+        if (c->execute(QStringLiteral("UPDATE COMPANY SET %1 = ?").arg(name), { record.value(name) }) == -1) {
+            const QString error = c->lastError();
+            tx.rollback();
+            return { QString::fromLatin1(col.failMessage) + QStringLiteral("\n\n") + error + notSaved };
+        }
     }
-    return failures;
+    if (!tx.commit())
+        return { QStringLiteral("Update Company Details failed!\n\n") + c->lastError() + notSaved };
+    return {};
 }
 
 DbToolOutcome ExecuteDatabaseTool(ZoConnection* c, const QString& sql)

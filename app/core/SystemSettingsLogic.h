@@ -38,8 +38,10 @@ using CompanyRecord = QHash<QString, QString>; // column name -> text
 
 // The company row ("SELECT * FROM COMPANY"); false when there is none.
 bool ReadCompany(ZoConnection* c, CompanyRecord& record);
-// Updates each column of the one row with its own bound statement, in the order above; a failed
-// statement does not stop the others. Returns the messages of the failed ones, in order.
+// Updates the columns of the one row, in the order above, in one transaction: all of them or none.
+// Returns nothing when saved, otherwise one message: the failed column's message with the
+// database's reason (the record then stays as it was). A connection with a transaction already
+// open saves nothing and says so.
 QStringList SaveCompany(ZoConnection* c, const CompanyRecord& record);
 
 enum class DbToolResult { Executed, Failed, Busy };

@@ -1,5 +1,6 @@
 #include "finance/core/CustomerImport.h"
 
+#include "finance/core/Cp1252.h"
 #include "finance/core/ExportFile.h"
 #include "finance/core/FinanceSql.h"
 
@@ -181,26 +182,44 @@ std::optional<int> TermDays(const QString& normalizedTerm)
     return int(std::nearbyint(*days)); // the default rounding: halves to the even neighbour
 }
 
+QString ForbiddenByteProblem(const QByteArray& line)
+{
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const auto b = static_cast<unsigned char>(line.at(i));
+        if (b < 0x20 || b == 0x7F)
+            return QStringLiteral("the control character 0x%1 at position %2").arg(ByteHex(b)).arg(i + 1);
+        if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D)
+            return QStringLiteral("the byte 0x%1 at position %2, which Windows-1252 leaves undefined")
+                .arg(ByteHex(b))
+                .arg(i + 1);
+    }
+    return {};
+}
+
 std::optional<CustomerFile> ReadCustomerFile(const QString& fileName, CustomerPackage package, QString* error)
 {
-    const auto text = ReadPackageFile(fileName, error);
-    if (!text)
+    const auto bytes = ReadPackageBytes(fileName, error);
+    if (!bytes)
         return std::nullopt;
     CustomerFile out;
-    const QStringList lines = text->split(QLatin1Char('\n'));
+    const QList<QByteArray> lines = bytes->split('\n');
     bool first = true;
     for (int i = 0; i < lines.size(); ++i) {
-        const QString line = QString(lines.at(i)).remove(QLatin1Char('\r'));
+        const QByteArray raw = QByteArray(lines.at(i)).replace('\r', QByteArray());
+        const QString line = DecodeCp1252(raw);
         if (line.trimmed().isEmpty())
             continue;
         const QStringList fields = SplitCsvFields(line);
-        if (first && isTitleLine(fields, package)) {
+        const QString forbidden = ForbiddenByteProblem(raw);
+        if (first && forbidden.isEmpty() && isTitleLine(fields, package)) {
             out.titleSkipped = true;
             first = false;
             continue;
         }
         first = false;
         out.lines << parseLine(fields, package, i + 1);
+        if (!forbidden.isEmpty())
+            out.lines.last().refusal = QStringLiteral("holds ") + forbidden;
     }
     return out;
 }
@@ -216,15 +235,19 @@ QStringList PreviewCells(CustomerPackage package, const ImportedCustomer& c)
 
 QStringList CustomerGridTitles(CustomerPackage package, bool existing)
 {
+    QStringList titles;
     if (package == CustomerPackage::Ubs)
-        return { "No.", "Customer Code", "Company Name", "Address Line 1", "Address Line 2", "Address Line 3",
-            "City", "State or Province", "Contact Person", "Phone 1", "Phone 2", "Fax", "Term",
-            "Trade Currency Symbol", "Trade Currency", "Credit Limit" };
-    QStringList titles { "No.", "Customer Code", "Company Name", "Address Line 1", "Address Line 2",
-        "Address Line 3", "State or Province", "Contact Person", "Phone 1", "Phone 2", "Fax", "Email", "Term",
-        "Credit Limit" };
-    if (!existing)
+        titles = QStringList { "No.", "Customer Code", "Company Name", "Address Line 1", "Address Line 2",
+            "Address Line 3", "City", "State or Province", "Contact Person", "Phone 1", "Phone 2", "Fax",
+            "Term", "Trade Currency Symbol", "Trade Currency", "Credit Limit" };
+    else
+        titles = QStringList { "No.", "Customer Code", "Company Name", "Address Line 1", "Address Line 2",
+            "Address Line 3", "State or Province", "Contact Person", "Phone 1", "Phone 2", "Fax", "Email",
+            "Term", "Credit Limit" };
+    if (!existing && package == CustomerPackage::Emas)
         titles << QString() << QString();
+    if (!existing)
+        titles << QStringLiteral("Refused");
     return titles;
 }
 

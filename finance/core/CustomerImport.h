@@ -6,15 +6,18 @@
 // A line is cut into fields quote-aware: a comma inside double quotes belongs to the field, a
 // doubled double quote inside them is one double quote, and an empty field keeps its place. Every
 // value is trimmed, its letters a to z upper-cased and its double quotes removed. A line whose
-// field count, term or credit limit does not fit, or whose value is longer than its column, is
-// refused and counted; a first line whose credit limit is a word is the file's title line and
-// skipped.
+// field count, term or credit limit does not fit, whose value is longer than its column, or that
+// holds a control character (a byte below 0x20 or 0x7F; line ends aside) or a byte Windows-1252
+// leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D), is refused and counted with its reason; a
+// first line whose credit limit is a word is the file's title line and skipped. The preview and
+// the import read a file the same way, so the preview marks every line the import refuses.
 //
 // A line whose code matches an existing customer's CUSTOMER_CODE (upper-cased, in ascending id
 // when several have it) updates that customer; any other line, and every line with an empty code,
 // becomes a new customer, so an empty code never overwrites anybody. A file is imported in one
 // transaction: all of its customers or none.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -58,6 +61,10 @@ struct CustomerFile {
     bool titleSkipped = false;
 };
 
+// Why a line of a package file (its bytes, line end removed) cannot be taken in: the first control
+// character or byte Windows-1252 leaves undefined, with its position; empty text when it has none.
+QString ForbiddenByteProblem(const QByteArray& line);
+
 // The customer lines of a package file; nothing, with *error set, when it cannot be read.
 std::optional<CustomerFile> ReadCustomerFile(
     const QString& fileName, CustomerPackage package, QString* error);
@@ -65,7 +72,8 @@ std::optional<CustomerFile> ReadCustomerFile(
 // The cells of a customer grid row after its "No." cell, in the package's column order (the
 // preview of a file line, or a customer of the table).
 QStringList PreviewCells(CustomerPackage package, const ImportedCustomer& c);
-// The column titles of the grid of existing customers (existing) or of a file's preview.
+// The column titles of the grid of existing customers (existing) or of a file's preview, whose
+// last column "Refused" holds why the import would refuse a line.
 QStringList CustomerGridTitles(CustomerPackage package, bool existing);
 
 // The customers of the table by code, as the grid of existing customers shows them (values as

@@ -69,7 +69,12 @@ QStringList SplitPieces(QString line, const QString& sep)
     return out;
 }
 
-std::optional<QString> ReadPackageFile(const QString& fileName, QString* error)
+QString ByteHex(int byte)
+{
+    return QStringLiteral("%1").arg(byte & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+std::optional<QByteArray> ReadPackageBytes(const QString& fileName, QString* error)
 {
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -83,7 +88,15 @@ std::optional<QString> ReadPackageFile(const QString& fileName, QString* error)
             *error = QStringLiteral("The file %1 could not be read: %2").arg(fileName, f.errorString());
         return std::nullopt;
     }
-    return DecodeCp1252(bytes);
+    return bytes;
+}
+
+std::optional<QString> ReadPackageFile(const QString& fileName, QString* error)
+{
+    const auto bytes = ReadPackageBytes(fileName, error);
+    if (!bytes)
+        return std::nullopt;
+    return DecodeCp1252(*bytes);
 }
 
 std::optional<QString> ReadLastLine(const QString& fileName, QString* error)
@@ -100,6 +113,26 @@ std::optional<QString> ReadLastLine(const QString& fileName, QString* error)
 
 namespace {
 
+// The first control byte of an encoded line (below 0x20, or 0x7F), or -1.
+int firstControlByte(const QByteArray& line)
+{
+    for (const char ch : line) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b < 0x20 || b == 0x7F)
+            return b;
+    }
+    return -1;
+}
+
+// A record's name as a message can show it: its control characters as blanks.
+QString shown(QString what)
+{
+    for (QChar& ch : what)
+        if (ch.unicode() < 0x20 || ch.unicode() == 0x7F)
+            ch = QLatin1Char(' ');
+    return what;
+}
+
 std::optional<QByteArray> encode(const QVector<ExportRecord>& records, ExportFileResult* refusal)
 {
     QByteArray bytes;
@@ -111,6 +144,13 @@ std::optional<QByteArray> encode(const QVector<ExportRecord>& records, ExportFil
                 QStringLiteral("The export was stopped: %1 holds \"%2\", which the accounting package's "
                                "character set (Windows-1252) cannot hold. Correct it and export again.")
                     .arg(r.what, bad) };
+            return std::nullopt;
+        }
+        if (const int control = firstControlByte(*line); control >= 0) {
+            *refusal = { ExportFileStatus::NotEncodable,
+                QStringLiteral("The export was stopped: %1 holds the control character 0x%2, which no field "
+                               "of the accounting package's file may carry. Correct it and export again.")
+                    .arg(shown(r.what), ByteHex(control)) };
             return std::nullopt;
         }
         bytes += *line;

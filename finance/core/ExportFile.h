@@ -2,7 +2,9 @@
 // Writing an accounting package file: every record encoded in Windows-1252 and ended by CR LF,
 // checked whole before the file is touched, then written under a temporary name in the same
 // folder and renamed over the old file only when complete. A record that the character set
-// cannot hold stops the export with a message naming it; nothing is replaced by '?'.
+// cannot hold, or that holds a control character (a byte below 0x20 or 0x7F, which no field of
+// the packages' files may carry), stops the export with a message naming it; nothing is replaced
+// by '?' or dropped.
 
 #include <QList>
 #include <QString>
@@ -36,6 +38,10 @@ QString StoredDecimal(const QVariant& value);
 // are dropped and do not count, pieces are trimmed except the last, which is kept as it is.
 QStringList SplitPieces(QString line, const QString& sep);
 
+// A byte as two upper-case hexadecimal digits ("1A"), for messages.
+QString ByteHex(int byte);
+// A package file's bytes; nothing, with *error set, when the file cannot be read.
+std::optional<QByteArray> ReadPackageBytes(const QString& fileName, QString* error);
 // A package file's whole text, read as Windows-1252; nothing, with *error set, when the file
 // cannot be read.
 std::optional<QString> ReadPackageFile(const QString& fileName, QString* error);

@@ -6,6 +6,7 @@
 #include "foundation/ui/WaitWindow.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QComboBox>
 #include <QDate>
 #include <QFileDialog>
@@ -27,6 +28,8 @@ namespace zo::fin {
 namespace {
 
 constexpr int kRowHeight = 20;
+// The background of a preview line the import would refuse.
+const QColor kRefusedLine(255, 205, 205);
 
 } // namespace
 
@@ -227,7 +230,8 @@ PackageCustomers::PackageCustomers(
     bbnUpdate = ui::Named(new QPushButton(QStringLiteral("U&pdate"), this), "bbnUpdate");
     auto* fileLabel = new QLabel(QStringLiteral("File:"), this);
 
-    const QList<int> widths { 30, 100, 200, 250, 250, 100, 100, 100, 200, 100, 100, 100, 100, 100, 100, 100 };
+    const QList<int> widths { 30, 100, 200, 250, 250, 100, 100, 100, 200, 100, 100, 100, 100, 100, 100, 100,
+        300 };
     pgcCustomer = ui::Named(new QTabWidget(this), "pgcCustomer");
     pgcCustomer->setDocumentMode(true);
     sgdCustomer = NewTextGrid(pgcCustomer, "sgdCustomer", CustomerGridTitles(package, true), widths);
@@ -274,10 +278,23 @@ void PackageCustomers::bbnTransBrowseClick()
         ShowError(error);
         return;
     }
+    // Every line Update would refuse stands out, with its reason in the last column.
     QVector<QStringList> rows;
     for (const ImportLine& line : read->lines)
-        rows << PreviewCells(m_package, line.customer);
+        rows << PreviewCells(m_package, line.customer) + QStringList { line.refusal };
     FillNumberedRows(sgdUpdated, rows);
+    for (int r = 0; r < read->lines.size(); ++r) {
+        const QString& refusal = read->lines[r].refusal;
+        if (refusal.isEmpty())
+            continue;
+        for (int col = 0; col < sgdUpdated->columnCount(); ++col) {
+            QTableWidgetItem* item = sgdUpdated->item(r, col);
+            if (!item)
+                sgdUpdated->setItem(r, col, item = new QTableWidgetItem);
+            item->setBackground(kRefusedLine);
+            item->setToolTip(refusal);
+        }
+    }
     pgcCustomer->setCurrentWidget(sgdUpdated);
 }
 

@@ -1,47 +1,45 @@
 #include "inventory/core/ListCsv.h"
 
+#include "foundation/Csv.h"
 #include "foundation/Money.h"
 
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace zo::inv {
 
-QByteArray ListCsvText(const QStringList& captions, const QVector<QStringList>& rows, int totalColumn)
+QVector<QStringList> ListCsvRows(
+    const QStringList& captions, const QVector<QStringList>& rows, int totalColumn)
 {
     static const QRegularExpression number(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
-    const QString eol = QStringLiteral("\r\n");
-    QString text = captions.join(QLatin1Char(',')) + eol;
+    QVector<QStringList> out { captions };
+    out.reserve(rows.size() + 2);
     Money total;
     for (const QStringList& row : rows) {
         QStringList fields;
-        for (int col = 0; col < captions.size(); ++col) {
-            QString field = row.value(col);
-            field.replace(QLatin1Char(','), QLatin1Char(' '));
-            fields << field;
-        }
-        text += fields.join(QLatin1Char(',')) + eol;
+        for (int col = 0; col < captions.size(); ++col)
+            fields << row.value(col);
+        out << fields;
         const QString value = row.value(totalColumn).trimmed();
         if (totalColumn >= 0 && number.match(value).hasMatch())
             total += Money::parse(value).value_or(Money {});
     }
     if (totalColumn >= 1)
-        text += QString(totalColumn - 1, QLatin1Char(',')) + QStringLiteral("Grand Total:,") + total.toText()
-            + eol;
+        out << QStringList(totalColumn - 1, QString())
+                + QStringList { QStringLiteral("Grand Total:"), total.toText() };
     else if (totalColumn == 0)
-        text += total.toText() + eol;
-    return text.toUtf8();
+        out << QStringList { total.toText() };
+    return out;
 }
 
-bool WriteWholeFile(const QString& fileName, const QByteArray& data, QString* error)
+QByteArray ListCsvText(const QStringList& captions, const QVector<QStringList>& rows, int totalColumn)
 {
-    QSaveFile out(fileName);
-    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
-        if (error)
-            *error = out.errorString();
-        return false;
-    }
-    return true;
+    return CsvText(ListCsvRows(captions, rows, totalColumn), CsvFields::Bare).toUtf8();
+}
+
+bool WriteListCsv(const QString& fileName, const QStringList& captions, const QVector<QStringList>& rows,
+    int totalColumn, QString* error)
+{
+    return WriteCsvFile(fileName, ListCsvRows(captions, rows, totalColumn), CsvFields::Bare, error);
 }
 
 } // namespace zo::inv

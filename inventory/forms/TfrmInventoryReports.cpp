@@ -363,10 +363,8 @@ void TfrmInventoryReports::exportStock()
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     QString error;
-    if (!WriteWholeFile(dialog.selectedFiles().first(),
-            ListCsvText(
-                StockListModel::Captions(StockListKind::Status), ListTexts(lvwStock->model()), colTotal),
-            &error)) {
+    if (!WriteListCsv(dialog.selectedFiles().first(), StockListModel::Captions(StockListKind::Status),
+            ListTexts(lvwStock->model()), colTotal, &error)) {
         PlainMessageDlg(error, MsgKind::Error, mbOK);
         return;
     }

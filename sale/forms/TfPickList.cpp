@@ -121,10 +121,12 @@ void TfPickList::refreshLists()
     bnPrintReport->setEnabled(false);
 }
 
-int TfPickList::selectedPickList() const
+// The pick list of the list's current row, the one on screen: a mouse press makes a row current
+// before it selects it, so the selection is not asked.
+int TfPickList::currentPickList() const
 {
     const QListWidgetItem* item = lstPickList->currentItem();
-    return item && item->isSelected() ? item->data(Qt::UserRole).toInt() : -1;
+    return item ? item->data(Qt::UserRole).toInt() : -1;
 }
 
 void TfPickList::showItems()
@@ -143,7 +145,7 @@ void TfPickList::showItems()
 
 void TfPickList::lstPickListClick()
 {
-    const int id = selectedPickList();
+    const int id = currentPickList();
     m_items = id < 0 ? QVector<PickItem> {} : ReadPickItems(m_db, id);
     showItems();
     bnProceed->setEnabled(false);
@@ -199,7 +201,7 @@ void TfPickList::bnVerifyClick()
 
 void TfPickList::bnProceedClick()
 {
-    const int id = selectedPickList();
+    const int id = currentPickList();
     if (id < 0)
         return;
     const bool someOpen
@@ -230,7 +232,7 @@ QVector<PickItem> TfPickList::verifiedItems() const
 
 void TfPickList::bnDeleteClick()
 {
-    const int id = selectedPickList();
+    const int id = currentPickList();
     if (id < 0)
         return;
     if (PlainMessageDlg(QStringLiteral("Are you sure to delete the selected pick list?"),
@@ -246,7 +248,7 @@ void TfPickList::bnDeleteClick()
 
 void TfPickList::bnPrintReportClick()
 {
-    const int id = selectedPickList();
+    const int id = currentPickList();
     if (id < 0 || m_items.isEmpty())
         return;
     ReportLaunch r(&m_db, QStringLiteral("picklist.fr3"));

@@ -60,7 +60,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    int selectedPickList() const;
+    int currentPickList() const;
     void showItems();
 
     ZoConnection& m_db;

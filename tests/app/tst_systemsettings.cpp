@@ -224,19 +224,24 @@ private Q_SLOTS:
         QCOMPARE(GetSetting(zo::test::db(), "POLE_BANNER"), QStringLiteral("Keep me"));
     }
 
-    void failedCompanyUpdateIsReportedAndOthersStillSaved()
+    // The company record is saved whole or not at all: a prefix too long for its column, after six
+    // columns that fit, is reported and leaves every column as it was.
+    void failedCompanyUpdateLeavesTheRecordAsItWas()
     {
+        const QString line1 = company("LINE1"), line2 = company("LINE2");
         TfrmSystemSettings frm(connection);
         frm.show();
-        frm.edtLine1->setText(QString(300, QChar('x'))); // longer than the column
-        frm.edtPrefixDO->setText(QString(60, QChar('d')));
-        frm.edtLine2->setText("Second line saved");
+        frm.edtLine2->setText("Second line not saved");
+        frm.edtPrefixDO->setText(QString(60, QChar('d'))); // longer than the column
         frm.bbClose->click();
-        QCOMPARE(rec.texts(),
-            (QStringList { "Update Company Details failed!", "Update DO Number Prefix failed!" }));
+        QCOMPARE(rec.messages.size(), 1);
+        QVERIFY2(rec.texts().first().startsWith("Update DO Number Prefix failed!\n\n"),
+            qPrintable(rec.texts().first()));
+        QVERIFY(rec.texts().first().endsWith("The company details were not saved."));
         QCOMPARE(rec.messages.first().kind, MsgKind::Error);
-        QCOMPARE(company("LINE2"), QStringLiteral("Second line saved"));
-        QCOMPARE(frm.result(), int(QDialog::Accepted));
+        QCOMPARE(company("LINE1"), line1);
+        QCOMPARE(company("LINE2"), line2);
+        QVERIFY(company("DO_NUMBER_PREFIX") != QString(60, QChar('d')));
     }
 
     void failedTestConnectionKeepsTheProgramConnected()

@@ -517,6 +517,52 @@ private Q_SLOTS:
             (QStringList { "first.csv", "second.csv" }));
     }
 
+    // A control character already stored in a customer's name never reaches a package's file: the
+    // export stops with a message naming the record, and the old file stays as it was.
+    void controlCharactersStopTheExport_data()
+    {
+        QTest::addColumn<QString>("package");
+        QTest::addColumn<int>("control");
+        QTest::addColumn<QString>("what");
+        QTest::newRow("EMAS payment, NUL") << "emas" << 0x00 << "payment OR000011";
+        QTest::newRow("UBS payment, tab") << "ubs" << 0x09 << "payment OR000011";
+        QTest::newRow("UBS credit sale, unit separator") << "ubs credit" << 0x1F << "invoice I000124";
+    }
+    void controlCharactersStopTheExport()
+    {
+        QFETCH(QString, package);
+        QFETCH(int, control);
+        QFETCH(QString, what);
+        const QString name = QStringLiteral("Lukasz") + QChar(control) + QStringLiteral("Auto");
+        QCOMPARE(c->execute("UPDATE CUSTOMER SET COMPANY_NAME = ? WHERE ID = ?", { name, customerD }), 1);
+        QTemporaryDir dir;
+        const QByteArray old("1,earlier export\r\n");
+        const QString first = fileWith(dir, "first.csv", old), second = fileWith(dir, "second.csv", old);
+        const LedgerMonth april { 2024, 4 };
+        QString message;
+        if (package == "emas")
+            message = ExportEmas(*c, EmasExportKind::Payments, april, emasCodes(), first).message;
+        else if (package == "ubs")
+            message
+                = ExportUbsPostings(*c, UbsPostingKind::Payments, april, ubsCodes(), 100, QChar('/'), first)
+                      .message;
+        else
+            message = ExportUbsCreditSales(
+                *c, april.firstDay(), april.lastDay(), ubsCodes(), "I000123", first, second)
+                          .message;
+        QVERIFY(c->execute("UPDATE CUSTOMER SET COMPANY_NAME = ? WHERE ID = ?",
+                    { QStringLiteral("\u0141ukasz Auto"), customerD })
+            == 1);
+        QCOMPARE(message,
+            QStringLiteral(
+                "The export was stopped: %1 of customer D001 (Lukasz Auto) holds the control character "
+                "0x%2, which no field of the accounting package's file may carry. Correct it and "
+                "export again.")
+                .arg(what, QStringLiteral("%1").arg(control, 2, 16, QLatin1Char('0')).toUpper()));
+        QCOMPARE(contents(first), old);
+        QCOMPARE(contents(second), old);
+    }
+
     // 3000 credit sales of one customer in June 2024 on one invoice.
     void thousandsOfSalesOnOneInvoice()
     {

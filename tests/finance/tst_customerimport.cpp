@@ -212,7 +212,9 @@ private Q_SLOTS:
                 "", "", "30DAYS", "RM", "", "800" }));
         QCOMPARE(CustomerGridTitles(CustomerPackage::Ubs, true).size(), 16);
         QCOMPARE(CustomerGridTitles(CustomerPackage::Emas, true).size(), 14);
-        QCOMPARE(CustomerGridTitles(CustomerPackage::Emas, false).size(), 16);
+        QCOMPARE(CustomerGridTitles(CustomerPackage::Emas, false).size(), 17);
+        QCOMPARE(CustomerGridTitles(CustomerPackage::Ubs, false).size(), 17);
+        QCOMPARE(CustomerGridTitles(CustomerPackage::Ubs, false).last(), QStringLiteral("Refused"));
     }
 
     // A file is imported whole or not at all: with a transaction already open nothing is written.
@@ -243,6 +245,55 @@ private Q_SLOTS:
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(r.inserted, 1);
         QCOMPARE(r.refusals, QStringList { "line 1: Company Name is longer than 100 characters" });
+    }
+
+    // A line holding a control character or a byte Windows-1252 leaves undefined is refused with
+    // its reason and counted; the lines around it are imported, and nothing of it is stored.
+    void forbiddenBytesRefuseTheirLine_data()
+    {
+        QTest::addColumn<QByteArray>("name"); // the name field's bytes, between its quotes
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("NUL") << QByteArray("Ah\0Seng", 7) << "the control character 0x00 at position 23";
+        QTest::newRow("tab") << QByteArray("Ah\tSeng") << "the control character 0x09 at position 23";
+        QTest::newRow("escape") << QByteArray("\x1b[2J") << "the control character 0x1B at position 21";
+        QTest::newRow("DEL") << QByteArray("Seng\x7f") << "the control character 0x7F at position 25";
+        for (const char b : { '\x81', '\x8d', '\x8f', '\x90', '\x9d' })
+            QTest::addRow("undefined %02X", unsigned(static_cast<unsigned char>(b)))
+                << QByteArray("Ah Seng") + b
+                << QStringLiteral("the byte 0x%1 at position 28, which Windows-1252 leaves undefined")
+                       .arg(QString::number(static_cast<unsigned char>(b), 16).toUpper());
+    }
+    void forbiddenBytesRefuseTheirLine()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QString, reason);
+        const QByteArray tag = QByteArray(QTest::currentDataTag()).toHex().rightJustified(8, '0').right(8);
+        QByteArray bytes
+            = EncodeCp1252(ubs(QString::fromLatin1("\"F1" + tag + "\""), "\"Before\"", "\"\"", "1")).value()
+            + "\r\n";
+        bytes += EncodeCp1252(ubs(QString::fromLatin1("\"F2" + tag + "\""), "\"NAME\"", "\"\"", "1"))
+                     .value()
+                     .replace("NAME", name);
+        bytes += "\r\n"
+            + EncodeCp1252(ubs(QString::fromLatin1("\"F3" + tag + "\""),
+                               QString::fromUtf8("\"After \u20ac \u0160\""), "\"\"", "1"))
+                  .value()
+            + "\r\n";
+        QFile f(dir.filePath("bytes.csv"));
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        f.close();
+        const int before = count();
+        const CustomerImportResult r = ImportCustomerFile(*c, f.fileName(), CustomerPackage::Ubs);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.inserted, 2);
+        QCOMPARE(r.refused, 1);
+        QCOMPARE(r.refusals, QStringList { "line 2: holds " + reason });
+        QCOMPARE(count(), before + 2);
+        QCOMPARE(rowsOf(QString::fromLatin1("F2" + tag.toUpper())), QStringList());
+        QCOMPARE(c->queryValue("SELECT COMPANY_NAME FROM CUSTOMER WHERE CUSTOMER_CODE = ?",
+                      { QString::fromLatin1("F3" + tag.toUpper()) })
+                     .toString(),
+            QString::fromUtf8("AFTER \u20ac \u0160"));
     }
 };
 

@@ -304,19 +304,31 @@ private Q_SLOTS:
         QFile f(file);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(fields.join(',').toLatin1() + "\r\n");
+        // Two lines Update refuses: too few fields, and a NUL byte in the name.
+        f.write("\"w002\",\"Short\",\"\",\"\",\"\"\r\n");
+        f.write(QByteArray("\"w003\",\"Nul\0Name\"", 17) + ',' + fields.mid(2).join(',').toLatin1() + "\r\n");
         f.close();
         answerFileDialog("JvOpenDialog", file);
         click(w, "bbnTransBrowse");
         auto* preview = Child<QTableWidget>(w, "sgdUpdated");
-        QCOMPARE(preview->rowCount(), 1);
+        QCOMPARE(preview->rowCount(), 3);
         QCOMPARE(preview->item(0, 2)->text(), QStringLiteral("WONG'S AUTO, KLANG"));
+        // Each line Update would refuse is marked, with its reason in the last column.
+        const int reason = preview->columnCount() - 1;
+        QCOMPARE(preview->horizontalHeaderItem(reason)->text(), QStringLiteral("Refused"));
+        QCOMPARE(preview->item(0, reason)->text(), QString());
+        QCOMPARE(preview->item(1, reason)->text(), QStringLiteral("5 fields, 50 needed"));
+        QCOMPARE(preview->item(2, reason)->text(),
+            QStringLiteral("holds the control character 0x00 at position 12"));
+        QCOMPARE(preview->item(1, 1)->toolTip(), QStringLiteral("5 fields, 50 needed"));
+        QVERIFY(preview->item(2, 0)->background() != preview->item(0, 0)->background());
 
         messages->clear();
         const int before = Child<QTableWidget>(w, "sgdCustomer")->rowCount();
         click(w, "bbnUpdate");
         QCOMPARE(messages->texts().value(0), QStringLiteral("Are you sure to update customer database"));
         QVERIFY2(messages->texts().value(1).startsWith(
-                     "Customer Database updated: 1 inserted, 0 updated, 0 refused."),
+                     "Customer Database updated: 1 inserted, 0 updated, 2 refused."),
             qPrintable(messages->texts().join('/')));
         QCOMPARE(Child<QTableWidget>(w, "sgdCustomer")->rowCount(), before + 1);
         QCOMPARE(c->queryValue("SELECT COMPANY_NAME FROM CUSTOMER WHERE CUSTOMER_CODE = 'W001'").toString(),

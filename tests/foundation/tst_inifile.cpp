@@ -3,8 +3,10 @@
 #include "foundation/IniFile.h"
 #include "tests/support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 
 using namespace zo;
@@ -95,6 +97,22 @@ private Q_SLOTS:
         f.close();
         QCOMPARE(ReadReportDBPath(), QString("/data/shop.fdb"));
         QVERIFY(ReadIniBool("SALE", "PAYMENT_DONE_SHOW_PREVIEW"));
+    }
+
+    // A program linked without an $ORIGIN run path starts, finds its own folder and reads the
+    // defaults file beside it.
+    void programWithoutRunPathStarts()
+    {
+        const QString folder = QCoreApplication::applicationDirPath();
+        QProcess p;
+        p.start(folder + "/zo-without-runpath", {});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        const QStringList lines = QString::fromLocal8Bit(p.readAllStandardOutput()).split('\n');
+        QCOMPARE(lines.value(0), QFileInfo(folder).canonicalFilePath());
+        QVERIFY(!lines.value(1).isEmpty());
+        QCOMPARE(lines.value(1), DefaultDatabaseUser()); // this program's folder is the same
     }
 };
 

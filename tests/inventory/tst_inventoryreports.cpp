@@ -401,6 +401,16 @@ private Q_SLOTS:
         QTest::newRow("total in column 0") << 0 << QByteArray("A,B,C\r\nx y,1,10.50\r\nz,2,n/a\r\n0.00\r\n");
         QTest::newRow("no total") << -1 << QByteArray("A,B,C\r\nx y,1,10.50\r\nz,2,n/a\r\n");
     }
+
+    // A description or supplier name that a spreadsheet would run stays text; amounts stay numbers.
+    void csvFormulaCellsStayText()
+    {
+        QCOMPARE(
+            ListCsvText({ "Description", "Supplier", "Total" },
+                { { "=cmd|' /C calc'!A0", "@Kelly", "-5.00" }, { "+60 mm, pad", "-Lim-", "1250.00" } }, 2),
+            QByteArray("Description,Supplier,Total\r\n'=cmd|' /C calc'!A0,'@Kelly,-5.00\r\n"
+                       "'+60 mm  pad,'-Lim-,1250.00\r\n,Grand Total:,1245.00\r\n"));
+    }
     void csvText()
     {
         QFETCH(int, totalColumn);
@@ -415,12 +425,12 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString file = dir.filePath("out.csv");
         QString error;
-        QVERIFY(WriteWholeFile(file, "one\r\n", &error));
-        QVERIFY(!WriteWholeFile(dir.filePath("missing/out.csv"), "two\r\n", &error));
+        QVERIFY(WriteListCsv(file, { "A" }, { { "one" } }, -1, &error));
+        QVERIFY(!WriteListCsv(dir.filePath("missing/out.csv"), { "A" }, { { "two" } }, -1, &error));
         QVERIFY(!error.isEmpty());
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), QByteArray("one\r\n"));
+        QCOMPARE(f.readAll(), QByteArray("A\r\none\r\n"));
     }
 };
 

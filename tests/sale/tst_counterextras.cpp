@@ -184,6 +184,73 @@ private Q_SLOTS:
         m_messages->clear();
     }
 
+    // A mouse click on a pick list loads it as the keys do (Home, End and the page keys too), and
+    // Proceed brings the clicked pick list's verified items to the sale.
+    void pickListLoadsOnMouseClickAndEveryKey()
+    {
+        QCOMPARE(Count("SELECT COUNT(*) FROM PICKLIST"), 1);
+        scan(m_oil);
+        w<QPushButton>("bbnHistory")->click();
+        w<QPushButton>("bbnVoid")->click();
+        const int clickedId = Count("SELECT MAX(ID) FROM PICKLIST");
+        m_messages->clear();
+        QStringList problems;
+        QTimer::singleShot(0, [&] {
+            auto* dlg = QApplication::activeModalWidget();
+            auto* list = dlg->findChild<QListWidget*>("lstPickList");
+            auto* grid = dlg->findChild<QTableWidget*>("sgdPickData");
+            auto* print = dlg->findChild<QPushButton*>("bnPrintReport");
+            // What the window shows against the stock ids of the row's pick list.
+            const auto check = [&](const QString& how) {
+                QStringList shown, stored;
+                for (int r = 0; r < grid->rowCount(); ++r)
+                    if (grid->item(r, 1))
+                        shown << grid->item(r, 1)->text();
+                const int id = list->currentItem() ? list->currentItem()->data(Qt::UserRole).toInt() : -1;
+                auto ds = db().query("SELECT STOCK_ID FROM PICKLIST_ITEMS WHERE PICKLIST_ID = ?", { id });
+                for (ds->first(); !ds->eof(); ds->next())
+                    stored << ds->field("STOCK_ID").asString();
+                shown.sort();
+                stored.sort();
+                if (id < 0 || shown.isEmpty() || shown != stored || !print->isEnabled())
+                    problems << QStringLiteral("%1: row %2 shows [%3], holds [%4]")
+                                    .arg(how)
+                                    .arg(list->currentRow())
+                                    .arg(shown.join(' '), stored.join(' '));
+            };
+            const auto click = [&](int row) {
+                const QRect rect = list->visualItemRect(list->item(row));
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+                check(QStringLiteral("click on row %1").arg(row));
+            };
+            click(0);
+            click(1);
+            list->setFocus();
+            for (Qt::Key key : { Qt::Key_Home, Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown }) {
+                QTest::keyClick(list, key);
+                check(QKeySequence(key).toString());
+            }
+            const int row = list->row(
+                list->findItems(QString::number(clickedId) + "   ", Qt::MatchStartsWith).value(0));
+            click(row == 0 ? 1 : 0);
+            click(row);
+            auto* verify = dlg->findChild<QLineEdit*>("edtPickItem");
+            verify->setText(stockId(m_oil));
+            QTest::keyClick(verify, Qt::Key_Return);
+            dlg->findChild<QPushButton*>("bnProceed")->click();
+            if (dlg->isVisible())
+                dlg->findChild<QPushButton*>("bnQuit")->click();
+        });
+        w<QPushButton>("btnReviewHistory")->click();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+        QCOMPARE(lines(), 1);
+        QCOMPARE(cell(0, 1), stockId(m_oil));
+        QCOMPARE(w<QLabel>("pnlTotal")->text(), QStringLiteral("100.00"));
+        QCOMPARE(Count("SELECT COUNT(*) FROM PICKLIST_ITEMS WHERE PICKLIST_ID = ?", { clickedId }), 0);
+        w<QPushButton>("bbnVoid")->click();
+        m_messages->clear();
+    }
+
     void outOfStockGoesToTheRequestList()
     {
         scan(m_belt);

@@ -4,6 +4,13 @@
 #include "foundation/Money.h"
 #include "security/core/PasswordHash.h"
 
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QThread>
+
+#include <algorithm>
+#include <functional>
+
 namespace zo::us {
 
 namespace {
@@ -176,14 +183,23 @@ UserSave AddUser(ZoConnection& db, const UserRecord& u, const QString& password)
     return insertUser(db, u, hash) < 0 ? UserSave::Failed : UserSave::Saved;
 }
 
+namespace {
+
+// The stored form of a new password: nothing for none, an empty text when hashing failed.
+std::optional<QString> passwordHash(const QString& newPassword)
+{
+    if (newPassword.isEmpty())
+        return std::nullopt;
+    return HashPassword(newPassword);
+}
+
+} // namespace
+
 UserSave UpdateUserDetails(ZoConnection& db, const UserRecord& u, const QString& newPassword)
 {
-    std::optional<QString> hash;
-    if (!newPassword.isEmpty()) {
-        hash = HashPassword(newPassword);
-        if (hash->isEmpty())
-            return UserSave::HashFailed;
-    }
+    const std::optional<QString> hash = passwordHash(newPassword);
+    if (hash && hash->isEmpty())
+        return UserSave::HashFailed;
     return updateUser(db, u, hash) ? UserSave::Saved : UserSave::Failed;
 }
 
@@ -245,6 +261,96 @@ AccountGuard UpdateGuard(ZoConnection& db, const UserRecord& u, const QString& s
     return others == 0 ? AccountGuard::LastTopLevelUser : AccountGuard::Allowed;
 }
 
+namespace {
+
+// How long one attempt waits for a row another workstation holds, and how long the attempts go on.
+constexpr int kAccountLockWaitSeconds = 2;
+constexpr int kAccountRetryBudgetMs = 10000;
+
+// Locks the rows of the enabled top-level users inside the open transaction, one by one in
+// ascending id, so that two workstations never wait on each other in a circle. False when a read
+// or a lock failed (the connection's lastError says why).
+bool lockTopLevelUsers(ZoConnection& db)
+{
+    auto ds = db.query(QStringLiteral("SELECT ID FROM USERS WHERE USER_LEVEL_ID = ? AND "
+                                      "COALESCE(ACCOUNT_DISABLED, 0) = 0 ORDER BY ID"),
+        { kTopUserLevel });
+    if (!ds->lastError().isEmpty())
+        return false;
+    QVector<int> ids;
+    for (ds->first(); !ds->eof(); ds->next())
+        ids << ds->field(QStringLiteral("ID")).asInteger();
+    for (int id : ids)
+        if (!db.query(QStringLiteral("SELECT ID FROM USERS WHERE ID = ? WITH LOCK"), { id })
+                 ->lastError()
+                 .isEmpty())
+            return false;
+    return true;
+}
+
+// One attempt: lock, ask the guard, write, commit. *conflict tells a lock another workstation held
+// from a real failure.
+AccountChange guardedAttempt(ZoConnection& db, const std::function<AccountGuard()>& guard,
+    const std::function<UserSave()>& write, bool* conflict)
+{
+    AccountChange r;
+    *conflict = false;
+    DbTransaction tx(&db);
+    if (!tx.begin(kAccountLockWaitSeconds))
+        return r;
+    if (!lockTopLevelUsers(db)) {
+        *conflict = IsLockConflict(db.lastError());
+        return r;
+    }
+    r.guard = guard();
+    if (r.guard != AccountGuard::Allowed)
+        return r;
+    r.save = write();
+    if (r.save == UserSave::Saved && !tx.commit())
+        r.save = UserSave::Failed;
+    if (r.save == UserSave::Failed)
+        *conflict = IsLockConflict(db.lastError());
+    return r;
+}
+
+AccountChange guardedWrite(
+    ZoConnection& db, const std::function<AccountGuard()>& guard, const std::function<UserSave()>& write)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (int attempt = 1;; ++attempt) {
+        bool conflict = false;
+        AccountChange r = guardedAttempt(db, guard, write, &conflict);
+        if (!conflict)
+            return r;
+        if (clock.elapsed() >= kAccountRetryBudgetMs)
+            return { AccountGuard::Busy, UserSave::Failed };
+        // A short pause that differs between workstations, so that two that met do not meet again.
+        QThread::msleep(std::min(200, 10 * attempt) + QRandomGenerator::global()->bounded(20));
+    }
+}
+
+} // namespace
+
+AccountChange DeleteUserGuarded(ZoConnection& db, const QString& userId, const QString& sessionUserId)
+{
+    return guardedWrite(
+        db, [&] { return DeleteGuard(db, userId, sessionUserId); },
+        [&] { return DeleteUser(db, userId) < 0 ? UserSave::Failed : UserSave::Saved; });
+}
+
+AccountChange UpdateUserGuarded(
+    ZoConnection& db, const UserRecord& u, const QString& newPassword, const QString& sessionUserId)
+{
+    // Hashing takes its time: done before any lock is taken.
+    const std::optional<QString> hash = passwordHash(newPassword);
+    if (hash && hash->isEmpty())
+        return { AccountGuard::Allowed, UserSave::HashFailed };
+    return guardedWrite(
+        db, [&] { return UpdateGuard(db, u, sessionUserId); },
+        [&] { return updateUser(db, u, hash) ? UserSave::Saved : UserSave::Failed; });
+}
+
 QString AccountGuardMessage(AccountGuard g, const QString& userId, bool deleting)
 {
     switch (g) {
@@ -258,6 +364,9 @@ QString AccountGuardMessage(AccountGuard g, const QString& userId, bool deleting
                               "Give another user the Administrator level first.")
             .arg(userId,
                 deleting ? QStringLiteral("deleted") : QStringLiteral("disabled or given another level"));
+    case AccountGuard::Busy:
+        return QStringLiteral("The user accounts are being changed at another workstation; nothing was "
+                              "changed. Please try again.");
     case AccountGuard::Unanswered:
         break;
     }

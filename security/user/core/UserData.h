@@ -80,14 +80,35 @@ enum class AccountGuard {
     OwnAccount, // the session user may not delete or disable his own account
     LastTopLevelUser, // the change would leave no enabled user of the top level
     Unanswered, // the database could not answer: nothing may be changed
+    Busy, // another workstation kept the accounts locked past every attempt: nothing was changed
 };
-// Whether the session user may delete the users with this id.
+// Whether the session user may delete the users with this id, as the database stands now. On its
+// own this only answers a question: a write it allows must be made by DeleteUserGuarded.
 AccountGuard DeleteGuard(ZoConnection& db, const QString& userId, const QString& sessionUserId);
 // Whether the session user may save u over the stored row u.id (disabling it or taking it off
-// the top level).
+// the top level), as the database stands now; the write goes through UpdateUserGuarded.
 AccountGuard UpdateGuard(ZoConnection& db, const UserRecord& u, const QString& sessionUserId);
 // The message for a refused delete (deleting true) or update.
 QString AccountGuardMessage(AccountGuard g, const QString& userId, bool deleting);
+
+// A guarded delete or update: the guard's answer and, when it allowed the write, how the write
+// went.
+struct AccountChange {
+    AccountGuard guard = AccountGuard::Unanswered;
+    UserSave save = UserSave::Failed; // meaningful when guard is Allowed
+    bool done() const { return guard == AccountGuard::Allowed && save == UserSave::Saved; }
+};
+// The guard and the write as one step no other workstation can come between: one transaction
+// (on a connection without one open) that first locks the rows of every enabled top-level user
+// in ascending id, then asks the guard, then writes. Two administrators removing each other at
+// once thus never leave none: the second waits for the first and counts what it left. A lock
+// another workstation holds is waited for and tried again for a few seconds, then reported as
+// Busy; nothing is written unless the guard allowed it and every statement succeeded.
+AccountChange DeleteUserGuarded(ZoConnection& db, const QString& userId, const QString& sessionUserId);
+// The same for an update of u's details (the new password, when not empty, hashed before the
+// transaction starts).
+AccountChange UpdateUserGuarded(
+    ZoConnection& db, const UserRecord& u, const QString& newPassword, const QString& sessionUserId);
 
 // A non-empty e-mail needs at least one '@' and one '.'.
 bool EmailAccepted(const QString& email);

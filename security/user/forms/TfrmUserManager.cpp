@@ -369,12 +369,12 @@ bool TfrmUserManager::bbUpdateClick()
         fillUserList();
         return true;
     }
-    const AccountGuard guard = UpdateGuard(m_db, u, ZO_SC(GetSessionUserID));
-    if (guard != AccountGuard::Allowed) {
-        SoundMessageDlg(AccountGuardMessage(guard, u.userId, false), MsgKind::Warning, mbOK, 0);
+    const AccountChange change = UpdateUserGuarded(m_db, u, PendingPassword, ZO_SC(GetSessionUserID));
+    if (change.guard != AccountGuard::Allowed) {
+        SoundMessageDlg(AccountGuardMessage(change.guard, u.userId, false), MsgKind::Warning, mbOK, 0);
         return false;
     }
-    switch (UpdateUserDetails(m_db, u, PendingPassword)) {
+    switch (change.save) {
     case UserSave::HashFailed:
         SoundMessageDlg(
             QStringLiteral("Error occurred while updating user details!"), MsgKind::Error, mbOK, 0);
@@ -406,12 +406,12 @@ void TfrmUserManager::bbDeleteClick()
         return;
     if (!lbExploreList->currentItem())
         return;
-    const AccountGuard guard = DeleteGuard(m_db, id, ZO_SC(GetSessionUserID));
-    if (guard != AccountGuard::Allowed) {
-        SoundMessageDlg(AccountGuardMessage(guard, id, true), MsgKind::Warning, mbOK, 0);
+    const AccountChange change = DeleteUserGuarded(m_db, id, ZO_SC(GetSessionUserID));
+    if (change.guard != AccountGuard::Allowed) {
+        SoundMessageDlg(AccountGuardMessage(change.guard, id, true), MsgKind::Warning, mbOK, 0);
         return;
     }
-    if (DeleteUser(m_db, id) < 0) {
+    if (!change.done()) {
         writeEvent(QStringLiteral("Error while deleting user."), 3);
         SoundMessageDlg(QStringLiteral("Error occurred while deleting user!"), MsgKind::Error, mbOK, 0);
         return;
