@@ -487,8 +487,11 @@ void TfrmSystemSettings::bbCloseClick()
         for (const CompanyColumn& col : kCompanyColumns)
             if (const QLineEdit* edit = companyEdit(col.column))
                 record.insert(QString::fromLatin1(col.column), edit->text());
-        for (const QString& failure : SaveCompany(m_connection.connection(), record))
+        // A refused company save keeps the window open with what was typed.
+        for (const QString& failure : SaveCompany(m_connection.connection(), record)) {
             SoundMessageDlg(failure, MsgKind::Error, mbOK);
+            close = false;
+        }
         writeSetting(QStringLiteral("COMPANY_LOGO"), edtCompanyLogo->text());
         WriteIniBool(QStringLiteral("STOCK"), QStringLiteral("PRINT_TAG_SHOW_PREVIEW"),
             cbxPrintTagPreview->isChecked());

@@ -242,6 +242,9 @@ private Q_SLOTS:
         QCOMPARE(company("LINE1"), line1);
         QCOMPARE(company("LINE2"), line2);
         QVERIFY(company("DO_NUMBER_PREFIX") != QString(60, QChar('d')));
+        // The window stays open with what was typed.
+        QVERIFY(frm.isVisible());
+        QCOMPARE(frm.edtLine2->text(), QStringLiteral("Second line not saved"));
     }
 
     void failedTestConnectionKeepsTheProgramConnected()
