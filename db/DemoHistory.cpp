@@ -207,15 +207,18 @@ bool History::sale(const QDateTime& at, int customerId)
             { at, at, w.saleId } } });
 }
 
-// Pays most of what the customer owes: in cash, or by two cheques.
+// Pays most of what the customer's last statement says they owe (the closing balance of last
+// month, less what they paid since): in cash, or by two cheques.
 bool History::payment(const QDateTime& at, int customerId, bool cheque)
 {
+    const fin::LedgerMonth lastMonth = fin::LedgerMonth::of(at.date()).previous();
     const QVariant owed = m_c.queryValue(
         QStringLiteral(
-            "SELECT COALESCE((SELECT SUM(AMOUNT) FROM ACCOUNT_RECEIVABLE WHERE CUSTOMER_ID = ?), 0) "
-            "- COALESCE((SELECT SUM(AMOUNT) FROM RECEIVABLE_RECEIVED WHERE CUSTOMER_ID = ?), 0) "
-            "FROM RDB$DATABASE"),
-        { customerId, customerId });
+            "SELECT (SELECT AMOUNT FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START = 0 AND CUSTOMER_ID = ? "
+            "AND CLOSE_DATE = ?) - COALESCE((SELECT SUM(AMOUNT) FROM RECEIVABLE_RECEIVED WHERE CUSTOMER_ID = "
+            "? "
+            "AND DATE_RECEIVED >= ?), 0) FROM RDB$DATABASE"),
+        { customerId, lastMonth.lastDay(), customerId, lastMonth.end() });
     const Money outstanding = Money::fromDouble(owed.toDouble());
     if (outstanding.cents() < 2000)
         return true;

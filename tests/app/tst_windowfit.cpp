@@ -852,7 +852,7 @@ bool seedHistory()
 
 // Chooses the seeded customer, a year and a month (when the window has those boxes) and shows
 // them.
-void chooseSeededCustomer(QWidget* window, const QDate& month)
+void chooseCustomer(QWidget* window, const QDate& month, const QString& customer)
 {
     for (const auto& [name, value] : { std::pair { "cbxYear", QVariant(month.year()) },
              std::pair { "cbxMonth", QVariant(month.month()) } })
@@ -861,17 +861,29 @@ void chooseSeededCustomer(QWidget* window, const QDate& month)
     auto* customers = window->findChild<QComboBox*>(QStringLiteral("cbxCustomer"));
     if (!customers)
         return;
-    customers->setCurrentIndex(customers->findText(kSeededCustomer));
+    customers->setCurrentIndex(customers->findText(customer));
     Q_EMIT customers->activated(customers->currentIndex());
     if (auto* show = window->findChild<QPushButton*>(QStringLiteral("btnShow")))
         show->click();
     QApplication::processEvents();
 }
 
+void chooseSeededCustomer(QWidget* window, const QDate& month)
+{
+    chooseCustomer(window, month, kSeededCustomer);
+}
+
 // The seeded customer's history of this month.
 void showSeededCustomer(QWidget* window)
 {
-    chooseSeededCustomer(window, QDate::currentDate());
+    chooseCustomer(window, QDate::currentDate(), kSeededCustomer);
+}
+
+// The statement of last month of a customer of the demo shop, who buys on account and pays every
+// month.
+void showDemoStatement(QWidget* window)
+{
+    chooseCustomer(window, QDate::currentDate().addMonths(-1), QStringLiteral("Bengkel Ah Kow Motor"));
 }
 
 // The seeded customer's invoices of the closed month's year, or its statement.
@@ -996,6 +1008,7 @@ QList<WindowCase> windowTable()
             "the Customer Reports columns are sized to their figures on another branch" },
         { "Invoice", [] { ZO_FN(ShowInvoice, qApp); }, {}, {}, showSeededLedger, { "lvwHistory" } },
         { "Statement", [] { ZO_FN(ShowStatement, qApp); }, {}, {}, showSeededLedger, { "lvwHistory" } },
+        { "Statement of the demo shop", [] { ZO_FN(ShowStatement, qApp); }, {}, {}, showDemoStatement },
         { "UBS", [] { ZO_FN(ShowUBS, qApp); }, {}, kModule },
         { "EMAS", [] { ZO_FN(ShowEMAS, qApp); }, {}, kModule },
         { "User Manager", [] { ZO_US(UserManager, qApp); }, {}, {}, {}, { "lbExploreList" } },

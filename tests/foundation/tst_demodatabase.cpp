@@ -82,6 +82,22 @@ class TestDemoDatabase : public QObject {
                            "CAST(DATE_RECEIVED AS DATE)) < ?), 0) FROM RDB$DATABASE",
                            { customer, m.end(), customer, m.end().date() })
                           .toDouble();
+                // The statement of the month: the balance brought forward less the month's receipts
+                // stays at or above zero until the month's invoice.
+                const double lowest
+                    = c.queryValue("SELECT COALESCE((SELECT AMOUNT FROM INVOICE WHERE "
+                                   "ACCOUNT_RECEIVABLE_ID_START = 0 AND CUSTOMER_ID = ? AND "
+                                   "CLOSE_DATE = ?), 0) - COALESCE((SELECT SUM(AMOUNT) FROM "
+                                   "RECEIVABLE_RECEIVED WHERE CUSTOMER_ID = ? AND COALESCE(POST_DATE, "
+                                   "CAST(DATE_RECEIVED AS DATE)) BETWEEN ? AND ?), 0) FROM RDB$DATABASE",
+                           { customer, m.previous().lastDay(), customer, m.firstDay(), m.lastDay() })
+                          .toDouble();
+                QVERIFY2(lowest > -0.005,
+                    qPrintable(
+                        QStringLiteral("customer %1: the statement of %2 falls to %3 before its invoice")
+                            .arg(customer)
+                            .arg(m.caption())
+                            .arg(lowest, 0, 'f', 2)));
                 QVERIFY2(
                     qRound64(closing.toDouble() * 100) == qRound64(owed * 100) && closing.toDouble() >= 0,
                     qPrintable(QStringLiteral("customer %1: %2 closed at %3, owed %4")
