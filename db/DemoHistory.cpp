@@ -4,6 +4,7 @@
 #include "dataaccess/Connection.h"
 #include "finance/core/InvoiceLogic.h"
 #include "finance/core/MonthClosing.h"
+#include "inventory/core/DebitNotes.h"
 #include "inventory/core/StockUnits.h"
 #include "sale/core/PaymentLogic.h"
 #include "sale/core/SaleReturns.h"
@@ -22,6 +23,9 @@ namespace {
 struct DemoProduct {
     int id = 0;
     Money price;
+    int supplierId = 1; // the first supplier the product lists
+    int restock = 0; // the units of a delivery
+    QString stockId;
 };
 
 class History {
@@ -58,8 +62,10 @@ private:
         return true;
     }
     bool readCatalogue();
-    bool stockArrival(const QDateTime& at);
-    bool sale(const QDateTime& at, int customerId, bool backdate);
+    bool stockArrival(const QDateTime& at, bool opening);
+    bool debitNote(const QDateTime& at);
+    bool closeMonths(const QDateTime& at, const fin::LedgerMonth& month);
+    bool sale(const QDateTime& at, int customerId);
     bool payment(const QDateTime& at, int customerId, bool cheque);
     bool saleReturn(const QDateTime& at);
     bool invoice(const QDateTime& at, int customerId, const QDate& closeDate);
@@ -72,6 +78,7 @@ private:
     QVector<DemoProduct> m_products;
     QVector<int> m_customers;
     int m_lastAccountSale = 0;
+    int m_debitNotes = 0;
     int m_chequeNo = 304100;
 
 public:
@@ -80,9 +87,19 @@ public:
 
 bool History::readCatalogue()
 {
-    auto d = m_c.query(QStringLiteral("SELECT ID, UNIT_PRICE FROM PRODUCT WHERE UNIT_PRICE > 0 ORDER BY ID"));
-    for (d->first(); !d->eof(); d->next())
-        m_products.append({ d->field("ID").asInteger(), d->field("UNIT_PRICE").asMoney() });
+    auto d
+        = m_c.query(QStringLiteral("SELECT ID, UNIT_PRICE, SUPPLIER_IDS, COALESCE(QTY_MAINTAIN, 2) AS KEEP, "
+                                   "VENDOR_PART_ID FROM PRODUCT WHERE UNIT_PRICE > 0 ORDER BY ID"));
+    for (d->first(); !d->eof(); d->next()) {
+        DemoProduct p;
+        p.id = d->field("ID").asInteger();
+        p.price = d->field("UNIT_PRICE").asMoney();
+        p.supplierId
+            = std::max(1, d->field("SUPPLIER_IDS").asString().section(QLatin1Char(';'), 1, 1).toInt());
+        p.restock = d->field("KEEP").asInteger() * 2 + p.id % 5;
+        p.stockId = d->field("VENDOR_PART_ID").asString();
+        m_products.append(p);
+    }
     auto cust = m_c.query(QStringLiteral("SELECT ID FROM CUSTOMER ORDER BY ID"));
     for (cust->first(); !cust->eof(); cust->next())
         m_customers.append(cust->field("ID").asInteger());
@@ -91,17 +108,21 @@ bool History::readCatalogue()
     return true;
 }
 
-// Forty units of every product from supplier 1, received at the start of the history.
-bool History::stockArrival(const QDateTime& at)
+// A delivery of every product from its supplier: the opening stock (thirty units each) at the
+// start of the history, later a delivery of each product's usual quantity with the supplier's
+// invoice number.
+bool History::stockArrival(const QDateTime& at, bool opening)
 {
     for (const DemoProduct& p : m_products) {
         const QString batch
             = QStringLiteral("%1-%2").arg(p.id).arg(at.toString(QStringLiteral("yyyyMMddhhmmss")));
-        const inv::MovementNote note { m_user, QStringLiteral("Opening stock"),
-            QStringLiteral("INV-2%1").arg(p.id) };
+        const inv::MovementNote note { m_user,
+            opening ? QStringLiteral("Opening stock") : QStringLiteral("Delivery"),
+            QStringLiteral("INV-%1").arg((opening ? 2000 : 1000) + p.id) };
         if (!m_c.startTransaction())
             return fail(QStringLiteral("Stock arrival"), m_c.lastError());
-        const inv::UnitsResult u = inv::InsertUnits(m_c, p.id, batch, 1, QStringList(40, QString()), &note);
+        const inv::UnitsResult u = inv::InsertUnits(
+            m_c, p.id, batch, p.supplierId, QStringList(opening ? 30 : p.restock, QString()), &note);
         if (!u.ok || !m_c.commit()) {
             m_c.rollback();
             return fail(QStringLiteral("Stock arrival"), u.error);
@@ -115,7 +136,34 @@ bool History::stockArrival(const QDateTime& at)
     return true;
 }
 
-bool History::sale(const QDateTime& at, int customerId, bool backdate)
+// Two units of a product go back to its supplier on a debit note, priced at cost; an invalid
+// moment: stamped as it is written.
+bool History::debitNote(const QDateTime& at)
+{
+    const DemoProduct& p = m_products.at((m_debitNotes * 5 + 2) % int(m_products.size()));
+    const std::optional<Money> cost = inv::ReturnUnitPrice(m_c, p.id);
+    if (!cost)
+        return fail(QStringLiteral("A demo debit note"), m_c.lastError());
+    inv::DebitNoteRequest req;
+    req.supplierId = p.supplierId;
+    req.userId = m_user;
+    req.remark = m_debitNotes == 0 ? QStringLiteral("Damaged in delivery\r\n")
+                                   : QStringLiteral("Wrong part sent\r\n");
+    req.lines = { { p.id, p.stockId, 2, *cost } };
+    const inv::DebitNoteResult res = inv::RecordDebitNote(m_c, req);
+    if (!res.ok())
+        return fail(QStringLiteral("A demo debit note"), inv::DebitNoteNotRecordedMessage(res) + res.dbError);
+    ++m_debitNotes;
+    ++r.debitNotes;
+    if (!at.isValid())
+        return true;
+    return move({ { "UPDATE DEBIT_NOTE SET DATE_TIME_CREATED = ?, DATE_TIME_UPDATED = ? WHERE ID = ?",
+                      { at, at, res.debitNoteId } },
+        { "UPDATE DEBIT_NOTE_ITEM SET DATE_TIME_UPDATED = ? WHERE DEBIT_NOTE_ID = ?",
+            { at, res.debitNoteId } } });
+}
+
+bool History::sale(const QDateTime& at, int customerId)
 {
     QVector<sale::SaleLine> lines;
     const int count = 1 + int(m_random.bounded(3));
@@ -153,23 +201,24 @@ bool History::sale(const QDateTime& at, int customerId, bool backdate)
     ++r.sales;
     if (s.credit)
         m_lastAccountSale = w.saleId;
-    if (!backdate)
-        return true;
     return move({ { "UPDATE SALE SET DATE_TIME_UPDATED = ? WHERE ID = ?", { at, w.saleId } },
         { "UPDATE SALE_ITEM SET DATE_TIME_UPDATED = ? WHERE SALE_ID = ?", { at, w.saleId } },
         { "UPDATE ACCOUNT_RECEIVABLE SET DATE_TIME_CREATED = ?, DATE_TIME_UPDATED = ? WHERE SALE_ID = ?",
             { at, at, w.saleId } } });
 }
 
-// Pays most of what the customer owes: in cash, or by two cheques.
+// Pays most of what the customer's last statement says they owe (the closing balance of last
+// month, less what they paid since): in cash, or by two cheques.
 bool History::payment(const QDateTime& at, int customerId, bool cheque)
 {
+    const fin::LedgerMonth lastMonth = fin::LedgerMonth::of(at.date()).previous();
     const QVariant owed = m_c.queryValue(
         QStringLiteral(
-            "SELECT COALESCE((SELECT SUM(AMOUNT) FROM ACCOUNT_RECEIVABLE WHERE CUSTOMER_ID = ?), 0) "
-            "- COALESCE((SELECT SUM(AMOUNT) FROM RECEIVABLE_RECEIVED WHERE CUSTOMER_ID = ?), 0) "
-            "FROM RDB$DATABASE"),
-        { customerId, customerId });
+            "SELECT (SELECT AMOUNT FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START = 0 AND CUSTOMER_ID = ? "
+            "AND CLOSE_DATE = ?) - COALESCE((SELECT SUM(AMOUNT) FROM RECEIVABLE_RECEIVED WHERE CUSTOMER_ID = "
+            "? "
+            "AND DATE_RECEIVED >= ?), 0) FROM RDB$DATABASE"),
+        { customerId, lastMonth.lastDay(), customerId, lastMonth.end() });
     const Money outstanding = Money::fromDouble(owed.toDouble());
     if (outstanding.cents() < 2000)
         return true;
@@ -231,17 +280,23 @@ bool History::saleReturn(const QDateTime& at)
         { "UPDATE SALE_RETURNED SET DATE_TIME_RETURNED = ?, DATE_TIME_UPDATED = ? WHERE CREDIT_NOTE_ID = ?",
             { at, at, res.creditNoteId } },
         { "UPDATE RECEIVABLE_RECEIVED SET DATE_RECEIVED = ?, DATE_TIME_UPDATED = ? WHERE CREDIT_NOTE_ID = ?",
-            { at, at, res.creditNoteId } } });
+            { at, at, res.creditNoteId } },
+        { "UPDATE PRODUCT_ITEM SET PURCHASED_DATE = ?, BATCH_ID = ? WHERE SALE_RETURNED_ID IN "
+          "(SELECT ID FROM SALE_RETURNED WHERE CREDIT_NOTE_ID = ?)",
+            { at.date(), inv::ReturnedBatchId(l.productId, at), res.creditNoteId } } });
 }
 
+// The customer's invoice of the credit sales up to the close date, dated at the moment.
 bool History::invoice(const QDateTime& at, int customerId, const QDate& closeDate)
 {
     const fin::InvoiceResult res = fin::GenerateInvoice(m_c, customerId, closeDate);
     if (res.status == fin::InvoiceStatus::NoNewSale)
         return true;
     if (!res.ok())
-        return fail(QStringLiteral("A demo invoice"), res.error);
+        return fail(QStringLiteral("A demo invoice"), fin::InvoiceMessage(res, false) + res.error);
     ++r.invoices;
+    if (!at.isValid())
+        return true;
     return move({ { "UPDATE INVOICE SET DATE_TIME_UPDATED = ? WHERE ID = ?", { at, res.invoice.id } } });
 }
 
@@ -254,38 +309,61 @@ bool History::closeMonth(int customerId, const fin::LedgerMonth& month)
     return true;
 }
 
+// A month's end as the shop does it early in the next month: every customer invoiced up to the
+// month's last day, then the month closed for every customer; the rows stamped at the moment (an
+// invalid moment: as they are written).
+bool History::closeMonths(const QDateTime& at, const fin::LedgerMonth& month)
+{
+    for (int customer : std::as_const(m_customers))
+        if (!invoice(at, customer, month.lastDay()))
+            return false;
+    const QDateTime closedAt = at.isValid() ? at.addSecs(30 * 60) : at;
+    for (int customer : std::as_const(m_customers))
+        if (!closeMonth(customer, month))
+            return false;
+    if (!closedAt.isValid())
+        return true;
+    return move({ { "UPDATE INVOICE SET DATE_TIME_UPDATED = ? WHERE ACCOUNT_RECEIVABLE_ID_START = 0 AND "
+                    "CLOSE_DATE = ?",
+        { closedAt, month.lastDay() } } });
+}
+
 DemoHistoryResult History::run()
 {
     if (!readCatalogue())
         return r;
     const QDate first = m_today.addDays(-90);
-    if (!stockArrival(QDateTime(first.addDays(-1), QTime(9, 30))))
+    const fin::LedgerMonth thisMonth = fin::LedgerMonth::of(m_today);
+    if (!stockArrival(QDateTime(first.addDays(-1), QTime(9, 30)), true))
         return r;
-    const fin::LedgerMonth firstMonth = fin::LedgerMonth::of(first);
-    bool invoiced = false, closed = false, returned = false;
+    // The month whose end is done next.
+    fin::LedgerMonth toClose = fin::LedgerMonth::of(first);
+    bool delivered = false, returned = false;
     for (QDate d = first; d < m_today; d = d.addDays(1)) {
         if (d.dayOfWeek() == Qt::Sunday)
             continue;
-        // Early in the second month: the first month's invoices, then its closing.
-        if (!invoiced && fin::LedgerMonth::of(d) > firstMonth && d.day() >= 3) {
-            for (int customer : m_customers)
-                if (!invoice(QDateTime(d, QTime(8, 30)), customer, firstMonth.lastDay()))
-                    return r;
-            invoiced = true;
+        // A month's end is done on the first working day from the 3rd of the next month.
+        if (toClose < fin::LedgerMonth::of(d) && d.day() >= 3) {
+            if (!closeMonths(QDateTime(d, QTime(8, 30)), toClose))
+                return r;
+            toClose = toClose.next();
         }
-        if (!closed && invoiced && d.day() >= 5) {
-            for (int customer : m_customers)
-                if (!closeMonth(customer, firstMonth))
-                    return r;
-            closed = true;
+        if (!delivered && d >= first.addDays(40)) {
+            if (!stockArrival(QDateTime(d, QTime(8, 45)), false))
+                return r;
+            delivered = true;
         }
+        // Damaged and wrong parts go back to their suppliers on the first working days of this month.
+        if (fin::LedgerMonth::of(d) == thisMonth && m_debitNotes < 2
+            && !debitNote(QDateTime(d, QTime(16, int(m_random.bounded(50))))))
+            return r;
         const int sales = d.dayOfWeek() == Qt::Saturday ? 2 : 1;
         for (int i = 0; i < sales; ++i) {
             const QDateTime at(d, QTime(9 + 3 * i, int(m_random.bounded(50))));
             const bool account = m_random.bounded(5) < 2;
             const int customer
                 = account ? m_customers.at(int(m_random.bounded(int(m_customers.size())))) : -1;
-            if (!sale(at, customer, true))
+            if (!sale(at, customer))
                 return r;
         }
         // Customers pay in the second week of a month: the first by cheques, the others in cash.
@@ -300,10 +378,25 @@ DemoHistoryResult History::run()
             returned = true;
         }
     }
-    // Today: two cash sales and one on account, stamped as they are written.
-    for (int customer : { -1, m_customers.first(), -1 })
-        if (!sale(QDateTime(), customer, false))
+    // Today, as it is written: the last month's end if it is not done yet and the debit notes of
+    // this month still missing; then two cash sales and one on account.
+    for (; toClose < thisMonth; toClose = toClose.next())
+        if (!closeMonths(QDateTime(), toClose))
             return r;
+    while (m_debitNotes < 2)
+        if (!debitNote(QDateTime()))
+            return r;
+    // Today's sales a minute apart, the last a minute ago (never before today), so that no two
+    // events of one product share a second.
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
+    int minutesAgo = 3;
+    for (int customer : { -1, m_customers.first(), -1 }) {
+        const QDateTime at
+            = std::max(now.addSecs(-60 * minutesAgo), QDateTime(m_today, QTime(0, 0, 3 - minutesAgo)));
+        --minutesAgo;
+        if (!sale(at, customer))
+            return r;
+    }
     r.ok = true;
     return r;
 }

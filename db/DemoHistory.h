@@ -1,9 +1,10 @@
 #pragma once
 // The demo shop's history: about three months of trading up to today, so that every report,
 // statement and history opens with figures. Each event goes through the system's own saves
-// (cash and account sales through WriteSale, payments by cash and cheque through RecordPayment,
-// a return with its credit note through RecordReturn, an invoice through GenerateInvoice, a
-// month closed through CloseMonth, stock arrivals through the stock units), in the order it
+// (stock arrivals through the stock units, cash and account sales through WriteSale, payments by
+// cash and cheque through RecordPayment, a return with its credit note through RecordReturn,
+// returns to suppliers through RecordDebitNote, every past month invoiced through
+// GenerateInvoice and closed through CloseMonth early in the next month), in the order it
 // happened; each save stamps its rows with the moment it runs, and the history then moves the
 // rows it just wrote to the event's own moment (today's events keep theirs). The same seed gives
 // the same shop every time.
@@ -20,13 +21,15 @@ struct DemoHistoryResult {
     int sales = 0;
     int payments = 0;
     int creditNotes = 0;
+    int debitNotes = 0;
     int invoices = 0;
     int closedMonths = 0;
     QString error; // what failed
 };
 
 // Writes the history of the 90 days before today, and a few sales of today, into the demo shop
-// on c (its catalogue, stock and customers loaded). Stops at the first save that fails.
+// on c (its catalogue and customers loaded; its stock arrives in the history). Stops at the first
+// save that fails.
 DemoHistoryResult AddDemoHistory(ZoConnection& c, const QDate& today, const QString& userId);
 
 } // namespace zo

@@ -18,8 +18,9 @@ packages=(
   poppler-utils fonts-dejavu-core
   # scripts/format.sh
   clang-format-14
-  # The window-fit check runs once more on an X server: xvfb-run (and its xauth).
-  xvfb xauth
+  # The window-fit check runs once more on an X server: xvfb-run (and its xauth); and with a font
+  # made to Arial's metrics, which the windows ask for (Liberation Sans).
+  xvfb xauth fonts-liberation2
 )
 missing=()
 for p in "${packages[@]}"; do

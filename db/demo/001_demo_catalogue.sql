@@ -1,5 +1,6 @@
 -- A small demo shop: a catalogue with categories and sub-categories, brands, vehicles,
--- suppliers, products with stock, and a few account customers. Loaded only into the demo
+-- suppliers, products and a few account customers (their stock and trading come from the
+-- demo history, db/DemoHistory.cpp). Loaded only into the demo
 -- database (zo-createdb --demo), never into a shop's own.
 
 INSERT INTO CATEGORY (ID, NAME, CODE, PARENT_HIERARCHY) VALUES (1, 'Brakes', 'BR', NULL);
@@ -71,35 +72,6 @@ INSERT INTO PRODUCT (ID, VENDOR_PART_ID, BRAND_ID, DESCRIPTION, CATEGORY_ID, SUP
   VALUES (12, 'TB-111RU', 3, 'Timing belt 111 teeth', 51, ';1;2', 'PCS', 42.00, 79.00, 88.00, 70.00, 'E1-01', ';3-5;1-1', -1, 4);
 INSERT INTO PRODUCT (ID, VENDOR_PART_ID, BRAND_ID, DESCRIPTION, CATEGORY_ID, SUPPLIER_IDS, UNIT_MEASURE, COST_PRICE, UNIT_PRICE, TAG_PRICE, MIN_PRICE, DISPLAY_LOCATION, FOR_VEHICLE_IDS, MADE_COUNTRY_ID, QTY_MAINTAIN)
   VALUES (13, 'CL-4L-5W30', 1, 'Engine oil 5W-30 fully synthetic, 4 litres', 5, ';2', 'BTL', 68.00, 120.00, 135.00, 105.00, 'E2-01', '', -1, 10);
-
--- Stock: units received from the suppliers a few weeks ago, with their movement rows.
-SET TERM ^ ;
-EXECUTE BLOCK AS
-  DECLARE pid INTEGER;
-  DECLARE sid INTEGER;
-  DECLARE qty INTEGER;
-  DECLARE i INTEGER;
-  DECLARE batch VARCHAR(50);
-  DECLARE bought DATE;
-BEGIN
-  FOR SELECT ID, CAST(SUBSTRING(SUPPLIER_IDS FROM 2 FOR 1) AS INTEGER), COALESCE(QTY_MAINTAIN, 2) * 2 + MOD(ID, 5)
-      FROM PRODUCT INTO :pid, :sid, :qty DO
-  BEGIN
-    bought = CURRENT_DATE - 20 - MOD(pid, 7);
-    batch = pid || '-' || EXTRACT(YEAR FROM bought) || LPAD(EXTRACT(MONTH FROM bought), 2, '0')
-            || LPAD(EXTRACT(DAY FROM bought), 2, '0') || '093000';
-    i = 0;
-    WHILE (i < qty) DO
-    BEGIN
-      INSERT INTO PRODUCT_ITEM (PRODUCT_ID, BATCH_ID, BARCODE, SUPPLIER_ID, PURCHASED_DATE)
-        VALUES (:pid, :batch, '', :sid, :bought);
-      i = i + 1;
-    END
-    INSERT INTO PRODUCT_ITEM_INOUT (PRODUCT_ID, BATCH_ID, SUPPLIER_ID, QUANTITY, USER_ID, INVOICE_NO, BALANCE_QTY, PURCHASED_DATE)
-      VALUES (:pid, :batch, :sid, :qty, 'admin', 'INV-' || (1000 + :pid), :qty, :bought);
-  END
-END^
-SET TERM ; ^
 
 SET GENERATOR GEN_CATEGORY_ID TO 51;
 SET GENERATOR GEN_BRAND_ID TO 5;

@@ -70,7 +70,7 @@ TfPickList::TfPickList(ZoConnection& db, QWidget* owner)
     sgdPickData->setPalette(pal);
 
     bnProceed = ui::Named(new QPushButton(QStringLiteral("&Proceed"), this), "bnProceed");
-    bnPrintReport = ui::Named(new QPushButton(QStringLiteral("Print"), this), "bnPrintReport");
+    bnPrintReport = ui::Named(new QPushButton(QStringLiteral("P&rint"), this), "bnPrintReport");
     bnDelete = ui::Named(new QPushButton(QStringLiteral("&Delete"), this), "bnDelete");
     bnQuit = ui::Named(new QPushButton(QStringLiteral("&Quit"), this), "bnQuit");
     auto* buttons = new QHBoxLayout;

@@ -20,6 +20,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace zo;
 using namespace zo::sale;
 
@@ -30,6 +32,18 @@ QFont arial(int points, bool bold = false)
     QFont f(QStringLiteral("Arial"), points);
     f.setBold(bold);
     return f;
+}
+
+// The height a sunken panel and a line edit need to show a figure in the font whole.
+int figureHeight(const QFont& font)
+{
+    QLabel panel(QStringLiteral("0.00"));
+    panel.setFrameShape(QFrame::Panel);
+    panel.setFrameShadow(QFrame::Sunken);
+    panel.setFont(font);
+    QLineEdit edit(QStringLiteral("0.00"));
+    edit.setFont(font);
+    return std::max(panel.sizeHint().height(), edit.sizeHint().height());
 }
 
 QLabel* panel(QWidget* parent, const char* name, const QString& caption, const QRect& r, Qt::Alignment align)
@@ -61,7 +75,14 @@ TfrmPayment::TfrmPayment(ZoConnection& db, const SaleState& sale, PoleDisplay* p
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Payment"));
     setModal(true);
-    setFixedSize(613, 268);
+    // The rows of large figures are as tall as their font needs (never below the designed 40
+    // pixels), and the rows below them move down with them.
+    const int figureRow = std::max(40, figureHeight(arial(22, true)));
+    const int totalTop = 60;
+    const int receivedTop = totalTop + figureRow + 12;
+    const int balanceTop = receivedTop + figureRow + 12;
+    const int previewTop = balanceTop + figureRow + 24;
+    setFixedSize(613, previewTop + 26 + 14);
 
     label(this, QStringLiteral("Customer:"), QRect(12, 12, 150, 36));
     pnlCustomer = panel(this, "pnlCustomer", QString(), QRect(170, 12, 431, 36), Qt::AlignLeft);
@@ -74,51 +95,52 @@ TfrmPayment::TfrmPayment(ZoConnection& db, const SaleState& sale, PoleDisplay* p
     edtCustomer->setMaxLength(255);
     edtCustomer->hide();
 
-    label(this, QStringLiteral("Grand Total (RM):"), QRect(12, 60, 190, 40));
-    pnlGrandTotal
-        = panel(this, "pnlGrandTotal", QStringLiteral("0.00"), QRect(210, 60, 220, 40), Qt::AlignRight);
+    label(this, QStringLiteral("Grand Total (RM):"), QRect(12, totalTop, 190, figureRow));
+    pnlGrandTotal = panel(
+        this, "pnlGrandTotal", QStringLiteral("0.00"), QRect(210, totalTop, 220, figureRow), Qt::AlignRight);
     pnlGrandTotal->setFont(arial(22, true));
 
     rbnCash = new QRadioButton(QStringLiteral("Cash"), this);
     rbnCash->setObjectName(QStringLiteral("rbnCash"));
     rbnCash->setFont(arial(14, true));
-    rbnCash->setGeometry(450, 60, 150, 26);
+    rbnCash->setGeometry(450, totalTop, 150, 26);
     rbnCash->setChecked(true);
     rbnCredit = new QRadioButton(QStringLiteral("Credit"), this);
     rbnCredit->setObjectName(QStringLiteral("rbnCredit"));
     rbnCredit->setFont(arial(14, true));
-    rbnCredit->setGeometry(450, 88, 150, 26);
+    rbnCredit->setGeometry(450, totalTop + 28, 150, 26);
 
-    label(this, QStringLiteral("Received (RM):"), QRect(12, 112, 190, 40));
+    label(this, QStringLiteral("Received (RM):"), QRect(12, receivedTop, 190, figureRow));
     edtReceived = new QLineEdit(this);
     edtReceived->setObjectName(QStringLiteral("edtReceived"));
     edtReceived->setFont(arial(22, true));
     edtReceived->setAlignment(Qt::AlignRight);
-    edtReceived->setGeometry(210, 112, 220, 40);
+    edtReceived->setGeometry(210, receivedTop, 220, figureRow);
     // Only digits and '.' can be typed (Backspace still works).
     edtReceived->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), edtReceived));
     zo::ui::SelectAllOnEntry(edtReceived);
 
-    label(this, QStringLiteral("Balance (RM):"), QRect(12, 164, 190, 40));
-    pnlBalance = panel(this, "pnlBalance", QStringLiteral("0.00"), QRect(210, 164, 220, 40), Qt::AlignRight);
+    label(this, QStringLiteral("Balance (RM):"), QRect(12, balanceTop, 190, figureRow));
+    pnlBalance = panel(
+        this, "pnlBalance", QStringLiteral("0.00"), QRect(210, balanceTop, 220, figureRow), Qt::AlignRight);
     pnlBalance->setFont(arial(22, true));
     pnlBalance->setStyleSheet(QStringLiteral("QLabel { background-color: %1; }").arg(kOwedRed.name()));
 
     bbnDone = new QPushButton(QStringLiteral("&Done"), this);
     bbnDone->setObjectName(QStringLiteral("bbnDone"));
     bbnDone->setFont(arial(12, true));
-    bbnDone->setGeometry(450, 130, 150, 34);
+    bbnDone->setGeometry(450, receivedTop + 18, 150, 34);
     bbnDone->setDefault(true);
     bbnDone->setEnabled(false);
     bbnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     bbnCancel->setObjectName(QStringLiteral("bbnCancel"));
     bbnCancel->setFont(arial(12, true));
-    bbnCancel->setGeometry(450, 170, 150, 34);
+    bbnCancel->setGeometry(450, receivedTop + 58, 150, 34);
 
     cbxShowPreview = new QCheckBox(QStringLiteral("Show preview of DO or Cash Bill first when done"), this);
     cbxShowPreview->setObjectName(QStringLiteral("cbxShowPreview"));
-    cbxShowPreview->setGeometry(12, 228, 589, 26);
+    cbxShowPreview->setGeometry(12, previewTop, 589, 26);
 
     connect(rbnCash, &QRadioButton::clicked, this, &TfrmPayment::rbnCashClick);
     connect(rbnCredit, &QRadioButton::clicked, this, &TfrmPayment::rbnCreditClick);

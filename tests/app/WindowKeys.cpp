@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QShortcut>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QTreeView>
@@ -330,10 +331,45 @@ QModelIndex below(const QAbstractItemView* view, const QModelIndex& index)
     return index.sibling(index.row() + 1, index.column());
 }
 
+// The first of two rows one below the other that the list shows and a form loads: in a tree, two
+// leaves (every branch opened), since a branch names a group and loads nothing.
+QModelIndex firstOfTwoRows(QAbstractItemView* view)
+{
+    const QModelIndex top = view->model()->index(0, 0);
+    auto* tree = qobject_cast<QTreeView*>(view);
+    if (!tree)
+        return below(view, top).isValid() ? top : QModelIndex();
+    // Each branch opened as a click on its arrow opens it (a list that loads a branch as it opens
+    // then fills it).
+    for (QModelIndex i = top; i.isValid(); i = tree->indexBelow(i))
+        if (tree->model()->hasChildren(i) && !tree->isExpanded(i))
+            tree->expand(i);
+    QApplication::processEvents();
+    const auto isLeaf = [&](const QModelIndex& i) { return i.isValid() && !tree->model()->hasChildren(i); };
+    for (QModelIndex i = top; i.isValid(); i = tree->indexBelow(i))
+        if (isLeaf(i) && isLeaf(tree->indexBelow(i)))
+            return i;
+    return {};
+}
+
+// Brings the tab pages that hold the widget to the front.
+void showPageOf(QWidget* widget, QWidget* window)
+{
+    for (QWidget* w = widget; w && w != window; w = w->parentWidget())
+        if (auto* tabs
+            = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr);
+            tabs && tabs->indexOf(w) >= 0)
+            tabs->setCurrentWidget(w);
+    QApplication::processEvents();
+}
+
 void clickOn(QAbstractItemView* view, const QModelIndex& index)
 {
     view->scrollTo(index);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    QApplication::processEvents();
+    // On the part of the row the list shows: a row may be wider than the list.
+    const QRect shownPart = view->visualRect(index).intersected(view->viewport()->rect());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, shownPart.center());
     QApplication::processEvents();
 }
 
@@ -342,35 +378,61 @@ void clickOn(QAbstractItemView* view, const QModelIndex& index)
 QStringList ListDrivesFormProblems(QWidget* window, const QString& listName)
 {
     auto* view = window->findChild<QAbstractItemView*>(listName);
+    if (view)
+        showPageOf(view, window);
     if (!view || !view->isVisibleTo(window))
         return { QStringLiteral("no list %1 shown").arg(listName) };
-    const QModelIndex first = view->model()->index(0, 0);
-    QModelIndex second = below(view, first);
-    if (!second.isValid())
+    const QModelIndex first = firstOfTwoRows(view);
+    if (!first.isValid())
         return { QStringLiteral("list %1 has fewer than two rows").arg(listName) };
     view->setFocus();
     clickOn(view, first);
+    const QStringList firstByMouse = shown(window, view);
     // The row below is taken after the click: a click that the platform reads as the second of a
     // double click may open or close a branch of a tree, and Down then moves within it.
-    second = below(view, view->currentIndex());
+    const QModelIndex clicked = view->currentIndex();
+    const QModelIndex second = below(view, clicked);
     if (!second.isValid())
         return { QStringLiteral("list %1 has no row below the clicked one").arg(listName) };
+    clickOn(view, second);
+    const QStringList secondByMouse = shown(window, view);
+    QTest::keyClick(view, Qt::Key_Up);
+    QApplication::processEvents();
+    if (view->currentIndex() != clicked)
+        return { QStringLiteral("Up in %1 did not move back to the first row").arg(listName) };
+    const QStringList firstByKey = shown(window, view);
     QTest::keyClick(view, Qt::Key_Down);
     QApplication::processEvents();
-    if (view->currentIndex().row() != second.row() || view->currentIndex().parent() != second.parent())
+    if (view->currentIndex() != second)
         return { QStringLiteral("Down in %1 did not move to its second row").arg(listName) };
-    const QStringList byKey = shown(window, view);
-    clickOn(view, first);
-    clickOn(view, second);
-    const QStringList byMouse = shown(window, view);
-    if (byKey == byMouse)
-        return {};
-    QStringList out {
-        QStringLiteral("after Down in %1 the window shows another row than a click on it:").arg(listName)
+    const QStringList secondByKey = shown(window, view);
+    // And a click after the keys: the first row again.
+    clickOn(view, clicked);
+    const QStringList firstAgain = shown(window, view);
+    QStringList out;
+    if (firstByMouse == secondByMouse && firstByKey != secondByKey)
+        out << QStringLiteral("a click on the second row of %1 shows just what a click on the first showed, "
+                              "while the arrow keys show each row: the window does not load the clicked row")
+                   .arg(listName);
+    const auto compare = [&](const QString& what, const QStringList& byKey, const QStringList& byMouse,
+                             const QString& keyName, const QString& mouseName) {
+        if (byKey == byMouse)
+            return;
+        out << QStringLiteral("%1 in %2:").arg(what, listName);
+        int lines = 0;
+        for (qsizetype i = 0; i < std::max(byKey.size(), byMouse.size()) && lines < 4; ++i)
+            if (byKey.value(i) != byMouse.value(i)) {
+                out << QStringLiteral("    %1 \"%2\", %3 \"%4\"")
+                           .arg(keyName, byKey.value(i), mouseName, byMouse.value(i));
+                ++lines;
+            }
     };
-    for (qsizetype i = 0; i < std::max(byKey.size(), byMouse.size()) && out.size() < 6; ++i)
-        if (byKey.value(i) != byMouse.value(i))
-            out << QStringLiteral("    by key \"%1\", by mouse \"%2\"").arg(byKey.value(i), byMouse.value(i));
+    compare(QStringLiteral("the first row shows one thing by Up and another by a click"), firstByKey,
+        firstByMouse, QStringLiteral("by key"), QStringLiteral("by mouse"));
+    compare(QStringLiteral("the second row shows one thing by Down and another by a click"), secondByKey,
+        secondByMouse, QStringLiteral("by key"), QStringLiteral("by mouse"));
+    compare(QStringLiteral("a click on the first row after the keys does not show it"), firstByMouse,
+        firstAgain, QStringLiteral("first click"), QStringLiteral("click after the keys"));
     return out;
 }
 

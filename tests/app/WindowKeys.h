@@ -23,9 +23,11 @@ QStringList AccessKeyProblems(QWidget* window);
 // piece after it, so a column of fields beside a list is read after the list, top to bottom.
 QStringList TabOrderProblems(QWidget* window);
 
-// A list that drives a form: moving to a row with the arrow keys shows in the window just what
-// choosing that row with the mouse shows (the texts, check marks and enabled states of every
-// control outside the list). The list (object name listName) needs two rows.
+// A list that drives a form: a mouse click on a row loads it (a click on the second row shows
+// another row than a click on the first), and moving to a row with the arrow keys shows in the
+// window just what a click on that row shows, a click after the keys too (the texts, check marks
+// and enabled states of every control outside the list). The list (object name listName) needs
+// two rows; the tab pages that hold it are brought to the front.
 QStringList ListDrivesFormProblems(QWidget* window, const QString& listName);
 
 } // namespace zo::test

@@ -4,7 +4,8 @@
 // top of each other, no control running past its parent's edge. A new window joins the check with
 // one line in windowTable().
 //
-// ZENTORO_WINDOWFIT_PNG_DIR=<folder> also saves a picture of every window (and tab) looked at.
+// ZENTORO_WINDOWFIT_PNG_DIR=<folder> also saves a picture of every window (and tab) looked at;
+// ZENTORO_WINDOWFIT_FONT=<family> first checks that Arial resolves to that family.
 
 #include "AppTestUtil.h"
 #include "WindowKeys.h"
@@ -23,6 +24,7 @@
 #include "foundation/binding/zoSlHeader.h"
 #include "foundation/binding/zoUsHeader.h"
 #include "foundation/ui/FormCommon.h"
+#include "sale/core/PickList.h"
 #include "tests/support/Catalogue.h"
 
 #include <QAbstractButton>
@@ -36,9 +38,11 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -47,8 +51,10 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -56,6 +62,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -74,6 +81,12 @@ struct WindowCase {
     QSize client;
     std::function<void(QWidget*)> prepare = {};
     QStringList lists = {};
+    // Set while another branch fixes the window's own columns: the cut figures and narrow headers
+    // the check finds are reported as an expected failure, and the other faults still fail.
+    const char* cutsFixedElsewhere = nullptr;
+    // Set while another branch fixes the window's lists: what the list check finds is reported as
+    // an expected failure.
+    const char* listsFixedElsewhere = nullptr;
 };
 
 const QSize kModule(800, 470);
@@ -221,11 +234,118 @@ void checkHeader(const QHeaderView* h, QStringList& out)
         if (h->isSortIndicatorShown() && h->sortIndicatorSection() == i)
             needed += h->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, h) + margin;
         if (h->sectionSize(i) < needed)
-            out << QStringLiteral("%1 of %2: section \"%3\" needs %4 wide, has %5")
+            out << QStringLiteral("column: %1 of %2: section \"%3\" needs %4 wide, has %5")
                        .arg(describe(h), describe(h->parentWidget()), text)
                        .arg(needed)
                        .arg(h->sectionSize(i));
     }
+}
+
+// Lays a cell out as the views' own delegate does (font, alignment, check box and icon of the
+// item's data).
+class CellLayout : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::initStyleOption;
+};
+
+// A number, an amount or a date (a time, a month, a percentage): a figure the reader must see whole.
+bool isFigure(const QString& text)
+{
+    static const QRegularExpression figure(QStringLiteral(R"(^\(?[-+]?(RM ?)?[-+]?\d[\d,.:/ -]*%?\)?$)"));
+    return figure.match(text.trimmed()).hasMatch();
+}
+
+// The cut figures of a list, a table or a tree: a cell whose number, amount or date is wider than
+// its column less the margins the style draws its text within, measured in the cell's font.
+void checkCells(QAbstractItemView* view, QStringList& out)
+{
+    const QAbstractItemModel* model = view->model();
+    if (!model || model->rowCount() == 0)
+        return;
+    for (const QWidget* p = view; p; p = p->parentWidget())
+        if (qobject_cast<const QCalendarWidget*>(p))
+            return;
+    auto* tree = qobject_cast<QTreeView*>(view);
+    auto* table = qobject_cast<QTableView*>(view);
+    const int textMargin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    CellLayout layout;
+    // The cut cells of each column: how many, and the one cut deepest.
+    struct Cut {
+        int cells = 0;
+        int row = 0;
+        QString text;
+        int needed = 0;
+        int room = 0;
+    };
+    QMap<int, Cut> cuts;
+    const auto check = [&](const QModelIndex& index, int shownRow) {
+        const QRect rect = view->visualRect(index);
+        if (rect.width() <= 0)
+            return;
+        QStyleOptionViewItem opt;
+        opt.initFrom(view);
+        opt.font = view->font();
+        opt.fontMetrics = view->fontMetrics();
+        opt.decorationSize = view->iconSize().isValid()
+            ? view->iconSize()
+            : QSize(view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view),
+                view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view));
+        opt.rect = rect;
+        opt.widget = view;
+        layout.initStyleOption(&opt, index);
+        if (!isFigure(opt.text) || opt.text.contains(QLatin1Char('\n')))
+            return;
+        const int room
+            = view->style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, view).width() - 2 * textMargin;
+        // The style lays the text out at its exact (fractional) width and cuts it when that is wider.
+        const qreal exact = QFontMetricsF(opt.font).horizontalAdvance(opt.text);
+        if (exact <= room)
+            return;
+        const int needed = int(std::ceil(exact));
+        Cut& cut = cuts[index.column()];
+        if (cut.cells++ == 0 || needed - room > cut.needed - cut.room)
+            cut = { cut.cells, shownRow + 1, opt.text, needed, room };
+    };
+    const auto report = [&] {
+        for (auto it = cuts.cbegin(); it != cuts.cend(); ++it)
+            out << QStringLiteral(
+                "cut: %1: column \"%2\" cuts %3 figure(s), e.g. row %4: \"%5\" needs %6 wide, "
+                "has %7")
+                       .arg(describe(view), model->headerData(it.key(), Qt::Horizontal).toString())
+                       .arg(it->cells)
+                       .arg(it->row)
+                       .arg(it->text)
+                       .arg(it->needed)
+                       .arg(it->room);
+    };
+    const auto columnShown = [&](int column) {
+        if (tree)
+            return !tree->isColumnHidden(column);
+        if (table)
+            return !table->isColumnHidden(column);
+        return true;
+    };
+    const int kMostRows = 1000;
+    if (tree) {
+        int shownRow = 0;
+        for (QModelIndex i = model->index(0, 0, tree->rootIndex()); i.isValid() && shownRow < kMostRows;
+             i = tree->indexBelow(i), ++shownRow)
+            for (int column = 0; column < model->columnCount(i.parent()); ++column)
+                if (columnShown(column))
+                    check(i.siblingAtColumn(column), shownRow);
+        report();
+        return;
+    }
+    int shownRow = 0;
+    for (int row = 0; row < model->rowCount(view->rootIndex()) && shownRow < kMostRows; ++row) {
+        if (table && table->isRowHidden(row))
+            continue;
+        for (int column = 0; column < model->columnCount(view->rootIndex()); ++column)
+            if (columnShown(column))
+                check(model->index(row, column, view->rootIndex()), shownRow);
+        ++shownRow;
+    }
+    report();
 }
 
 void checkSiblings(const QWidget* parent, const QWidget* window, QStringList& out)
@@ -290,6 +410,8 @@ QStringList problemsOf(QWidget* window)
             checkTabs(t, out);
         else if (auto* h = qobject_cast<QHeaderView*>(w))
             checkHeader(h, out);
+        else if (auto* v = qobject_cast<QAbstractItemView*>(w))
+            checkCells(v, out);
         checkSiblings(w, window, out);
     }
     return out;
@@ -528,6 +650,89 @@ void listFirstCategory(QWidget* window)
     QApplication::processEvents();
 }
 
+// The month a period box of a report page is set to: the month of the shop's credit note on the
+// Credit Note pages, this month elsewhere.
+QDate reportMonth(const QString& boxName)
+{
+    if (boxName.contains(QLatin1String("CN")))
+        return test::Shared()
+            ->queryValue(QStringLiteral("SELECT FIRST 1 CAST(DATE_TIME_CREATED AS DATE) FROM CREDIT_NOTE"))
+            .toDate();
+    return QDate::currentDate();
+}
+
+// Fills the page as a user reads a report: the whole history of the demo shop (from three months
+// back to today), this year and month, the first customer; then Refresh, Show, List or Search.
+void fillPage(QWidget* page)
+{
+    const QDate today = QDate::currentDate();
+    const QDate start = today.addMonths(-3);
+    for (QDateEdit* date : page->findChildren<QDateEdit*>()) {
+        if (!date->isVisibleTo(page))
+            continue;
+        if (date->objectName().contains(QLatin1String("From"), Qt::CaseInsensitive))
+            date->setDate(QDate(start.year(), start.month(), 1));
+        else
+            date->setDate(today);
+    }
+    for (QComboBox* box : page->findChildren<QComboBox*>()) {
+        const QString name = box->objectName();
+        if (!box->isVisibleTo(page) || box->count() == 0)
+            continue;
+        const QDate month = reportMonth(name);
+        int index = -1;
+        if (name.contains(QLatin1String("YearFrom")))
+            index = box->findText(QString::number(start.year()));
+        else if (name.contains(QLatin1String("Year")))
+            index = box->findText(QString::number(month.year()));
+        else if (name.contains(QLatin1String("Month")))
+            index = std::max(box->findData(month.month()), box->findText(QString::number(month.month())));
+        else if (name.contains(QLatin1String("Customer")) && box->currentIndex() < 0)
+            index = 0;
+        if (index >= 0) {
+            box->setCurrentIndex(index);
+            Q_EMIT box->activated(index);
+        }
+    }
+    for (QPushButton* button : page->findChildren<QPushButton*>()) {
+        static const QStringList kShowing { "Refresh", "Show", "List", "Search" };
+        if (button->isVisibleTo(page) && button->isEnabled()
+            && kShowing.contains(ui::PlainCaption(button->text()))) {
+            button->click();
+            QApplication::processEvents();
+        }
+    }
+}
+
+// Every page of the report window filled (pages inside pages too); the first pages shown again.
+void fillReports(QWidget* window)
+{
+    std::function<void(QWidget*)> fill = [&](QWidget* block) {
+        fillPage(block);
+        QList<QTabWidget*> outer;
+        for (QTabWidget* t : block->findChildren<QTabWidget*>()) {
+            bool inner = false;
+            for (QWidget* p = t->parentWidget(); p && p != block; p = p->parentWidget())
+                inner = inner || qobject_cast<QTabWidget*>(p);
+            if (!inner && t->isVisibleTo(window))
+                outer << t;
+        }
+        for (QTabWidget* t : std::as_const(outer)) {
+            const int first = t->currentIndex();
+            for (int i = 0; i < t->count(); ++i) {
+                if (!t->isTabEnabled(i) || !t->isTabVisible(i))
+                    continue;
+                t->setCurrentIndex(i);
+                QApplication::processEvents();
+                fill(t->widget(i));
+            }
+            t->setCurrentIndex(first);
+        }
+    };
+    fill(window);
+    QApplication::processEvents();
+}
+
 // Starts a new record in a record window (its Update button then reads Add).
 void startNew(QWidget* window)
 {
@@ -601,8 +806,8 @@ bool invoiced(int customer, const QDate& upTo)
 // Rows for the lists the demo shop leaves empty, so that moving through them is checked: a second
 // user, and a new customer's ledger as the shop makes it, in the order of time: a credit sale on
 // the 5th of November and of December last year, each invoiced five days later, and November
-// closed (so December's invoice is the one that may be cancelled); then two credit sales of today
-// (two lines and one line) and a payment.
+// closed (so December's invoice is the one that may be cancelled); two parked sales (pick lists);
+// then two credit sales of today (two lines and one line) and a payment.
 bool seedHistory()
 {
     if (!test::AddUser(QStringLiteral("clerk1"), QStringLiteral("Clerk1pass"), 2))
@@ -623,6 +828,17 @@ bool seedHistory()
         qWarning().noquote() << "closing" << closed.caption() << closing.error;
         return false;
     }
+    // Two parked sales: one of one product, one of two.
+    for (int lines = 1; lines <= 2; ++lines) {
+        QVector<sale::ParkedLine> parked;
+        for (int i = 0; i < lines; ++i)
+            parked.append({ products[i], QStringLiteral("P%1").arg(products[i]), i + 1, Money() });
+        QString error;
+        if (sale::ParkSale(*test::Shared(), customer, parked, &error) <= 0) {
+            qWarning().noquote() << "parking a sale:" << error;
+            return false;
+        }
+    }
     const QDateTime now = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
     if (!creditSale(customer, { products[0], products[1] }, now)
         || !creditSale(customer, { products[0] }, now))
@@ -637,7 +853,7 @@ bool seedHistory()
 
 // Chooses the seeded customer, a year and a month (when the window has those boxes) and shows
 // them.
-void chooseSeededCustomer(QWidget* window, const QDate& month)
+void chooseCustomer(QWidget* window, const QDate& month, const QString& customer)
 {
     for (const auto& [name, value] : { std::pair { "cbxYear", QVariant(month.year()) },
              std::pair { "cbxMonth", QVariant(month.month()) } })
@@ -646,17 +862,29 @@ void chooseSeededCustomer(QWidget* window, const QDate& month)
     auto* customers = window->findChild<QComboBox*>(QStringLiteral("cbxCustomer"));
     if (!customers)
         return;
-    customers->setCurrentIndex(customers->findText(kSeededCustomer));
+    customers->setCurrentIndex(customers->findText(customer));
     Q_EMIT customers->activated(customers->currentIndex());
     if (auto* show = window->findChild<QPushButton*>(QStringLiteral("btnShow")))
         show->click();
     QApplication::processEvents();
 }
 
+void chooseSeededCustomer(QWidget* window, const QDate& month)
+{
+    chooseCustomer(window, month, kSeededCustomer);
+}
+
 // The seeded customer's history of this month.
 void showSeededCustomer(QWidget* window)
 {
-    chooseSeededCustomer(window, QDate::currentDate());
+    chooseCustomer(window, QDate::currentDate(), kSeededCustomer);
+}
+
+// The statement of last month of a customer of the demo shop, who buys on account and pays every
+// month.
+void showDemoStatement(QWidget* window)
+{
+    chooseCustomer(window, QDate::currentDate().addMonths(-1), QStringLiteral("Bengkel Ah Kow Motor"));
 }
 
 // The seeded customer's invoices of the closed month's year, or its statement.
@@ -684,6 +912,45 @@ void listFirstSupplier(QWidget* window)
     QApplication::processEvents();
 }
 
+// The POS screen's pick lists (Review), modal.
+void openPickLists()
+{
+    ZO_SL(ShowPos, qApp);
+    QWidget* pos = windowNamed(QStringLiteral("SaleInvoiceFrm"));
+    if (auto* review = pos ? pos->findChild<QPushButton*>(QStringLiteral("btnReviewHistory")) : nullptr)
+        review->click();
+}
+
+// The User Manager's Set Password dialog of a new user. Both are modal: the User Manager is driven
+// once it shows, and closed once the dialog has been looked at.
+void openSetPassword()
+{
+    auto* driver = new QTimer;
+    driver->setInterval(10);
+    QObject::connect(driver, &QTimer::timeout, [driver] {
+        QWidget* users = windowNamed(QStringLiteral("frmUserManager"));
+        if (!users)
+            return;
+        driver->stop();
+        driver->deleteLater();
+        startNew(users);
+        if (auto* id = users->findChild<QLineEdit*>(QStringLiteral("edtUserID")))
+            QTest::keyClicks(id, QStringLiteral("clerk2"));
+        if (auto* set = users->findChild<QPushButton*>(QStringLiteral("bbSetPwd")))
+            set->click();
+        closes(users);
+    });
+    driver->start();
+    ZO_US(UserManager, qApp);
+}
+
+// The Inventory Reports window with the first category's stock listed and every page filled.
+void fillInventoryReports(QWidget* window)
+{
+    listFirstCategory(window);
+    fillReports(window);
+}
+
 TFrmToolBar* g_toolBar = nullptr;
 
 // The windows looked over, in the order they are opened. The login dialog comes last: answering
@@ -706,7 +973,12 @@ QList<WindowCase> windowTable()
         { "Sale side bar", [] { ZO_SL(ShowSale, qApp); }, {}, {} },
         { "Product search", [] { ZO_SL(ShowSearch, qApp); }, {}, QSize(800, 475) },
         { "Sale history", [] { ZO_SL(ShowSaleHistory, qApp); }, {}, kModule, {}, { "lvwList" } },
-        { "Sale reports", [] { ZO_SL(ShowSaleReport, qApp); }, {}, kModule, refreshDailySales },
+        { "Pick list", openPickLists, QStringLiteral("fPickList"), {}, {}, { "lstPickList" }, nullptr,
+            "a click on a pick list loads it only with the fix of TfPickList (another branch)" },
+        { "Sale reports", [] { ZO_SL(ShowSaleReport, qApp); }, {}, kModule, refreshDailySales, {},
+            "the Sales Reports columns are sized to their figures on another branch" },
+        { "Sale reports filled", [] { ZO_SL(ShowSaleReport, qApp); }, {}, kModule, fillReports, {},
+            "the Sales Reports columns are sized to their figures on another branch" },
         { "Stock", [] { ZO_IN(ShowStock, qApp); }, {}, QSize(800, 538), {}, { "tvwList" } },
         { "Stock with a product", [] { ZO_IN(ShowStock, qApp); }, {}, QSize(800, 538), chooseLongestProduct },
         { "Stock history", openStockHistory, QStringLiteral("frmStockHistory"), {}, showHistory },
@@ -721,7 +993,8 @@ QList<WindowCase> windowTable()
         { "Vehicle", [] { ZO_IN(ShowVehicle, qApp); }, {}, kModule, {}, { "DBGrid1" } },
         { "Supplier", [] { ZO_IN(ShowSupplier, qApp); }, {}, kModule, startNew, { "lbExploreList" } },
         { "Master Table", [] { ZO_IN(ShowMaster, qApp); }, {}, kModule },
-        { "Inventory reports", [] { ZO_IN(ShowInvReports, qApp); }, {}, kModule, listFirstCategory },
+        { "Inventory reports", [] { ZO_IN(ShowInvReports, qApp); }, {}, kModule, fillInventoryReports,
+            { "lbxDebit" } },
         { "Please wait",
             [] {
                 ZO_IN(ShowWait, qApp, QStringLiteral("Please wait..."),
@@ -732,15 +1005,18 @@ QList<WindowCase> windowTable()
         { "Customer payment", [] { ZO_CM(ShowPayment, qApp); }, {}, kModule, {}, { "dbgList" } },
         { "Customer history", [] { ZO_CM(ShowCusHistory, qApp); }, {}, QSize(800, 486), showSeededCustomer,
             { "lvwHistory" } },
-        { "Customer reports", [] { ZO_CM(ShowCusReports, qApp); }, {}, kModule },
+        { "Customer reports", [] { ZO_CM(ShowCusReports, qApp); }, {}, kModule, fillReports, {},
+            "the Customer Reports columns are sized to their figures on another branch" },
         { "Invoice", [] { ZO_FN(ShowInvoice, qApp); }, {}, {}, showSeededLedger, { "lvwHistory" } },
         { "Statement", [] { ZO_FN(ShowStatement, qApp); }, {}, {}, showSeededLedger, { "lvwHistory" } },
+        { "Statement of the demo shop", [] { ZO_FN(ShowStatement, qApp); }, {}, {}, showDemoStatement },
         { "UBS", [] { ZO_FN(ShowUBS, qApp); }, {}, kModule },
         { "EMAS", [] { ZO_FN(ShowEMAS, qApp); }, {}, kModule },
         { "User Manager", [] { ZO_US(UserManager, qApp); }, {}, {}, {}, { "lbExploreList" } },
+        { "Set Password", openSetPassword, QStringLiteral("SetPasswordDlg"), {} },
         { "Permission Manager", [] { ZO_SC(Permission, qApp); }, {}, {}, {}, { "tvFeature", "lbAllLevel" } },
         { "User Level", [] { ZO_SC(UserLevel, qApp); }, {}, {}, {}, { "dbgBrand" } },
-        { "Event Log", [] { ZO_SC(EventLog, qApp); }, {}, {} },
+        { "Event Log", [] { ZO_SC(EventLog, qApp); }, {}, {}, fillReports },
         { "Change Password", [] { ZO_SC(ChangePassword, qApp); }, {}, {} },
         { "Login", [] { ZO_SC(ShowLogin, qApp); }, {}, {} },
     };
@@ -759,6 +1035,10 @@ class TestWindowFit : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        // The run is made with the font it names for Arial (a font made to Arial's metrics, or the
+        // fallback of a machine without one).
+        if (const QString font = qEnvironmentVariable("ZENTORO_WINDOWFIT_FONT"); !font.isEmpty())
+            QCOMPARE(QFontInfo(QFont(QStringLiteral("Arial"))).family(), font);
         m_messages = std::make_unique<test::MessageRecorder>();
         // The application folder, where templates and pictures lie, is the current folder.
         QVERIFY(QDir::setCurrent(qEnvironmentVariable("ZENTORO_BIN_DIR")));
@@ -802,7 +1082,7 @@ private Q_SLOTS:
 
         // The window is looked at as soon as it shows, so that a modal one is seen while it runs.
         bool seen = false;
-        QStringList problems;
+        QStringList problems, listProblems;
         QTimer watcher;
         watcher.setInterval(10);
         connect(&watcher, &QTimer::timeout, this, [&] {
@@ -820,7 +1100,7 @@ private Q_SLOTS:
                     c.prepare(w);
                 problems = inspect(w, QString::fromLatin1(c.name));
                 for (const QString& list : c.lists)
-                    problems += test::ListDrivesFormProblems(w, list);
+                    listProblems += test::ListDrivesFormProblems(w, list);
                 if (w->isModal())
                     closes(w);
                 return;
@@ -850,8 +1130,23 @@ private Q_SLOTS:
             ZO_IN(CloseWait);
         QVERIFY2(seen,
             qPrintable(QStringLiteral("the window did not open; said: ") + m_messages->texts().join(" / ")));
-        QVERIFY2(
-            problems.isEmpty(), qPrintable(QStringLiteral("\n  ") + problems.join(QStringLiteral("\n  "))));
+        const QStringList cuts = problems.filter(QRegularExpression(QStringLiteral("^(cut|column): ")));
+        for (const QString& cut : cuts)
+            problems.removeOne(cut);
+        const auto listed = [](const QStringList& lines) {
+            return QStringLiteral("\n  ") + lines.join(QStringLiteral("\n  "));
+        };
+        QVERIFY2(problems.isEmpty(), qPrintable(listed(problems)));
+        // Faults another branch fixes: shown, and expected to fail until that branch is merged
+        // (then this check passes unexpectedly and the mark in the table is taken out).
+        for (const auto& [found, fixedElsewhere] :
+            { std::pair { listProblems, c.listsFixedElsewhere }, std::pair { cuts, c.cutsFixedElsewhere } }) {
+            if (fixedElsewhere && !found.isEmpty())
+                qWarning().noquote() << "fixed elsewhere:" << listed(found);
+            if (fixedElsewhere)
+                QEXPECT_FAIL("", fixedElsewhere, Continue);
+            QVERIFY2(found.isEmpty(), qPrintable(listed(found)));
+        }
     }
 
     // Dialogs the main window opens stand in the middle of the screen, not over the toolbar.

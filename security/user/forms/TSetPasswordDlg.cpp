@@ -24,10 +24,10 @@ TSetPasswordDlg::TSetPasswordDlg(QWidget* parent)
         e->setEchoMode(QLineEdit::Password);
         e->setMaxLength(255);
     }
-    bbOK = new QPushButton(QStringLiteral("OK"), this);
+    bbOK = new QPushButton(QStringLiteral("&OK"), this);
     bbOK->setObjectName(QStringLiteral("bbOK"));
     bbOK->setDefault(true);
-    bbCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    bbCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     bbCancel->setObjectName(QStringLiteral("bbCancel"));
 
     auto* form = new QFormLayout;
