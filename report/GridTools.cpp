@@ -67,7 +67,7 @@ void SetSaveFileChooser(SaveFileChooser c)
     chooser() = std::move(c);
 }
 
-void PrintGrid(const QTableWidget& grid, const QString& title)
+void PrintGrid(const QTableView& grid, const QString& title)
 {
     TStringGridPrinter printer;
     printer.SetGrid(grid);
@@ -102,7 +102,7 @@ QString GridToCsv(const StringGrid& grid)
     return out;
 }
 
-bool ExportGridToCSV(const QTableWidget& grid)
+bool ExportGridToCSV(const QTableView& grid)
 {
     const QString startFolder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data"));
     const QString filter = QStringLiteral("CSV(*.csv)");

@@ -8,7 +8,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <cmath>
 
@@ -16,20 +16,20 @@ namespace zo {
 
 // ---------------------------------------------------------------- grid
 
-StringGrid StringGrid::fromTable(const QTableWidget& table)
+StringGrid StringGrid::fromTable(const QTableView& table)
 {
     StringGrid g;
     g.font = table.font();
     const bool topHeader = table.horizontalHeader() && !table.horizontalHeader()->isHidden();
     const bool leftHeader = table.verticalHeader() && !table.verticalHeader()->isHidden();
+    const auto* model = table.model();
     QVector<int> cols, rows;
-    for (int c = 0; c < table.columnCount(); ++c)
+    for (int c = 0; c < model->columnCount(); ++c)
         if (!table.isColumnHidden(c))
             cols << c;
-    for (int r = 0; r < table.rowCount(); ++r)
+    for (int r = 0; r < model->rowCount(); ++r)
         if (!table.isRowHidden(r))
             rows << r;
-    const auto* model = table.model();
 
     auto rowOf = [&](int r) {
         QStringList line;
@@ -39,7 +39,7 @@ StringGrid StringGrid::fromTable(const QTableWidget& table)
             if (r < 0)
                 line << model->headerData(c, Qt::Horizontal).toString();
             else
-                line << (table.item(r, c) ? table.item(r, c)->text() : QString());
+                line << model->data(model->index(r, c)).toString();
         }
         return line;
     };

@@ -1,6 +1,6 @@
 #pragma once
 // Printing a string grid unchanged over as many pages as it needs: column bands across, row bands
-// down, a title and page numbers on every page. The grid is a QTableWidget read as a string grid
+// down, a title and page numbers on every page. The grid is a table read as a string grid
 // (see StringGrid::fromTable); the page and band computation is a pure function.
 
 #include <QFont>
@@ -12,7 +12,7 @@
 #include <vector>
 
 class QPrinter;
-class QTableWidget;
+class QTableView;
 class QWidget;
 
 namespace zo {
@@ -20,10 +20,10 @@ namespace zo {
 // The cells of a grid as printed: row-major texts, fixed (title) rows and columns first, column
 // widths and row heights in screen pixels, and the grid's font.
 //
-// From a QTableWidget: a visible horizontal header becomes the first fixed row (its labels), a
-// visible vertical header the first fixed column; the table's dynamic properties "fixedRows" and
-// "fixedCols" (integers) make that many leading table rows or columns fixed as well. Hidden rows
-// and columns are left out.
+// From a table (a QTableWidget or a view over a model, its cells' display texts): a visible horizontal header
+// becomes the first fixed row (its labels), a visible vertical header the first fixed column; the table's
+// dynamic properties "fixedRows" and "fixedCols" (integers) make that many leading table rows or columns
+// fixed as well. Hidden rows and columns are left out.
 struct StringGrid {
     QVector<QStringList> cells; // cells[row][col]
     int fixedRows = 0;
@@ -37,7 +37,7 @@ struct StringGrid {
     QString cell(int col, int row) const { return cells.value(row).value(col); }
     bool isFixed(int col, int row) const { return col < fixedCols || row < fixedRows; }
 
-    static StringGrid fromTable(const QTableWidget& table);
+    static StringGrid fromTable(const QTableView& table);
 };
 
 // How a cell too wide for its column is printed.
@@ -96,7 +96,7 @@ public:
     TStringGridPrinter() = default;
 
     void SetGrid(const StringGrid& grid);
-    void SetGrid(const QTableWidget& grid) { SetGrid(StringGrid::fromTable(grid)); }
+    void SetGrid(const QTableView& grid) { SetGrid(StringGrid::fromTable(grid)); }
     bool hasGrid() const { return m_hasGrid; }
     const StringGrid& sourceGrid() const { return m_source; }
 
