@@ -107,7 +107,9 @@ void dailyThroughTheWindow(ClientLimit& limit, int runs, const QDate& first, con
         const double l = runLimit(limit, dailyLimit(first, end), &limitRows);
         const double ms = timeOnce([&] {
             refresh->click();
-            w->repaint(); // the chart and the table's first screen, as the user sees them
+            // The chart and the table's first screen laid out and painted, as the user sees them.
+            QApplication::processEvents();
+            w->repaint();
         });
         rows = table->model()->rowCount() - 1; // without the grand total
         if (r > 0) {
@@ -132,8 +134,21 @@ double medianOf(int runs, const std::function<void()>& work)
     return median(ms);
 }
 
-void throughTheLogic(ZoConnection& c, int runs, int year, int month)
+void throughTheLogic(ZoConnection& c, int runs, int year, int month, const QDate& shopFirst)
 {
+    {
+        int rows = 0;
+        const auto periods = DailySalesPeriods(shopFirst, shopFirst.addYears(2).addDays(-1));
+        const double ms = medianOf(runs, [&] { rows = int(ReadPeriodSales(c, periods).rows.size()); });
+        const double limit = medianOf(runs, [&] {
+            c.query(QStringLiteral(
+                        "SELECT CAST(DATE_TIME_UPDATED AS DATE), CUSTOMER_ID, PAYMENT_TYPE, "
+                        "SUM(CAST(TOTAL_AMOUNT AS NUMERIC(18, 2))) FROM SALE WHERE DATE_TIME_UPDATED >= ? "
+                        "AND DATE_TIME_UPDATED < ? GROUP BY 1, 2, 3"),
+                range(shopFirst, shopFirst.addYears(2)));
+        });
+        line("daily sales, two years (logic)", rows, ms, limit);
+    }
     const QDate first(year, month, 1);
     const QString salesLimit
         = QStringLiteral("SELECT CAST(DATE_TIME_UPDATED AS DATE), CUSTOMER_ID, PAYMENT_TYPE, "
@@ -200,7 +215,7 @@ int bench(const QString& path, int runs)
 
     dailyThroughTheWindow(limit, runs, first, first.addYears(2));
     std::printf("peak memory after the daily report over two years: %.0f MB\n", peakMb());
-    throughTheLogic(c, runs, busiest->field("Y").asInteger(), busiest->field("M").asInteger());
+    throughTheLogic(c, runs, busiest->field("Y").asInteger(), busiest->field("M").asInteger(), first);
     reportMessages(messages);
     return 0;
 }

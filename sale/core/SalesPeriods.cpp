@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 namespace zo::sale {
 
@@ -154,14 +155,15 @@ PeriodSalesReport ReadPeriodSales(ZoConnection& c, const QList<SalesPeriod>& per
         periodOfKey.insert(keyOf(unit, periods[p].first), p);
 
     // The sales of each period, customer and kind, then the returns: one row per credit note and
-    // period (however many of its lines fall in the period), summed per customer.
+    // period (however many of its lines fall in the period), summed per customer. Amounts come
+    // as whole cents.
     const QString sql
         = QStringLiteral("SELECT %1 AS PERIOD_KEY, CUSTOMER_ID, "
                          "CASE WHEN COALESCE(PAYMENT_TYPE, 0) = 0 THEN 0 ELSE 1 END AS KIND, "
-                         "SUM(CAST(TOTAL_AMOUNT AS NUMERIC(18, 2))) AS AMOUNT FROM SALE "
+                         "CAST(SUM(CAST(TOTAL_AMOUNT AS NUMERIC(18, 2))) * 100 AS BIGINT) AS CENTS FROM SALE "
                          "WHERE DATE_TIME_UPDATED >= ? AND DATE_TIME_UPDATED < ? GROUP BY 1, 2, 3 "
                          "UNION ALL "
-                         "SELECT PERIOD_KEY, CUSTOMER_ID, 2, SUM(TOTAL) FROM ("
+                         "SELECT PERIOD_KEY, CUSTOMER_ID, 2, CAST(SUM(TOTAL) * 100 AS BIGINT) FROM ("
                          "SELECT %2 AS PERIOD_KEY, CN.ID, CAST(CN.TOTAL AS NUMERIC(18, 2)) AS TOTAL, "
                          "MIN(S.CUSTOMER_ID) AS CUSTOMER_ID "
                          "FROM CREDIT_NOTE CN JOIN SALE_RETURNED R ON R.CREDIT_NOTE_ID = CN.ID "
@@ -172,7 +174,12 @@ PeriodSalesReport ReadPeriodSales(ZoConnection& c, const QList<SalesPeriod>& per
     const QDateTime from(periods.first().first, QTime(0, 0)), end(periods.last().end, QTime(0, 0));
 
     QList<PeriodSalesRow> rows;
+    // The sales mostly come in the report's order, so a row adds to the last one or follows it;
+    // from the first that does not (the returns, which come last), rows are found by period and
+    // customer.
     QHash<qint64, qsizetype> rowOfPeriodCustomer;
+    bool indexed = false;
+    auto keyOfRow = [](int period, int customerId) { return (qint64(period) << 32) | quint32(customerId); };
     int periodsDone = 0;
     const bool read = c.forEachRow(sql, { from, end, from, end }, [&](const ZoRecord& r) {
         if (zo::IsStopRequested(stop)) {
@@ -183,19 +190,34 @@ PeriodSalesReport ReadPeriodSales(ZoConnection& c, const QList<SalesPeriod>& per
         if (p == periodOfKey.cend())
             return true;
         const int customerId = r.field(1).asInteger();
-        const qint64 key = (qint64(*p) << 32) | quint32(customerId);
-        auto at = rowOfPeriodCustomer.constFind(key);
-        if (at == rowOfPeriodCustomer.cend()) {
-            PeriodSalesRow row;
-            row.period = *p;
-            row.customerId = customerId;
-            row.customer = customerId == kCashCustomer ? cash : names.value(customerId, unknown);
-            rows.append(row);
-            at = rowOfPeriodCustomer.insert(key, rows.size() - 1);
+        const int kind = r.field(2).asInteger();
+        qsizetype at = rows.size() - 1;
+        if (at < 0 || rows[at].period != *p || rows[at].customerId != customerId) {
+            const bool follows = at < 0
+                || std::pair(rows[at].period, orderKey(rows[at].customerId))
+                    < std::pair(*p, orderKey(customerId));
+            at = -1;
+            if (!follows && !indexed) {
+                for (qsizetype i = 0; i < rows.size(); ++i)
+                    rowOfPeriodCustomer.insert(keyOfRow(rows[i].period, rows[i].customerId), i);
+                indexed = true;
+            }
+            if (indexed)
+                at = rowOfPeriodCustomer.value(keyOfRow(*p, customerId), -1);
+            if (at < 0) {
+                PeriodSalesRow row;
+                row.period = *p;
+                row.customerId = customerId;
+                row.customer = customerId == kCashCustomer ? cash : names.value(customerId, unknown);
+                rows.append(std::move(row));
+                at = rows.size() - 1;
+                if (indexed)
+                    rowOfPeriodCustomer.insert(keyOfRow(*p, customerId), at);
+            }
         }
-        PeriodSalesRow& row = rows[*at];
-        const Money amount = r.field(3).asMoney();
-        switch (r.field(2).asInteger()) {
+        PeriodSalesRow& row = rows[at];
+        const Money amount = Money::fromCents(r.field(3).asInt64()); // whole cents: no decimal text
+        switch (kind) {
         case kCash:
             row.cash += amount;
             break;
@@ -220,9 +242,11 @@ PeriodSalesReport ReadPeriodSales(ZoConnection& c, const QList<SalesPeriod>& per
         report.error = c.lastError();
         return report;
     }
-    std::sort(rows.begin(), rows.end(), [](const PeriodSalesRow& a, const PeriodSalesRow& b) {
+    auto inOrder = [](const PeriodSalesRow& a, const PeriodSalesRow& b) {
         return a.period != b.period ? a.period < b.period : orderKey(a.customerId) < orderKey(b.customerId);
-    });
+    };
+    if (!std::is_sorted(rows.cbegin(), rows.cend(), inOrder))
+        std::sort(rows.begin(), rows.end(), inOrder);
     report.rows = std::move(rows);
     if (progress)
         progress(int(periods.size()), int(periods.size()));

@@ -87,3 +87,5 @@ PeriodSalesReport ReadPeriodSales(ZoConnection& c, const QList<SalesPeriod>& per
     const ReportProgress& progress = {}, const zo::StopRequested& stop = {});
 
 } // namespace zo::sale
+
+Q_DECLARE_TYPEINFO(zo::sale::PeriodSalesRow, Q_RELOCATABLE_TYPE);

@@ -123,7 +123,8 @@ QList<QStringList> PeriodSalesModel::widestTexts() const
     for (int c = kCustomer; c < kColumns; ++c)
         out[c] << text(total, c);
     for (int c = kCash; c < kColumns; ++c)
-        out[c] << zo::Money::fromCents(low[c]).toGroupedText() << zo::Money::fromCents(high[c]).toGroupedText();
+        out[c] << zo::Money::fromCents(low[c]).toGroupedText()
+               << zo::Money::fromCents(high[c]).toGroupedText();
     return out;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
 
 namespace zo::sale {
@@ -78,18 +79,29 @@ void FitReportGrid(QTableWidget* grid)
 
 void FitColumnsToTexts(QTableView* view, const QList<QStringList>& textsPerColumn)
 {
-    // A cell's text stands between two margins of the style's focus frame (and one pixel), and
-    // the grid line takes a pixel of the column.
-    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
-    const int extra = 2 * margin + (view->showGrid() ? 1 : 0);
+    // The widest text's cell as the style sizes an item of the view (its margins included), and
+    // the grid line, which takes a pixel of the column.
     const QFontMetrics fm(view->font());
+    QStyleOptionViewItem cell;
+    cell.initFrom(view);
+    cell.font = view->font();
+    cell.fontMetrics = fm;
+    cell.features = QStyleOptionViewItem::HasDisplay;
+    cell.textElideMode = Qt::ElideNone;
     QHeaderView* header = view->horizontalHeader();
     for (int c = 0; c < header->count(); ++c) {
         int widest = 0;
         for (const QString& text : textsPerColumn.value(c))
-            widest = std::max(widest, fm.horizontalAdvance(text));
+            if (const int w = fm.horizontalAdvance(text); w > widest) {
+                widest = w;
+                cell.text = text;
+            }
+        const int cellWidth = widest > 0
+            ? view->style()->sizeFromContents(QStyle::CT_ItemViewItem, &cell, QSize(), view).width()
+                + (view->showGrid() ? 1 : 0)
+            : 0;
         const QString caption = view->model()->headerData(c, Qt::Horizontal).toString();
-        const int width = std::max(widest + extra, zo::ui::ColumnWidthFor(header, caption));
+        const int width = std::max(cellWidth, zo::ui::ColumnWidthFor(header, caption));
         if (header->minimumSectionSize() > width)
             header->setMinimumSectionSize(width);
         header->resizeSection(c, width);
