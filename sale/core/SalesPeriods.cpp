@@ -181,8 +181,10 @@ PeriodSalesReport ReadPeriodSales(ZoConnection& c, const QList<SalesPeriod>& per
     bool indexed = false;
     auto keyOfRow = [](int period, int customerId) { return (qint64(period) << 32) | quint32(customerId); };
     int periodsDone = 0;
+    int seen = 0;
     const bool read = c.forEachRow(sql, { from, end, from, end }, [&](const ZoRecord& r) {
-        if (zo::IsStopRequested(stop)) {
+        // Asked every 256 rows (a few milliseconds apart): the question reads the clock.
+        if ((seen++ & 255) == 0 && zo::IsStopRequested(stop)) {
             report.stopped = true;
             return false;
         }

@@ -80,9 +80,9 @@ struct PeriodSalesReport {
 };
 
 // Reads the report of the periods, which follow each other without a gap and share one unit.
-// progress is told the periods done as the rows come (in period order); stop is asked between
-// rows. On a failed statement the report carries the error, on a stop it is marked stopped;
-// either way its rows are incomplete.
+// progress is told the periods done as the rows come (in period order); stop is asked at the
+// first row and every 256 rows after. On a failed statement the report carries the error, on a stop it is
+// marked stopped; either way its rows are incomplete.
 PeriodSalesReport ReadPeriodSales(ZoConnection& c, const QList<SalesPeriod>& periods,
     const ReportProgress& progress = {}, const zo::StopRequested& stop = {});
 
