@@ -17,11 +17,6 @@ BarChartPages::BarChartPages(QStringList seriesNames, int barsPerPage)
     , m_perPage(std::max(0, barsPerPage))
 { }
 
-void BarChartPages::setBarsPerPage(int barsPerPage)
-{
-    m_perPage = std::max(0, barsPerPage);
-}
-
 bool BarChartPages::hasLabel(const QString& label) const
 {
     return std::any_of(m_bars.cbegin(), m_bars.cend(), [&](const Bar& b) { return b.label == label; });

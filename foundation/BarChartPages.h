@@ -28,7 +28,6 @@ public:
     const QStringList& seriesNames() const { return m_series; }
     int seriesCount() const { return int(m_series.size()); }
     int barsPerPage() const { return m_perPage; }
-    void setBarsPerPage(int barsPerPage);
 
     // Removes every bar; the series stay.
     void clear() { m_bars.clear(); }

@@ -56,7 +56,7 @@ void SetSaveFileChooser(SaveFileChooser c)
     chooser() = std::move(c);
 }
 
-void PrintGrid(const QTableWidget& grid, const QString& title, const QStringList& totalRow)
+void PrintGrid(const QTableView& grid, const QString& title, const QStringList& totalRow)
 {
     StringGrid cells = StringGrid::fromTable(grid);
     if (!totalRow.isEmpty())
@@ -87,7 +87,7 @@ QString GridToCsv(const StringGrid& grid)
     return CsvText(gridRows(grid), CsvFields::Quoted);
 }
 
-bool ExportGridToCSV(const QTableWidget& grid)
+bool ExportGridToCSV(const QTableView& grid)
 {
     const QString startFolder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data"));
     const QString filter = QStringLiteral("CSV(*.csv)");

@@ -9,7 +9,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <algorithm>
 #include <cmath>
@@ -68,20 +68,20 @@ void StringGrid::addTotalRow(const QStringList& texts)
     ++totalRows;
 }
 
-StringGrid StringGrid::fromTable(const QTableWidget& table)
+StringGrid StringGrid::fromTable(const QTableView& table)
 {
     StringGrid g;
     g.font = table.font();
     const bool topHeader = table.horizontalHeader() && !table.horizontalHeader()->isHidden();
     const bool leftHeader = table.verticalHeader() && !table.verticalHeader()->isHidden();
+    const auto* model = table.model();
     QVector<int> cols, rows;
-    for (int c = 0; c < table.columnCount(); ++c)
+    for (int c = 0; c < model->columnCount(); ++c)
         if (!table.isColumnHidden(c))
             cols << c;
-    for (int r = 0; r < table.rowCount(); ++r)
+    for (int r = 0; r < model->rowCount(); ++r)
         if (!table.isRowHidden(r))
             rows << r;
-    const auto* model = table.model();
     const int extraFixedRows = std::max(0, table.property("fixedRows").toInt());
 
     auto rowOf = [&](int r) {
@@ -92,7 +92,7 @@ StringGrid StringGrid::fromTable(const QTableWidget& table)
             if (r < 0)
                 line << model->headerData(c, Qt::Horizontal).toString();
             else
-                line << (table.item(r, c) ? table.item(r, c)->text() : QString());
+                line << model->data(model->index(r, c)).toString();
         }
         return line;
     };
@@ -104,9 +104,10 @@ StringGrid StringGrid::fromTable(const QTableWidget& table)
         g.colWidths << table.columnWidth(c);
         Qt::Alignment align = Qt::AlignLeft;
         for (int i = extraFixedRows; i < rows.size(); ++i) {
-            const QTableWidgetItem* item = table.item(rows[i], c);
-            if (item && !item->text().trimmed().isEmpty()) {
-                align = Qt::Alignment(item->textAlignment()) & Qt::AlignHorizontal_Mask;
+            const QModelIndex cell = model->index(rows[i], c);
+            if (!model->data(cell).toString().trimmed().isEmpty()) {
+                align = Qt::Alignment(model->data(cell, Qt::TextAlignmentRole).toInt())
+                    & Qt::AlignHorizontal_Mask;
                 break;
             }
         }

@@ -1,5 +1,5 @@
 #pragma once
-// The one printer of the program's lists: a grid of texts (from a QTableWidget or a list view)
+// The one printer of the program's lists: a grid of texts (from a table or a list view)
 // printed in the window's font, its columns sized to their texts and scaled to the page so that
 // every column fits one page width whenever the texts allow it, amounts right-aligned, column
 // captions on every page, an optional total row at the end, and on every page the title and
@@ -19,7 +19,7 @@
 class QPaintDevice;
 class QPainter;
 class QPrinter;
-class QTableWidget;
+class QTableView;
 class QWidget;
 
 namespace zo {
@@ -28,10 +28,11 @@ namespace zo {
 // rows last, column widths and row heights in screen pixels, each column's alignment and the
 // font the list is drawn with.
 //
-// From a QTableWidget: a visible horizontal header becomes the first fixed row (its labels), a
-// visible vertical header the first fixed column; the table's dynamic properties "fixedRows" and
-// "fixedCols" (integers) make that many leading table rows or columns fixed as well. Hidden rows
-// and columns are left out. A column's alignment is that of its first non-empty body cell.
+// From a table (a QTableWidget or a view over a model, its cells' display texts): a visible horizontal header
+// becomes the first fixed row (its labels), a visible vertical header the first fixed column; the table's
+// dynamic properties "fixedRows" and "fixedCols" (integers) make that many leading table rows or columns
+// fixed as well. Hidden rows and columns are left out. A column's alignment is that of its first non-empty
+// body cell.
 struct StringGrid {
     QVector<QStringList> cells; // cells[row][col]
     int fixedRows = 0;
@@ -50,7 +51,7 @@ struct StringGrid {
     // Appends a total row (its cells in column order).
     void addTotalRow(const QStringList& texts);
 
-    static StringGrid fromTable(const QTableWidget& table);
+    static StringGrid fromTable(const QTableView& table);
 };
 
 // How a cell too wide for its column is printed.
@@ -139,7 +140,7 @@ public:
     TStringGridPrinter() = default;
 
     void SetGrid(const StringGrid& grid);
-    void SetGrid(const QTableWidget& grid) { SetGrid(StringGrid::fromTable(grid)); }
+    void SetGrid(const QTableView& grid) { SetGrid(StringGrid::fromTable(grid)); }
     bool hasGrid() const { return m_hasGrid; }
     const StringGrid& sourceGrid() const { return m_source; }
 

@@ -101,7 +101,6 @@ ui::BarChart* reportChart(QWidget* parent, const char* name, const QString& titl
     chart->setSeriesStyle(0, ui::ColorFromBgr(bgr), false);
     chart->setGradient(true);
     chart->setMarksVisible(true);
-    chart->setMarkFormat([](Money v) { return v.toText(); });
     chart->setLabelAngle(90);
     chart->setModel(BarChartPages({ series }, barsPerPage));
     // Tab passes the chart by: it takes no keys.

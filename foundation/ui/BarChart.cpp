@@ -3,10 +3,12 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QGraphicsItem>
 #include <QHorizontalBarSeries>
 #include <QHorizontalStackedBarSeries>
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace zo::ui {
 
@@ -42,6 +45,54 @@ struct Extent {
     qreal top = 0;
     qreal bottom = 0;
 };
+
+// The bars (indexes into bars) whose label the category axis writes; see BarChart.h.
+QList<int> LabelledBars(const QList<BarChartPages::Bar>& bars)
+{
+    const int n = int(bars.size());
+    QList<int> picked(n);
+    std::iota(picked.begin(), picked.end(), 0);
+    if (n <= BarChart::kLabelledBars)
+        return picked;
+    QList<QDate> dates;
+    for (const BarChartPages::Bar& b : bars) {
+        const QDate d = b.label.size() == 10 ? QDate::fromString(b.label, Qt::ISODate) : QDate();
+        if (!d.isValid()) {
+            dates.clear();
+            break;
+        }
+        dates << d;
+    }
+    using Rule = bool (*)(const QDate&);
+    const Rule monday = [](const QDate& d) { return d.dayOfWeek() == 1; };
+    const Rule monthFirst = [](const QDate& d) { return d.day() == 1; };
+    const Rule yearFirst = [](const QDate& d) { return d.dayOfYear() == 1; };
+    if (!dates.isEmpty()) {
+        for (Rule rule : { monday, monthFirst, yearFirst }) {
+            picked.clear();
+            for (int i = 0; i < n; ++i)
+                if (rule(dates[i]))
+                    picked << i;
+            if (!picked.isEmpty() && picked.size() <= BarChart::kLabelledBars)
+                return picked;
+        }
+    }
+    picked.clear();
+    const int every = (n + BarChart::kLabelledBars - 1) / BarChart::kLabelledBars;
+    for (int i = 0; i < n; i += every)
+        picked << i;
+    return picked;
+}
+
+// A step of the value axis near raw: 1, 2, 2.5 or 5 times a power of ten.
+qreal NiceStep(qreal raw)
+{
+    if (raw <= 0)
+        return 1;
+    const qreal power = std::pow(10.0, std::floor(std::log10(raw)));
+    const qreal f = raw / power;
+    return (f <= 1 ? 1 : f <= 2 ? 2 : f <= 2.5 ? 2.5 : f <= 5 ? 5 : 10) * power;
+}
 
 } // namespace
 
@@ -209,13 +260,16 @@ void BarChartOverlay::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
 BarChart::BarChart(QWidget* parent)
     : QWidget(parent)
     , m_chart(new QChart)
-    , m_markFormat([](Money v) { return v.toGroupedText(); })
 {
     m_chart->setBackgroundBrush(Qt::white);
     m_chart->setAnimationOptions(QChart::NoAnimation);
     m_chart->legend()->setAlignment(Qt::AlignBottom);
     m_view = new QChartView(m_chart, this);
     m_view->setRenderHint(QPainter::Antialiasing);
+    // The chart only shows: the controls around it drive it.
+    setFocusPolicy(Qt::NoFocus);
+    m_view->setFocusPolicy(Qt::NoFocus);
+    m_view->viewport()->setFocusPolicy(Qt::NoFocus);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
@@ -299,15 +353,15 @@ void BarChart::setMarksVisible(bool visible)
     rebuild();
 }
 
-void BarChart::setMarkFormat(std::function<QString(Money)> format)
+void BarChart::setMarkPrefix(const QString& prefix)
 {
-    m_markFormat = std::move(format);
+    m_markPrefix = prefix;
     m_overlay->update();
 }
 
 QString BarChart::markText(Money value) const
 {
-    return m_markFormat ? m_markFormat(value) : value.toGroupedText();
+    return m_markPrefix + value.toGroupedText();
 }
 
 void BarChart::set3D(bool on)
@@ -329,6 +383,11 @@ void BarChart::showPage(int page)
     rebuild();
 }
 
+QStringList BarChart::axisLabels() const
+{
+    return m_axisLabels;
+}
+
 QStringList BarChart::shownLabels() const
 {
     QStringList labels;
@@ -340,10 +399,22 @@ QStringList BarChart::shownLabels() const
 void BarChart::rebuild()
 {
     m_chart->removeAllSeries();
-    // The two axes stay (the chart lays out axes it was given before it was first shown
-    // unreliably when they are replaced); a change of orientation moves them to their new sides.
+    QList<BarChartPages::Bar> bars = m_model.page(m_page);
+    // Lying bars are listed top to bottom, and the category axis counts from the bottom.
+    if (m_horizontal)
+        std::reverse(bars.begin(), bars.end());
+    const int first = m_model.firstBarOf(m_page);
+    const int n = int(bars.size());
+    const QList<int> labelled = LabelledBars(bars);
+    const bool thinned = labelled.size() < n;
+
+    // The two axes stay while they fit (the chart lays out axes it was given before it was first
+    // shown unreliably when they are replaced); a change of orientation moves them to their new
+    // sides, and a page of more bars than can be labelled gets an axis that labels some of them.
     const Qt::Alignment categorySide = m_horizontal ? Qt::AlignRight : Qt::AlignBottom;
-    if (m_categories && m_categories->alignment() != categorySide) {
+    if (m_categories
+        && (m_categories->alignment() != categorySide
+            || (qobject_cast<QCategoryAxis*>(m_categories) != nullptr) != thinned)) {
         for (QAbstractAxis* axis : m_chart->axes()) {
             m_chart->removeAxis(axis);
             delete axis;
@@ -352,7 +423,13 @@ void BarChart::rebuild()
         m_values = nullptr;
     }
     if (!m_categories) {
-        m_categories = new QBarCategoryAxis;
+        if (thinned) {
+            auto* axis = new QCategoryAxis;
+            axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+            m_categories = axis;
+        } else {
+            m_categories = new QBarCategoryAxis;
+        }
         m_values = new QValueAxis;
         m_chart->addAxis(m_categories, categorySide);
         m_chart->addAxis(m_values, m_horizontal ? Qt::AlignTop : Qt::AlignLeft);
@@ -364,12 +441,6 @@ void BarChart::rebuild()
         title.setPointSizeF(std::max(6.0, title.pointSizeF() - 1.5));
         m_values->setTitleFont(title);
     }
-    QList<BarChartPages::Bar> bars = m_model.page(m_page);
-    // Lying bars are listed top to bottom, and the category axis counts from the bottom.
-    if (m_horizontal)
-        std::reverse(bars.begin(), bars.end());
-    const int first = m_model.firstBarOf(m_page);
-    const int n = int(bars.size());
 
     auto brushFor = [this](const QColor& color) -> QBrush {
         if (!m_gradient)
@@ -430,26 +501,37 @@ void BarChart::rebuild()
     }
     if (high == low)
         high = 1;
-    // Room above the tallest bar for its mark and depth.
-    const qreal room = (high - low) * 0.12;
-    high += high > 0 ? room : 0;
-    low -= low < 0 ? room : 0;
+    // Round steps counted from 0; room beyond the outermost bars for their marks and depth, the
+    // top on a step, the bottom only as deep as the data.
+    const qreal span = high - low;
+    const qreal step = NiceStep(span / 5);
+    const qreal top = high > 0 ? std::ceil((high + span * 0.08) / step - 1e-9) * step : 0;
+    const qreal bottom = low < 0 ? low - span * 0.08 : 0;
 
-    QStringList labels;
-    for (const BarChartPages::Bar& b : bars)
-        labels << b.label;
-    QBarCategoryAxis* categories = m_categories;
+    m_axisLabels.clear();
+    for (int i : labelled)
+        m_axisLabels << bars[i].label;
+    if (auto* thin = qobject_cast<QCategoryAxis*>(m_categories)) {
+        for (const QString& label : thin->categoriesLabels())
+            thin->remove(label);
+        thin->setStartValue(-0.5);
+        for (int i : labelled)
+            thin->append(bars[i].label, i);
+        thin->setRange(-0.5, n - 0.5);
+    } else {
+        auto* categories = static_cast<QBarCategoryAxis*>(m_categories);
+        categories->clear();
+        categories->append(m_axisLabels);
+    }
+    m_categories->setLabelsAngle(m_labelAngle);
     QValueAxis* values = m_values;
-    categories->clear();
-    categories->append(labels);
-    categories->setLabelsAngle(m_labelAngle);
-    values->setRange(low, high);
-    values->applyNiceNumbers();
+    values->setTickType(QValueAxis::TicksDynamic);
+    values->setTickAnchor(0);
+    values->setTickInterval(step);
+    values->setRange(bottom, top);
     values->setTitleText(m_valueAxisTitle);
-    // Whole numbers while every tick falls on one; a small range (an empty chart's 0 to 2 in
-    // half steps) would otherwise print one number twice.
-    const qreal step = (values->max() - values->min()) / std::max(1, values->tickCount() - 1);
     values->setLabelFormat(std::abs(step - std::round(step)) < 1e-9 ? "%.0f" : "%.2f");
+    QAbstractAxis* categories = m_categories;
     for (QAbstractBarSeries* series : { stackedSeries, plainSeries }) {
         if (!series)
             continue;
@@ -458,6 +540,10 @@ void BarChart::rebuild()
         series->attachAxis(categories);
         series->attachAxis(values);
     }
+    // Attaching a series sets an axis's range from the series: the ranges above stand.
+    if (auto* thin = qobject_cast<QCategoryAxis*>(m_categories))
+        thin->setRange(-0.5, n - 0.5);
+    values->setRange(bottom, top);
     m_overlay->valueMin = values->min();
     m_overlay->valueMax = values->max();
     m_overlay->update();

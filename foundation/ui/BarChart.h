@@ -4,7 +4,13 @@
 //   a one-series chart may instead give every bar a colour of its own;
 // - bars are drawn flat or with a gradient, upright or lying (labels at the right, values on
 //   top), with the category labels turned by labelAngle;
-// - "marks" write each bar's value on it, in the chart's mark format;
+// - "marks" write each bar's value on it as money ("2,430.50"), after the chart's mark prefix;
+// - the value axis runs from the data's lowest value to its highest, its ticks on round steps
+//   counted from 0: below 0 only as deep as the data goes;
+// - every bar is labelled while there are at most kLabelledBars of them on the page; beyond,
+//   dates ("yyyy-MM-dd") are labelled on Mondays, on the first of each month or on each 1
+//   January, whichever gives at most kLabelledBars labels, and other labels every so many bars;
+// - the chart only shows: it takes no keyboard focus and is no Tab stop;
 // - "3D" draws every bar with a depth effect (a lit top and a shaded side), which Qt Charts does
 //   not offer for bars: the chart draws it over the plot itself (depthSupported());
 // - the page shown is chosen with showPage; FillPageBox fills a page selector.
@@ -16,9 +22,7 @@
 #include <QList>
 #include <QWidget>
 
-#include <functional>
-
-class QBarCategoryAxis;
+class QAbstractAxis;
 class QChart;
 class QChartView;
 class QCheckBox;
@@ -57,8 +61,8 @@ public:
     void setLabelAngle(int degrees);
     void setMarksVisible(bool visible);
     bool marksVisible() const { return m_marks; }
-    // The text of a bar's mark (default "1,234.50").
-    void setMarkFormat(std::function<QString(Money)> format);
+    // The text before a bar's value in its mark ("RM "; none by default).
+    void setMarkPrefix(const QString& prefix);
     QString markText(Money value) const;
     void set3D(bool on);
     bool is3D() const { return m_3d; }
@@ -70,9 +74,13 @@ public:
     int currentPage() const { return m_page; }
     int pageCount() const { return m_model.pageCount(); }
 
+    static constexpr int kLabelledBars = 40;
+
     // What the chart shows now, for tests and the print of a page: the labels of the page's
     // bars, in order.
     QStringList shownLabels() const;
+    // The labels written on the category axis, in order (those of the bars labelled).
+    QStringList axisLabels() const;
     QChart* chart() const { return m_chart; }
 
 private:
@@ -90,10 +98,11 @@ private:
     QChart* m_chart;
     QChartView* m_view;
     BarChartOverlay* m_overlay;
-    QBarCategoryAxis* m_categories = nullptr;
+    QAbstractAxis* m_categories = nullptr; // a QBarCategoryAxis, or a QCategoryAxis when thinned
     QValueAxis* m_values = nullptr;
+    QStringList m_axisLabels;
     QString m_valueAxisTitle;
-    std::function<QString(Money)> m_markFormat;
+    QString m_markPrefix;
     int m_page = 0;
     int m_labelAngle = 0;
     bool m_horizontal = false;

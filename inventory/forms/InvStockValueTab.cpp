@@ -30,17 +30,6 @@ namespace {
 
 constexpr int kBarsPerPage = 10;
 
-// A bar's value as "RM #,##0.###": thousands separated, no trailing zeros.
-QString barMark(Money value)
-{
-    QString text = value.toGroupedText();
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    return QStringLiteral("RM ") + text;
-}
-
 } // namespace
 
 QWidget* TfrmInventoryReports::buildStockValueTab()
@@ -60,7 +49,7 @@ QWidget* TfrmInventoryReports::buildStockValueTab()
     chtStockValue->setHorizontal(true);
     chtStockValue->setColorPerBar(true);
     chtStockValue->setMarksVisible(true);
-    chtStockValue->setMarkFormat(barMark);
+    chtStockValue->setMarkPrefix(QStringLiteral("RM "));
     chtStockValue->setModel(BarChartPages({ QStringLiteral("Stock Value") }, kBarsPerPage));
     ckbStockValue3D = ui::ThreeDBox(chartPage, "ckbStockValue3D", { chtStockValue });
     // The chart only shows: no Tab stop (the page box and the check box drive it).

@@ -9,11 +9,14 @@
 // note (however many lines it returned), for the customer of the returned sale, in the period of
 // its DATE_TIME_RETURNED. A discount credit note returns no sale line and is no return.
 //
-// Each period is read as a range of times from its first midnight up to the next period's, so
-// the index on the sale time serves it; two small grouped statements per period.
+// The whole range is read by one statement, grouped in the database by period, customer and kind
+// (cash, credit, returned), over the range of times from the first period's midnight up to the
+// end of the last, so the index on the sale time serves it; the rows come as the database
+// delivers them, and a stop asked for between them ends the read.
 
 #include "foundation/BarChartPages.h"
 #include "foundation/Money.h"
+#include "foundation/StopRequest.h"
 
 #include <QDate>
 #include <QList>
@@ -28,11 +31,15 @@ namespace zo::sale {
 // Told after each period (or step) of a report: done of total.
 using ReportProgress = std::function<void(int done, int total)>;
 
+// How long a period is: the reports group by this in the database.
+enum class PeriodUnit { Day, Month, Year };
+
 struct SalesPeriod {
     QDate first; // the period's first day
     QDate end; // the day after its last
     QString barLabel; // "2026-03-01", "March", "2026"
     QString cellText; // the period cell of the table: "2026-03-01", "2026/3", "2026"
+    PeriodUnit unit = PeriodUnit::Day;
 };
 
 // Days: as many as the distance between the two dates plus one, running forward from from (a
@@ -60,6 +67,7 @@ struct PeriodSalesReport {
     // Period by period; within one, "Cash" first, then the customers by id.
     QList<PeriodSalesRow> rows;
     QString error; // empty when every statement ran
+    bool stopped = false; // the read was stopped: the rows are incomplete and must not be shown
 
     bool ok() const { return error.isEmpty(); }
     zo::Money cash() const;
@@ -71,9 +79,13 @@ struct PeriodSalesReport {
     zo::BarChartPages chart(const QStringList& seriesNames) const;
 };
 
-// Reads the report of the periods. On a failed statement the report carries the error and the
-// rows read before it.
-PeriodSalesReport ReadPeriodSales(
-    ZoConnection& c, const QList<SalesPeriod>& periods, const ReportProgress& progress = {});
+// Reads the report of the periods, which follow each other without a gap and share one unit.
+// progress is told the periods done as the rows come (in period order); stop is asked at the
+// first row and every 256 rows after. On a failed statement the report carries the error, on a stop it is
+// marked stopped; either way its rows are incomplete.
+PeriodSalesReport ReadPeriodSales(ZoConnection& c, const QList<SalesPeriod>& periods,
+    const ReportProgress& progress = {}, const zo::StopRequested& stop = {});
 
 } // namespace zo::sale
+
+Q_DECLARE_TYPEINFO(zo::sale::PeriodSalesRow, Q_RELOCATABLE_TYPE);

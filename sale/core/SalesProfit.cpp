@@ -125,8 +125,8 @@ BarChartPages ProfitReport::chart() const
     return chart;
 }
 
-ProfitReport ReadGrossProfit(
-    ZoConnection& c, ProfitMode mode, const QDate& from, const QDate& to, const ReportProgress& progress)
+ProfitReport ReadGrossProfit(ZoConnection& c, ProfitMode mode, const QDate& from, const QDate& to,
+    const ReportProgress& progress, const zo::StopRequested& stop)
 {
     ProfitReport report;
     if (mode == ProfitMode::ByCategory) {
@@ -156,6 +156,10 @@ ProfitReport ReadGrossProfit(
 
     const QList<SalesPeriod> periods = ProfitPeriods(mode, from, to);
     for (int p = 0; p < periods.size(); ++p) {
+        if (zo::IsStopRequested(stop)) {
+            report.stopped = true;
+            return report;
+        }
         const QVariantList range = rangeOf(periods[p].first, periods[p].end);
         const QVariant revenue
             = c.queryValue(QStringLiteral("SELECT SUM(CAST(TOTAL_AMOUNT AS NUMERIC(18, 2))) "

@@ -57,6 +57,7 @@ struct ProfitRow {
 struct ProfitReport {
     QList<ProfitRow> rows;
     QString error;
+    bool stopped = false; // the read was stopped between two periods: the rows are incomplete
     bool ok() const { return error.isEmpty(); }
     zo::Money cost() const;
     zo::Money revenue() const;
@@ -64,7 +65,8 @@ struct ProfitReport {
     // One bar per row: "Total Profit" and "Total Cost" stacked, all on one page.
     zo::BarChartPages chart() const;
 };
+// stop is asked before each period's reads (the category mode is one statement).
 ProfitReport ReadGrossProfit(ZoConnection& c, ProfitMode mode, const QDate& from, const QDate& to,
-    const ReportProgress& progress = {});
+    const ReportProgress& progress = {}, const zo::StopRequested& stop = {});
 
 } // namespace zo::sale

@@ -67,8 +67,9 @@ QWidget* TfrmSalesReports::buildProductTab()
     }
     dtpPFrom = zo::ui::DatePicker(page, "dtpPFrom");
     dtpPTo = zo::ui::DatePicker(page, "dtpPTo");
-    dtpPFrom->setDate(zo::ui::WeekMonday());
-    dtpPTo->setDate(zo::ui::WeekSunday());
+    const QDate today = QDate::currentDate();
+    dtpPFrom->setDate(QDate(today.year(), today.month(), 1));
+    dtpPTo->setDate(today);
     grid->addWidget(zo::ui::CaptionLabel(QStringLiteral("&From"), page, dtpPFrom), 0, 4);
     grid->addWidget(dtpPFrom, 0, 5);
     grid->addWidget(zo::ui::CaptionLabel(QStringLiteral("&To"), page, dtpPTo), 1, 4);

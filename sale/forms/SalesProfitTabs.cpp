@@ -59,6 +59,8 @@ QWidget* TfrmSalesReports::buildCategoryTab()
     cbxPage = zo::ui::Named(new QComboBox(page), "cbxPage");
     lblTotalPage = zo::ui::Named(new QLabel(QStringLiteral("1"), page), "lblTotalPage");
     zo::ui::FillPageBox(cbxPage, 1);
+    cbxPage->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbxPage->setMinimumContentsLength(3);
     views.optionsRow->addWidget(ckbCat3D);
     views.optionsRow->addStretch(1);
     views.optionsRow->addWidget(zo::ui::CaptionLabel(QStringLiteral("Pa&ge:"), page, cbxPage));
@@ -114,8 +116,9 @@ QWidget* TfrmSalesReports::buildGrossProfitTab()
     auto* row = new QHBoxLayout;
     dtpGPFrom = zo::ui::DatePicker(page, "dtpGPFrom");
     dtpGPTo = zo::ui::DatePicker(page, "dtpGPTo");
-    dtpGPFrom->setDate(zo::ui::WeekMonday());
-    dtpGPTo->setDate(zo::ui::WeekSunday());
+    const QDate today = QDate::currentDate();
+    dtpGPFrom->setDate(QDate(today.year(), today.month(), 1));
+    dtpGPTo->setDate(today);
     row->addWidget(zo::ui::CaptionLabel(QStringLiteral("&From:"), page, dtpGPFrom));
     row->addWidget(dtpGPFrom);
     row->addWidget(zo::ui::CaptionLabel(QStringLiteral("&To:"), page, dtpGPTo));
@@ -185,14 +188,17 @@ void TfrmSalesReports::refreshGrossProfit()
         {
             const QDate from = dtpGPFrom->date(), to = dtpGPTo->date();
             const int steps = mode == ProfitMode::ByCategory ? 1 : int(ProfitPeriods(mode, from, to).size());
-            zo::RefreshWait wait(grossProfitTitle(), steps);
+            zo::RefreshWait wait(grossProfitTitle(), steps, QStringLiteral("Analyzing data, please wait..."),
+                zo::RefreshWait::Stoppable::Yes);
+            report = ReadGrossProfit(
+                m_db, mode, from, to, [&wait](int, int) { wait.step(); }, wait.stopRequest());
+            if (report.stopped)
+                return; // the tab keeps what it showed
             ClearReportGrid(sgdGrossProfit);
             sgdGrossProfit->setHorizontalHeaderItem(0,
                 new QTableWidgetItem(mode == ProfitMode::ByCategory
                         ? QStringLiteral("Category > Sub-Category")
                         : QStringLiteral("Date")));
-            chtGrossProfit->setModel(ProfitReport().chart());
-            report = ReadGrossProfit(m_db, mode, from, to, [&wait](int, int) { wait.step(); });
             for (const ProfitRow& r : report.rows)
                 AppendReportRow(sgdGrossProfit,
                     { r.label, r.cost.toGroupedText(), r.revenue.toGroupedText(),

@@ -6,12 +6,12 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace zo::sale {
 
-ChartAndTable MakeChartAndTable(QWidget* parent, zo::ui::BarChart* chart, QTableWidget* table,
+ChartAndTable MakeChartAndTable(QWidget* parent, zo::ui::BarChart* chart, QTableView* table,
     const char* printName, const char* exportName)
 {
     ChartAndTable out;

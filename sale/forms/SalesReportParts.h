@@ -5,7 +5,7 @@ class QBoxLayout;
 class QHBoxLayout;
 class QPushButton;
 class QTabWidget;
-class QTableWidget;
+class QTableView;
 class QWidget;
 
 namespace zo::ui {
@@ -23,7 +23,7 @@ struct ChartAndTable {
     QPushButton* print = nullptr;
     QPushButton* exportCsv = nullptr;
 };
-ChartAndTable MakeChartAndTable(QWidget* parent, zo::ui::BarChart* chart, QTableWidget* table,
+ChartAndTable MakeChartAndTable(QWidget* parent, zo::ui::BarChart* chart, QTableView* table,
     const char* printName, const char* exportName);
 
 } // namespace zo::sale

@@ -9,6 +9,7 @@
 #include "foundation/ui/FormCommon.h"
 #include "foundation/ui/WaitWindow.h"
 #include "report/GridTools.h"
+#include "sale/forms/PeriodSalesModel.h"
 #include "sale/forms/ReportGrid.h"
 #include "sale/forms/SalesReportParts.h"
 
@@ -21,7 +22,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace zo::sale;
@@ -40,6 +42,12 @@ void StylePeriodChart(BarChart* chart, const QString& title)
     chart->setSeriesStyle(1, zo::ui::ColorFromBgr(3508509), true);
     chart->setSeriesStyle(2, zo::ui::ColorFromBgr(196), false);
     chart->setLabelAngle(-90);
+}
+
+QDate FirstOfThisMonth()
+{
+    const QDate today = QDate::currentDate();
+    return QDate(today.year(), today.month(), 1);
 }
 
 QStringList dailySeries()
@@ -82,8 +90,8 @@ TfrmSalesReports::TfrmSalesReports(ZoConnection& db, QWidget* parent)
         g->setContentsMargins(0, 0, 0, 0);
         dtpFrom = zo::ui::DatePicker(dailySel, "dtpFrom");
         dtpTo = zo::ui::DatePicker(dailySel, "dtpTo");
-        dtpFrom->setDate(zo::ui::WeekMonday());
-        dtpTo->setDate(zo::ui::WeekSunday());
+        dtpFrom->setDate(FirstOfThisMonth());
+        dtpTo->setDate(QDate::currentDate());
         g->addWidget(zo::ui::CaptionLabel(QStringLiteral("&From:"), dailySel, dtpFrom));
         g->addWidget(dtpFrom);
         g->addWidget(zo::ui::CaptionLabel(QStringLiteral("&To:"), dailySel, dtpTo));
@@ -148,14 +156,16 @@ TfrmSalesReports::TfrmSalesReports(ZoConnection& db, QWidget* parent)
     connect(daily.refresh, &QPushButton::clicked, this, &TfrmSalesReports::refreshDaily);
     connect(monthly.refresh, &QPushButton::clicked, this, &TfrmSalesReports::refreshMonthly);
     connect(yearly.refresh, &QPushButton::clicked, this, &TfrmSalesReports::refreshYearly);
+    // "To Year" lists the years from "From Year" on, keeping its year while it is listed.
     connect(cbxYearFrom, &QComboBox::currentIndexChanged, this, [this] {
         const QSignalBlocker block(cbxYearTo);
+        const QString kept = cbxYearTo->currentText();
         cbxYearTo->clear();
         if (cbxYearFrom->currentIndex() < 0)
             return;
         for (int y = cbxYearFrom->currentText().toInt(); y <= QDate::currentDate().year(); ++y)
             cbxYearTo->addItem(QString::number(y));
-        cbxYearTo->setCurrentIndex(-1);
+        cbxYearTo->setCurrentIndex(std::max(0, cbxYearTo->findText(kept)));
     });
     connect(daily.print, &QPushButton::clicked, this, [this] { zo::PrintGrid(*daily.table, dailyTitle()); });
     connect(monthly.print, &QPushButton::clicked, this, [this] {
@@ -169,6 +179,29 @@ TfrmSalesReports::TfrmSalesReports(ZoConnection& db, QWidget* parent)
     applyFeatureAccess();
     pgcReports->setCurrentIndex(0);
     dtpFrom->setFocus();
+    connect(pgcReports, &QTabWidget::currentChanged, this, &TfrmSalesReports::refreshOnFirstShow);
+    // Once the window is on the screen.
+    QTimer::singleShot(0, this, [this] { refreshOnFirstShow(pgcReports->currentIndex()); });
+}
+
+void TfrmSalesReports::refreshOnFirstShow(int tabIndex)
+{
+    QWidget* page = pgcReports->widget(tabIndex);
+    if (!page || m_shownTabs.contains(page) || !pgcReports->isTabVisible(tabIndex))
+        return;
+    m_shownTabs.append(page);
+    if (page == daily.page)
+        refreshDaily();
+    else if (page == monthly.page)
+        refreshMonthly();
+    else if (page == yearly.page)
+        refreshYearly();
+    else if (page == tbsCategory)
+        refreshCategory();
+    else if (page == tbsGrossProfit)
+        refreshGrossProfit();
+    else if (page == tbsCreditNote)
+        showCreditNotes();
 }
 
 void TfrmSalesReports::buildPeriodTab(PeriodTab& tab, const char* pageName, const QString& title,
@@ -191,10 +224,8 @@ void TfrmSalesReports::buildPeriodTab(PeriodTab& tab, const char* pageName, cons
     box->addLayout(row);
 
     tab.chart = zo::ui::Named(new BarChart, chartName);
-    tab.table = MakeReportGrid(tab.page, tableName,
-        { periodHeader, QStringLiteral("Customer"), QStringLiteral("Cash (RM)"),
-            QStringLiteral("Credit (RM)"), QStringLiteral("Returned (RM)"), QStringLiteral("Total (RM)") },
-        { 2, 3, 4, 5 });
+    tab.model = new PeriodSalesModel(periodHeader, this);
+    tab.table = MakeReportView(tab.page, tableName, tab.model);
     const ChartAndTable views = MakeChartAndTable(tab.page, tab.chart, tab.table, printName, exportName);
     tab.views = views.views;
     tab.print = views.print;
@@ -222,8 +253,10 @@ void TfrmSalesReports::fillYears()
         const QSignalBlocker block(box);
         for (int y = zo::ui::kFirstListedYear; y <= thisYear; ++y)
             box->addItem(QString::number(y));
-        box->setCurrentIndex(box == cbxYearFrom ? -1 : box->count() - 1);
+        box->setCurrentIndex(box->count() - 1);
     }
+    cbxYearTo->addItem(QString::number(thisYear));
+    cbxYearTo->setCurrentIndex(0);
 }
 
 void TfrmSalesReports::applyFeatureAccess()
@@ -258,24 +291,22 @@ void TfrmSalesReports::refreshPeriod(
     runOnce(tab.table, [&] {
         PeriodSalesReport report;
         {
-            zo::RefreshWait wait(caption, int(periods.size()));
-            ClearReportGrid(tab.table);
-            tab.chart->setModel(BarChartPages(seriesNames, 0));
-            report = ReadPeriodSales(m_db, periods, [&wait](int, int) { wait.step(); });
-            for (const PeriodSalesRow& r : report.rows)
-                AppendReportRow(tab.table,
-                    { report.periods[r.period].cellText, r.customer, r.cash.toGroupedText(),
-                        r.credit.toGroupedText(), r.returned.toGroupedText(), r.total().toGroupedText() });
-            AppendReportRow(tab.table,
-                { QString(), QStringLiteral("Grand Total"), report.cash().toGroupedText(),
-                    report.credit().toGroupedText(), report.returned().toGroupedText(),
-                    report.grandTotal().toGroupedText() });
+            zo::RefreshWait wait(caption, int(periods.size()),
+                QStringLiteral("Analyzing data, please wait..."), zo::RefreshWait::Stoppable::Yes);
+            report = ReadPeriodSales(
+                m_db, periods, [&wait](int done, int total) { wait.stepTo(done, total); },
+                wait.stopRequest());
+            if (report.stopped)
+                return; // the tab keeps what it showed
+            if (!report.ok())
+                report.rows.clear(); // no figures of a part of the range
             tab.total->setText(QStringLiteral("RM ") + report.grandTotal().toGroupedText());
             tab.chart->setModel(report.chart(seriesNames));
-            FitReportGrid(tab.table);
+            tab.model->setReport(std::move(report));
+            FitColumnsToTexts(tab.table, tab.model->widestTexts());
         }
-        if (!report.ok())
-            zo::SoundMessageDlg(report.error, zo::MsgKind::Error, zo::mbOK);
+        if (!tab.model->report().ok())
+            zo::SoundMessageDlg(tab.model->report().error, zo::MsgKind::Error, zo::mbOK);
     });
 }
 
@@ -295,8 +326,11 @@ void TfrmSalesReports::refreshMonthly()
 
 void TfrmSalesReports::refreshYearly()
 {
-    if (cbxYearFrom->currentIndex() < 0 || cbxYearTo->currentIndex() < 0)
+    if (cbxYearFrom->currentIndex() < 0 || cbxYearTo->currentIndex() < 0) {
+        zo::SoundMessageDlg(QStringLiteral("Please choose the years to report, from and to."),
+            zo::MsgKind::Warning, zo::mbOK);
         return;
+    }
     refreshPeriod(yearly,
         YearlySalesPeriods(cbxYearFrom->currentText().toInt(), cbxYearTo->currentText().toInt()),
         QStringLiteral("Yearly Report"), yearlySeries());

@@ -4,9 +4,12 @@
 // (PrintGrid) and export (ExportGridToCSV). It only reads the database, through the logic of
 // sale/core (SalesPeriods, SalesProfit, ProductSales).
 //
-// A tab whose feature the session user lacks is not shown. A refresh empties its table and
-// chart first, and a second refresh of a tab cannot start while its first one runs (the
-// please-wait window lets events run between periods).
+// A tab whose feature the session user lacks is not shown. The window opens on the current month
+// up to today (the current year for the monthly and yearly sales) and a tab whose read is quick
+// shows its figures the first time it is shown. A refresh replaces the table and chart once its
+// read is whole; the long ones (the period sales, gross profit) can be stopped from the
+// please-wait window, and a stopped refresh keeps what the tab showed before. A second refresh of
+// a tab cannot start while its first one runs (the please-wait window lets events run).
 
 #include "sale/core/ProductSales.h"
 #include "sale/core/SalesPeriods.h"
@@ -22,12 +25,16 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QTableView;
 class QTableWidget;
 class QTreeWidget;
 class ZoConnection;
 
 namespace zo::ui {
 class BarChart;
+}
+namespace zo::sale {
+class PeriodSalesModel;
 }
 
 class TfrmSalesReports : public QWidget {
@@ -44,7 +51,8 @@ public:
         zo::ui::BarChart* chart = nullptr;
         QCheckBox* threeD = nullptr;
         QCheckBox* marks = nullptr;
-        QTableWidget* table = nullptr;
+        QTableView* table = nullptr;
+        zo::sale::PeriodSalesModel* model = nullptr;
         QPushButton* print = nullptr;
         QPushButton* exportCsv = nullptr;
     };
@@ -122,6 +130,8 @@ private:
     QWidget* buildCreditNoteTab();
     void fillYears();
     void applyFeatureAccess();
+    // Shows the figures of a tab whose read is quick the first time the tab is shown.
+    void refreshOnFirstShow(int tabIndex);
     void refreshPeriod(PeriodTab& tab, const QList<zo::sale::SalesPeriod>& periods, const QString& caption,
         const QStringList& seriesNames);
     void categoryChosen();
@@ -132,5 +142,6 @@ private:
 
     ZoConnection& m_db;
     QList<QObject*> m_filling;
+    QList<QWidget*> m_shownTabs;
     zo::sale::CreditNoteDetails m_note;
 };

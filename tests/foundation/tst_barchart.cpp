@@ -7,8 +7,10 @@
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
+#include <QChartView>
 #include <QComboBox>
 #include <QStackedBarSeries>
+#include <QValueAxis>
 #include <QtTest>
 
 using zo::BarChartPages;
@@ -168,6 +170,88 @@ private Q_SLOTS:
                      ->brush()
                      .style(),
             Qt::LinearGradientPattern);
+    }
+
+    // The value axis runs from the data's low to its high (a little beyond, for the marks), its
+    // top on a round step: one small return does not mirror the axis below 0.
+    void valueAxisFollowsTheData_data()
+    {
+        QTest::addColumn<QList<qint64>>("cents");
+        QTest::addColumn<double>("min");
+        QTest::addColumn<double>("max");
+        QTest::addColumn<double>("deepest"); // the axis's low end at or above this
+        QTest::newRow("a small return") << QList<qint64> { 180000, -6800 } << 0.0 << 2000.0 << -300.0;
+        QTest::newRow("no return: from 0") << QList<qint64> { 243050, 100000 } << 0.0 << 3000.0 << 0.0;
+        QTest::newRow("returns only") << QList<qint64> { -6800, -1000 } << 0.0 << 0.0 << -80.0;
+    }
+    void valueAxisFollowsTheData()
+    {
+        QFETCH(QList<qint64>, cents);
+        QFETCH(double, min);
+        QFETCH(double, max);
+        QFETCH(double, deepest);
+        zo::ui::BarChart chart;
+        chart.setSeriesStyle(0, zo::ui::ColorFromBgr(12615680), false);
+        BarChartPages m({ "Value" }, 0);
+        for (int i = 0; i < cents.size(); ++i)
+            m.addBar(QString("B%1").arg(i), rm(cents[i]));
+        chart.setModel(m);
+        auto* axis = qobject_cast<QValueAxis*>(chart.chart()->axes(Qt::Vertical).first());
+        QVERIFY(axis);
+        QCOMPARE(axis->max(), max);
+        QVERIFY2(axis->min() <= min && axis->min() >= deepest, qPrintable(QString::number(axis->min())));
+        double lowest = 0;
+        for (qint64 c : cents)
+            lowest = std::min(lowest, c / 100.0);
+        QVERIFY(axis->min() <= lowest);
+        QCOMPARE(axis->tickAnchor(), 0.0);
+    }
+
+    // Many dates are labelled a week, a month or a year apart; every bar while they fit.
+    void fewerLabelsForManyDays_data()
+    {
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<int>("days");
+        QTest::addColumn<QStringList>("someLabels");
+        QTest::addColumn<int>("labels");
+        QTest::newRow("a month: every day") << QDate(2026, 3, 1) << 31 << QStringList { "2026-03-01" } << 31;
+        QTest::newRow("three months: Mondays")
+            << QDate(2026, 9, 1) << 92 << QStringList { "2026-09-07", "2026-09-14", "2026-11-30" } << 13;
+        QTest::newRow("two years: firsts of the months")
+            << QDate(2024, 12, 15) << 730 << QStringList { "2025-01-01", "2026-12-01" } << 24;
+        QTest::newRow("ten years: New Year's days")
+            << QDate(2016, 1, 1) << 3653 << QStringList { "2016-01-01", "2025-01-01" } << 10;
+    }
+    void fewerLabelsForManyDays()
+    {
+        QFETCH(QDate, first);
+        QFETCH(int, days);
+        QFETCH(QStringList, someLabels);
+        QFETCH(int, labels);
+        zo::ui::BarChart chart;
+        BarChartPages m({ "Value" }, 0);
+        for (int i = 0; i < days; ++i)
+            m.addBar(first.addDays(i).toString(Qt::ISODate), rm(100));
+        chart.setModel(m);
+        QCOMPARE(chart.shownLabels().size(), days);
+        QCOMPARE(chart.axisLabels().size(), labels);
+        for (const QString& label : someLabels)
+            QVERIFY2(chart.axisLabels().contains(label), qPrintable(label));
+        // Other labels: every so many bars.
+        chart.setModel(bars(81, 0));
+        QCOMPARE(chart.axisLabels().size(), 27);
+        QCOMPARE(chart.axisLabels().at(1), QString("B4"));
+    }
+
+    void marksAreMoneyAndTheChartIsNoTabStop()
+    {
+        zo::ui::BarChart chart;
+        QCOMPARE(chart.markText(rm(243050)), QString("2,430.50"));
+        chart.setMarkPrefix("RM ");
+        QCOMPARE(chart.markText(rm(-6800)), QString("RM -68.00"));
+        QCOMPARE(chart.focusPolicy(), Qt::NoFocus);
+        for (QWidget* part : chart.findChildren<QWidget*>())
+            QVERIFY2(!(part->focusPolicy() & Qt::TabFocus), part->metaObject()->className());
     }
 
     void pageBoxListsEveryPage()

@@ -154,6 +154,24 @@ private Q_SLOTS:
             (QList<Money> { Money::fromCents(18999), Money::fromCents(23250), Money::fromCents(-15750) }));
     }
 
+    // A stop ends the read at its first row or period: the report says so and holds no rows.
+    void aStopEndsTheRead()
+    {
+        int asked = 0;
+        const zo::StopRequested stop = [&asked] { return ++asked > 0; };
+        const PeriodSalesReport sales = ReadPeriodSales(db(), MonthlySalesPeriods(2026), {}, stop);
+        QVERIFY(sales.stopped);
+        QVERIFY(sales.ok());
+        QVERIFY(sales.rows.isEmpty());
+        QCOMPARE(asked, 1);
+        const ProfitReport profit
+            = ReadGrossProfit(db(), ProfitMode::Daily, QDate(2026, 3, 1), QDate(2026, 3, 31), {}, stop);
+        QVERIFY(profit.stopped);
+        QVERIFY(profit.rows.isEmpty());
+        // Never asked to stop: whole.
+        QVERIFY(!ReadPeriodSales(db(), MonthlySalesPeriods(2026), {}, [] { return false; }).stopped);
+    }
+
     void categorySales()
     {
         const CategorySalesReport r = ReadCategorySales(db(), 2026, 3);

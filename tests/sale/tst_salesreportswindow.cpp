@@ -1,7 +1,9 @@
 // The Sales Reports window of zoSale.so as ZOApp opens it (ShowSaleReport), on the shop of
 // SalesReportFixture.h: a period refresh whose rows, total and bars agree, a second refresh that
 // replaces them (also one asked for while the first still runs), the gross profit modes, the
-// product search, and a credit note found in the browser and reprinted (PDF text).
+// product search, and a credit note found in the browser and reprinted (PDF text); the window
+// opening on the current month with its figures shown, cells as wide as their texts, a refused
+// empty year, and a stopped refresh keeping what the tab showed.
 
 #include "SaleFixture.h"
 #include "SalesReportFixture.h"
@@ -12,12 +14,14 @@
 #include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -34,6 +38,23 @@
 using namespace zo;
 using namespace zo::test;
 using namespace saletest;
+
+namespace {
+// Presses Stop of every please-wait window that offers it as soon as the window shows.
+class StopAtOnce : public QObject {
+public:
+    StopAtOnce() { qApp->installEventFilter(this); }
+    ~StopAtOnce() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        // The window lives in the library: known by its class name.
+        if (e->type() == QEvent::Show && o->inherits("TfrmWait"))
+            if (auto* stop = o->findChild<QPushButton*>(QStringLiteral("btnStop")))
+                stop->click();
+        return false;
+    }
+};
+} // namespace
 
 class TestSalesReportsWindow : public QObject {
     Q_OBJECT
@@ -55,12 +76,16 @@ class TestSalesReportsWindow : public QObject {
         auto* c = w<QComboBox>(combo);
         c->setCurrentIndex(c->findText(text));
     }
-    // The bar labels a chart shows, and the names of its series.
+    // The bar labels a chart writes on its axis, and the names of its series.
     QStringList barLabels(const char* chart)
     {
         QChart* c = w<QWidget>(chart)->findChild<QChartView*>()->chart();
-        auto* axis = qobject_cast<QBarCategoryAxis*>(c->axes(Qt::Horizontal).value(0));
-        return axis ? axis->categories() : QStringList { QStringLiteral("<no category axis>") };
+        QAbstractAxis* axis = c->axes(Qt::Horizontal).value(0);
+        if (auto* each = qobject_cast<QBarCategoryAxis*>(axis))
+            return each->categories();
+        if (auto* some = qobject_cast<QCategoryAxis*>(axis))
+            return some->categoriesLabels();
+        return { QStringLiteral("<no category axis>") };
     }
     QStringList seriesNames(const char* chart)
     {
@@ -73,14 +98,29 @@ class TestSalesReportsWindow : public QObject {
     QStringList rows(const char* table)
     {
         QStringList out;
-        auto* t = w<QTableWidget>(table);
-        for (int r = 0; r < t->rowCount(); ++r) {
+        const QAbstractItemModel* m = w<QTableView>(table)->model();
+        for (int r = 0; r < m->rowCount(); ++r) {
             QStringList cells;
-            for (int col = 0; col < t->columnCount(); ++col)
-                cells << (t->item(r, col) ? t->item(r, col)->text() : QString());
+            for (int col = 0; col < m->columnCount(); ++col)
+                cells << m->index(r, col).data().toString();
             out << cells.join('|');
         }
         return out;
+    }
+    // Every column at least as wide as the table's own measure of its texts and caption.
+    void verifyColumnsFit(const char* table)
+    {
+        QAbstractItemView* t = w<QTableView>(table);
+        auto* header = w<QTableView>(table)->horizontalHeader();
+        for (int c = 0; c < t->model()->columnCount() - 1; ++c) { // the last one stretches
+            const int needed = std::max(t->sizeHintForColumn(c), header->sectionSizeHint(c));
+            QVERIFY2(header->sectionSize(c) >= needed,
+                qPrintable(QString("%1 column %2: %3 < %4")
+                               .arg(table)
+                               .arg(c)
+                               .arg(header->sectionSize(c))
+                               .arg(needed)));
+        }
     }
 
 private Q_SLOTS:
@@ -117,9 +157,85 @@ private Q_SLOTS:
         QCOMPARE(shown,
             (QStringList { "Daily Sales", "Monthly Sales", "Yearly Sales", "Sales By Category", "Credit Note",
                 "Gross Profit", "Product Sales" }));
-        QCOMPARE(w<QLabel>("lblDailyTotal")->text(), QString("RM 0.00"));
         QVERIFY(w<QCheckBox>("ckbDaily3D")->isChecked());
         QVERIFY(!w<QCheckBox>("ckbMarks")->isChecked());
+    }
+
+    void opensOnTheCurrentMonthWithItsFigures()
+    {
+        const QDate today = QDate::currentDate();
+        QCOMPARE(w<QDateEdit>("dtpFrom")->date(), QDate(today.year(), today.month(), 1));
+        QCOMPARE(w<QDateEdit>("dtpTo")->date(), today);
+        QCOMPARE(w<QDateEdit>("dtpGPFrom")->date(), QDate(today.year(), today.month(), 1));
+        QCOMPARE(w<QDateEdit>("dtpGPTo")->date(), today);
+        QCOMPARE(w<QComboBox>("cbxYearFrom")->currentText(), QString::number(today.year()));
+        QCOMPARE(w<QComboBox>("cbxYearTo")->currentText(), QString::number(today.year()));
+        // The daily figures are there without a Refresh: at least the grand total.
+        QTRY_VERIFY(!rows("sgdDailyTable").isEmpty());
+        QCOMPARE(rows("sgdDailyTable").last().section('|', 1, 1), QString("Grand Total"));
+        // The yearly tab shows its year when first shown.
+        w<QTabWidget>("pgcReports")->setCurrentWidget(w<QWidget>("tbsYearly"));
+        QVERIFY(!rows("sgdYearlyTable").isEmpty());
+        QCOMPARE(barLabels("chtYearly"), QStringList { QString::number(today.year()) });
+        w<QTabWidget>("pgcReports")->setCurrentWidget(w<QWidget>("tbsDaily"));
+    }
+
+    void dailyDatesAndAmountsFitTheirCells()
+    {
+        w<QDateEdit>("dtpFrom")->setDate(QDate(2026, 3, 1));
+        w<QDateEdit>("dtpTo")->setDate(QDate(2026, 4, 30));
+        Click(window(), "btnRefresh");
+        QCOMPARE(rows("sgdDailyTable").last(), QString("|Grand Total|189.99|232.50|-157.50|264.99"));
+        verifyColumnsFit("sgdDailyTable");
+        auto* t = w<QTableView>("sgdDailyTable");
+        QCOMPARE(t->model()->index(0, 2).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight,
+            Qt::AlignRight);
+        // 61 days: too many to label each, so the Mondays are.
+        QCOMPARE(barLabels("chtDaily"),
+            (QStringList { "2026-03-02", "2026-03-09", "2026-03-16", "2026-03-23", "2026-03-30", "2026-04-06",
+                "2026-04-13", "2026-04-20", "2026-04-27" }));
+    }
+
+    // A stopped refresh leaves the table, total and chart of the refresh before.
+    void aStoppedRefreshKeepsTheTable_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("refresh");
+        QTest::newRow("daily") << "tbsDaily"
+                               << "sgdDailyTable"
+                               << "btnRefresh";
+        QTest::newRow("gross profit") << "tbsGrossProfit"
+                                      << "sgdGrossProfit"
+                                      << "btnGPRefresh";
+    }
+    void aStoppedRefreshKeepsTheTable()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, table);
+        QFETCH(QString, refresh);
+        w<QTabWidget>("pgcReports")->setCurrentWidget(w<QWidget>(qPrintable(page)));
+        w<QRadioButton>("rbtGPDaily")->setChecked(true);
+        for (const char* from : { "dtpFrom", "dtpGPFrom" })
+            w<QDateEdit>(from)->setDate(QDate(2026, 3, 1));
+        for (const char* to : { "dtpTo", "dtpGPTo" })
+            w<QDateEdit>(to)->setDate(QDate(2026, 3, 31));
+        Click(window(), qPrintable(refresh));
+        const QStringList before = rows(qPrintable(table));
+        QVERIFY(before.size() > 1);
+        const QString total = w<QLabel>("lblDailyTotal")->text();
+        for (const char* from : { "dtpFrom", "dtpGPFrom" })
+            w<QDateEdit>(from)->setDate(QDate(2026, 4, 1));
+        for (const char* to : { "dtpTo", "dtpGPTo" })
+            w<QDateEdit>(to)->setDate(QDate(2026, 4, 30));
+        {
+            StopAtOnce stop;
+            Click(window(), qPrintable(refresh));
+        }
+        QCOMPARE(rows(qPrintable(table)), before);
+        QCOMPARE(w<QLabel>("lblDailyTotal")->text(), total);
+        Click(window(), qPrintable(refresh)); // not stopped: April
+        QVERIFY(rows(qPrintable(table)) != before);
     }
 
     void monthlyRowsTotalAndBarsAgree()
@@ -133,6 +249,7 @@ private Q_SLOTS:
             "|Grand Total|189.99|182.50|-112.50|259.99" };
         Click(window(), "btnRefreshMonthly");
         QCOMPARE(rows("sgdMonthlyTable"), expected);
+        verifyColumnsFit("sgdMonthlyTable");
         QCOMPARE(w<QLabel>("lblMonthlyTotal")->text(), QString("RM 259.99"));
         QCOMPARE(barLabels("chtMonthly"), QStringList { "March" });
         QCOMPARE(seriesNames("chtMonthly"),
@@ -148,13 +265,22 @@ private Q_SLOTS:
     void yearlyNeedsBothYears()
     {
         choose("cbxYearFrom", "2025");
-        QCOMPARE(w<QComboBox>("cbxYearTo")->currentIndex(), -1);
-        Click(window(), "btnYearlyRefresh");
-        QCOMPARE(w<QTableWidget>("sgdYearlyTable")->rowCount(), 0);
+        QCOMPARE(w<QComboBox>("cbxYearTo")->currentText(), QString::number(QDate::currentDate().year()));
         choose("cbxYearTo", "2026");
         Click(window(), "btnYearlyRefresh");
-        QCOMPARE(rows("sgdYearlyTable").last(), QString("|Grand Total|229.99|232.50|-157.50|304.99"));
+        const QStringList shown = rows("sgdYearlyTable");
+        QCOMPARE(shown.last(), QString("|Grand Total|229.99|232.50|-157.50|304.99"));
         QCOMPARE(barLabels("chtYearly"), (QStringList { "2025", "2026" }));
+        verifyColumnsFit("sgdYearlyTable");
+
+        // An empty year is refused with a message; the table stays.
+        w<QComboBox>("cbxYearTo")->setCurrentIndex(-1);
+        shop.messages->clear();
+        Click(window(), "btnYearlyRefresh");
+        QCOMPARE(shop.messages->texts(), QStringList { "Please choose the years to report, from and to." });
+        QCOMPARE(rows("sgdYearlyTable"), shown);
+        shop.messages->clear();
+        choose("cbxYearTo", "2026");
     }
 
     void grossProfitModes()
@@ -170,6 +296,7 @@ private Q_SLOTS:
         QCOMPARE(w<QTableWidget>("sgdGrossProfit")->horizontalHeaderItem(0)->text(),
             QString("Category > Sub-Category"));
         QCOMPARE(rows("sgdGrossProfit").last(), QString("Grand Total:|122.00|194.99|72.99"));
+        verifyColumnsFit("sgdGrossProfit");
     }
 
     void productSearchBySubCategory()
