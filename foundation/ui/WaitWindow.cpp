@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMovie>
 #include <QPointer>
@@ -78,9 +79,14 @@ void TfrmWait::requestStop()
     btnStop->setEnabled(false);
 }
 
-void TfrmWait::reject()
+void TfrmWait::keyPressEvent(QKeyEvent* e)
 {
-    requestStop();
+    if (e->key() == Qt::Key_Escape) {
+        requestStop();
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void TfrmWait::changeEvent(QEvent* e)

@@ -30,7 +30,7 @@ public:
 protected:
     void changeEvent(QEvent* e) override;
     // Esc never closes the window under the work: it asks for a stop when Stop is offered.
-    void reject() override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void requestStop();
