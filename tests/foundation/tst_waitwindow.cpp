@@ -63,10 +63,12 @@ private Q_SLOTS:
             QTest::qWait(60);
             QVERIFY(!wait.stopped());
         }
+        QPointer<TfrmWait> stoppedWindow;
         for (const bool byEsc : { false, true }) {
             zo::RefreshWait wait(
                 "Daily Sales", 10, "Analyzing data, please wait...", zo::RefreshWait::Stoppable::Yes);
             TfrmWait* w = zo::OpenWaitWindow();
+            stoppedWindow = w;
             QVERIFY(w->btnStop && w->btnStop->isVisible());
             QVERIFY(w->btnStop->geometry().bottom() < w->height());
             QVERIFY(w->btnStop->geometry().top() > w->pgbProgress->geometry().bottom());
@@ -82,6 +84,7 @@ private Q_SLOTS:
             QVERIFY(zo::IsStopRequested(stop));
         }
         QVERIFY(!zo::OpenWaitWindow());
+        QTRY_VERIFY(stoppedWindow.isNull()); // the end of the work closes it, stopped or not
     }
 
     void secondWindowBecomesTheOpenOne()
