@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -100,20 +101,32 @@ std::optional<QString> ReadLastLine(const QString& fileName, QString* error)
 
 namespace {
 
-std::optional<QByteArray> encode(const QVector<ExportRecord>& records, ExportFileResult* refusal)
+// Records between two progress reports and stop questions while encoding.
+constexpr int kRecordsPerStep = 256;
+
+// Encodes the records, asking goOn(records done) every kRecordsPerStep records whether to go on.
+std::optional<QByteArray> encode(const QVector<ExportRecord>& records, ExportFileResult* refusal,
+    const std::function<bool(int done)>& goOn)
 {
+    qsizetype size = 0;
+    for (const ExportRecord& r : records)
+        size += r.text.size() + 2;
     QByteArray bytes;
-    for (const ExportRecord& r : records) {
+    bytes.reserve(size);
+    for (int i = 0; i < records.size(); ++i) {
+        if (i % kRecordsPerStep == 0 && !goOn(i)) {
+            *refusal = { ExportFileStatus::Stopped, ExportStoppedMessage() };
+            return std::nullopt;
+        }
+        const ExportRecord& r = records[i];
         QString bad;
-        const auto line = EncodeCp1252(r.text, &bad);
-        if (!line) {
+        if (!AppendCp1252(bytes, r.text, &bad)) {
             *refusal = { ExportFileStatus::NotEncodable,
                 QStringLiteral("The export was stopped: %1 holds \"%2\", which the accounting package's "
                                "character set (Windows-1252) cannot hold. Correct it and export again.")
                     .arg(r.what, bad) };
             return std::nullopt;
         }
-        bytes += *line;
         bytes += "\r\n";
     }
     return bytes;
@@ -127,14 +140,29 @@ ExportFileResult writeFailure(const QSaveFile& f)
 
 } // namespace
 
-ExportFileResult WriteExportFiles(const QVector<ExportFileContent>& files)
+QString ExportStoppedMessage()
 {
+    return QStringLiteral("The export was stopped; no file was written.");
+}
+
+ExportFileResult WriteExportFiles(
+    const QVector<ExportFileContent>& files, const ExportProgress& progress, const StopRequested& stop)
+{
+    int total = 0;
+    for (const ExportFileContent& f : files)
+        total += int(f.records.size());
+    int before = 0; // the records of the files before
     QVector<QByteArray> contents;
     for (const ExportFileContent& f : files) {
         ExportFileResult refusal;
-        const auto bytes = encode(f.records, &refusal);
+        const auto bytes = encode(f.records, &refusal, [&](int done) {
+            if (progress)
+                progress(before + done, total);
+            return !IsStopRequested(stop);
+        });
         if (!bytes)
             return refusal;
+        before += int(f.records.size());
         contents << *bytes;
     }
     std::vector<std::unique_ptr<QSaveFile>> open;
@@ -144,15 +172,21 @@ ExportFileResult WriteExportFiles(const QVector<ExportFileContent>& files)
         if (!out.open(QIODevice::WriteOnly) || out.write(contents[i]) != contents[i].size())
             return writeFailure(out); // the temporary files go with their QSaveFile
     }
+    // The last moment to stop: the temporary files go, the old files stay.
+    if (IsStopRequested(stop))
+        return { ExportFileStatus::Stopped, ExportStoppedMessage() };
     for (auto& out : open)
         if (!out->commit())
             return writeFailure(*out);
+    if (progress)
+        progress(total, total);
     return { ExportFileStatus::Written, {} };
 }
 
-ExportFileResult WriteExportFile(const QString& fileName, const QVector<ExportRecord>& records)
+ExportFileResult WriteExportFile(const QString& fileName, const QVector<ExportRecord>& records,
+    const ExportProgress& progress, const StopRequested& stop)
 {
-    return WriteExportFiles({ { fileName, records } });
+    return WriteExportFiles({ { fileName, records } }, progress, stop);
 }
 
 } // namespace zo::fin

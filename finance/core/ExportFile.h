@@ -2,7 +2,10 @@
 // Writing an accounting package file: every record encoded in Windows-1252 and ended by CR LF,
 // checked whole before the file is touched, then written under a temporary name in the same
 // folder and renamed over the old file only when complete. A record that the character set
-// cannot hold stops the export with a message naming it; nothing is replaced by '?'.
+// cannot hold stops the export with a message naming it; nothing is replaced by '?'. An export
+// the user stops before that leaves the old file as it was.
+
+#include "foundation/StopRequest.h"
 
 #include <QList>
 #include <QString>
@@ -55,7 +58,10 @@ struct ExportCheck {
 // The first check whose text is blank; nullptr when every one is filled.
 const ExportCheck* FirstBlank(const QList<ExportCheck>& checks);
 
-enum class ExportFileStatus { Written, NotEncodable, WriteFailed };
+enum class ExportFileStatus { Written, NotEncodable, WriteFailed, Stopped };
+
+// What an export says when the user stopped it.
+QString ExportStoppedMessage();
 
 struct ExportFileResult {
     ExportFileStatus status = ExportFileStatus::WriteFailed;
@@ -69,8 +75,11 @@ struct ExportFileContent {
 };
 
 // Writes the files together: all are encoded and written under temporary names first, and
-// none replaces its old file unless every one was written.
-ExportFileResult WriteExportFiles(const QVector<ExportFileContent>& files);
-ExportFileResult WriteExportFile(const QString& fileName, const QVector<ExportRecord>& records);
+// none replaces its old file unless every one was written and stop was not asked for meanwhile.
+// progress is told as the records are encoded (done of all records), every few hundred.
+ExportFileResult WriteExportFiles(const QVector<ExportFileContent>& files,
+    const ExportProgress& progress = {}, const StopRequested& stop = {});
+ExportFileResult WriteExportFile(const QString& fileName, const QVector<ExportRecord>& records,
+    const ExportProgress& progress = {}, const StopRequested& stop = {});
 
 } // namespace zo::fin

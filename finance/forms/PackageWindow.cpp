@@ -193,9 +193,9 @@ void StoreSettings(ZoConnection& db, const QList<QPair<QString, QString>>& items
             SoundMessageDlg(w.problem, MsgKind::Warning, mbOK, 0);
 }
 
-WaitWhile::WaitWhile(const QString& caption, const QString& message, bool progress)
+WaitWhile::WaitWhile(const QString& caption, const QString& message)
 {
-    ShowWait(qApp, caption, message, progress);
+    ShowWait(qApp, caption, message, false);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
@@ -204,13 +204,26 @@ WaitWhile::~WaitWhile()
     CloseWait();
 }
 
-void WaitWhile::progress(int done, int total)
+ExportWait::ExportWait(const QString& caption, const QString& message)
+    : m_wait(std::make_unique<RefreshWait>(caption, 100, message, RefreshWait::Stoppable::Yes))
+{ }
+
+ExportWait::~ExportWait() = default;
+
+ExportProgress ExportWait::progress()
 {
-    if (TfrmWait* w = OpenWaitWindow()) {
-        w->pgbProgress->setMaximum(qMax(total, 1));
-        w->pgbProgress->setValue(qMin(done, qMax(total, 1)));
-    }
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return [this](int done, int total) {
+        constexpr int kStepEveryMs = 50;
+        if (done < total && m_sinceStep.isValid() && m_sinceStep.elapsed() < kStepEveryMs)
+            return;
+        m_sinceStep.start();
+        m_wait->stepTo(int(qint64(done) * 100 / qMax(total, 1)), 100);
+    };
+}
+
+StopRequested ExportWait::stop()
+{
+    return m_wait->stopRequest();
 }
 
 // ---- The "Customers" tab ----
