@@ -16,7 +16,8 @@ bool fail(QString* error, const QString& why)
 // An index name as a quoted identifier.
 QString quoted(const QString& name)
 {
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\""))
+        + QLatin1Char('"');
 }
 
 } // namespace
@@ -25,8 +26,9 @@ bool RecomputeIndexStatistics(ZoConnection& c, const QStringList& tables, QStrin
 {
     if (c.inTransaction())
         return fail(error, QStringLiteral("The index statistics are recomputed outside a transaction."));
-    QString sql = QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
-                                 "AND COALESCE(RDB$INDEX_INACTIVE, 0) = 0");
+    QString sql = QStringLiteral(
+        "SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+        "AND COALESCE(RDB$INDEX_INACTIVE, 0) = 0");
     QVariantList params;
     if (!tables.isEmpty()) {
         sql += QStringLiteral(" AND TRIM(RDB$RELATION_NAME) IN (%1)").arg(SqlMarkers(int(tables.size())));
@@ -41,7 +43,8 @@ bool RecomputeIndexStatistics(ZoConnection& c, const QStringList& tables, QStrin
         names << ds->field(0).asString();
     for (const QString& name : std::as_const(names))
         if (c.execute(QStringLiteral("SET STATISTICS INDEX %1").arg(quoted(name))) < 0)
-            return fail(error, QStringLiteral("Recomputing the statistics of index %1: %2").arg(name, c.lastError()));
+            return fail(
+                error, QStringLiteral("Recomputing the statistics of index %1: %2").arg(name, c.lastError()));
     return true;
 }
 

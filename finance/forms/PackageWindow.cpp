@@ -1,6 +1,7 @@
 #include "finance/forms/PackageWindow.h"
 
 #include "foundation/General.h"
+#include "foundation/IndexStatistics.h"
 #include "foundation/SharedSettings.h"
 #include "foundation/ui/FormCommon.h"
 #include "foundation/ui/WaitWindow.h"
@@ -318,6 +319,7 @@ void PackageCustomers::bbnUpdateClick()
             MsgKind::Error, mbOK);
         return;
     }
+    RecomputeIndexStatistics(m_db, { QStringLiteral("CUSTOMER") }); // the plans follow the grown table
     LoadExistingCustomers();
     pgcCustomer->setCurrentWidget(sgdCustomer);
     Inform(r.summary());
