@@ -146,9 +146,12 @@ QVector<SqlStatement> creditSalesLimit(const LedgerMonth& m, bool items)
     return out;
 }
 
-// The month's receipts of one kind (payments or credit note settlements) with their customers;
-// for EMAS's payments also the numbers of their cheques, by their ids in one statement.
-QVector<SqlStatement> receiptsLimit(const LedgerMonth& m, bool payments, bool cheques)
+// The month's receipts with their customers: for UBS all of them (every receipt takes two record
+// ids, also where its file writes nothing), for EMAS those of one kind (payments or credit note
+// settlements), and for EMAS's payments also the numbers of their cheques, by their ids in one
+// statement.
+enum class Receipts { All, Payments, Settlements };
+QVector<SqlStatement> receiptsLimit(const LedgerMonth& m, Receipts which, bool cheques)
 {
     const QVariantList month { m.start(), m.end(), m.firstDay(), m.end().date() };
     const QString base = QStringLiteral(
@@ -156,17 +159,18 @@ QVector<SqlStatement> receiptsLimit(const LedgerMonth& m, bool payments, bool ch
         "C.CUSTOMER_CODE, C.COMPANY_NAME, C.CREDIT_TERM FROM RECEIVABLE_RECEIVED R "
         "JOIN CUSTOMER C ON C.ID = R.CUSTOMER_ID "
         "WHERE ((R.POST_DATE IS NULL AND R.DATE_RECEIVED >= ? AND R.DATE_RECEIVED < ?) "
-        "OR (R.POST_DATE >= ? AND R.POST_DATE < ?)) AND %2");
-    const QString kind = payments ? QStringLiteral("COALESCE(R.CREDIT_NOTE_ID, 0) = 0")
-                                  : QStringLiteral("COALESCE(R.CREDIT_NOTE_ID, 0) <> 0");
-    QVector<SqlStatement> out { { base.arg(cheques ? QStringLiteral("R.CHEQUE_IDS,") : QString(), kind),
-        month } };
+        "OR (R.POST_DATE >= ? AND R.POST_DATE < ?))%2");
+    const QString kind = which == Receipts::Payments
+        ? QStringLiteral(" AND COALESCE(R.CREDIT_NOTE_ID, 0) = 0")
+        : which == Receipts::Settlements ? QStringLiteral(" AND COALESCE(R.CREDIT_NOTE_ID, 0) <> 0")
+                                         : QString();
+    const QString sql = base.arg(cheques ? QStringLiteral("R.CHEQUE_IDS,") : QString(), kind);
+    QVector<SqlStatement> out { { sql, month } };
     if (!cheques)
         return out;
     // The cheque ids the month's payments name, as the limit's second statement binds them.
-    ZoConnection* c = db();
     QVariantList ids;
-    auto ds = c->query(base.arg(QStringLiteral("R.CHEQUE_IDS,"), kind), month);
+    auto ds = db()->query(sql, month);
     for (ds->first(); !ds->eof(); ds->next())
         for (const QString& id :
             ds->field("CHEQUE_IDS").asString().split(QLatin1Char(';'), Qt::SkipEmptyParts))
@@ -264,22 +268,14 @@ int bench(const QString& path, int runs)
     const QVector<ExportCase> cases {
         { QStringLiteral("UBS ARTRAN9 + ICTRAN9"), true, "bbnExport", credit, credit,
             creditSalesLimit(m, true) },
-        ubsPosting("UBS payments", "btnExportP", "Payment.csv",
-            QVector<SqlStatement> {
-                { QStringLiteral(
-                      "SELECT R.ID, R.CUSTOMER_ID, R.AMOUNT, R.DATE_RECEIVED, R.POST_DATE, R.CREDIT_NOTE_ID, "
-                      "R.CHEQUE_IDS, C.CUSTOMER_CODE, C.COMPANY_NAME, C.CREDIT_TERM "
-                      "FROM CUSTOMER C, RECEIVABLE_RECEIVED R WHERE R.CUSTOMER_ID = C.ID "
-                      "AND ((R.POST_DATE IS NULL AND R.DATE_RECEIVED >= ? AND R.DATE_RECEIVED < ?) "
-                      "OR (R.POST_DATE >= ? AND R.POST_DATE < ?))"),
-                    { m.start(), m.end(), m.firstDay(), m.end().date() } } }),
+        ubsPosting("UBS payments", "btnExportP", "Payment.csv", receiptsLimit(m, Receipts::All, false)),
         ubsPosting("UBS credit notes", "btnExportCN", "CreditNode.csv",
-            receiptsLimit(m, false, false) + refundsLimit(m)),
+            receiptsLimit(m, Receipts::All, false) + refundsLimit(m)),
         ubsPosting("UBS cash sales", "btnExportCS", "CashSales.csv", cashSalesLimit(m)),
         emasExport("EMAS credit sales", "bbnExport", "emas-credit.txt", creditSalesLimit(m, false)),
-        emasExport("EMAS payments", "btnExportP", "emas-pay.txt", receiptsLimit(m, true, true)),
+        emasExport("EMAS payments", "btnExportP", "emas-pay.txt", receiptsLimit(m, Receipts::Payments, true)),
         emasExport("EMAS credit notes", "btnExportCN", "emas-cn.txt",
-            receiptsLimit(m, false, false) + refundsLimit(m)),
+            receiptsLimit(m, Receipts::Settlements, false) + refundsLimit(m)),
         emasExport("EMAS cash sales", "btnExportCS", "emas-cash.txt", cashSalesLimit(m)),
     };
     std::printf(

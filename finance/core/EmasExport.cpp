@@ -20,7 +20,7 @@ QString field(const QString& value)
 
 QString emasDate(const QDate& d)
 {
-    return d.toString(QStringLiteral("dd/MM/yyyy"));
+    return PackageDay(d, QLatin1Char('/'));
 }
 
 QString reference(const QString& prefix, int number)

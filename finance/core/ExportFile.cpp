@@ -40,6 +40,24 @@ QString QuotedField(const QString& value)
     return QLatin1Char('"') + v + QLatin1Char('"');
 }
 
+QString PackageDay(const QDate& d, QChar sep)
+{
+    if (!d.isValid())
+        return {};
+    const auto two = [](char* at, int v) {
+        at[0] = char('0' + v / 10 % 10);
+        at[1] = char('0' + v % 10);
+    };
+    char text[10] = { 0, 0, '-', 0, 0, '-' };
+    two(text, d.day());
+    two(text + 3, d.month());
+    two(text + 6, d.year() / 100);
+    two(text + 8, d.year() % 100);
+    QString out = QString::fromLatin1(text, 10);
+    out[2] = out[5] = sep;
+    return out;
+}
+
 QString StoredDecimal(const QVariant& value)
 {
     if (value.isNull() || !value.isValid())

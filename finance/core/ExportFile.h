@@ -7,6 +7,7 @@
 
 #include "foundation/StopRequest.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,10 @@ struct ExportRecord {
 QString BareField(const QString& value);
 // A field in double quotes, with every double quote and line break of the value removed.
 QString QuotedField(const QString& value);
+
+// A day as "dd<sep>MM<sep>yyyy" (empty for an invalid day), made without reading a format, for
+// files of thousands of lines.
+QString PackageDay(const QDate& d, QChar sep);
 
 // A decimal column "as stored": the shortest text of its value, without trailing zeros or an
 // exponent ("800", "12.5", "1234567.89", "2000000").

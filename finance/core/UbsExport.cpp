@@ -85,20 +85,9 @@ void putTwo(char* at, int v)
     at[1] = char('0' + v % 10);
 }
 
-// "dd-MM-yyyy" with sep in place of '-', built without reading a format for each of thousands of
-// lines.
 QString ubsDay(const QDate& d, QChar sep = QLatin1Char('-'))
 {
-    if (!d.isValid())
-        return {};
-    char text[10] = { 0, 0, '-', 0, 0, '-' };
-    putTwo(text, d.day());
-    putTwo(text + 3, d.month());
-    putTwo(text + 6, d.year() / 100);
-    putTwo(text + 8, d.year() % 100);
-    QString out = QString::fromLatin1(text, 10);
-    out[2] = out[5] = sep;
-    return out;
+    return PackageDay(d, sep);
 }
 
 // "hh:mm:ss".
