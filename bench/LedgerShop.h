@@ -9,6 +9,7 @@
 // Everything is written inside the database (EXECUTE BLOCK), a slice per statement.
 
 #include "bench/BenchShop.h"
+#include "foundation/IndexStatistics.h"
 
 #include <QDate>
 
@@ -101,7 +102,11 @@ inline QString closingSlice(int from, int to)
         .arg(kLedgerOpenMonth.toString(Qt::ISODate));
 }
 
-inline bool generateLedgerShop(const QString& path)
+// How the indexes' statistics are left at the end: computed, as a restored database has them, or
+// as created on the empty tables, as a database grown in place keeps them until they are computed.
+enum class LedgerStatistics { Computed, AsCreated };
+
+inline bool generateLedgerShop(const QString& path, LedgerStatistics statistics = LedgerStatistics::Computed)
 {
     QElapsedTimer t;
     t.start();
@@ -126,12 +131,18 @@ inline bool generateLedgerShop(const QString& path)
         }))
         return false;
     // The indexes' statistics, as a restored database has them (an index made on an empty table
-    // keeps the figures of an empty table until they are computed again).
-    if (!run("EXECUTE BLOCK AS DECLARE N VARCHAR(63); BEGIN FOR SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES "
-             "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :N DO EXECUTE STATEMENT 'SET STATISTICS INDEX ' || "
-             ":N; "
-             "END"))
-        return false;
+    // keeps the figures of an empty table until they are computed again), computed by the program's
+    // own step after month closing.
+    if (statistics == LedgerStatistics::Computed) {
+        QElapsedTimer clock;
+        clock.start();
+        QString error;
+        if (!zo::RecomputeIndexStatistics(*db(), {}, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return false;
+        }
+        std::printf("index statistics recomputed in %.1f s\n", double(clock.elapsed()) / 1000.0);
+    }
     std::printf("%d sales, %d lines, %d receipts, %d invoice and closing rows, generated in %.1f s\n",
         db()->queryValue("SELECT COUNT(*) FROM SALE").toInt(), lines, receipts,
         db()->queryValue("SELECT COUNT(*) FROM INVOICE").toInt(), double(t.elapsed()) / 1000.0);

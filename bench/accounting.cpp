@@ -1,237 +1,330 @@
 // Benchmark of the accounting package exports on the ledger shop (bench/LedgerShop.h, made by
-// bench_backoffice --generate): every UBS and EMAS file of one month written by the finance
-// logic, beside the statements that read the same rows through the Firebird client alone
-// (bench/ClientLimit.h).
+// bench_backoffice --generate), measured as the user meets them: the UBS and EMAS windows
+// (offscreen, after a real login), a month shown, Export pressed, the question answered, the
+// files chosen, until the message that ends the export. Beside each, in the same run, its limit
+// (bench/ClientLimit.h): the statements that read the rows the file is written from through the
+// Firebird client alone, each prepared once.
 //
 //   bench_accounting --db PATH [--month YYYY-MM] [--runs N]
 //
-// For each export: its time, the lines written, how often the progress was told and the longest
-// wait between two progress steps (the please-wait bar's pace); medians of N runs (default 3).
-// Files go to a temporary folder. The program exits 1 when all files together take 10 s or more.
+// The time of an export is the user's wait: from the click on Export to the closing message,
+// less the time each file dialog took from its making until it was answered, which is the
+// user's own. Medians of N runs (default 5), the window and its limit taking turns, and the
+// ratio window / limit of each run. Files go to a temporary folder.
 
-#include "bench/BenchShop.h"
-#include "bench/ClientLimit.h"
-#include "finance/core/EmasExport.h"
-#include "finance/core/UbsExport.h"
+#include "bench/LedgerShop.h"
+#include "bench/WindowBench.h"
+#include "finance/core/LedgerMonth.h"
+#include "foundation/binding/zoFnHeader.h"
+#include "tests/support/TestSupport.h"
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
 
-using namespace zo;
 using namespace zo::bench;
-using namespace zo::fin;
+using zo::fin::LedgerMonth;
 using zo::sale::SqlStatement;
+using zo::test::Child;
 
 namespace {
 
-struct Timing {
-    QString name;
-    int lines = 0;
-    int steps = 0;
-    std::vector<double> ms, longestStep;
+// Answers every file dialog with the next path of the queue as soon as it shows, and counts the
+// time the dialogs took from their making (a dialog is made as a child of its window) until they
+// were answered: the user's own time, not the export's.
+class FileDialogs : public QObject {
+public:
+    FileDialogs() { qApp->installEventFilter(this); }
+    ~FileDialogs() override { qApp->removeEventFilter(this); }
+    QStringList paths;
+    double dialogMs = 0;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::ChildAdded && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) {
+            m_childAdded[o].start();
+            return false;
+        }
+        auto* d = qobject_cast<QFileDialog*>(o);
+        if (!d || e->type() != QEvent::Show)
+            return false;
+        const QElapsedTimer made = m_childAdded.value(d->parentWidget());
+        const QString path = paths.isEmpty() ? QString() : paths.takeFirst();
+        QTimer::singleShot(0, d, [this, d, path, made] {
+            // Typed as the user types it: selectFile() picks nothing in a folder whose listing
+            // is older than the file.
+            if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                name && !path.isEmpty()) {
+                name->setText(path);
+                static_cast<QDialog*>(d)->accept();
+            } else {
+                d->reject();
+            }
+            dialogMs += made.isValid() ? msSince(made) : 0;
+        });
+        return false;
+    }
+
+private:
+    QHash<QObject*, QElapsedTimer> m_childAdded;
 };
 
-UbsCodes ubsCodes()
+struct Series {
+    QString name;
+    int lines = 0, limitRows = 0;
+    std::vector<double> window, limit, ratio;
+};
+
+void print(const Series& s)
 {
-    UbsCodes k;
-    k.invoicePeriod = k.period = QStringLiteral("9");
-    k.creditSaleCode = QStringLiteral("500-000");
-    k.returnedCode = QStringLiteral("510-000");
-    k.cnBatchNo = QStringLiteral("B02");
-    k.cnCashSaleCode = k.cashInHandCode = QStringLiteral("310-000");
-    k.cashCNBatchNo = QStringLiteral("B05");
-    k.chqControlCode = QStringLiteral("320-000");
-    k.pBatchNo = QStringLiteral("B03");
-    k.cashSaleCode = QStringLiteral("500-100");
-    k.csBatchNo = QStringLiteral("B04");
-    return k;
+    std::fflush(stderr);
+    std::printf("%-24s lines %6d  window %9.1f ms  | limit rows %6d %9.1f ms  ratio %5.2f\n",
+        qPrintable(s.name), s.lines, median(s.window), s.limitRows, median(s.limit), median(s.ratio));
+    std::fflush(stdout);
 }
 
-EmasCodes emasCodes()
+void chooseMonth(QWidget* w, const LedgerMonth& m)
 {
-    const UbsCodes u = ubsCodes();
-    EmasCodes k;
-    k.creditSaleCode = u.creditSaleCode;
-    k.creditSaleBatchNo = QStringLiteral("B01");
-    k.returnedCode = u.returnedCode;
-    k.cnBatchNo = u.cnBatchNo;
-    k.cnCashSaleCode = u.cnCashSaleCode;
-    k.cashCNBatchNo = u.cashCNBatchNo;
-    k.chqControlCode = u.chqControlCode;
-    k.pBatchNo = u.pBatchNo;
-    k.cashSaleCode = u.cashSaleCode;
-    k.cashInHandCode = u.cashInHandCode;
-    k.csBatchNo = u.csBatchNo;
-    return k;
+    auto* year = Child<QComboBox>(w, "cbxYear");
+    year->setCurrentIndex(year->findData(m.year));
+    auto* month = Child<QComboBox>(w, "cbxMonth");
+    month->setCurrentIndex(month->findData(m.month));
 }
 
-// The statements that return the rows the exports read: the month's invoices with every item of
-// their credit sales, its receipts, cash refunds and cash sales.
-QVector<SqlStatement> limitStatements(const LedgerMonth& m)
+void type(QWidget* w, const char* edit, const char* text)
+{
+    Child<QLineEdit>(w, edit)->setText(QString::fromLatin1(text));
+}
+
+// The codes of both windows, typed into their edits.
+void typeCodes(QWidget* w, bool ubs)
+{
+    const std::pair<const char*, const char*> codes[] = { { "edtCreditSaleCode", "500-000" },
+        { "edtReturnedCode", "510-000" }, { "edtCNBatchNo", "B02" }, { "edtCNCashSaleCode", "310-000" },
+        { "edtChqControlCode", "320-000" }, { "edtPBatchNo", "B03" }, { "edtCashSaleCode", "500-100" },
+        { "edtCashInHandCode", "310-000" }, { "edtCSBatchNo", "B04" } };
+    for (const auto& [edit, text] : codes)
+        type(w, edit, text);
+    if (ubs) {
+        type(w, "edtInvPeriod", "9");
+        type(w, "edtPeriod", "9");
+        type(w, "edtCashCNBatchNo", "B05");
+    } else {
+        type(w, "edtCreditSaleBatchNo", "B01");
+    }
+}
+
+// The invoices of the range with their customers, and every item of their credit sales in one
+// join, by the invoice and the customer's receivable rows.
+QVector<SqlStatement> creditSalesLimit(const LedgerMonth& m, bool items)
 {
     const QVariantList range { m.firstDay(), m.lastDay() };
-    return {
-        { QStringLiteral(
-              "SELECT I.ID, I.INVOICE_NO, I.CUSTOMER_ID, I.CLOSE_DATE, I.ACCOUNT_RECEIVABLE_ID_START, "
-              "I.ACCOUNT_RECEIVABLE_ID_END, I.AMOUNT, I.DATE_TIME_UPDATED, C.CUSTOMER_CODE, "
-              "C.COMPANY_NAME, C.CREDIT_TERM FROM INVOICE I, CUSTOMER C WHERE I.CUSTOMER_ID = C.ID "
-              "AND I.ACCOUNT_RECEIVABLE_ID_START > 0 AND I.ACCOUNT_RECEIVABLE_ID_END > 0 "
-              "AND I.CLOSE_DATE >= ? AND I.CLOSE_DATE <= ? ORDER BY I.INVOICE_NO, I.ID"),
-            range },
-        { QStringLiteral(
-              "SELECT SI.SALE_ID, SI.QUANTITY, SI.PRICE_SOLD, SI.DATE_TIME_UPDATED, P.DESCRIPTION, "
-              "P.UNIT_MEASURE FROM INVOICE I JOIN ACCOUNT_RECEIVABLE AR ON AR.CUSTOMER_ID = I.CUSTOMER_ID "
-              "AND AR.ID >= I.ACCOUNT_RECEIVABLE_ID_START AND AR.ID <= I.ACCOUNT_RECEIVABLE_ID_END "
-              "AND AR.SALE_ID <> 0 JOIN SALE_ITEM SI ON SI.SALE_ID = AR.SALE_ID "
-              "JOIN PRODUCT P ON P.ID = SI.PRODUCT_ID WHERE I.ACCOUNT_RECEIVABLE_ID_START > 0 "
-              "AND I.ACCOUNT_RECEIVABLE_ID_END > 0 AND I.CLOSE_DATE >= ? AND I.CLOSE_DATE <= ?"),
-            range },
-        { QStringLiteral(
-              "SELECT R.ID, R.CUSTOMER_ID, R.AMOUNT, R.DATE_RECEIVED, R.POST_DATE, R.CREDIT_NOTE_ID, "
-              "R.CHEQUE_IDS, C.CUSTOMER_CODE, C.COMPANY_NAME, C.CREDIT_TERM "
-              "FROM CUSTOMER C, RECEIVABLE_RECEIVED R WHERE R.CUSTOMER_ID = C.ID "
-              "AND ((EXTRACT(YEAR FROM R.DATE_RECEIVED) = ? AND EXTRACT(MONTH FROM R.DATE_RECEIVED) = ? "
-              "AND R.POST_DATE IS NULL) "
-              "OR (EXTRACT(YEAR FROM R.POST_DATE) = ? AND EXTRACT(MONTH FROM R.POST_DATE) = ?)) "
-              "ORDER BY R.ID"),
-            { m.year, m.month, m.year, m.month } },
-        { QStringLiteral(
-              "SELECT ID, REFUNDED, DATE_TIME_CREATED FROM CREDIT_NOTE WHERE REFUNDED > 0 "
-              "AND EXTRACT(YEAR FROM DATE_TIME_CREATED) = ? AND EXTRACT(MONTH FROM DATE_TIME_CREATED) = ? "
-              "ORDER BY ID"),
-            { m.year, m.month } },
-        { QStringLiteral(
-              "SELECT ID, TOTAL_AMOUNT, DATE_TIME_UPDATED FROM SALE WHERE CUSTOMER_ID = -1 "
-              "AND EXTRACT(YEAR FROM DATE_TIME_UPDATED) = ? AND EXTRACT(MONTH FROM DATE_TIME_UPDATED) = ? "
-              "ORDER BY ID"),
-            { m.year, m.month } },
+    QVector<SqlStatement> out {
+        { QStringLiteral("SELECT I.ID, I.INVOICE_NO, I.CUSTOMER_ID, I.CLOSE_DATE, I.AMOUNT, "
+                         "I.DATE_TIME_UPDATED, C.CUSTOMER_CODE, C.COMPANY_NAME, C.CREDIT_TERM "
+                         "FROM INVOICE I JOIN CUSTOMER C ON C.ID = I.CUSTOMER_ID "
+                         "WHERE I.ACCOUNT_RECEIVABLE_ID_START > 0 AND I.ACCOUNT_RECEIVABLE_ID_END > 0 "
+                         "AND I.CLOSE_DATE >= ? AND I.CLOSE_DATE <= ?"),
+            range }
     };
+    if (items)
+        out.append(
+            { QStringLiteral(
+                  "SELECT I.ID, SI.ID, SI.SALE_ID, SI.QUANTITY, SI.PRICE_SOLD, SI.DATE_TIME_UPDATED, "
+                  "P.DESCRIPTION, P.UNIT_MEASURE FROM INVOICE I JOIN ACCOUNT_RECEIVABLE AR "
+                  "ON AR.CUSTOMER_ID = I.CUSTOMER_ID AND AR.ID >= I.ACCOUNT_RECEIVABLE_ID_START "
+                  "AND AR.ID <= I.ACCOUNT_RECEIVABLE_ID_END AND AR.SALE_ID <> 0 "
+                  "JOIN SALE_ITEM SI ON SI.SALE_ID = AR.SALE_ID JOIN PRODUCT P ON P.ID = SI.PRODUCT_ID "
+                  "WHERE I.ACCOUNT_RECEIVABLE_ID_START > 0 AND I.ACCOUNT_RECEIVABLE_ID_END > 0 "
+                  "AND I.CLOSE_DATE >= ? AND I.CLOSE_DATE <= ?"),
+                range });
+    return out;
 }
 
-int runBench(const QString& path, const LedgerMonth& m, int runs)
+// The month's receipts with their customers: for UBS all of them (every receipt takes two record
+// ids, also where its file writes nothing), for EMAS those of one kind (payments or credit note
+// settlements), and for EMAS's payments also the numbers of their cheques, by their ids in one
+// statement.
+enum class Receipts { All, Payments, Settlements };
+QVector<SqlStatement> receiptsLimit(const LedgerMonth& m, Receipts which, bool cheques)
 {
-    if (!connectShop(path)) {
-        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(path), qPrintable(db()->lastError()));
-        return 1;
-    }
+    const QVariantList month { m.start(), m.end(), m.firstDay(), m.end().date() };
+    const QString base = QStringLiteral(
+        "SELECT R.ID, R.CUSTOMER_ID, R.AMOUNT, R.DATE_RECEIVED, R.POST_DATE, R.CREDIT_NOTE_ID, %1 "
+        "C.CUSTOMER_CODE, C.COMPANY_NAME, C.CREDIT_TERM FROM RECEIVABLE_RECEIVED R "
+        "JOIN CUSTOMER C ON C.ID = R.CUSTOMER_ID "
+        "WHERE ((R.POST_DATE IS NULL AND R.DATE_RECEIVED >= ? AND R.DATE_RECEIVED < ?) "
+        "OR (R.POST_DATE >= ? AND R.POST_DATE < ?))%2");
+    const QString kind = which == Receipts::Payments
+        ? QStringLiteral(" AND COALESCE(R.CREDIT_NOTE_ID, 0) = 0")
+        : which == Receipts::Settlements ? QStringLiteral(" AND COALESCE(R.CREDIT_NOTE_ID, 0) <> 0")
+                                         : QString();
+    const QString sql = base.arg(cheques ? QStringLiteral("R.CHEQUE_IDS,") : QString(), kind);
+    QVector<SqlStatement> out { { sql, month } };
+    if (!cheques)
+        return out;
+    // The cheque ids the month's payments name, as the limit's second statement binds them.
+    QVariantList ids;
+    auto ds = db()->query(sql, month);
+    for (ds->first(); !ds->eof(); ds->next())
+        for (const QString& id :
+            ds->field("CHEQUE_IDS").asString().split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            ids << id.toInt();
+    if (!ids.isEmpty())
+        out.append({ QStringLiteral("SELECT ID, CHEQUE_NO FROM CHEQUE WHERE ID IN (%1)")
+                         .arg(SqlMarkers(int(ids.size()))),
+            ids });
+    return out;
+}
+
+QVector<SqlStatement> cashSalesLimit(const LedgerMonth& m)
+{
+    return { { QStringLiteral("SELECT ID, TOTAL_AMOUNT, DATE_TIME_UPDATED FROM SALE WHERE CUSTOMER_ID = -1 "
+                              "AND DATE_TIME_UPDATED >= ? AND DATE_TIME_UPDATED < ?"),
+        { m.start(), m.end() } } };
+}
+
+QVector<SqlStatement> refundsLimit(const LedgerMonth& m)
+{
+    return { { QStringLiteral("SELECT ID, REFUNDED, DATE_TIME_CREATED FROM CREDIT_NOTE WHERE REFUNDED > 0 "
+                              "AND DATE_TIME_CREATED >= ? AND DATE_TIME_CREATED < ?"),
+        { m.start(), m.end() } } };
+}
+
+struct ExportCase {
+    QString name;
+    bool ubs;
+    const char* button;
+    QStringList answers; // the file dialogs' answers, in turn
+    QStringList written; // the files the export writes
+    QVector<SqlStatement> limit;
+};
+
+int bench(const QString& path, int runs)
+{
     ClientLimit limit;
-    if (!limit.open(path))
+    zo::test::MessageRecorder messages;
+    if (!startWindowBench(path, limit))
         return 1;
-    QTemporaryDir out;
-    ZoConnection& c = *db();
-    const UbsCodes u = ubsCodes();
-    const EmasCodes e = emasCodes();
-
-    // Each export with its progress watched: steps told and the longest wait between two.
-    struct Export {
-        QString name;
-        std::function<int(const ExportProgress&)> run; // lines written, -1 on failure
-    };
-    const auto ubsPostings = [&](UbsPostingKind kind, const char* file) {
-        return [&, kind, file](const ExportProgress& p) {
-            const UbsExportResult r = ExportUbsPostings(
-                c, kind, m, u, 1000, QLatin1Char('/'), out.filePath(QLatin1String(file)), p);
-            if (!r.ok() && r.status != UbsExportStatus::NoRecord)
-                std::fprintf(stderr, "%s: %s\n", file, qPrintable(r.message));
-            return r.ok() ? r.lines : (r.status == UbsExportStatus::NoRecord ? 0 : -1);
-        };
-    };
-    const auto emas = [&](EmasExportKind kind, const char* file) {
-        return [&, kind, file](const ExportProgress& p) {
-            p(0, 1);
-            const EmasExportResult r = ExportEmas(c, kind, m, e, out.filePath(QLatin1String(file)));
-            p(1, 1);
-            if (!r.ok() && r.status != EmasExportStatus::NoRecord)
-                std::fprintf(stderr, "%s: %s\n", file, qPrintable(r.message));
-            return r.ok() ? r.lines : (r.status == EmasExportStatus::NoRecord ? 0 : -1);
-        };
-    };
-    const QVector<Export> exports {
-        { QStringLiteral("UBS ARTRAN9 + ICTRAN9"),
-            [&](const ExportProgress& p) {
-                const UbsExportResult r = ExportUbsCreditSales(c, m.firstDay(), m.lastDay(), u,
-                    QStringLiteral("I000100"), out.filePath(QStringLiteral("ARTRAN9.csv")),
-                    out.filePath(QStringLiteral("ICTRAN9.csv")), p);
-                if (!r.ok())
-                    std::fprintf(stderr, "ARTRAN9: %s\n", qPrintable(r.message));
-                return r.ok() ? r.lines : -1;
-            } },
-        { QStringLiteral("UBS cash sales"), ubsPostings(UbsPostingKind::CashSales, "CashSales.csv") },
-        { QStringLiteral("UBS credit notes"), ubsPostings(UbsPostingKind::CreditNotes, "CreditNode.csv") },
-        { QStringLiteral("UBS payments"), ubsPostings(UbsPostingKind::Payments, "Payment.csv") },
-        { QStringLiteral("EMAS credit sales"), emas(EmasExportKind::CreditSales, "emas-credit.txt") },
-        { QStringLiteral("EMAS cash sales"), emas(EmasExportKind::CashSales, "emas-cash.txt") },
-        { QStringLiteral("EMAS credit notes"), emas(EmasExportKind::CreditNotes, "emas-cn.txt") },
-        { QStringLiteral("EMAS payments"), emas(EmasExportKind::Payments, "emas-pay.txt") },
-    };
-
-    QVector<Timing> timings(exports.size());
-    std::vector<double> totals, limits;
-    int limitRows = 0;
-    for (int run = 0; run < runs; ++run) {
-        double total = 0;
-        for (int i = 0; i < exports.size(); ++i) {
-            Timing& t = timings[i];
-            t.name = exports[i].name;
-            QElapsedTimer clock, sinceStep;
-            clock.start();
-            sinceStep.start();
-            double longest = 0;
-            int steps = 0;
-            const int lines = exports[i].run([&](int, int) {
-                longest = std::max(longest, msSince(sinceStep));
-                sinceStep.restart();
-                ++steps;
-            });
-            const double ms = msSince(clock);
-            longest = std::max(longest, msSince(sinceStep));
-            if (lines < 0)
-                return 1;
-            t.lines = lines;
-            t.steps = steps;
-            t.ms.push_back(ms);
-            t.longestStep.push_back(longest);
-            total += ms;
-        }
-        totals.push_back(total);
-        double all = 0;
-        limitRows = 0;
-        for (const SqlStatement& s : limitStatements(m)) {
-            limitRows += limit.run(s, nullptr, &all);
-            limits.push_back(all);
-        }
+    zoFn::binding().load();
+    const QStringList args = QCoreApplication::arguments();
+    const int monthArg = int(args.indexOf(QStringLiteral("--month")));
+    const QDate first = QDate::fromString(
+        monthArg > 0 && monthArg + 1 < args.size() ? args[monthArg + 1] : QStringLiteral("2026-09"),
+        QStringLiteral("yyyy-MM"));
+    if (!first.isValid()) {
+        std::fprintf(stderr, "--month YYYY-MM\n");
+        return 2;
     }
-    std::printf("Month %04d-%02d, medians of %d runs\n", m.year, m.month, runs);
-    for (const Timing& t : timings)
-        std::printf("%-24s lines %7d  %9.1f ms  progress steps %5d, longest wait %8.1f ms\n",
-            qPrintable(t.name), t.lines, median(t.ms), t.steps, median(t.longestStep));
-    // The limit: every statement once per run (the credit-sales reads are shared by UBS and EMAS).
-    double limitTotal = 0;
-    for (std::size_t i = 0; i < limits.size(); ++i)
-        limitTotal += limits[i];
-    std::printf("%-24s %9.1f ms\n%-24s rows %6d %9.1f ms (the same rows through the client, once)\n",
-        "All files", median(totals), "Limit", limitRows, limitTotal / runs);
-    return median(totals) < 10000 ? 0 : 1;
+    const LedgerMonth m = LedgerMonth::of(first);
+
+    QTemporaryDir out;
+    const auto file = [&](const char* name) { return out.filePath(QLatin1String(name)); };
+    // The package's own files the windows read their last numbers from.
+    for (const auto& [name, text] : { std::pair { "ARTRAN9-ubs.CSV", "\"INV\",\"I000100\"\r\n" },
+             std::pair { "glpost9-ubs.csv", "1000,,A\r\n" } }) {
+        QFile f(file(name));
+        if (!f.open(QIODevice::WriteOnly) || f.write(text) < 0)
+            return 1;
+    }
+
+    ZO_FN(ShowUBS, qApp);
+    QWidget* ubs = topLevel("frmUBS");
+    ZO_FN(ShowEMAS, qApp);
+    QWidget* emas = topLevel("frmEMAS");
+    if (!ubs || !emas) {
+        std::fprintf(stderr, "the UBS or EMAS window did not open\n");
+        return 1;
+    }
+    FileDialogs dialogs;
+    for (QWidget* w : { ubs, emas }) {
+        typeCodes(w, w == ubs);
+        chooseMonth(w, m);
+        Child<QAbstractButton>(w, "btnShow")->click();
+    }
+    Child<QDateEdit>(ubs, "dtpFrom")->setDate(m.firstDay());
+    Child<QDateEdit>(ubs, "dtpTo")->setDate(m.lastDay());
+    Child<QAbstractButton>(ubs, "bbnRefresh")->click();
+    dialogs.paths = QStringList { file("ARTRAN9-ubs.CSV") };
+    Child<QAbstractButton>(ubs, "bbnBrowse")->click();
+
+    const QString glpost = file("glpost9-ubs.csv");
+    const auto ubsPosting = [&](const char* name, const char* button, const char* written,
+                                const QVector<SqlStatement>& statements) {
+        return ExportCase { QString::fromLatin1(name), true, button, { glpost, file(written) },
+            { file(written) }, statements };
+    };
+    const auto emasExport = [&](const char* name, const char* button, const char* written,
+                                const QVector<SqlStatement>& statements) {
+        return ExportCase { QString::fromLatin1(name), false, button, { file(written) }, { file(written) },
+            statements };
+    };
+    const QStringList credit { file("ARTRAN9.csv"), file("ICTRAN9.csv") };
+    const QVector<ExportCase> cases {
+        { QStringLiteral("UBS ARTRAN9 + ICTRAN9"), true, "bbnExport", credit, credit,
+            creditSalesLimit(m, true) },
+        ubsPosting("UBS payments", "btnExportP", "Payment.csv", receiptsLimit(m, Receipts::All, false)),
+        ubsPosting("UBS credit notes", "btnExportCN", "CreditNode.csv",
+            receiptsLimit(m, Receipts::All, false) + refundsLimit(m)),
+        ubsPosting("UBS cash sales", "btnExportCS", "CashSales.csv", cashSalesLimit(m)),
+        emasExport("EMAS credit sales", "bbnExport", "emas-credit.txt", creditSalesLimit(m, false)),
+        emasExport("EMAS payments", "btnExportP", "emas-pay.txt", receiptsLimit(m, Receipts::Payments, true)),
+        emasExport("EMAS credit notes", "btnExportCN", "emas-cn.txt",
+            receiptsLimit(m, Receipts::Settlements, false) + refundsLimit(m)),
+        emasExport("EMAS cash sales", "btnExportCS", "emas-cash.txt", cashSalesLimit(m)),
+    };
+    std::printf(
+        "Accounting exports of %04d-%02d through their windows (offscreen), medians of %d runs; limit = "
+        "the statements that read the same rows through the Firebird client, each prepared once\n",
+        m.year, m.month, runs);
+    for (const ExportCase& k : cases) {
+        Series s { k.name };
+        QWidget* w = k.ubs ? ubs : emas;
+        for (int run = 0; run < runs; ++run) {
+            QApplication::processEvents();
+            double lim = runLimit(limit, k.limit, &s.limitRows);
+            QApplication::processEvents();
+            messages.clear();
+            dialogs.paths = k.answers;
+            dialogs.dialogMs = 0;
+            QElapsedTimer t;
+            t.start();
+            Child<QAbstractButton>(w, k.button)->click();
+            const double window = msSince(t) - dialogs.dialogMs;
+            const QString said = messages.texts().value(messages.texts().size() - 1);
+            if (!said.contains(QLatin1String("successfully")) && said != QLatin1String("No record found!")) {
+                std::fprintf(
+                    stderr, "%s: %s\n", qPrintable(k.name), qPrintable(messages.texts().join(" | ")));
+                return 1;
+            }
+            s.lines = 0;
+            if (said.contains(QLatin1String("successfully")))
+                for (const QString& f : k.written) {
+                    QFile written(f);
+                    if (written.open(QIODevice::ReadOnly))
+                        s.lines += int(written.readAll().count("\r\n"));
+                    written.close();
+                    written.remove();
+                }
+            s.window.push_back(window);
+            s.limit.push_back(lim);
+            s.ratio.push_back(window / std::max(lim, 0.001));
+        }
+        print(s);
+    }
+    zo::test::CloseWindow(ubs);
+    zo::test::CloseWindow(emas);
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    zoDa::binding().load();
-    const QStringList args = app.arguments();
-    const auto value = [&](const char* name) {
-        const int at = int(args.indexOf(QLatin1String(name)));
-        return at > 0 && at + 1 < args.size() ? args[at + 1] : QString();
-    };
-    const QString path = value("--db");
-    const QDate month = QDate::fromString(
-        value("--month").isEmpty() ? QStringLiteral("2026-09") : value("--month"), QStringLiteral("yyyy-MM"));
-    const int runs = std::max(1, value("--runs").isEmpty() ? 3 : value("--runs").toInt());
-    if (path.isEmpty() || !month.isValid()) {
-        std::fprintf(stderr, "usage: bench_accounting --db PATH [--month YYYY-MM] [--runs N]\n");
-        return 2;
-    }
-    return runBench(path, LedgerMonth::of(month), runs);
+    return windowBenchMain(argc, argv, "bench_accounting --db PATH [--month YYYY-MM] [--runs N]", 5, bench);
 }

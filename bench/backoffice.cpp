@@ -89,7 +89,8 @@ struct SearchCase {
 };
 
 // One statement per search (two for the customers: the accounts by their index and the cash
-// names), in no particular order: the same rows, the least work.
+// names; three for "All": categories, brands and the product texts), in no particular order:
+// the same rows, the least work.
 QVector<SearchCase> searchCases()
 {
     const QString lines = QString::fromLatin1(kLineColumns);
@@ -137,15 +138,28 @@ QVector<SearchCase> searchCases()
                   { QStringLiteral("Customer 1234") } },
                 { fromLines + "WHERE S.CASH_CUSTOMER_NAME CONTAINING ?",
                     { QStringLiteral("Customer 1234") } } } },
+        // The matching categories' and brands' products by their indexes, and one pass over the
+        // product texts (the keyword is in no category or brand here, so no line comes twice).
         { "All", QStringLiteral("Part 4567"),
-            { { fromProducts
-                    + "WHERE UPPER(P.VENDOR_PART_ID) CONTAINING ? OR UPPER(C.NAME) CONTAINING ? OR "
-                      "UPPER(C.CODE) CONTAINING ? OR UPPER(C.DESCRIPTION) CONTAINING ? OR "
-                      "UPPER(B.NAME) CONTAINING ? OR UPPER(B.CODE) CONTAINING ? OR UPPER(P.DESCRIPTION) "
-                      "CONTAINING ?"
-                    + kProductsFirst,
-                { up("Part 4567"), up("Part 4567"), up("Part 4567"), up("Part 4567"), up("Part 4567"),
-                    up("Part 4567"), up("Part 4567") } } } },
+            { { lines
+                      + "FROM CATEGORY C JOIN PRODUCT P ON P.CATEGORY_ID = C.ID "
+                        "JOIN SALE_ITEM SI ON SI.PRODUCT_ID = P.ID JOIN SALE S ON S.ID = SI.SALE_ID "
+                        "LEFT JOIN BRAND B ON B.ID = P.BRAND_ID LEFT JOIN CUSTOMER CU ON CU.ID = "
+                        "S.CUSTOMER_ID "
+                        "WHERE UPPER(C.NAME) CONTAINING ? OR UPPER(C.CODE) CONTAINING ? OR "
+                        "UPPER(C.DESCRIPTION) CONTAINING ?",
+                  { up("Part 4567"), up("Part 4567"), up("Part 4567") } },
+                { lines
+                        + "FROM BRAND B JOIN PRODUCT P ON P.BRAND_ID = B.ID "
+                          "JOIN SALE_ITEM SI ON SI.PRODUCT_ID = P.ID JOIN SALE S ON S.ID = SI.SALE_ID "
+                          "LEFT JOIN CATEGORY C ON C.ID = P.CATEGORY_ID LEFT JOIN CUSTOMER CU ON CU.ID = "
+                          "S.CUSTOMER_ID "
+                          "WHERE UPPER(B.NAME) CONTAINING ? OR UPPER(B.CODE) CONTAINING ?",
+                    { up("Part 4567"), up("Part 4567") } },
+                { fromProducts
+                        + "WHERE UPPER(P.VENDOR_PART_ID) CONTAINING ? OR UPPER(P.DESCRIPTION) CONTAINING ?"
+                        + kProductsFirst,
+                    { up("Part 4567"), up("Part 4567") } } } },
     };
 }
 
@@ -556,6 +570,13 @@ int bench(const QString& path, int runs)
 
 int main(int argc, char** argv)
 {
-    return windowBenchMain(
-        argc, argv, "bench_backoffice --generate PATH | --db PATH [--runs N]", 5, bench, generateLedgerShop);
+    // --grown-in-place with --generate leaves the indexes' statistics as created on empty tables.
+    const bool grown
+        = std::any_of(argv, argv + argc, [](const char* a) { return qstrcmp(a, "--grown-in-place") == 0; });
+    return windowBenchMain(argc, argv,
+        "bench_backoffice --generate PATH [--grown-in-place] | --db PATH [--runs N] [--only PART] [--case "
+        "TEXT]",
+        5, bench, [grown](const QString& path) {
+            return generateLedgerShop(path, grown ? LedgerStatistics::AsCreated : LedgerStatistics::Computed);
+        });
 }

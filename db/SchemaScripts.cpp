@@ -1,5 +1,7 @@
 #include "db/SchemaScripts.h"
 
+#include "foundation/IndexStatistics.h"
+
 #include "dataaccess/Connection.h"
 
 #include <QDir>
@@ -280,39 +282,11 @@ UpgradeResult UpgradeSchema(ZoConnection& c, const QString& schemaDir)
     if (!r.ok || r.applied.isEmpty())
         return r;
     QString error;
-    if (!RecomputeStatisticsAfterUpgrade(c, &error)) {
+    if (!RecomputeIndexStatistics(c, {}, &error)) {
         r.ok = false;
         r.error = error;
     }
     return r;
-}
-
-bool RecomputeStatisticsAfterUpgrade(ZoConnection& c, QString* error)
-{
-    QStringList indexes;
-    const bool read
-        = c.forEachRow(QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES "
-                                      "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY RDB$INDEX_NAME"),
-            {}, [&](const ZoRecord& row) {
-                indexes << row.field(0).asString();
-                return true;
-            });
-    if (!read) {
-        if (error)
-            *error = QStringLiteral("The indexes could not be listed: %1").arg(c.lastError());
-        return false;
-    }
-    for (const QString& name : indexes) {
-        QString quoted = name;
-        quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        if (c.execute(QStringLiteral("SET STATISTICS INDEX \"%1\"").arg(quoted)) < 0) {
-            if (error)
-                *error = QStringLiteral("The statistics of index %1 could not be recomputed: %2")
-                             .arg(name, c.lastError());
-            return false;
-        }
-    }
-    return true;
 }
 
 } // namespace zo

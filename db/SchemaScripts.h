@@ -61,12 +61,7 @@ struct UpgradeResult {
 UpgradeResult ApplyMissingSchemaScripts(
     ZoConnection& c, const QString& schemaDir, const QList<int>& appliedVersions);
 // Reads the versions, applies what is missing and, when anything was applied, recomputes the
-// index statistics.
+// index statistics (RecomputeIndexStatistics), so the optimizer chooses by the data as it now is.
 UpgradeResult UpgradeSchema(ZoConnection& c, const QString& schemaDir);
-
-// Recomputes the selectivity of every index of the database's own tables (SET STATISTICS), so
-// the optimizer chooses by the data as it now is, not as it was when an index was made. The one
-// place an upgrade keeps index statistics current.
-bool RecomputeStatisticsAfterUpgrade(ZoConnection& c, QString* error);
 
 } // namespace zo

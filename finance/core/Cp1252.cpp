@@ -24,21 +24,33 @@ int byteFor(char16_t u)
 
 } // namespace
 
-std::optional<QByteArray> EncodeCp1252(const QString& text, QString* bad)
+bool AppendCp1252(QByteArray& out, const QString& text, QString* bad)
 {
-    QByteArray out;
-    out.reserve(text.size());
+    const qsizetype at = out.size();
+    out.resize(at + text.size());
+    char* to = out.data() + at;
+    const QChar* from = text.constData();
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const int b = byteFor(text.at(i).unicode());
+        const char16_t u = from[i].unicode();
+        const int b = u < 0x80 ? int(u) : byteFor(u);
         if (b < 0) {
             if (bad) {
                 const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size();
                 *bad = text.mid(i, pair ? 2 : 1);
             }
-            return std::nullopt;
+            out.truncate(at);
+            return false;
         }
-        out.append(char(b));
+        to[i] = char(b);
     }
+    return true;
+}
+
+std::optional<QByteArray> EncodeCp1252(const QString& text, QString* bad)
+{
+    QByteArray out;
+    if (!AppendCp1252(out, text, bad))
+        return std::nullopt;
     return out;
 }
 

@@ -14,6 +14,8 @@ namespace zo::fin {
 // The text in Windows-1252; nothing when a character has no byte there, with *bad (when given)
 // set to the first such character.
 std::optional<QByteArray> EncodeCp1252(const QString& text, QString* bad = nullptr);
+// The same, appended to out; false (out as it was) when a character has no byte.
+bool AppendCp1252(QByteArray& out, const QString& text, QString* bad = nullptr);
 
 // The Windows-1252 bytes as text (the five unassigned bytes read as U+FFFD).
 QString DecodeCp1252(const QByteArray& bytes);

@@ -1,6 +1,7 @@
 #include "finance/core/EmasExport.h"
 
 #include "finance/core/MonthTransactions.h"
+#include "foundation/SharedSettings.h"
 
 #include <optional>
 
@@ -19,7 +20,7 @@ QString field(const QString& value)
 
 QString emasDate(const QDate& d)
 {
-    return d.toString(QStringLiteral("dd/MM/yyyy"));
+    return PackageDay(d, QLatin1Char('/'));
 }
 
 QString reference(const QString& prefix, int number)
@@ -73,14 +74,46 @@ QString customerWhat(const QString& kind, const QString& ref, const ExportCustom
     return QStringLiteral("%1 %2 of customer %3 (%4)").arg(kind, ref, cu.code, cu.companyName);
 }
 
-struct Spec {
+// The SETTINGS items that keep the codes between exports, each with the code it fills when the
+// window opens.
+struct CodeSetting {
+    const char* item;
+    QString EmasCodes::*code;
+};
+constexpr CodeSetting kCreditSaleCode { "EMAS_CREDIT_SALE_CODE", &EmasCodes::creditSaleCode };
+constexpr CodeSetting kCreditSaleBatch { "EMAS_CREDIT_SALE_BATCH_NO", &EmasCodes::creditSaleBatchNo };
+constexpr CodeSetting kReturnedCode { "EMAS_SALES_RETURNED_CODE", &EmasCodes::returnedCode };
+constexpr CodeSetting kReturnedBatch { "EMAS_SALES_RETURNED_BATCH_NO", &EmasCodes::cnBatchNo };
+constexpr CodeSetting kCashInHandCode { "EMAS_CASH_IN_HAND_CODE", &EmasCodes::cnCashSaleCode };
+constexpr CodeSetting kCashInHandBatch { "EMAS_CASH_IN_HAND_BATCH_NO", &EmasCodes::cashCNBatchNo };
+constexpr CodeSetting kChequeControlCode { "EMAS_CHEQUE_CONTROL_CODE", &EmasCodes::chqControlCode };
+constexpr CodeSetting kChequeControlBatch { "EMAS_CHEQUE_CONTROL_BATCH_NO", &EmasCodes::pBatchNo };
+constexpr CodeSetting kCashSalesCode { "EMAS_CASH_SALES_CODE", &EmasCodes::cashSaleCode };
+constexpr CodeSetting kCashSalesBatch { "EMAS_CASH_SALES_BATCH_NO", &EmasCodes::csBatchNo };
+constexpr CodeSetting kCodeSettings[]
+    = { kCreditSaleCode, kCreditSaleBatch, kReturnedCode, kReturnedBatch, kCashInHandCode, kCashInHandBatch,
+          kChequeControlCode, kChequeControlBatch, kCashSalesCode, kCashSalesBatch };
+
+// The item to store: the setting's own code, or the given one where two edits share an item.
+QPair<QString, QString> stored(const CodeSetting& s, const EmasCodes& k)
+{
+    return { QString::fromLatin1(s.item), k.*s.code };
+}
+QPair<QString, QString> stored(const CodeSetting& s, const QString& value)
+{
+    return { QString::fromLatin1(s.item), value };
+}
+
+// What an export kind needs typed, its batch number, its success text and the codes it keeps
+// once written.
+struct KindCodes {
     QString batch;
-    QList<ExportCheck> checks;
+    QList<ExportCheck> required;
     QString success;
     QList<QPair<QString, QString>> settings;
 };
 
-Spec specOf(EmasExportKind kind, const EmasCodes& k)
+KindCodes codesOf(EmasExportKind kind, const EmasCodes& k)
 {
     switch (kind) {
     case EmasExportKind::CreditSales:
@@ -88,27 +121,23 @@ Spec specOf(EmasExportKind kind, const EmasCodes& k)
             { { &k.creditSaleCode, "edtCreditSaleCode", "Please enter CREDIT SALE CODE!" },
                 { &k.creditSaleBatchNo, "edtCreditSaleBatchNo", "Please enter CREDIT SALE Batch No.!" } },
             QStringLiteral("Credit Sales Transactions exported successfully"),
-            { { QStringLiteral("EMAS_CREDIT_SALE_CODE"), k.creditSaleCode },
-                { QStringLiteral("EMAS_CREDIT_SALE_BATCH_NO"), k.creditSaleBatchNo } } };
+            { stored(kCreditSaleCode, k), stored(kCreditSaleBatch, k) } };
     case EmasExportKind::CashSales:
         return { k.csBatchNo,
             { { &k.csBatchNo, "edtCSBatchNo", "Please Enter CASH SALES Batch No." },
                 { &k.cashSaleCode, "edtCashSaleCode", "Please Enter CASH SALE CODE" },
                 { &k.cashInHandCode, "edtCashInHandCode", "Please Enter CASH IN HAND CODE" } },
             QStringLiteral("Cash Sales Transactions exported successfully"),
-            { { QStringLiteral("EMAS_CASH_SALES_CODE"), k.cashSaleCode },
-                { QStringLiteral("EMAS_CASH_SALES_BATCH_NO"), k.csBatchNo },
-                { QStringLiteral("EMAS_CASH_IN_HAND_CODE"), k.cashInHandCode } } };
+            { stored(kCashSalesCode, k), stored(kCashSalesBatch, k),
+                stored(kCashInHandCode, k.cashInHandCode) } };
     case EmasExportKind::CreditNotes:
         return { k.cnBatchNo,
             { { &k.cnCashSaleCode, "edtCNCashSaleCode", "Please Enter Cash In Hand Code" },
                 { &k.cnBatchNo, "edtCNBatchNo", "Please Enter Credit Note Batch No." },
                 { &k.returnedCode, "edtReturnedCode", "Please SALES RETURNED/DISCOUNT CODE" } },
             QStringLiteral("Credit Notes transactions exported successfully"),
-            { { QStringLiteral("EMAS_SALES_RETURNED_CODE"), k.returnedCode },
-                { QStringLiteral("EMAS_SALES_RETURNED_BATCH_NO"), k.cnBatchNo },
-                { QStringLiteral("EMAS_CASH_IN_HAND_CODE"), k.cnCashSaleCode },
-                { QStringLiteral("EMAS_CASH_IN_HAND_BATCH_NO"), k.cashCNBatchNo } } };
+            { stored(kReturnedCode, k), stored(kReturnedBatch, k), stored(kCashInHandCode, k),
+                stored(kCashInHandBatch, k) } };
     case EmasExportKind::Payments:
         break;
     }
@@ -116,8 +145,7 @@ Spec specOf(EmasExportKind kind, const EmasCodes& k)
         { { &k.pBatchNo, "edtPBatchNo", "Please Enter Customer Payment Batch No." },
             { &k.chqControlCode, "edtChqControlCode", "Please Enter CHEQUE CONTROL CODE" } },
         QStringLiteral("Customer Payment Transactions exported successfully"),
-        { { QStringLiteral("EMAS_CHEQUE_CONTROL_CODE"), k.chqControlCode },
-            { QStringLiteral("EMAS_CHEQUE_CONTROL_BATCH_NO"), k.pBatchNo } } };
+        { stored(kChequeControlCode, k), stored(kChequeControlBatch, k) } };
 }
 
 EmasExportResult failed(EmasExportStatus status, const QString& message, const QString& focus = {})
@@ -243,41 +271,74 @@ QString EmasQuestion(EmasExportKind kind)
     return QStringLiteral("Export Customer Payment Transactions to glpost file now?");
 }
 
-EmasExportResult BuildEmasRecords(ZoConnection& c, EmasExportKind kind, const LedgerMonth& m,
-    const EmasCodes& codes, QVector<ExportRecord>* records)
+EmasExportLines ReadEmasExport(ZoConnection& c, EmasExportKind kind, const LedgerMonth& m,
+    const EmasCodes& codes, const ExportProgress& progress, const StopRequested& stop)
 {
-    records->clear();
+    EmasExportLines out;
+    if (progress)
+        progress(0, 1);
     QString error;
     bool listed = false;
-    if (!buildLines(c, kind, m, codes, records, &listed, &error))
-        return failed(EmasExportStatus::ReadFailed, error);
-    if (!listed)
-        return failed(EmasExportStatus::NoRecord, QStringLiteral("No record found!"));
-    const Spec spec = specOf(kind, codes);
-    if (const ExportCheck* blank = FirstBlank(spec.checks))
-        return failed(EmasExportStatus::MissingCode, QString::fromLatin1(blank->message),
+    if (!buildLines(c, kind, m, codes, &out.records, &listed, &error)) {
+        out.checked = failed(EmasExportStatus::ReadFailed, error);
+        return out;
+    }
+    if (progress)
+        progress(1, 1);
+    if (!listed) {
+        out.checked = failed(EmasExportStatus::NoRecord, QStringLiteral("No record found!"));
+        return out;
+    }
+    const KindCodes needs = codesOf(kind, codes);
+    if (const ExportCheck* blank = FirstBlank(needs.required)) {
+        out.checked = failed(EmasExportStatus::MissingCode, QString::fromLatin1(blank->message),
             QString::fromLatin1(blank->focus));
-    EmasExportResult r;
-    r.status = EmasExportStatus::Done;
-    r.message = spec.success;
-    r.lines = int(records->size());
-    r.settings = spec.settings;
-    return r;
+        return out;
+    }
+    if (IsStopRequested(stop)) {
+        out.checked = failed(EmasExportStatus::Stopped, ExportStoppedMessage());
+        return out;
+    }
+    out.checked.status = EmasExportStatus::Done;
+    out.checked.message = needs.success;
+    out.checked.lines = int(out.records.size());
+    out.checked.settings = needs.settings;
+    return out;
+}
+
+EmasExportResult WriteEmasExport(const EmasExportLines& lines, const QString& fileName,
+    const ExportProgress& progress, const StopRequested& stop)
+{
+    if (!lines.checked.ok())
+        return lines.checked;
+    const ExportFileResult written = WriteExportFile(fileName, lines.records, progress, stop);
+    switch (written.status) {
+    case ExportFileStatus::Written:
+        return lines.checked;
+    case ExportFileStatus::NotEncodable:
+        return failed(EmasExportStatus::NotEncodable, written.message);
+    case ExportFileStatus::Stopped:
+        return failed(EmasExportStatus::Stopped, written.message);
+    case ExportFileStatus::WriteFailed:
+        break;
+    }
+    return failed(EmasExportStatus::WriteFailed, written.message);
 }
 
 EmasExportResult ExportEmas(ZoConnection& c, EmasExportKind kind, const LedgerMonth& m,
-    const EmasCodes& codes, const QString& fileName)
+    const EmasCodes& codes, const QString& fileName, const ExportProgress& progress,
+    const StopRequested& stop)
 {
-    QVector<ExportRecord> records;
-    EmasExportResult r = BuildEmasRecords(c, kind, m, codes, &records);
-    if (!r.ok())
-        return r;
-    const ExportFileResult written = WriteExportFile(fileName, records);
-    if (!written.ok())
-        return failed(written.status == ExportFileStatus::NotEncodable ? EmasExportStatus::NotEncodable
-                                                                       : EmasExportStatus::WriteFailed,
-            written.message);
-    return r;
+    return WriteEmasExport(ReadEmasExport(c, kind, m, codes, progress, stop), fileName, progress, stop);
+}
+
+EmasCodes StoredEmasCodes(ZoConnection& c)
+{
+    EmasCodes k;
+    for (const CodeSetting& s : kCodeSettings)
+        k.*s.code = GetSetting(c, QString::fromLatin1(s.item));
+    k.cashInHandCode = k.cnCashSaleCode;
+    return k;
 }
 
 } // namespace zo::fin

@@ -5,12 +5,14 @@
 // field is an empty quoted text (""), except the cheque text closing a payment line, which is
 // simply left out when there is none. Amounts take two decimals, dates dd/MM/yyyy.
 //
-// The export reads the month and checks what the window typed before any file is touched, so a
-// refused export leaves an existing file as it was. It writes nothing to the database: the
+// The export reads the month, builds its lines and checks what the window typed before the
+// window asks for the file (ReadEmasExport), then writes them (WriteEmasExport), so a refused or
+// stopped export leaves an existing file as it was. It writes nothing to the database: the
 // SETTINGS items it gives back are for the window to store once the file is written.
 
 #include "finance/core/ExportFile.h"
 #include "finance/core/LedgerMonth.h"
+#include "foundation/StopRequest.h"
 
 #include <QList>
 #include <QPair>
@@ -37,6 +39,10 @@ struct EmasCodes {
     QString csBatchNo; // edtCSBatchNo
 };
 
+// The codes as the last exports stored them (SETTINGS items, made empty where missing), for the
+// window's edits; both cash-in-hand edits take the one stored cash-in-hand code.
+EmasCodes StoredEmasCodes(ZoConnection& c);
+
 enum class EmasExportStatus {
     Done,
     NoRecord, // nothing of this kind in the month
@@ -44,6 +50,7 @@ enum class EmasExportStatus {
     NotEncodable, // a text Windows-1252 cannot hold
     ReadFailed,
     WriteFailed,
+    Stopped, // the user stopped it; no file was touched
 };
 
 struct EmasExportResult {
@@ -62,12 +69,20 @@ inline QString EmasProposedFile()
     return QStringLiteral("glpost9.txt");
 }
 
-// The lines of one export of month m; the result tells why there are none (Done when built).
-EmasExportResult BuildEmasRecords(ZoConnection& c, EmasExportKind kind, const LedgerMonth& m,
-    const EmasCodes& codes, QVector<ExportRecord>* records);
-
-// Builds and writes the export of month m to fileName (replacing it only when complete).
+// The lines of one export of month m, built and checked.
+struct EmasExportLines {
+    EmasExportResult checked; // Done when they may be written; else why not
+    QVector<ExportRecord> records;
+};
+// Reads month m and builds the lines of the export (no file is touched).
+EmasExportLines ReadEmasExport(ZoConnection& c, EmasExportKind kind, const LedgerMonth& m,
+    const EmasCodes& codes, const ExportProgress& progress = {}, const StopRequested& stop = {});
+// Writes the lines to fileName, replacing it only when complete.
+EmasExportResult WriteEmasExport(const EmasExportLines& lines, const QString& fileName,
+    const ExportProgress& progress = {}, const StopRequested& stop = {});
+// Reads and writes in one.
 EmasExportResult ExportEmas(ZoConnection& c, EmasExportKind kind, const LedgerMonth& m,
-    const EmasCodes& codes, const QString& fileName);
+    const EmasCodes& codes, const QString& fileName, const ExportProgress& progress = {},
+    const StopRequested& stop = {});
 
 } // namespace zo::fin

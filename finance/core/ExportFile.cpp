@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,24 @@ QString QuotedField(const QString& value)
     v.remove(QLatin1Char('\r'));
     v.remove(QLatin1Char('\n'));
     return QLatin1Char('"') + v + QLatin1Char('"');
+}
+
+QString PackageDay(const QDate& d, QChar sep)
+{
+    if (!d.isValid())
+        return {};
+    const auto two = [](char* at, int v) {
+        at[0] = char('0' + v / 10 % 10);
+        at[1] = char('0' + v % 10);
+    };
+    char text[10] = { 0, 0, '-', 0, 0, '-' };
+    two(text, d.day());
+    two(text + 3, d.month());
+    two(text + 6, d.year() / 100);
+    two(text + 8, d.year() % 100);
+    QString out = QString::fromLatin1(text, 10);
+    out[2] = out[5] = sep;
+    return out;
 }
 
 QString StoredDecimal(const QVariant& value)
@@ -114,7 +133,7 @@ std::optional<QString> ReadLastLine(const QString& fileName, QString* error)
 namespace {
 
 // The first control byte of an encoded line (below 0x20, or 0x7F), or -1.
-int firstControlByte(const QByteArray& line)
+int firstControlByte(QByteArrayView line)
 {
     for (const char ch : line) {
         const auto b = static_cast<unsigned char>(ch);
@@ -133,27 +152,40 @@ QString shown(QString what)
     return what;
 }
 
-std::optional<QByteArray> encode(const QVector<ExportRecord>& records, ExportFileResult* refusal)
+// Records between two progress reports and stop questions while encoding.
+constexpr int kRecordsPerStep = 256;
+
+// Encodes the records, asking goOn(records done) every kRecordsPerStep records whether to go on.
+std::optional<QByteArray> encode(const QVector<ExportRecord>& records, ExportFileResult* refusal,
+    const std::function<bool(int done)>& goOn)
 {
+    qsizetype size = 0;
+    for (const ExportRecord& r : records)
+        size += r.text.size() + 2;
     QByteArray bytes;
-    for (const ExportRecord& r : records) {
+    bytes.reserve(size);
+    for (int i = 0; i < records.size(); ++i) {
+        if (i % kRecordsPerStep == 0 && !goOn(i)) {
+            *refusal = { ExportFileStatus::Stopped, ExportStoppedMessage() };
+            return std::nullopt;
+        }
+        const ExportRecord& r = records[i];
         QString bad;
-        const auto line = EncodeCp1252(r.text, &bad);
-        if (!line) {
+        const qsizetype start = bytes.size();
+        if (!AppendCp1252(bytes, r.text, &bad)) {
             *refusal = { ExportFileStatus::NotEncodable,
                 QStringLiteral("The export was stopped: %1 holds \"%2\", which the accounting package's "
                                "character set (Windows-1252) cannot hold. Correct it and export again.")
                     .arg(r.what, bad) };
             return std::nullopt;
         }
-        if (const int control = firstControlByte(*line); control >= 0) {
+        if (const int control = firstControlByte(QByteArrayView(bytes).sliced(start)); control >= 0) {
             *refusal = { ExportFileStatus::NotEncodable,
                 QStringLiteral("The export was stopped: %1 holds the control character 0x%2, which no field "
                                "of the accounting package's file may carry. Correct it and export again.")
                     .arg(shown(r.what), ByteHex(control)) };
             return std::nullopt;
         }
-        bytes += *line;
         bytes += "\r\n";
     }
     return bytes;
@@ -167,14 +199,29 @@ ExportFileResult writeFailure(const QSaveFile& f)
 
 } // namespace
 
-ExportFileResult WriteExportFiles(const QVector<ExportFileContent>& files)
+QString ExportStoppedMessage()
 {
+    return QStringLiteral("The export was stopped; no file was written.");
+}
+
+ExportFileResult WriteExportFiles(
+    const QVector<ExportFileContent>& files, const ExportProgress& progress, const StopRequested& stop)
+{
+    int total = 0;
+    for (const ExportFileContent& f : files)
+        total += int(f.records.size());
+    int before = 0; // the records of the files before
     QVector<QByteArray> contents;
     for (const ExportFileContent& f : files) {
         ExportFileResult refusal;
-        const auto bytes = encode(f.records, &refusal);
+        const auto bytes = encode(f.records, &refusal, [&](int done) {
+            if (progress)
+                progress(before + done, total);
+            return !IsStopRequested(stop);
+        });
         if (!bytes)
             return refusal;
+        before += int(f.records.size());
         contents << *bytes;
     }
     std::vector<std::unique_ptr<QSaveFile>> open;
@@ -184,15 +231,21 @@ ExportFileResult WriteExportFiles(const QVector<ExportFileContent>& files)
         if (!out.open(QIODevice::WriteOnly) || out.write(contents[i]) != contents[i].size())
             return writeFailure(out); // the temporary files go with their QSaveFile
     }
+    // The last moment to stop: the temporary files go, the old files stay.
+    if (IsStopRequested(stop))
+        return { ExportFileStatus::Stopped, ExportStoppedMessage() };
     for (auto& out : open)
         if (!out->commit())
             return writeFailure(*out);
+    if (progress)
+        progress(total, total);
     return { ExportFileStatus::Written, {} };
 }
 
-ExportFileResult WriteExportFile(const QString& fileName, const QVector<ExportRecord>& records)
+ExportFileResult WriteExportFile(const QString& fileName, const QVector<ExportRecord>& records,
+    const ExportProgress& progress, const StopRequested& stop)
 {
-    return WriteExportFiles({ { fileName, records } });
+    return WriteExportFiles({ { fileName, records } }, progress, stop);
 }
 
 } // namespace zo::fin

@@ -4,8 +4,11 @@
 // folder and renamed over the old file only when complete. A record that the character set
 // cannot hold, or that holds a control character (a byte below 0x20 or 0x7F, which no field of
 // the packages' files may carry), stops the export with a message naming it; nothing is replaced
-// by '?' or dropped.
+// by '?' or dropped. An export the user stops before that leaves the old file as it was.
 
+#include "foundation/StopRequest.h"
+
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -29,6 +32,10 @@ struct ExportRecord {
 QString BareField(const QString& value);
 // A field in double quotes, with every double quote and line break of the value removed.
 QString QuotedField(const QString& value);
+
+// A day as "dd<sep>MM<sep>yyyy" (empty for an invalid day), made without reading a format, for
+// files of thousands of lines.
+QString PackageDay(const QDate& d, QChar sep);
 
 // A decimal column "as stored": the shortest text of its value, without trailing zeros or an
 // exponent ("800", "12.5", "1234567.89", "2000000").
@@ -61,7 +68,10 @@ struct ExportCheck {
 // The first check whose text is blank; nullptr when every one is filled.
 const ExportCheck* FirstBlank(const QList<ExportCheck>& checks);
 
-enum class ExportFileStatus { Written, NotEncodable, WriteFailed };
+enum class ExportFileStatus { Written, NotEncodable, WriteFailed, Stopped };
+
+// What an export says when the user stopped it.
+QString ExportStoppedMessage();
 
 struct ExportFileResult {
     ExportFileStatus status = ExportFileStatus::WriteFailed;
@@ -75,8 +85,11 @@ struct ExportFileContent {
 };
 
 // Writes the files together: all are encoded and written under temporary names first, and
-// none replaces its old file unless every one was written.
-ExportFileResult WriteExportFiles(const QVector<ExportFileContent>& files);
-ExportFileResult WriteExportFile(const QString& fileName, const QVector<ExportRecord>& records);
+// none replaces its old file unless every one was written and stop was not asked for meanwhile.
+// progress is told as the records are encoded (done of all records), every few hundred.
+ExportFileResult WriteExportFiles(const QVector<ExportFileContent>& files,
+    const ExportProgress& progress = {}, const StopRequested& stop = {});
+ExportFileResult WriteExportFile(const QString& fileName, const QVector<ExportRecord>& records,
+    const ExportProgress& progress = {}, const StopRequested& stop = {});
 
 } // namespace zo::fin

@@ -2,6 +2,7 @@
 
 #include "finance/core/CustomerLock.h"
 #include "finance/core/FinanceSql.h"
+#include "foundation/IndexStatistics.h"
 
 #include <optional>
 
@@ -204,6 +205,9 @@ CloseAccountsResult CloseAccounts(ZoConnection& c, int customerId, const QDate& 
         else
             out.failures << ClosingFailureMessage(name, r);
     }
+    // A month of every customer closed marks a month of growth: the plans follow the tables.
+    if (customerId == 0 && out.customersClosed > 0 && !RecomputeIndexStatistics(c, {}, &error))
+        qWarning("%s", qPrintable(error));
     return out;
 }
 

@@ -46,7 +46,8 @@ ClosingResult CloseMonth(
 
 // The closing that the export CloseAccountStatement runs: the month before today's month, for
 // one customer (an id above 0), every customer (0) or nobody (-1). Every customer is closed even
-// when another fails; failures holds one message per customer that failed.
+// when another fails; failures holds one message per customer that failed. After every customer's
+// month, the statistics of the indexes are recomputed (IndexStatistics.h).
 struct CloseAccountsResult {
     int customersClosed = 0;
     QStringList failures;

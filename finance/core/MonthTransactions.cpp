@@ -4,6 +4,9 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <numeric>
+
 #include <stdexcept>
 
 namespace zo::fin {
@@ -47,6 +50,25 @@ std::optional<QHash<int, QString>> readChequeNumbers(ZoConnection& c, const QVec
     return out;
 }
 
+// The receipts in ascending id, each with its cheque ids. The rows come unsorted: an ORDER BY
+// would carry every row's texts at their full declared width through the database's sort.
+void sortById(QVector<MonthReceipt>& receipts, QVector<QVector<int>>& chequeIds)
+{
+    QVector<int> order(receipts.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return receipts[a].id < receipts[b].id; });
+    QVector<MonthReceipt> sorted;
+    QVector<QVector<int>> ids;
+    sorted.reserve(receipts.size());
+    ids.reserve(receipts.size());
+    for (int i : order) {
+        sorted << std::move(receipts[i]);
+        ids << std::move(chequeIds[i]);
+    }
+    receipts = std::move(sorted);
+    chequeIds = std::move(ids);
+}
+
 } // namespace
 
 std::optional<QVector<MonthReceipt>> ReadMonthReceipts(ZoConnection& c, const LedgerMonth& m, QString* error)
@@ -56,11 +78,9 @@ std::optional<QVector<MonthReceipt>> ReadMonthReceipts(ZoConnection& c, const Le
             "SELECT R.ID, R.CUSTOMER_ID, R.AMOUNT, R.DATE_RECEIVED, R.POST_DATE, R.CREDIT_NOTE_ID, "
             "R.CHEQUE_IDS, C.CUSTOMER_CODE, C.COMPANY_NAME, C.CREDIT_TERM "
             "FROM CUSTOMER C, RECEIVABLE_RECEIVED R WHERE R.CUSTOMER_ID = C.ID "
-            "AND ((EXTRACT(YEAR FROM R.DATE_RECEIVED) = ? AND EXTRACT(MONTH FROM R.DATE_RECEIVED) = ? "
-            "AND R.POST_DATE IS NULL) "
-            "OR (EXTRACT(YEAR FROM R.POST_DATE) = ? AND EXTRACT(MONTH FROM R.POST_DATE) = ?)) "
-            "ORDER BY R.ID"),
-        { m.year, m.month, m.year, m.month }, error);
+            "AND ((R.POST_DATE IS NULL AND R.DATE_RECEIVED >= ? AND R.DATE_RECEIVED < ?) "
+            "OR (R.POST_DATE >= ? AND R.POST_DATE < ?))"),
+        { m.start(), m.end(), m.firstDay(), m.end().date() }, error);
     if (!ds)
         return std::nullopt;
 
@@ -90,6 +110,7 @@ std::optional<QVector<MonthReceipt>> ReadMonthReceipts(ZoConnection& c, const Le
         allIds << ids;
         out << r;
     }
+    sortById(out, chequeIds);
     if (allIds.isEmpty())
         return out;
     std::sort(allIds.begin(), allIds.end());
@@ -107,34 +128,32 @@ std::optional<QVector<MonthReceipt>> ReadMonthReceipts(ZoConnection& c, const Le
 std::optional<QVector<CashRefund>> ReadCashRefunds(ZoConnection& c, const LedgerMonth& m, QString* error)
 {
     auto ds = Read(c, QStringLiteral("Reading the cash refunds of %1").arg(m.caption()),
-        QStringLiteral(
-            "SELECT ID, REFUNDED, DATE_TIME_CREATED FROM CREDIT_NOTE WHERE REFUNDED > 0 "
-            "AND EXTRACT(YEAR FROM DATE_TIME_CREATED) = ? AND EXTRACT(MONTH FROM DATE_TIME_CREATED) = ? "
-            "ORDER BY ID"),
-        { m.year, m.month }, error);
+        QStringLiteral("SELECT ID, REFUNDED, DATE_TIME_CREATED FROM CREDIT_NOTE WHERE REFUNDED > 0 "
+                       "AND DATE_TIME_CREATED >= ? AND DATE_TIME_CREATED < ?"),
+        { m.start(), m.end() }, error);
     if (!ds)
         return std::nullopt;
     QVector<CashRefund> out;
     for (; !ds->eof(); ds->next())
         out << CashRefund { ds->field("ID").asInteger(), ds->field("DATE_TIME_CREATED").asDateTime(),
             ds->field("REFUNDED").asMoney() };
+    std::sort(out.begin(), out.end(), [](const CashRefund& a, const CashRefund& b) { return a.id < b.id; });
     return out;
 }
 
 std::optional<QVector<CashSale>> ReadCashSales(ZoConnection& c, const LedgerMonth& m, QString* error)
 {
     auto ds = Read(c, QStringLiteral("Reading the cash sales of %1").arg(m.caption()),
-        QStringLiteral(
-            "SELECT ID, TOTAL_AMOUNT, DATE_TIME_UPDATED FROM SALE WHERE CUSTOMER_ID = -1 "
-            "AND EXTRACT(YEAR FROM DATE_TIME_UPDATED) = ? AND EXTRACT(MONTH FROM DATE_TIME_UPDATED) = ? "
-            "ORDER BY ID"),
-        { m.year, m.month }, error);
+        QStringLiteral("SELECT ID, TOTAL_AMOUNT, DATE_TIME_UPDATED FROM SALE WHERE CUSTOMER_ID = -1 "
+                       "AND DATE_TIME_UPDATED >= ? AND DATE_TIME_UPDATED < ?"),
+        { m.start(), m.end() }, error);
     if (!ds)
         return std::nullopt;
     QVector<CashSale> out;
     for (; !ds->eof(); ds->next())
         out << CashSale { ds->field("ID").asInteger(), ds->field("DATE_TIME_UPDATED").asDateTime(),
             ds->field("TOTAL_AMOUNT").asMoney() };
+    std::sort(out.begin(), out.end(), [](const CashSale& a, const CashSale& b) { return a.id < b.id; });
     return out;
 }
 
@@ -147,7 +166,7 @@ std::optional<QVector<ExportInvoice>> ReadExportInvoices(
             "I.ACCOUNT_RECEIVABLE_ID_END, I.AMOUNT, I.DATE_TIME_UPDATED, C.CUSTOMER_CODE, "
             "C.COMPANY_NAME, C.CREDIT_TERM FROM INVOICE I, CUSTOMER C WHERE I.CUSTOMER_ID = C.ID "
             "AND I.ACCOUNT_RECEIVABLE_ID_START > 0 AND I.ACCOUNT_RECEIVABLE_ID_END > 0 "
-            "AND I.CLOSE_DATE >= ? AND I.CLOSE_DATE <= ? ORDER BY I.INVOICE_NO, I.ID"),
+            "AND I.CLOSE_DATE >= ? AND I.CLOSE_DATE <= ?"),
         { from, to }, error);
     if (!ds)
         return std::nullopt;
@@ -163,6 +182,61 @@ std::optional<QVector<ExportInvoice>> ReadExportInvoices(
         inv.amount = ds->field("AMOUNT").asMoney();
         inv.updated = ds->field("DATE_TIME_UPDATED").asDateTime();
         out << inv;
+    }
+    std::sort(out.begin(), out.end(), [](const ExportInvoice& a, const ExportInvoice& b) {
+        return std::pair(a.invoiceNo, a.id) < std::pair(b.invoiceNo, b.id);
+    });
+    return out;
+}
+
+std::optional<QHash<int, QVector<ExportInvoiceItem>>> ReadExportInvoiceItems(
+    ZoConnection& c, const QDate& from, const QDate& to, QString* error, const StopRequested& stop)
+{
+    QHash<int, QVector<ExportInvoiceItem>> out;
+    bool stopped = false;
+    const bool ok = c.forEachRow(
+        QStringLiteral("SELECT I.ID, SI.ID, SI.SALE_ID, SI.QUANTITY, SI.PRICE_SOLD, SI.DATE_TIME_UPDATED, "
+                       "P.DESCRIPTION, P.UNIT_MEASURE FROM INVOICE I JOIN ACCOUNT_RECEIVABLE AR "
+                       "ON AR.CUSTOMER_ID = I.CUSTOMER_ID AND AR.ID >= I.ACCOUNT_RECEIVABLE_ID_START "
+                       "AND AR.ID <= I.ACCOUNT_RECEIVABLE_ID_END AND AR.SALE_ID <> 0 "
+                       "JOIN SALE_ITEM SI ON SI.SALE_ID = AR.SALE_ID JOIN PRODUCT P ON P.ID = SI.PRODUCT_ID "
+                       "WHERE I.ACCOUNT_RECEIVABLE_ID_START > 0 AND I.ACCOUNT_RECEIVABLE_ID_END > 0 "
+                       "AND I.CLOSE_DATE >= ? AND I.CLOSE_DATE <= ?"),
+        { from, to }, [&](const ZoRecord& row) {
+            if (IsStopRequested(stop)) {
+                stopped = true;
+                return false;
+            }
+            ExportInvoiceItem it;
+            it.lineId = row.field(1).asInteger();
+            it.saleId = row.field(2).asInteger();
+            it.quantity = row.field(3).value();
+            it.priceSold = row.field(4).value();
+            it.lineTotal = row.field(4).asMoney() * row.field(3).asInt64();
+            it.updated = row.field(5).asDateTime();
+            it.description = row.field(6).asString();
+            it.unitMeasure = row.field(7).asString();
+            out[row.field(0).asInteger()].append(it);
+            return true;
+        });
+    if (stopped) {
+        if (error)
+            error->clear();
+        return std::nullopt;
+    }
+    if (!ok) {
+        if (error)
+            *error = Failure(c, QStringLiteral("Reading the items of the invoices"));
+        return std::nullopt;
+    }
+    // In line order, each line once even where a sale has two receivable rows in the range.
+    const auto byLine
+        = [](const ExportInvoiceItem& a, const ExportInvoiceItem& b) { return a.lineId < b.lineId; };
+    const auto sameLine
+        = [](const ExportInvoiceItem& a, const ExportInvoiceItem& b) { return a.lineId == b.lineId; };
+    for (QVector<ExportInvoiceItem>& items : out) {
+        std::sort(items.begin(), items.end(), byLine);
+        items.erase(std::unique(items.begin(), items.end(), sameLine), items.end());
     }
     return out;
 }

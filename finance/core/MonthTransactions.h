@@ -11,10 +11,13 @@
 
 #include "finance/core/LedgerMonth.h"
 #include "foundation/Money.h"
+#include "foundation/StopRequest.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 
 #include <optional>
@@ -63,6 +66,16 @@ struct ExportInvoice {
     QDateTime updated;
 };
 
+// A sold item of a credit sale an invoice covers.
+struct ExportInvoiceItem {
+    int lineId = 0; // SALE_ITEM.ID
+    int saleId = 0;
+    QVariant quantity, priceSold; // as stored
+    Money lineTotal;
+    QString description, unitMeasure;
+    QDateTime updated;
+};
+
 // Each gives nothing with *error set when a statement fails (or a cheque list is unreadable).
 std::optional<QVector<MonthReceipt>> ReadMonthReceipts(ZoConnection& c, const LedgerMonth& m, QString* error);
 std::optional<QVector<CashRefund>> ReadCashRefunds(ZoConnection& c, const LedgerMonth& m, QString* error);
@@ -70,5 +83,11 @@ std::optional<QVector<CashSale>> ReadCashSales(ZoConnection& c, const LedgerMont
 // Invoices (never month-closing rows) closed from `from` to `to`, both included, by number.
 std::optional<QVector<ExportInvoice>> ReadExportInvoices(
     ZoConnection& c, const QDate& from, const QDate& to, QString* error);
+// The items of those invoices by invoice id, each invoice's in line order: the lines of the
+// credit sales of its customer's receivable rows within its range (other customers' rows in the
+// range are not its own), read in one statement. Nothing, with *error empty, when stop asked
+// for it part way.
+std::optional<QHash<int, QVector<ExportInvoiceItem>>> ReadExportInvoiceItems(
+    ZoConnection& c, const QDate& from, const QDate& to, QString* error, const StopRequested& stop = {});
 
 } // namespace zo::fin

@@ -1,49 +1,115 @@
 #include "finance/core/UbsExport.h"
 
 #include "finance/core/FinanceSql.h"
-#include "finance/core/MonthTransactions.h"
+#include "foundation/SharedSettings.h"
 
 #include <QLocale>
+
+#include <algorithm>
 
 namespace zo::fin {
 
 namespace {
 
-// Builds a line field by field.
+// Builds a line field by field, in one text. Values of the data are cleaned (QuotedField,
+// BareField); the layout's own texts, which hold nothing to clean, are written as they are.
 class Fields {
 public:
+    Fields() { m_text.reserve(1024); }
     Fields& q(const QString& v, int times = 1) { return add(QuotedField(v), times); }
     Fields& b(const QString& v, int times = 1) { return add(BareField(v), times); }
-    Fields& n(int v, int times = 1) { return add(QString::number(v), times); }
-    QString text() const { return m_f.join(QLatin1Char(',')); }
-    int count() const { return int(m_f.size()); }
-
-private:
-    Fields& add(const QString& v, int times)
+    // A field cleaned before (InvoiceFields).
+    Fields& cleaned(const QString& v, int times = 1) { return add(v, times); }
+    Fields& q(const char* text, int times = 1)
     {
-        for (int i = 0; i < times; ++i)
-            m_f << v;
+        for (int i = 0; i < times; ++i) {
+            separate();
+            m_text += QLatin1Char('"');
+            m_text += QLatin1String(text);
+            m_text += QLatin1Char('"');
+        }
         return *this;
     }
-    QStringList m_f;
+    Fields& b(const char* text, int times = 1)
+    {
+        for (int i = 0; i < times; ++i) {
+            separate();
+            m_text += QLatin1String(text);
+        }
+        return *this;
+    }
+    Fields& n(int v, int times = 1)
+    {
+        if (v >= 0 && v <= 9) {
+            for (int i = 0; i < times; ++i) {
+                separate();
+                m_text += QLatin1Char(char('0' + v));
+            }
+            return *this;
+        }
+        return add(QString::number(v), times);
+    }
+    const QString& text() const { return m_text; }
+    int count() const { return m_count; }
+
+private:
+    void separate()
+    {
+        if (m_count++ > 0)
+            m_text += QLatin1Char(',');
+    }
+    Fields& add(const QString& v, int times)
+    {
+        for (int i = 0; i < times; ++i) {
+            separate();
+            m_text += v;
+        }
+        return *this;
+    }
+    QString m_text;
+    int m_count = 0;
 };
 
-const QString kSlashes = QStringLiteral("/  /");
-const QString kZero2 = QStringLiteral("0.00");
+const char* const kSlashes = "/  /";
+const char* const kZero2 = "0.00";
 
 QString sixDigits(const QString& prefix, qint64 number)
 {
     return prefix + QStringLiteral("%1").arg(number, 6, 10, QLatin1Char('0'));
 }
 
-QString ubsDay(const QDate& d)
+// Two digits of v at `at`.
+void putTwo(char* at, int v)
 {
-    return d.toString(QStringLiteral("dd-MM-yyyy"));
+    at[0] = char('0' + v / 10 % 10);
+    at[1] = char('0' + v % 10);
 }
 
+QString ubsDay(const QDate& d, QChar sep = QLatin1Char('-'))
+{
+    return PackageDay(d, sep);
+}
+
+// "hh:mm:ss".
+QString ubsTime(const QTime& t)
+{
+    if (!t.isValid())
+        return {};
+    char text[8];
+    putTwo(text, t.hour());
+    text[2] = ':';
+    putTwo(text + 3, t.minute());
+    text[5] = ':';
+    putTwo(text + 6, t.second());
+    return QString::fromLatin1(text, 8);
+}
+
+// "dd-MM-yyyy hh:mm:ss".
 QString ubsMoment(const QDateTime& t)
 {
-    return t.toString(QStringLiteral("dd-MM-yyyy hh:mm:ss"));
+    if (!t.isValid())
+        return {};
+    return ubsDay(t.date()) + QLatin1Char(' ') + ubsTime(t.time());
 }
 
 UbsExportResult result(UbsExportStatus status, const QString& message, const QString& focus = {})
@@ -66,9 +132,16 @@ std::optional<UbsExportResult> firstMissing(const QList<ExportCheck>& checks)
 
 UbsExportResult fromFile(const ExportFileResult& f)
 {
-    return result(f.status == ExportFileStatus::NotEncodable ? UbsExportStatus::NotEncodable
-                                                             : UbsExportStatus::WriteFailed,
-        f.message);
+    switch (f.status) {
+    case ExportFileStatus::NotEncodable:
+        return result(UbsExportStatus::NotEncodable, f.message);
+    case ExportFileStatus::Stopped:
+        return result(UbsExportStatus::Stopped, f.message);
+    case ExportFileStatus::Written:
+    case ExportFileStatus::WriteFailed:
+        break;
+    }
+    return result(UbsExportStatus::WriteFailed, f.message);
 }
 
 QString describe(const QString& kind, const QString& ref, const ExportCustomer& cu)
@@ -77,44 +150,6 @@ QString describe(const QString& kind, const QString& ref, const ExportCustomer& 
 }
 
 // ---- Credit sales -------------------------------------------------------------------------
-
-struct InvoiceItem {
-    int saleId = 0;
-    QVariant quantity, priceSold; // as stored
-    Money lineTotal;
-    QString description, unitMeasure;
-    QDateTime updated;
-};
-
-// The items of the credit sales an invoice covers: its customer's receivables (not other rows)
-// in its receivable range, read in one statement however many sales the invoice holds.
-std::optional<QVector<InvoiceItem>> readItems(ZoConnection& c, const ExportInvoice& inv, QString* error)
-{
-    auto ds = Read(c, QStringLiteral("Reading the items of invoice %1").arg(inv.invoiceNo),
-        QStringLiteral(
-            "SELECT SI.SALE_ID, SI.QUANTITY, SI.PRICE_SOLD, SI.DATE_TIME_UPDATED, P.DESCRIPTION, "
-            "P.UNIT_MEASURE FROM (SELECT DISTINCT SALE_ID FROM ACCOUNT_RECEIVABLE WHERE SALE_ID <> 0 "
-            "AND CUSTOMER_ID = ? AND ID >= ? AND ID <= ?) AR "
-            "JOIN SALE_ITEM SI ON SI.SALE_ID = AR.SALE_ID JOIN PRODUCT P ON P.ID = SI.PRODUCT_ID "
-            "ORDER BY SI.ID"),
-        { inv.customer.id, inv.receivableStart, inv.receivableEnd }, error);
-    if (!ds)
-        return std::nullopt;
-    QVector<InvoiceItem> out;
-    out.reserve(ds->recordCount());
-    for (; !ds->eof(); ds->next()) {
-        InvoiceItem it;
-        it.saleId = ds->field("SALE_ID").asInteger();
-        it.quantity = ds->field("QUANTITY").value();
-        it.priceSold = ds->field("PRICE_SOLD").value();
-        it.lineTotal = ds->field("PRICE_SOLD").asMoney() * ds->field("QUANTITY").asInt64();
-        it.description = ds->field("DESCRIPTION").asString();
-        it.unitMeasure = ds->field("UNIT_MEASURE").asString();
-        it.updated = ds->field("DATE_TIME_UPDATED").asDateTime();
-        out << it;
-    }
-    return out;
-}
 
 QString artranLine(const ExportInvoice& inv, const QString& doc, const QString& period)
 {
@@ -137,27 +172,43 @@ QString artranLine(const ExportInvoice& inv, const QString& doc, const QString& 
     f.q("").n(0).q("", 2).q(kSlashes, 2).q("F").n(1).q("  /").q("", 28); // 84-120
     f.b(kZero2, 4).q("", 12).q("L").q("").q(inv.customer.companyName).q("", 3).q("F").q("", 4); // 121-147
     f.b(kZero2).q("", 2).b(kZero2, 3).q("", 2).q(kSlashes).q("").b(kZero2, 2).q(kSlashes).q(""); // 148-161
-    f.b(kZero2, 2).q("", 2).q(QStringLiteral("/  /   ::"), 2); // 162-167
+    f.b(kZero2, 2).q("", 2).q("/  /   ::", 2); // 162-167
     Q_ASSERT(f.count() == 167);
     return f.text();
 }
 
-QString ictranLine(const ExportInvoice& inv, const QString& doc, const QString& period, const QString& code,
-    const InvoiceItem& it, int k)
+// The fields of an invoice that each of its item lines repeats, cleaned once for all of them.
+struct InvoiceFields {
+    InvoiceFields(const ExportInvoice& inv, const QString& docNo, const UbsCodes& k)
+        : doc(QuotedField(docNo))
+        , code(QuotedField(inv.customer.code))
+        , period(BareField(k.invoicePeriod))
+        , closeDay(QuotedField(ubsDay(inv.closeDate)))
+        , creditSaleCode(QuotedField(k.creditSaleCode))
+        , company(QuotedField(inv.customer.companyName))
+        , moment(QuotedField(ubsMoment(inv.updated)))
+        , time(QuotedField(ubsTime(inv.updated.time())))
+    { }
+    QString doc, code, period, closeDay, creditSaleCode, company, moment, time;
+};
+
+QString ictranLine(const InvoiceFields& inv, const ExportInvoiceItem& it, int k)
 {
     const QString qty = StoredDecimal(it.quantity);
     const QString price = StoredDecimal(it.priceSold);
     const QString total = it.lineTotal.toText();
     Fields f;
-    f.q("INV").q(doc).q("").n(k).q(inv.customer.code).b(period).q(ubsDay(inv.closeDate)).n(1).n(k); // 1-9
+    f.q("INV").cleaned(inv.doc).q("").n(k).cleaned(inv.code).cleaned(inv.period).cleaned(inv.closeDay); // 1-7
+    f.n(1).n(k); // 8-9
     f.q("").b(".").q(it.description).q("").q("ZENTORO").q("", 5).n(0, 2).n(-1); // 10-22
     f.b(qty).b(price).q(it.unitMeasure).b(total).n(0, 4).b(total).n(0, 4).q(" "); // 23-36
     f.b(qty).b(price).q(it.unitMeasure).b(total).n(0).b(total).n(0).n(1, 2).q("").q(kSlashes, 2); // 37-48
-    f.b(sixDigits(QStringLiteral("DO"), it.saleId)).q("", 6).q(code).q(" ").q("N", 2).q(" ").q(""); // 49-61
+    f.b(sixDigits(QStringLiteral("DO"), it.saleId)).q("", 6).cleaned(inv.creditSaleCode); // 49-56
+    f.q(" ").q("N", 2).q(" ").q(""); // 57-61
     f.n(0).n(1).n(0, 5).n(1).n(0, 9).q("").q(kSlashes).n(0, 3).q("").n(0, 4); // 62-88
-    f.q(inv.customer.companyName).q("").n(0).q(" ").q("Y").q("").q(" ", 5).q("").q(" ", 2).q(""); // 89-103
+    f.cleaned(inv.company).q("").n(0).q(" ").q("Y").q("").q(" ", 5).q("").q(" ", 2).q(""); // 89-103
     f.n(0, 2).q("PIN_0").n(0).q(" ").q("", 6).n(0, 2).b(" 1").n(0).q("F").n(0).q("", 3).n(0); // 104-124
-    f.q(ubsMoment(inv.updated)).q(inv.updated.toString(QStringLiteral("hh:mm:ss"))).q(" ", 2); // 125-128
+    f.cleaned(inv.moment).cleaned(inv.time).q(" ", 2); // 125-128
     f.q("PIN_0", 2).q(ubsMoment(it.updated), 2); // 129-132
     Q_ASSERT(f.count() == 132);
     return f.text();
@@ -182,7 +233,7 @@ struct Posting {
 QString postingLine(int id, const QString& period, QChar sep, const Posting& p)
 {
     const auto amount = [](Money m) { return m == Money() ? QStringLiteral("0") : m.toText(); };
-    const QString day = p.date.toString(QStringLiteral("dd%1MM%1yyyy").arg(sep));
+    const QString day = ubsDay(p.date, sep);
     Fields f;
     f.n(id).b("").b(p.account).b(period).b(day).b(p.batch).b("", 2).b(p.type).b(p.reference).b(""); // 1-11
     f.b(p.description).b("", 4).b(amount(p.debit)).b(amount(p.credit)).n(0, 4).b(p.flag).n(0); // 12-24
@@ -205,12 +256,41 @@ QString termOf(const ExportCustomer& cu)
     return cu.creditTerm ? QString::number(*cu.creditTerm) + QStringLiteral("DAYS") : QString();
 }
 
-struct PostingSpec {
-    QList<ExportCheck> checks;
+// The SETTINGS items that keep the codes between exports, each with the code it fills when the
+// window opens.
+struct CodeSetting {
+    const char* item;
+    QString UbsCodes::*code;
+};
+constexpr CodeSetting kCreditSaleCode { "UBS_CREDIT_SALE_CODE", &UbsCodes::creditSaleCode };
+constexpr CodeSetting kReturnedCode { "UBS_SALES_RETURNED_CODE", &UbsCodes::returnedCode };
+constexpr CodeSetting kReturnedBatch { "UBS_SALES_RETURNED_BATCH_NO", &UbsCodes::cnBatchNo };
+constexpr CodeSetting kCashInHandCode { "UBS_CASH_IN_HAND_CODE", &UbsCodes::cnCashSaleCode };
+constexpr CodeSetting kCashInHandBatch { "UBS_CASH_IN_HAND_BATCH_NO", &UbsCodes::cashCNBatchNo };
+constexpr CodeSetting kChequeControlCode { "UBS_CHEQUE_CONTROL_CODE", &UbsCodes::chqControlCode };
+constexpr CodeSetting kChequeControlBatch { "UBS_CHEQUE_CONTROL_BATCH_NO", &UbsCodes::pBatchNo };
+constexpr CodeSetting kCashSalesCode { "UBS_CASH_SALES_CODE", &UbsCodes::cashSaleCode };
+constexpr CodeSetting kCashSalesBatch { "UBS_CASH_SALES_BATCH_NO", &UbsCodes::csBatchNo };
+constexpr CodeSetting kCodeSettings[] = { kCreditSaleCode, kReturnedCode, kReturnedBatch, kCashInHandCode,
+    kCashInHandBatch, kChequeControlCode, kChequeControlBatch, kCashSalesCode, kCashSalesBatch };
+
+// The item to store: the setting's own code, or the given one where two edits share an item.
+QPair<QString, QString> stored(const CodeSetting& s, const UbsCodes& k)
+{
+    return { QString::fromLatin1(s.item), k.*s.code };
+}
+QPair<QString, QString> stored(const CodeSetting& s, const QString& value)
+{
+    return { QString::fromLatin1(s.item), value };
+}
+
+// What a posting export needs typed, and the codes it keeps once written.
+struct PostingCodes {
+    QList<ExportCheck> required;
     QList<QPair<QString, QString>> settings;
 };
 
-PostingSpec postingSpec(UbsPostingKind kind, const UbsCodes& k)
+PostingCodes postingCodes(UbsPostingKind kind, const UbsCodes& k)
 {
     switch (kind) {
     case UbsPostingKind::CashSales:
@@ -218,44 +298,57 @@ PostingSpec postingSpec(UbsPostingKind kind, const UbsCodes& k)
                      { &k.csBatchNo, "edtCSBatchNo", "Please Enter CASH SALES Batch No." },
                      { &k.cashSaleCode, "edtCashSaleCode", "Please Enter Cash Sales Code" },
                      { &k.cashInHandCode, "edtCashInHandCode", "Please Enter Cash In Hand Code" } },
-            { { QStringLiteral("UBS_CASH_SALES_CODE"), k.cashSaleCode },
-                { QStringLiteral("UBS_CASH_SALES_BATCH_NO"), k.csBatchNo },
-                { QStringLiteral("UBS_CASH_IN_HAND_CODE"), k.cashInHandCode } } };
+            { stored(kCashSalesCode, k), stored(kCashSalesBatch, k),
+                stored(kCashInHandCode, k.cashInHandCode) } };
     case UbsPostingKind::CreditNotes:
         return { { { &k.period, "edtPeriod", "Please Enter Period" },
                      { &k.cnBatchNo, "edtCNBatchNo", "Please Enter CREDIT NOTE Batch No." },
                      { &k.returnedCode, "edtReturnedCode", "Please Sales Returned/Discount Code" } },
-            { { QStringLiteral("UBS_SALES_RETURNED_CODE"), k.returnedCode },
-                { QStringLiteral("UBS_SALES_RETURNED_BATCH_NO"), k.cnBatchNo },
-                { QStringLiteral("UBS_CASH_IN_HAND_CODE"), k.cnCashSaleCode },
-                { QStringLiteral("UBS_CASH_IN_HAND_BATCH_NO"), k.cashCNBatchNo } } };
+            { stored(kReturnedCode, k), stored(kReturnedBatch, k), stored(kCashInHandCode, k),
+                stored(kCashInHandBatch, k) } };
     case UbsPostingKind::Payments:
         break;
     }
     return { { { &k.period, "edtPeriod", "Please Enter Period" },
                  { &k.pBatchNo, "edtPBatchNo", "Please Enter PAYMENT Batch No." },
                  { &k.chqControlCode, "edtChqControlCode", "Please Enter Check Control Code" } },
-        { { QStringLiteral("UBS_CHEQUE_CONTROL_CODE"), k.chqControlCode },
-            { QStringLiteral("UBS_CHEQUE_CONTROL_BATCH_NO"), k.pBatchNo } } };
+        { stored(kChequeControlCode, k), stored(kChequeControlBatch, k) } };
 }
 
-// The lines of a posting export with record ids after r. *listed tells whether the window's list
-// of the month shows something to export (the cash sales as one total above zero).
-bool postingRecords(ZoConnection& c, UbsPostingKind kind, const LedgerMonth& m, const UbsCodes& k, int r,
-    QChar sep, QVector<ExportRecord>* out, bool* listed, QString* error)
+// Whether the window's list of the month shows something to export: the cash sales count only
+// as one total above zero.
+bool listed(const UbsPostings& p)
 {
-    *listed = false;
-    const auto add = [&](const QString& what, const Posting& first, const Posting& second) {
-        out->append({ postingLine(r + 1, k.period, sep, first), what });
-        out->append({ postingLine(r + 2, k.period, sep, second), what });
-    };
-    if (kind == UbsPostingKind::CashSales) {
-        const auto sales = ReadCashSales(c, m, error);
-        if (!sales)
-            return false;
+    switch (p.kind) {
+    case UbsPostingKind::CashSales: {
         Money sum;
-        for (const CashSale& s : *sales) {
+        for (const CashSale& s : p.cashSales)
             sum += s.total;
+        return sum > Money();
+    }
+    case UbsPostingKind::CreditNotes:
+        if (!p.refunds.isEmpty())
+            return true;
+        return std::any_of(
+            p.receipts.cbegin(), p.receipts.cend(), [](const MonthReceipt& r) { return r.isSettlement(); });
+    case UbsPostingKind::Payments:
+        break;
+    }
+    return std::any_of(
+        p.receipts.cbegin(), p.receipts.cend(), [](const MonthReceipt& r) { return !r.isSettlement(); });
+}
+
+// The lines of a posting export with record ids after r.
+QVector<ExportRecord> postingRecords(const UbsPostings& p, int r, QChar sep)
+{
+    const UbsCodes& k = p.codes;
+    QVector<ExportRecord> out;
+    const auto add = [&](const QString& what, const Posting& first, const Posting& second) {
+        out.append({ postingLine(r + 1, k.period, sep, first), what });
+        out.append({ postingLine(r + 2, k.period, sep, second), what });
+    };
+    if (p.kind == UbsPostingKind::CashSales) {
+        for (const CashSale& s : p.cashSales) {
             const QString ref = sixDigits(QStringLiteral("CB"), s.id);
             const QDate d = s.updated.date();
             add(QStringLiteral("cash sale %1").arg(ref),
@@ -263,39 +356,28 @@ bool postingRecords(ZoConnection& c, UbsPostingKind kind, const LedgerMonth& m, 
                 { k.cashInHandCode, d, k.csBatchNo, "GC", ref, "CASH SALES", s.total, {}, "Z" });
             r += 2;
         }
-        *listed = sum > Money();
-        return true;
+        return out;
     }
-    const auto receipts = ReadMonthReceipts(c, m, error);
-    if (!receipts)
-        return false;
     // Every receipt of the month takes two ids, also where it writes nothing.
-    for (const MonthReceipt& rc : *receipts) {
+    for (const MonthReceipt& rc : p.receipts) {
         const QString term = termOf(rc.customer);
-        if (kind == UbsPostingKind::CreditNotes && rc.isSettlement()) {
+        if (p.kind == UbsPostingKind::CreditNotes && rc.isSettlement()) {
             const QString ref = sixDigits(QStringLiteral("CN"), rc.creditNoteId);
             add(describe(QStringLiteral("credit note"), ref, rc.customer),
                 { rc.customer.code, rc.date, k.cnBatchNo, "RC", ref, "SALES RETURNED/DISCOUNT", {}, rc.amount,
                     "C", true, term },
                 { k.returnedCode, rc.date, k.cnBatchNo, "GD", ref, rc.customer.companyName, rc.amount, {},
                     "Z", false, term });
-            *listed = true;
-        } else if (kind == UbsPostingKind::Payments && !rc.isSettlement()) {
+        } else if (p.kind == UbsPostingKind::Payments && !rc.isSettlement()) {
             const QString ref = sixDigits(QStringLiteral("OR"), rc.id);
             add(describe(QStringLiteral("payment"), ref, rc.customer),
                 { rc.customer.code, rc.date, k.pBatchNo, "", ref, "PAYMENT", {}, rc.amount, "P", true, term },
                 { k.chqControlCode, rc.date, k.pBatchNo, "", ref, rc.customer.companyName, rc.amount, {}, "Z",
                     false, term });
-            *listed = true;
         }
         r += 2;
     }
-    if (kind != UbsPostingKind::CreditNotes)
-        return true;
-    const auto refunds = ReadCashRefunds(c, m, error);
-    if (!refunds)
-        return false;
-    for (const CashRefund& f : *refunds) {
+    for (const CashRefund& f : p.refunds) {
         const QString ref = sixDigits(QStringLiteral("CN"), f.id);
         const QDate d = f.created.date();
         add(QStringLiteral("cash refund %1").arg(ref),
@@ -304,28 +386,15 @@ bool postingRecords(ZoConnection& c, UbsPostingKind kind, const LedgerMonth& m, 
             { k.returnedCode, d, k.cashCNBatchNo, "GD", ref, "CASH SALES", f.refunded, {}, "Z", false, {},
                 true });
         r += 2;
-        *listed = true;
     }
-    return true;
+    return out;
 }
 
-UbsExportResult checkPostings(ZoConnection& c, UbsPostingKind kind, const LedgerMonth& m, const UbsCodes& k,
-    int lastRecordId, QChar sep, QVector<ExportRecord>* records)
+// A read that gave nothing: stopped when it left no error.
+UbsExportResult readFailure(const QString& error)
 {
-    QString error;
-    bool listed = false;
-    if (!postingRecords(c, kind, m, k, lastRecordId, sep, records, &listed, &error))
-        return result(UbsExportStatus::ReadFailed, error);
-    if (!listed)
-        return result(UbsExportStatus::NoRecord, QStringLiteral("No record found!"));
-    const PostingSpec spec = postingSpec(kind, k);
-    if (const auto missing = firstMissing(spec.checks))
-        return *missing;
-    UbsExportResult r
-        = result(UbsExportStatus::Done, QStringLiteral("Transaction File exported successfully"));
-    r.lines = int(records->size());
-    r.settings = spec.settings;
-    return r;
+    return error.isEmpty() ? result(UbsExportStatus::Stopped, ExportStoppedMessage())
+                           : result(UbsExportStatus::ReadFailed, error);
 }
 
 } // namespace
@@ -369,31 +438,55 @@ QString UbsCreditSalesQuestion()
     return QStringLiteral("Export Transaction File now?");
 }
 
-UbsExportResult CheckUbsCreditSales(
-    ZoConnection& c, const QDate& from, const QDate& to, const UbsCodes& codes)
+UbsCreditSales ReadUbsCreditSales(ZoConnection& c, const QDate& from, const QDate& to, const UbsCodes& codes,
+    const ExportProgress& progress, const StopRequested& stop)
 {
+    UbsCreditSales out;
+    out.codes = codes;
+    const auto told = [&](int done) {
+        if (progress)
+            progress(done, 2);
+    };
+    told(0);
     QString error;
-    const auto invoices = ReadExportInvoices(c, from, to, &error);
-    if (!invoices)
-        return result(UbsExportStatus::ReadFailed, error);
-    if (invoices->isEmpty())
-        return result(UbsExportStatus::NoRecord, QStringLiteral("No record found!"));
+    auto invoices = ReadExportInvoices(c, from, to, &error);
+    if (!invoices) {
+        out.checked = result(UbsExportStatus::ReadFailed, error);
+        return out;
+    }
+    if (invoices->isEmpty()) {
+        out.checked = result(UbsExportStatus::NoRecord, QStringLiteral("No record found!"));
+        return out;
+    }
     if (const auto missing = firstMissing({ { &codes.invoicePeriod, "edtInvPeriod", "Please enter period!" },
-            { &codes.creditSaleCode, "edtCreditSaleCode", "Please enter Credit Sales Code!" } }))
-        return *missing;
-    UbsExportResult r
-        = result(UbsExportStatus::Done, QStringLiteral("Transaction Files exported successfully"));
-    r.settings = { { QStringLiteral("UBS_CREDIT_SALE_CODE"), codes.creditSaleCode } };
-    return r;
+            { &codes.creditSaleCode, "edtCreditSaleCode", "Please enter Credit Sales Code!" } })) {
+        out.checked = *missing;
+        return out;
+    }
+    if (IsStopRequested(stop)) {
+        out.checked = readFailure({});
+        return out;
+    }
+    told(1);
+    auto items = ReadExportInvoiceItems(c, from, to, &error, stop);
+    if (!items) {
+        out.checked = readFailure(error);
+        return out;
+    }
+    told(2);
+    out.invoices = std::move(*invoices);
+    out.items = std::move(*items);
+    out.checked = result(UbsExportStatus::Done, QStringLiteral("Transaction Files exported successfully"));
+    out.checked.settings = { stored(kCreditSaleCode, codes) };
+    return out;
 }
 
-UbsExportResult ExportUbsCreditSales(ZoConnection& c, const QDate& from, const QDate& to,
-    const UbsCodes& codes, const QString& lastDocument, const QString& artranFile, const QString& ictranFile,
-    const ExportProgress& progress)
+UbsExportResult WriteUbsCreditSales(const UbsCreditSales& sales, const QString& lastDocument,
+    const QString& artranFile, const QString& ictranFile, const ExportProgress& progress,
+    const StopRequested& stop)
 {
-    UbsExportResult r = CheckUbsCreditSales(c, from, to, codes);
-    if (!r.ok())
-        return r;
+    if (!sales.checked.ok())
+        return sales.checked;
     qint64 sequence = 0;
     if (!lastDocument.trimmed().isEmpty()) {
         bool ok = false;
@@ -402,34 +495,36 @@ UbsExportResult ExportUbsCreditSales(ZoConnection& c, const QDate& from, const Q
             return result(UbsExportStatus::BadLastNumber,
                 QStringLiteral("'%1' is not a valid integer value").arg(lastDocument.trimmed().mid(1)));
     }
-
-    QString error;
-    const auto invoices = ReadExportInvoices(c, from, to, &error);
-    if (!invoices)
-        return result(UbsExportStatus::ReadFailed, error);
+    const UbsCodes& k = sales.codes;
     QVector<ExportRecord> artran, ictran;
-    const int steps = int(invoices->size()) + 1; // the last one writes the files
-    for (const ExportInvoice& inv : *invoices) {
-        if (progress)
-            progress(int(artran.size()), steps);
+    artran.reserve(sales.invoices.size());
+    for (const ExportInvoice& inv : sales.invoices) {
         const QString doc = sixDigits(QStringLiteral("I"), ++sequence);
         const QString what = describe(QStringLiteral("invoice"), doc, inv.customer);
-        artran.append({ artranLine(inv, doc, codes.invoicePeriod), what });
-        const auto items = readItems(c, inv, &error);
-        if (!items)
-            return result(UbsExportStatus::ReadFailed, error);
-        int k = 0;
-        for (const InvoiceItem& it : *items)
-            ictran.append({ ictranLine(inv, doc, codes.invoicePeriod, codes.creditSaleCode, it, ++k),
-                QStringLiteral("item %1 of %2").arg(k).arg(what) });
+        artran.append({ artranLine(inv, doc, k.invoicePeriod), what });
+        const InvoiceFields fields(inv, doc, k);
+        int n = 0;
+        for (const ExportInvoiceItem& it : sales.items.value(inv.id))
+            ictran.append({ ictranLine(fields, it, ++n),
+                QStringLiteral("item ") + QString::number(n) + QStringLiteral(" of ") + what });
+        if (IsStopRequested(stop))
+            return result(UbsExportStatus::Stopped, ExportStoppedMessage());
     }
-    if (progress)
-        progress(steps - 1, steps);
-    const ExportFileResult written = WriteExportFiles({ { artranFile, artran }, { ictranFile, ictran } });
+    const ExportFileResult written
+        = WriteExportFiles({ { artranFile, artran }, { ictranFile, ictran } }, progress, stop);
     if (!written.ok())
         return fromFile(written);
+    UbsExportResult r = sales.checked;
     r.lines = int(artran.size() + ictran.size());
     return r;
+}
+
+UbsExportResult ExportUbsCreditSales(ZoConnection& c, const QDate& from, const QDate& to,
+    const UbsCodes& codes, const QString& lastDocument, const QString& artranFile, const QString& ictranFile,
+    const ExportProgress& progress, const StopRequested& stop)
+{
+    return WriteUbsCreditSales(ReadUbsCreditSales(c, from, to, codes, progress, stop), lastDocument,
+        artranFile, ictranFile, progress, stop);
 }
 
 QString UbsPostingQuestion(UbsPostingKind kind)
@@ -458,29 +553,83 @@ QString UbsPostingFile(UbsPostingKind kind)
     return QStringLiteral("Payment.csv");
 }
 
-UbsExportResult CheckUbsPostings(
-    ZoConnection& c, UbsPostingKind kind, const LedgerMonth& m, const UbsCodes& codes)
+UbsPostings ReadUbsPostings(ZoConnection& c, UbsPostingKind kind, const LedgerMonth& m, const UbsCodes& codes,
+    const ExportProgress& progress, const StopRequested& stop)
 {
-    QVector<ExportRecord> records;
-    return checkPostings(c, kind, m, codes, 0, QLatin1Char('/'), &records);
+    UbsPostings out;
+    out.kind = kind;
+    out.codes = codes;
+    if (progress)
+        progress(0, 1);
+    QString error;
+    bool read = true;
+    if (kind == UbsPostingKind::CashSales) {
+        auto sales = ReadCashSales(c, m, &error);
+        if ((read = sales.has_value()))
+            out.cashSales = std::move(*sales);
+    } else {
+        auto receipts = ReadMonthReceipts(c, m, &error);
+        if ((read = receipts.has_value()))
+            out.receipts = std::move(*receipts);
+        if (read && kind == UbsPostingKind::CreditNotes) {
+            auto refunds = ReadCashRefunds(c, m, &error);
+            if ((read = refunds.has_value()))
+                out.refunds = std::move(*refunds);
+        }
+    }
+    if (!read) {
+        out.checked = result(UbsExportStatus::ReadFailed, error);
+        return out;
+    }
+    if (progress)
+        progress(1, 1);
+    if (!listed(out)) {
+        out.checked = result(UbsExportStatus::NoRecord, QStringLiteral("No record found!"));
+        return out;
+    }
+    const PostingCodes needs = postingCodes(kind, codes);
+    if (const auto missing = firstMissing(needs.required)) {
+        out.checked = *missing;
+        return out;
+    }
+    if (IsStopRequested(stop)) {
+        out.checked = readFailure({});
+        return out;
+    }
+    out.checked = result(UbsExportStatus::Done, QStringLiteral("Transaction File exported successfully"));
+    out.checked.settings = needs.settings;
+    return out;
+}
+
+UbsExportResult WriteUbsPostings(const UbsPostings& postings, int lastRecordId, QChar dateSep,
+    const QString& fileName, const ExportProgress& progress, const StopRequested& stop)
+{
+    if (!postings.checked.ok())
+        return postings.checked;
+    const QVector<ExportRecord> records = postingRecords(postings, lastRecordId, dateSep);
+    const ExportFileResult written = WriteExportFile(fileName, records, progress, stop);
+    if (!written.ok())
+        return fromFile(written);
+    UbsExportResult r = postings.checked;
+    r.lines = int(records.size());
+    return r;
 }
 
 UbsExportResult ExportUbsPostings(ZoConnection& c, UbsPostingKind kind, const LedgerMonth& m,
     const UbsCodes& codes, int lastRecordId, QChar dateSep, const QString& fileName,
-    const ExportProgress& progress)
+    const ExportProgress& progress, const StopRequested& stop)
 {
-    if (progress)
-        progress(0, 2);
-    QVector<ExportRecord> records;
-    UbsExportResult r = checkPostings(c, kind, m, codes, lastRecordId, dateSep, &records);
-    if (!r.ok())
-        return r;
-    if (progress)
-        progress(1, 2);
-    const ExportFileResult written = WriteExportFile(fileName, records);
-    if (!written.ok())
-        return fromFile(written);
-    return r;
+    return WriteUbsPostings(
+        ReadUbsPostings(c, kind, m, codes, progress, stop), lastRecordId, dateSep, fileName, progress, stop);
+}
+
+UbsCodes StoredUbsCodes(ZoConnection& c)
+{
+    UbsCodes k;
+    for (const CodeSetting& s : kCodeSettings)
+        k.*s.code = GetSetting(c, QString::fromLatin1(s.item));
+    k.cashInHandCode = k.cnCashSaleCode;
+    return k;
 }
 
 } // namespace zo::fin

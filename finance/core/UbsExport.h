@@ -7,14 +7,18 @@
 // record ids continuing the last line of UBS's glpost9.csv. Lines end with CR LF, text is
 // Windows-1252.
 //
-// Every check (the month's rows, the typed codes, the last number) runs before a file is
-// touched, and a file replaces the old one only when complete. Values that would break a record
-// are cleaned: commas, double quotes and line breaks leave bare fields, double quotes and line
-// breaks leave quoted ones. Nothing is written to the database: the SETTINGS items given back are
-// for the window to store once the files are written.
+// An export reads its rows and checks the typed codes first (Read...), before the window asks
+// for any file, and then writes what it read (Write...): the rows are read once. Every check
+// (the rows, the typed codes, the last number) runs before a file is touched, a file replaces
+// the old one only when complete, and an export stopped part way leaves the old files as they
+// were. Values that would break a record are cleaned: commas, double quotes and line breaks leave
+// bare fields, double quotes and line breaks leave quoted ones. Nothing is written to the
+// database: the SETTINGS items given back are for the window to store once the files are written.
 
 #include "finance/core/ExportFile.h"
 #include "finance/core/LedgerMonth.h"
+#include "finance/core/MonthTransactions.h"
+#include "foundation/StopRequest.h"
 
 #include <QDate>
 #include <QList>
@@ -43,6 +47,10 @@ struct UbsCodes {
     QString csBatchNo; // edtCSBatchNo
 };
 
+// The codes as the last exports stored them (SETTINGS items, made empty where missing), for the
+// window's edits; both cash-in-hand edits take the one stored cash-in-hand code.
+UbsCodes StoredUbsCodes(ZoConnection& c);
+
 enum class UbsPostingKind { CashSales, CreditNotes, Payments };
 
 enum class UbsExportStatus {
@@ -53,6 +61,7 @@ enum class UbsExportStatus {
     NotEncodable, // a text Windows-1252 cannot hold
     ReadFailed, // a statement or the package's file could not be read
     WriteFailed,
+    Stopped, // the user stopped it; no file was touched
 };
 
 struct UbsExportResult {
@@ -87,25 +96,49 @@ inline QString UbsIctranFile()
     return QStringLiteral("ICTRAN9.csv");
 }
 
-// Checks an export of the credit sales closed from `from` to `to` (no file is touched).
-UbsExportResult CheckUbsCreditSales(
-    ZoConnection& c, const QDate& from, const QDate& to, const UbsCodes& codes);
-// Writes ARTRAN9 and ICTRAN9 for the invoices closed from `from` to `to` (by number), numbered
-// after lastDocument (the text ReadLastDocumentNumber gave; empty counts as 0). progress is told
-// of each invoice read.
+// The credit sales closed from `from` to `to` as read for the export: the invoices by number,
+// each with the items of its credit sales.
+struct UbsCreditSales {
+    UbsExportResult checked; // Done when they may be written; else why not
+    UbsCodes codes;
+    QVector<ExportInvoice> invoices;
+    QHash<int, QVector<ExportInvoiceItem>> items; // by invoice id, in line order
+};
+// Reads the credit sales and checks the codes (no file is touched). progress is told of each
+// statement read.
+UbsCreditSales ReadUbsCreditSales(ZoConnection& c, const QDate& from, const QDate& to, const UbsCodes& codes,
+    const ExportProgress& progress = {}, const StopRequested& stop = {});
+// Writes ARTRAN9 and ICTRAN9 of what was read, numbered after lastDocument (the text
+// ReadLastDocumentNumber gave; empty counts as 0).
+UbsExportResult WriteUbsCreditSales(const UbsCreditSales& sales, const QString& lastDocument,
+    const QString& artranFile, const QString& ictranFile, const ExportProgress& progress = {},
+    const StopRequested& stop = {});
+// Reads and writes in one.
 UbsExportResult ExportUbsCreditSales(ZoConnection& c, const QDate& from, const QDate& to,
     const UbsCodes& codes, const QString& lastDocument, const QString& artranFile, const QString& ictranFile,
-    const ExportProgress& progress = {});
+    const ExportProgress& progress = {}, const StopRequested& stop = {});
 
 // Postings: the confirmation and the proposed name of each kind.
 QString UbsPostingQuestion(UbsPostingKind kind);
 QString UbsPostingFile(UbsPostingKind kind);
-// Checks a posting export of month m (no file is touched).
-UbsExportResult CheckUbsPostings(
-    ZoConnection& c, UbsPostingKind kind, const LedgerMonth& m, const UbsCodes& codes);
-// Writes the postings of month m with record ids after lastRecordId, dates separated by dateSep.
+// The transactions of a posting export of month m as read for it.
+struct UbsPostings {
+    UbsExportResult checked; // Done when they may be written; else why not
+    UbsPostingKind kind = UbsPostingKind::Payments;
+    UbsCodes codes;
+    QVector<MonthReceipt> receipts; // payments and credit notes
+    QVector<CashRefund> refunds; // credit notes
+    QVector<CashSale> cashSales;
+};
+// Reads a posting export of month m and checks the codes (no file is touched).
+UbsPostings ReadUbsPostings(ZoConnection& c, UbsPostingKind kind, const LedgerMonth& m, const UbsCodes& codes,
+    const ExportProgress& progress = {}, const StopRequested& stop = {});
+// Writes what was read with record ids after lastRecordId, dates separated by dateSep.
+UbsExportResult WriteUbsPostings(const UbsPostings& postings, int lastRecordId, QChar dateSep,
+    const QString& fileName, const ExportProgress& progress = {}, const StopRequested& stop = {});
+// Reads and writes in one.
 UbsExportResult ExportUbsPostings(ZoConnection& c, UbsPostingKind kind, const LedgerMonth& m,
     const UbsCodes& codes, int lastRecordId, QChar dateSep, const QString& fileName,
-    const ExportProgress& progress = {});
+    const ExportProgress& progress = {}, const StopRequested& stop = {});
 
 } // namespace zo::fin

@@ -1,6 +1,7 @@
 #include "finance/forms/PackageWindow.h"
 
 #include "foundation/General.h"
+#include "foundation/IndexStatistics.h"
 #include "foundation/SharedSettings.h"
 #include "foundation/ui/FormCommon.h"
 #include "foundation/ui/WaitWindow.h"
@@ -196,9 +197,9 @@ void StoreSettings(ZoConnection& db, const QList<QPair<QString, QString>>& items
             SoundMessageDlg(w.problem, MsgKind::Warning, mbOK, 0);
 }
 
-WaitWhile::WaitWhile(const QString& caption, const QString& message, bool progress)
+WaitWhile::WaitWhile(const QString& caption, const QString& message)
 {
-    ShowWait(qApp, caption, message, progress);
+    ShowWait(qApp, caption, message, false);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
@@ -207,13 +208,26 @@ WaitWhile::~WaitWhile()
     CloseWait();
 }
 
-void WaitWhile::progress(int done, int total)
+ExportWait::ExportWait(const QString& caption, const QString& message)
+    : m_wait(std::make_unique<RefreshWait>(caption, 100, message, RefreshWait::Stoppable::Yes))
+{ }
+
+ExportWait::~ExportWait() = default;
+
+ExportProgress ExportWait::progress()
 {
-    if (TfrmWait* w = OpenWaitWindow()) {
-        w->pgbProgress->setMaximum(qMax(total, 1));
-        w->pgbProgress->setValue(qMin(done, qMax(total, 1)));
-    }
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return [this](int done, int total) {
+        constexpr int kStepEveryMs = 50;
+        if (done < total && m_sinceStep.isValid() && m_sinceStep.elapsed() < kStepEveryMs)
+            return;
+        m_sinceStep.start();
+        m_wait->stepTo(int(qint64(done) * 100 / qMax(total, 1)), 100);
+    };
+}
+
+StopRequested ExportWait::stop()
+{
+    return m_wait->stopRequest();
 }
 
 // ---- The "Customers" tab ----
@@ -322,6 +336,7 @@ void PackageCustomers::bbnUpdateClick()
             MsgKind::Error, mbOK);
         return;
     }
+    RecomputeIndexStatistics(m_db, { QStringLiteral("CUSTOMER") }); // the plans follow the grown table
     LoadExistingCustomers();
     pgcCustomer->setCurrentWidget(sgdCustomer);
     Inform(r.summary());

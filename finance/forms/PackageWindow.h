@@ -4,15 +4,19 @@
 // an export, and the "Customers" tab that imports the package's customer file.
 
 #include "finance/core/CustomerImport.h"
+#include "finance/core/ExportFile.h"
 #include "finance/core/LedgerMonth.h"
 #include "finance/core/PackageLists.h"
+#include "foundation/StopRequest.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QComboBox;
@@ -22,6 +26,10 @@ class QTabWidget;
 class QTableWidget;
 class QTreeWidget;
 class ZoConnection;
+
+namespace zo {
+class RefreshWait;
+}
 
 namespace zo::fin {
 
@@ -71,9 +79,9 @@ void FocusNamed(QWidget* window, const QString& objectName);
 // Stores the SETTINGS items of an export that succeeded through db; a refused write is shown.
 void StoreSettings(ZoConnection& db, const QList<QPair<QString, QString>>& items);
 
-// Tells how an export ended: done as information, its SETTINGS items then stored; nothing to
-// export or a blank code as a warning, any other failure as an error, each focusing the edit it
-// names (its page brought to the front).
+// Tells how an export ended: done as information, its SETTINGS items then stored; stopped by the
+// user as information; nothing to export or a blank code as a warning, any other failure as an
+// error, each focusing the edit it names (its page brought to the front).
 template <class Result, class Status>
 void ReportExport(QWidget* window, ZoConnection& db, const Result& r, Status noRecord, Status missingCode)
 {
@@ -82,7 +90,9 @@ void ReportExport(QWidget* window, ZoConnection& db, const Result& r, Status noR
         StoreSettings(db, r.settings);
         return;
     }
-    if (r.status == noRecord || r.status == missingCode)
+    if (r.status == Status::Stopped)
+        Inform(r.message);
+    else if (r.status == noRecord || r.status == missingCode)
         Warn(r.message);
     else
         ShowError(r.message);
@@ -90,15 +100,31 @@ void ReportExport(QWidget* window, ZoConnection& db, const Result& r, Status noR
         FocusNamed(window, r.focus);
 }
 
-// The please-wait window for as long as it lives; its bar moves with step().
+// The please-wait window for as long as it lives, without progress.
 class WaitWhile {
 public:
-    WaitWhile(const QString& caption, const QString& message, bool progress);
+    WaitWhile(const QString& caption, const QString& message);
     ~WaitWhile();
     WaitWhile(const WaitWhile&) = delete;
     WaitWhile& operator=(const WaitWhile&) = delete;
-    // Moves the bar to done of total and lets the window repaint.
-    void progress(int done, int total);
+};
+
+// The please-wait window of an export step for as long as it lives: a progress bar, Stop and
+// Esc (the other windows take no input meanwhile).
+class ExportWait {
+public:
+    ExportWait(const QString& caption, const QString& message);
+    ~ExportWait();
+    ExportWait(const ExportWait&) = delete;
+    ExportWait& operator=(const ExportWait&) = delete;
+    // Moves the bar to done of total, at most every 50 ms (the bar draws itself at once).
+    ExportProgress progress();
+    // True once the user asked to stop.
+    StopRequested stop();
+
+private:
+    std::unique_ptr<RefreshWait> m_wait;
+    QElapsedTimer m_sinceStep;
 };
 
 // ---- The "Customers" tab ----

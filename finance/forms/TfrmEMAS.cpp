@@ -3,7 +3,6 @@
 #include "finance/core/PackageLists.h"
 #include "finance/forms/PackageWindow.h"
 #include "foundation/General.h"
-#include "foundation/SharedSettings.h"
 #include "foundation/ui/FormCommon.h"
 
 #include <QComboBox>
@@ -160,15 +159,18 @@ QWidget* TfrmEMAS::transactionsTab()
 
 void TfrmEMAS::readSettings()
 {
-    const std::pair<QLineEdit*, const char*> items[] = { { edtCreditSaleCode, "EMAS_CREDIT_SALE_CODE" },
-        { edtCreditSaleBatchNo, "EMAS_CREDIT_SALE_BATCH_NO" },
-        { edtReturnedCode, "EMAS_SALES_RETURNED_CODE" }, { edtCNBatchNo, "EMAS_SALES_RETURNED_BATCH_NO" },
-        { edtCNCashSaleCode, "EMAS_CASH_IN_HAND_CODE" }, { edtCashCNBatchNo, "EMAS_CASH_IN_HAND_BATCH_NO" },
-        { edtChqControlCode, "EMAS_CHEQUE_CONTROL_CODE" }, { edtPBatchNo, "EMAS_CHEQUE_CONTROL_BATCH_NO" },
-        { edtCashSaleCode, "EMAS_CASH_SALES_CODE" }, { edtCSBatchNo, "EMAS_CASH_SALES_BATCH_NO" } };
-    for (const auto& [edit, item] : items)
-        edit->setText(GetSetting(m_db, QString::fromLatin1(item)));
-    edtCashInHandCode->setText(edtCNCashSaleCode->text());
+    const EmasCodes k = StoredEmasCodes(m_db);
+    edtCreditSaleCode->setText(k.creditSaleCode);
+    edtCreditSaleBatchNo->setText(k.creditSaleBatchNo);
+    edtReturnedCode->setText(k.returnedCode);
+    edtCNBatchNo->setText(k.cnBatchNo);
+    edtCNCashSaleCode->setText(k.cnCashSaleCode);
+    edtCashCNBatchNo->setText(k.cashCNBatchNo);
+    edtChqControlCode->setText(k.chqControlCode);
+    edtPBatchNo->setText(k.pBatchNo);
+    edtCashSaleCode->setText(k.cashSaleCode);
+    edtCashInHandCode->setText(k.cashInHandCode);
+    edtCSBatchNo->setText(k.csBatchNo);
 }
 
 EmasCodes TfrmEMAS::codes() const
@@ -191,7 +193,7 @@ EmasCodes TfrmEMAS::codes() const
 void TfrmEMAS::btnShowClick()
 {
     const LedgerMonth m = ChosenMonth(cbxYear, cbxMonth);
-    WaitWhile wait(kWaitCaption, QStringLiteral("Collecting data..."), false);
+    WaitWhile wait(kWaitCaption, QStringLiteral("Collecting data..."));
     dtpFrom->setDate(m.firstDay());
     dtpTo->setDate(m.lastDay());
     for (QTreeWidget* list : { lvwCNHistory, lvwPHistory, lvwCSHistory })
@@ -219,25 +221,18 @@ void TfrmEMAS::exportKind(EmasExportKind kind)
     const LedgerMonth m = ChosenMonth(cbxYear, cbxMonth);
     if (!ChosenMonthShown(m_shown, m))
         return;
-    QVector<ExportRecord> records;
-    EmasExportResult r;
+    EmasExportLines lines;
     {
-        WaitWhile wait(kWaitCaption, QStringLiteral("Exporting data..."), true);
-        wait.progress(0, 2);
-        r = BuildEmasRecords(m_db, kind, m, codes(), &records);
+        ExportWait wait(kWaitCaption, QStringLiteral("Reading data..."));
+        lines = ReadEmasExport(m_db, kind, m, codes(), wait.progress(), wait.stop());
     }
+    EmasExportResult r = lines.checked;
     if (r.ok()) {
         const QString file = ChooseFileToWrite(this, EmasProposedFile());
         if (file.isEmpty())
             return;
-        WaitWhile wait(kWaitCaption, QStringLiteral("Exporting data..."), true);
-        wait.progress(1, 2);
-        const ExportFileResult written = WriteExportFile(file, records);
-        if (!written.ok()) {
-            r.status = written.status == ExportFileStatus::NotEncodable ? EmasExportStatus::NotEncodable
-                                                                        : EmasExportStatus::WriteFailed;
-            r.message = written.message;
-        }
+        ExportWait wait(kWaitCaption, QStringLiteral("Exporting data..."));
+        r = WriteEmasExport(lines, file, wait.progress(), wait.stop());
     }
     ReportExport(this, m_db, r, EmasExportStatus::NoRecord, EmasExportStatus::MissingCode);
 }

@@ -3,7 +3,6 @@
 #include "finance/core/PackageLists.h"
 #include "finance/forms/PackageWindow.h"
 #include "foundation/General.h"
-#include "foundation/SharedSettings.h"
 #include "foundation/ui/FormCommon.h"
 
 #include <QComboBox>
@@ -25,6 +24,8 @@ using namespace zo::fin;
 namespace {
 
 const QString kWaitCaption = QStringLiteral("Export to UBS");
+const QString kReading = QStringLiteral("Reading data...");
+const QString kExporting = QStringLiteral("Exporting data...");
 
 QPushButton* exportButton(QWidget* parent, const char* objectName)
 {
@@ -208,14 +209,17 @@ QWidget* TfrmUBS::otherTransactionsTab()
 
 void TfrmUBS::readSettings()
 {
-    const std::pair<QLineEdit*, const char*> items[] = { { edtCreditSaleCode, "UBS_CREDIT_SALE_CODE" },
-        { edtReturnedCode, "UBS_SALES_RETURNED_CODE" }, { edtCNBatchNo, "UBS_SALES_RETURNED_BATCH_NO" },
-        { edtCNCashSaleCode, "UBS_CASH_IN_HAND_CODE" }, { edtCashCNBatchNo, "UBS_CASH_IN_HAND_BATCH_NO" },
-        { edtChqControlCode, "UBS_CHEQUE_CONTROL_CODE" }, { edtPBatchNo, "UBS_CHEQUE_CONTROL_BATCH_NO" },
-        { edtCashSaleCode, "UBS_CASH_SALES_CODE" }, { edtCSBatchNo, "UBS_CASH_SALES_BATCH_NO" } };
-    for (const auto& [edit, item] : items)
-        edit->setText(GetSetting(m_db, QString::fromLatin1(item)));
-    edtCashInHandCode->setText(edtCNCashSaleCode->text());
+    const UbsCodes k = StoredUbsCodes(m_db);
+    edtCreditSaleCode->setText(k.creditSaleCode);
+    edtReturnedCode->setText(k.returnedCode);
+    edtCNBatchNo->setText(k.cnBatchNo);
+    edtCNCashSaleCode->setText(k.cnCashSaleCode);
+    edtCashCNBatchNo->setText(k.cashCNBatchNo);
+    edtChqControlCode->setText(k.chqControlCode);
+    edtPBatchNo->setText(k.pBatchNo);
+    edtCashSaleCode->setText(k.cashSaleCode);
+    edtCashInHandCode->setText(k.cashInHandCode);
+    edtCSBatchNo->setText(k.csBatchNo);
 }
 
 UbsCodes TfrmUBS::codes() const
@@ -283,10 +287,14 @@ void TfrmUBS::bbnExportClick()
         Warn(QStringLiteral("The dates were changed: press Refresh to list their invoices first."));
         return;
     }
-    const UbsCodes k = codes();
-    const UbsExportResult check = CheckUbsCreditSales(m_db, dtpFrom->date(), dtpTo->date(), k);
-    if (!check.ok()) {
-        report(check);
+    UbsCreditSales sales;
+    {
+        ExportWait wait(kWaitCaption, kReading);
+        sales
+            = ReadUbsCreditSales(m_db, dtpFrom->date(), dtpTo->date(), codes(), wait.progress(), wait.stop());
+    }
+    if (!sales.checked.ok()) {
+        report(sales.checked);
         return;
     }
     const QString artran = ChooseFileToWrite(this, UbsArtranFile());
@@ -297,9 +305,8 @@ void TfrmUBS::bbnExportClick()
         return;
     UbsExportResult r;
     {
-        WaitWhile wait(kWaitCaption, QStringLiteral("Exporting data..."), true);
-        r = ExportUbsCreditSales(m_db, dtpFrom->date(), dtpTo->date(), k, edtLastID->text(), artran, ictran,
-            [&wait](int done, int total) { wait.progress(done, total); });
+        ExportWait wait(kWaitCaption, kExporting);
+        r = WriteUbsCreditSales(sales, edtLastID->text(), artran, ictran, wait.progress(), wait.stop());
     }
     report(r);
 }
@@ -329,10 +336,13 @@ void TfrmUBS::exportPostings(UbsPostingKind kind)
     const LedgerMonth m = ChosenMonth(cbxYear, cbxMonth);
     if (!ChosenMonthShown(m_shown, m))
         return;
-    const UbsCodes k = codes();
-    const UbsExportResult check = CheckUbsPostings(m_db, kind, m, k);
-    if (!check.ok()) {
-        report(check);
+    UbsPostings postings;
+    {
+        ExportWait wait(kWaitCaption, kReading);
+        postings = ReadUbsPostings(m_db, kind, m, codes(), wait.progress(), wait.stop());
+    }
+    if (!postings.checked.ok()) {
+        report(postings.checked);
         return;
     }
     Inform(QStringLiteral("Please browse UBS glpost9.csv file in order to read the last record ID"));
@@ -351,9 +361,9 @@ void TfrmUBS::exportPostings(UbsPostingKind kind)
         return;
     UbsExportResult r;
     {
-        WaitWhile wait(kWaitCaption, QStringLiteral("Exporting data..."), true);
-        r = ExportUbsPostings(m_db, kind, m, k, *lastId, WorkstationDateSeparator(), file,
-            [&wait](int done, int total) { wait.progress(done, total); });
+        ExportWait wait(kWaitCaption, kExporting);
+        r = WriteUbsPostings(
+            postings, *lastId, WorkstationDateSeparator(), file, wait.progress(), wait.stop());
     }
     report(r);
 }

@@ -176,8 +176,12 @@ TfrmWait* OpenWaitWindow()
 RefreshWait::RefreshWait(const QString& caption, int steps, const QString& message, Stoppable stoppable)
 {
     buildWait(caption, message, true);
-    if (stoppable == Stoppable::Yes)
+    if (stoppable == Stoppable::Yes) {
         openWindow()->offerStop();
+        // The work lets the user's events through, for Stop and Esc: every other window takes
+        // none meanwhile, so that no second piece of work starts inside this one.
+        openWindow()->setWindowModality(Qt::ApplicationModal);
+    }
     presentWait(openWindow());
     if (steps > 0)
         SetWaitProgressMax(steps);

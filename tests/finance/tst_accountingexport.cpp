@@ -563,6 +563,60 @@ private Q_SLOTS:
         QCOMPARE(contents(second), old);
     }
 
+    // Stopped at any of its questions, an export ends Stopped and leaves the old files exactly as
+    // they were, without a temporary file; not stopped, it writes them.
+    void stoppedExportsLeaveTheOldFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind :
+            { "ubs credit sales", "ubs payments", "emas credit sales", "emas credit notes" })
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void stoppedExportsLeaveTheOldFiles()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QByteArray old("1,earlier export\r\n");
+        const QString first = fileWith(dir, "first.csv", old), second = fileWith(dir, "second.csv", old);
+        for (int stopAt = 1;; ++stopAt) {
+            int asked = 0;
+            const StopRequested stop = [&] { return ++asked >= stopAt; };
+            bool stopped = false;
+            QString message;
+            if (kind == "ubs credit sales") {
+                const UbsExportResult r = ExportUbsCreditSales(*c, QDate(2024, 2, 1), QDate(2024, 3, 31),
+                    ubsCodes(), "I000123", first, second, {}, stop);
+                QVERIFY2(r.ok() || r.status == UbsExportStatus::Stopped, qPrintable(r.message));
+                stopped = !r.ok();
+                message = r.message;
+            } else if (kind == "ubs payments") {
+                const UbsExportResult r = ExportUbsPostings(
+                    *c, UbsPostingKind::Payments, kMarch, ubsCodes(), 100, QChar('/'), first, {}, stop);
+                QVERIFY2(r.ok() || r.status == UbsExportStatus::Stopped, qPrintable(r.message));
+                stopped = !r.ok();
+                message = r.message;
+            } else {
+                const EmasExportResult r = ExportEmas(*c,
+                    kind == "emas credit sales" ? EmasExportKind::CreditSales : EmasExportKind::CreditNotes,
+                    kMarch, emasCodes(), first, {}, stop);
+                QVERIFY2(r.ok() || r.status == EmasExportStatus::Stopped, qPrintable(r.message));
+                stopped = !r.ok();
+                message = r.message;
+            }
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                (QStringList { "first.csv", "second.csv" }));
+            if (!stopped) {
+                QVERIFY2(stopAt > 2, "the export asked too seldom whether to stop");
+                QVERIFY(contents(first) != old);
+                QVERIFY(kind != "ubs credit sales" || contents(second) != old);
+                break;
+            }
+            QCOMPARE(message, QStringLiteral("The export was stopped; no file was written."));
+            QCOMPARE(contents(first), old);
+            QCOMPARE(contents(second), old);
+        }
+    }
+
     // 3000 credit sales of one customer in June 2024 on one invoice.
     void thousandsOfSalesOnOneInvoice()
     {

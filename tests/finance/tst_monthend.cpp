@@ -9,6 +9,7 @@
 #include "finance/core/MonthClosing.h"
 #include "finance/core/StatementLogic.h"
 #include "finance/forms/FinanceDocuments.h"
+#include "foundation/IndexStatistics.h"
 #include "foundation/binding/zoDaHeader.h"
 #include "foundation/binding/zoInHeader.h"
 #include "tests/finance/LedgerFixture.h"
@@ -98,6 +99,15 @@ class TestMonthEnd : public QObject {
     }
 
 private Q_SLOTS:
+    // The selectivity the database keeps for the index.
+    double selectivity(const char* index)
+    {
+        return c
+            ->queryValue("SELECT RDB$STATISTICS FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?",
+                { QString::fromLatin1(index) })
+            .toDouble();
+    }
+
     void initTestCase()
     {
         qputenv("ZENTORO_LOCK_TIMEOUT", "3");
@@ -196,11 +206,28 @@ private Q_SLOTS:
         QCOMPARE(invoiceAMar.amount.cents(), cents("999.99"));
     }
 
+    // The statistics of the chosen tables' indexes only, and never inside the caller's transaction.
+    void indexStatisticsOfChosenTables()
+    {
+        QVERIFY(selectivity("IDX_CREDIT_NOTE_TIME") == 0.0 && selectivity("IDX_SALE_TIME") == 0.0);
+        QVERIFY(c->startTransaction());
+        QString error;
+        QVERIFY(!RecomputeIndexStatistics(*c, { "SALE" }, &error));
+        QVERIFY(c->rollback());
+        QVERIFY2(!error.isEmpty(), "refused without a reason");
+        QVERIFY2(RecomputeIndexStatistics(*c, { "SALE" }, &error), qPrintable(error));
+        QVERIFY(selectivity("IDX_SALE_TIME") > 0);
+        QCOMPARE(selectivity("IDX_CREDIT_NOTE_TIME"), 0.0);
+        QCOMPARE(selectivity("IDX_INVOICE_CUST"), 0.0);
+    }
+
     // Closing March for everybody closes every open month back to each customer's first
     // activity: previous balance + invoices of the month - receipts of the month (the post-dated
     // cheque counts in March, its post date).
     void closingBalancesOfEachMonth()
     {
+        // The invoice index was made on an empty table: its selectivity reads 0 until recomputed.
+        QCOMPARE(selectivity("IDX_INVOICE_CUST"), 0.0);
         QStringList seen;
         const CloseAccountsResult all = CloseAccounts(
             *c, 0, test::LedgerFixture::day("2024-04-10"), [&](const LedgerMonth& m) { seen << m.caption(); },
@@ -209,6 +236,8 @@ private Q_SLOTS:
             });
         QVERIFY2(all.failures.isEmpty(), qPrintable(all.failures.join('\n')));
         QCOMPARE(all.customersClosed, 2);
+        // Closing every customer's month recomputes the statistics the plans are chosen by.
+        QVERIFY(selectivity("IDX_INVOICE_CUST") > 0);
         QCOMPARE(seen,
             (QStringList { "1 of 2: Ah Seng Motor Trading", "January of 2024", "February of 2024",
                 "March of 2024", "2 of 2: O'Neil <Parts> & Co", "January of 2024", "February of 2024",
