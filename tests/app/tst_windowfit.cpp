@@ -81,12 +81,6 @@ struct WindowCase {
     QSize client;
     std::function<void(QWidget*)> prepare = {};
     QStringList lists = {};
-    // Set while another branch fixes the window's own columns: the cut figures and narrow headers
-    // the check finds are reported as an expected failure, and the other faults still fail.
-    const char* cutsFixedElsewhere = nullptr;
-    // Set while another branch fixes the window's lists: what the list check finds is reported as
-    // an expected failure.
-    const char* listsFixedElsewhere = nullptr;
 };
 
 const QSize kModule(800, 470);
@@ -973,12 +967,9 @@ QList<WindowCase> windowTable()
         { "Sale side bar", [] { ZO_SL(ShowSale, qApp); }, {}, {} },
         { "Product search", [] { ZO_SL(ShowSearch, qApp); }, {}, QSize(800, 475) },
         { "Sale history", [] { ZO_SL(ShowSaleHistory, qApp); }, {}, kModule, {}, { "lvwList" } },
-        { "Pick list", openPickLists, QStringLiteral("fPickList"), {}, {}, { "lstPickList" }, nullptr,
-            "a click on a pick list loads it only with the fix of TfPickList (another branch)" },
-        { "Sale reports", [] { ZO_SL(ShowSaleReport, qApp); }, {}, kModule, refreshDailySales, {},
-            "the Sales Reports columns are sized to their figures on another branch" },
-        { "Sale reports filled", [] { ZO_SL(ShowSaleReport, qApp); }, {}, kModule, fillReports, {},
-            "the Sales Reports columns are sized to their figures on another branch" },
+        { "Pick list", openPickLists, QStringLiteral("fPickList"), {}, {}, { "lstPickList" } },
+        { "Sale reports", [] { ZO_SL(ShowSaleReport, qApp); }, {}, kModule, refreshDailySales },
+        { "Sale reports filled", [] { ZO_SL(ShowSaleReport, qApp); }, {}, kModule, fillReports },
         { "Stock", [] { ZO_IN(ShowStock, qApp); }, {}, QSize(800, 538), {}, { "tvwList" } },
         { "Stock with a product", [] { ZO_IN(ShowStock, qApp); }, {}, QSize(800, 538), chooseLongestProduct },
         { "Stock history", openStockHistory, QStringLiteral("frmStockHistory"), {}, showHistory },
@@ -1005,8 +996,7 @@ QList<WindowCase> windowTable()
         { "Customer payment", [] { ZO_CM(ShowPayment, qApp); }, {}, kModule, {}, { "dbgList" } },
         { "Customer history", [] { ZO_CM(ShowCusHistory, qApp); }, {}, QSize(800, 486), showSeededCustomer,
             { "lvwHistory" } },
-        { "Customer reports", [] { ZO_CM(ShowCusReports, qApp); }, {}, kModule, fillReports, {},
-            "the Customer Reports columns are sized to their figures on another branch" },
+        { "Customer reports", [] { ZO_CM(ShowCusReports, qApp); }, {}, kModule, fillReports },
         { "Invoice", [] { ZO_FN(ShowInvoice, qApp); }, {}, {}, showSeededLedger, { "lvwHistory" } },
         { "Statement", [] { ZO_FN(ShowStatement, qApp); }, {}, {}, showSeededLedger, { "lvwHistory" } },
         { "Statement of the demo shop", [] { ZO_FN(ShowStatement, qApp); }, {}, {}, showDemoStatement },
@@ -1137,16 +1127,8 @@ private Q_SLOTS:
             return QStringLiteral("\n  ") + lines.join(QStringLiteral("\n  "));
         };
         QVERIFY2(problems.isEmpty(), qPrintable(listed(problems)));
-        // Faults another branch fixes: shown, and expected to fail until that branch is merged
-        // (then this check passes unexpectedly and the mark in the table is taken out).
-        for (const auto& [found, fixedElsewhere] :
-            { std::pair { listProblems, c.listsFixedElsewhere }, std::pair { cuts, c.cutsFixedElsewhere } }) {
-            if (fixedElsewhere && !found.isEmpty())
-                qWarning().noquote() << "fixed elsewhere:" << listed(found);
-            if (fixedElsewhere)
-                QEXPECT_FAIL("", fixedElsewhere, Continue);
-            QVERIFY2(found.isEmpty(), qPrintable(listed(found)));
-        }
+        QVERIFY2(listProblems.isEmpty(), qPrintable(listed(listProblems)));
+        QVERIFY2(cuts.isEmpty(), qPrintable(listed(cuts)));
     }
 
     // Dialogs the main window opens stand in the middle of the screen, not over the toolbar.
