@@ -4,10 +4,10 @@
 #include "customer/forms/TfrmDiscount.h"
 #include "dataaccess/Connection.h"
 #include "finance/core/CreditNotes.h"
+#include "finance/core/CustomerList.h"
 #include "foundation/General.h"
 #include "foundation/binding/zoScHeader.h"
 #include "foundation/ui/FormCommon.h"
-#include "inventory/core/ListReaders.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -160,7 +160,7 @@ QString TfrmCustPayment::customerName() const
 void TfrmCustPayment::LoadCustomers()
 {
     const int chosen = customerId();
-    const IdNameList customers = inv::ReadCustomers(m_db);
+    const IdNameList customers = fin::ReadCustomers(m_db);
     QList<QTreeWidgetItem*> items;
     items.reserve(customers.size());
     QTreeWidgetItem* current = nullptr;

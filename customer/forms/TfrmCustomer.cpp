@@ -1,6 +1,7 @@
 #include "customer/forms/TfrmCustomer.h"
 
 #include "dataaccess/Connection.h"
+#include "finance/core/CustomerList.h"
 #include "foundation/General.h"
 #include "foundation/ui/FormCommon.h"
 #include "inventory/core/ListReaders.h"
@@ -173,7 +174,7 @@ void TfrmCustomer::markModified()
 void TfrmCustomer::RefreshList()
 {
     lbExploreList->clear();
-    const IdNameList customers = inv::ReadCustomers(m_db);
+    const IdNameList customers = fin::ReadCustomers(m_db);
     for (const IdName& c : customers) {
         auto* item = new QListWidgetItem(c.name, lbExploreList);
         item->setData(Qt::UserRole, c.id);

@@ -2,10 +2,10 @@
 
 #include "customer/CustomerModule.h"
 #include "dataaccess/Connection.h"
+#include "finance/core/CustomerList.h"
 #include "foundation/General.h"
 #include "foundation/binding/zoInHeader.h"
 #include "foundation/ui/FormCommon.h"
-#include "inventory/core/ListReaders.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -117,7 +117,7 @@ TfrmCustomerHistory::TfrmCustomerHistory(ZoConnection& db, QWidget* parent)
 
     // The month before this one; in January that is December, the year staying as it is.
     ui::FillYearMonthLists(cbxYear, cbxMonth, QDate::currentDate().addMonths(-1).month());
-    ui::FillCombo(cbxCustomer, inv::ReadCustomers(m_db));
+    ui::FillCombo(cbxCustomer, fin::ReadCustomers(m_db));
 
     connect(cbxCustomer, &QComboBox::currentIndexChanged, this, &TfrmCustomerHistory::updateShow);
     connect(cbxYear, &QComboBox::currentIndexChanged, this, &TfrmCustomerHistory::updateShow);

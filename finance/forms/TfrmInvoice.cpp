@@ -1,11 +1,11 @@
 #include "finance/forms/TfrmInvoice.h"
 
 #include "finance/FinanceModule.h"
+#include "finance/core/CustomerList.h"
 #include "finance/core/InvoiceLogic.h"
 #include "finance/forms/ListFill.h"
 #include "foundation/General.h"
 #include "foundation/ui/FormCommon.h"
-#include "inventory/core/ListReaders.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -114,7 +114,7 @@ TfrmInvoice::TfrmInvoice(ZoConnection& db, QWidget* parent)
     layout->addLayout(middle, 1);
     layout->addLayout(bottom);
 
-    ui::FillCombo(cbxCustomer, inv::ReadCustomers(m_db));
+    ui::FillCombo(cbxCustomer, fin::ReadCustomers(m_db));
     cbxCustomer->setCurrentIndex(-1);
     dtpCloseDate->setEnabled(false);
     btnGenerate->setEnabled(false);

@@ -1,13 +1,13 @@
 #include "finance/forms/TfrmStatement.h"
 
 #include "finance/FinanceModule.h"
+#include "finance/core/CustomerList.h"
 #include "finance/forms/FinanceDocuments.h"
 #include "finance/forms/ListFill.h"
 #include "foundation/General.h"
 #include "foundation/binding/zoInHeader.h"
 #include "foundation/binding/zoScHeader.h"
 #include "foundation/ui/FormCommon.h"
-#include "inventory/core/ListReaders.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -114,7 +114,7 @@ TfrmStatement::TfrmStatement(ZoConnection& db, QWidget* parent)
     layout->addLayout(buttons);
 
     btnRevert->setVisible(ZO_SC(CheckFeatureAccess, QStringLiteral("REVERT_STATEMENT")));
-    ui::FillCombo(cbxCustomer, inv::ReadCustomers(m_db));
+    ui::FillCombo(cbxCustomer, fin::ReadCustomers(m_db));
     QString error;
     if (const auto prefixes = ReadDocumentPrefixes(m_db, &error))
         m_prefixes = *prefixes;

@@ -52,10 +52,4 @@ zo::IdNameList ReadCountries(ZoConnection& c)
     return readList(c, QStringLiteral("SELECT ID, NAME FROM COUNTRY ORDER BY NAME"));
 }
 
-zo::IdNameList ReadCustomers(ZoConnection& c)
-{
-    return readList(c, QStringLiteral("SELECT ID, COMPANY_NAME FROM CUSTOMER ORDER BY COMPANY_NAME"), {},
-        QStringLiteral("COMPANY_NAME"));
-}
-
 } // namespace zo::inv

@@ -1,5 +1,6 @@
 #pragma once
-// The lists the windows offer in drop-down lists and list boxes: id and name of every row,
+// The catalogue's lists the windows offer in drop-down lists and list boxes (the customers'
+// list is finance/core/CustomerList.h): id and name of every row,
 // ordered by name. Each reads through the caller's connection; a failed read gives an empty list.
 //
 // Categories: a top-level category has PARENT_HIERARCHY NULL or empty; a sub-category holds its
@@ -16,9 +17,8 @@ zo::IdNameList ReadCategories(ZoConnection& c);
 zo::IdNameList ReadSubCategories(ZoConnection& c, int categoryId);
 zo::IdNameList ReadBrands(ZoConnection& c);
 zo::IdNameList ReadVehicleMakers(ZoConnection& c);
-// Suppliers and customers by company name.
+// Suppliers by company name.
 zo::IdNameList ReadSuppliers(ZoConnection& c);
 zo::IdNameList ReadCountries(ZoConnection& c);
-zo::IdNameList ReadCustomers(ZoConnection& c);
 
 } // namespace zo::inv

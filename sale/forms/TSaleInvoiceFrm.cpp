@@ -1,10 +1,10 @@
 #include "sale/forms/TSaleInvoiceFrm.h"
 
+#include "finance/core/CustomerList.h"
 #include "foundation/General.h"
 #include "foundation/binding/zoDaHeader.h"
 #include "foundation/binding/zoScHeader.h"
 #include "foundation/ui/FormCommon.h"
-#include "inventory/core/ListReaders.h"
 #include "sale/SaleModule.h"
 #include "sale/core/PickList.h"
 #include "sale/forms/PosLookupPanel.h"
@@ -180,7 +180,7 @@ void TSaleInvoiceFrm::fillCustomers()
         QSignalBlocker block(cbxCustomer);
         cbxCustomer->clear();
         cbxCustomer->addItem(QString(), 0);
-        for (const zo::IdName& c : zo::inv::ReadCustomers(m_db))
+        for (const zo::IdName& c : zo::fin::ReadCustomers(m_db))
             cbxCustomer->addItem(c.name, c.id);
         cbxCustomer->setCurrentIndex(-1);
     }

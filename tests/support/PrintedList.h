@@ -86,7 +86,8 @@ inline QStringList ListPrintProblems(const QString& pdf, const ListExpectation& 
     const QVector<PdfWordPage> pages = PdfWordPages(pdf);
     if (pages.isEmpty())
         return { QStringLiteral("no pages read from %1").arg(pdf) };
-    static const QRegularExpression amount(QStringLiteral("^-?\\d{1,3}(,\\d{3})*\\.\\d\\d$|^-?\\d+\\.\\d\\d$"));
+    static const QRegularExpression amount(
+        QStringLiteral("^-?\\d{1,3}(,\\d{3})*\\.\\d\\d$|^-?\\d+\\.\\d\\d$"));
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     QSet<QString> words;
     for (int i = 0; i < pages.size(); ++i) {
@@ -97,7 +98,8 @@ inline QStringList ListPrintProblems(const QString& pdf, const ListExpectation& 
         const QString joined = texts.join(QLatin1Char(' '));
         for (const QString& t : texts)
             words.insert(t);
-        const QString pageLine = QStringLiteral("Date: %1 Page: %2 / %3").arg(today).arg(i + 1).arg(pages.size());
+        const QString pageLine
+            = QStringLiteral("Date: %1 Page: %2 / %3").arg(today).arg(i + 1).arg(pages.size());
         if (!joined.contains(pageLine))
             problems << QStringLiteral("page %1 lacks \"%2\"").arg(i + 1).arg(pageLine);
         for (const QString& caption : list.captions)
@@ -110,7 +112,8 @@ inline QStringList ListPrintProblems(const QString& pdf, const ListExpectation& 
         for (const PdfWord& w : page.words) {
             if (!amount.match(w.text).hasMatch())
                 continue;
-            if (std::none_of(edges.begin(), edges.end(), [&](qreal e) { return std::abs(e - w.box.right()) < 0.6; }))
+            if (std::none_of(
+                    edges.begin(), edges.end(), [&](qreal e) { return std::abs(e - w.box.right()) < 0.6; }))
                 edges << w.box.right();
         }
         if (edges.size() > list.amountColumns)
@@ -127,10 +130,12 @@ inline QStringList ListPrintProblems(const QString& pdf, const ListExpectation& 
                 problems << QStringLiteral("page %1: \"%2\" leaves the paper").arg(i + 1).arg(w.text);
         }
         for (QVector<QRectF>& line : lines) {
-            std::sort(line.begin(), line.end(), [](const QRectF& a, const QRectF& b) { return a.left() < b.left(); });
+            std::sort(line.begin(), line.end(),
+                [](const QRectF& a, const QRectF& b) { return a.left() < b.left(); });
             for (int k = 1; k < line.size(); ++k)
                 if (line[k].left() < line[k - 1].right() - 0.5)
-                    problems << QStringLiteral("page %1: words overlap at x=%2").arg(i + 1).arg(line[k].left());
+                    problems
+                        << QStringLiteral("page %1: words overlap at x=%2").arg(i + 1).arg(line[k].left());
         }
     }
     // Every word of every cell printed whole.
