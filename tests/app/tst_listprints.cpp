@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSet>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,16 +56,17 @@ QWidget* opened(const std::function<void()>& open)
     return nullptr;
 }
 
-ListExpectation fromTable(const QTableWidget* t, int amountColumns)
+ListExpectation fromTable(const QTableView* t, int amountColumns)
 {
     ListExpectation e;
     e.amountColumns = amountColumns;
-    for (int c = 0; t && c < t->columnCount(); ++c)
-        e.captions << t->model()->headerData(c, Qt::Horizontal).toString();
-    for (int r = 0; t && r < t->rowCount(); ++r) {
+    const QAbstractItemModel* model = t ? t->model() : nullptr;
+    for (int c = 0; model && c < model->columnCount(); ++c)
+        e.captions << model->headerData(c, Qt::Horizontal).toString();
+    for (int r = 0; model && r < model->rowCount(); ++r) {
         QStringList row;
-        for (int c = 0; c < t->columnCount(); ++c)
-            row << (t->item(r, c) ? t->item(r, c)->text() : QString());
+        for (int c = 0; c < model->columnCount(); ++c)
+            row << model->data(model->index(r, c)).toString();
         e.rows << row;
     }
     return e;
@@ -154,7 +156,7 @@ private Q_SLOTS:
         setDates(w, QDate::currentDate().addDays(-60), QDate::currentDate());
         Click(w, "btnRefresh");
         const QString pdf = printed([&] { Click(w, "btnPrintDailySales"); });
-        check(pdf, fromTable(Child<QTableWidget>(w, "sgdDailyTable"), 4), 40);
+        check(pdf, fromTable(Child<QTableView>(w, "sgdDailyTable"), 4), 40);
         QVERIFY(PdfWordPages(pdf).size() >= 2);
         CloseWindow(w);
     }
@@ -166,7 +168,7 @@ private Q_SLOTS:
         setDates(w, QDate(2000, 1, 1), QDate::currentDate());
         Click(w, "btnRefresh");
         const QString pdf = printed([&] { Click(w, "btnPrint"); });
-        check(pdf, fromTable(Child<QTableWidget>(w, "sgdSales"), 1));
+        check(pdf, fromTable(Child<QTableView>(w, "sgdSales"), 1));
         CloseWindow(w);
     }
 

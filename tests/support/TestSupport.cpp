@@ -65,20 +65,27 @@ TestWorkspace::TestWorkspace()
     qputenv("ZENTORO_CONFIG_DIR", QFile::encodeName(m_dir.path()));
 }
 
-QString CreateTestDatabase(const TestWorkspace& ws, const QString& name)
+// A database of the workspace made from the scripts of schemaDir, with the test administrator.
+static QString createFromScripts(const TestWorkspace& ws, const QString& name, const QString& schemaDir)
 {
     zoDa::binding().load();
     CreateOptions o;
     o.path = ws.filePath(name);
-    o.schemaDir = qEnvironmentVariable("ZENTORO_SCHEMA_DIR", QStringLiteral(ZENTORO_SCHEMA_DIR_DEFAULT));
+    o.schemaDir = schemaDir;
     o.dbUser = QStringLiteral("SYSDBA");
     o.dbPassword = QStringLiteral("masterkey");
     o.adminUser = kAdminUser;
     o.adminPassword = kAdminPassword;
     const CreateResult r = CreateZentoroDatabase(o);
     if (!r.ok)
-        qWarning("Cannot create the test database: %s", qPrintable(r.error));
+        qWarning("Cannot create the test database %s: %s", qPrintable(name), qPrintable(r.error));
     return r.ok ? o.path : QString();
+}
+
+QString CreateTestDatabase(const TestWorkspace& ws, const QString& name)
+{
+    return createFromScripts(
+        ws, name, qEnvironmentVariable("ZENTORO_SCHEMA_DIR", QStringLiteral(ZENTORO_SCHEMA_DIR_DEFAULT)));
 }
 
 QString CreateTestDatabaseUpTo(const TestWorkspace& ws, const QString& name, int lastVersion)
@@ -98,18 +105,7 @@ QString CreateTestDatabaseUpTo(const TestWorkspace& ws, const QString& name, int
             qWarning("Cannot copy %s", qPrintable(s.fileName));
             return QString();
         }
-    zoDa::binding().load();
-    CreateOptions o;
-    o.path = ws.filePath(name);
-    o.schemaDir = folder;
-    o.dbUser = QStringLiteral("SYSDBA");
-    o.dbPassword = QStringLiteral("masterkey");
-    o.adminUser = kAdminUser;
-    o.adminPassword = kAdminPassword;
-    const CreateResult r = CreateZentoroDatabase(o);
-    if (!r.ok)
-        qWarning("Cannot create the earlier database: %s", qPrintable(r.error));
-    return r.ok ? o.path : QString();
+    return createFromScripts(ws, name, folder);
 }
 
 QString CreateServerTestDatabase(const QString& prefix, QString& user, QString& password, QString& error)
