@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSet>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,16 +56,18 @@ QWidget* opened(const std::function<void()>& open)
     return nullptr;
 }
 
-ListExpectation fromTable(const QTableWidget* t, int amountColumns)
+// The table's captions and cells through its model (a table of items or a view over a model).
+ListExpectation fromTable(const QTableView* t, int amountColumns)
 {
     ListExpectation e;
     e.amountColumns = amountColumns;
-    for (int c = 0; t && c < t->columnCount(); ++c)
-        e.captions << t->model()->headerData(c, Qt::Horizontal).toString();
-    for (int r = 0; t && r < t->rowCount(); ++r) {
+    const QAbstractItemModel* m = t ? t->model() : nullptr;
+    for (int c = 0; m && c < m->columnCount(); ++c)
+        e.captions << m->headerData(c, Qt::Horizontal).toString();
+    for (int r = 0; m && r < m->rowCount(); ++r) {
         QStringList row;
-        for (int c = 0; c < t->columnCount(); ++c)
-            row << (t->item(r, c) ? t->item(r, c)->text() : QString());
+        for (int c = 0; c < m->columnCount(); ++c)
+            row << m->index(r, c).data().toString();
         e.rows << row;
     }
     return e;
@@ -154,7 +157,7 @@ private Q_SLOTS:
         setDates(w, QDate::currentDate().addDays(-60), QDate::currentDate());
         Click(w, "btnRefresh");
         const QString pdf = printed([&] { Click(w, "btnPrintDailySales"); });
-        check(pdf, fromTable(Child<QTableWidget>(w, "sgdDailyTable"), 4), 40);
+        check(pdf, fromTable(Child<QTableView>(w, "sgdDailyTable"), 4), 40);
         QVERIFY(PdfWordPages(pdf).size() >= 2);
         CloseWindow(w);
     }
