@@ -482,14 +482,17 @@ void BarChart::rebuild()
             if (!group)
                 group = makeSeries(style.stacked);
             auto* set = new QBarSet(m_model.seriesNames().at(s));
+            QList<qreal> setValues;
+            setValues.reserve(n);
             for (int i = 0; i < n; ++i) {
                 const qreal v = bars[i].values.value(s).toDouble();
-                set->append(v);
+                setValues.append(v);
                 if (style.stacked)
                     (v > 0 ? extents[i].top : extents[i].bottom) += v;
                 high = std::max(high, v);
                 low = std::min(low, v);
             }
+            set->append(setValues); // at once: the set tells of each append
             set->setBrush(brushFor(style.color));
             set->setPen(Qt::NoPen);
             group->append(set);

@@ -202,19 +202,23 @@ void RefreshWait::step()
 
 void RefreshWait::stepTo(int done, int steps)
 {
-    SetWaitProgressMax(steps);
-    for (; m_done < done; ++m_done)
-        StepWaitProgress();
+    m_done = std::max(m_done, done);
+    m_steps = steps;
     letEventsThrough();
 }
 
 void RefreshWait::letEventsThrough()
 {
     constexpr int kEventsEveryMs = 50;
-    if (m_sinceEvents.elapsed() >= kEventsEveryMs) {
-        QApplication::processEvents();
-        m_sinceEvents.restart();
+    if (m_sinceEvents.elapsed() < kEventsEveryMs)
+        return;
+    // The bar moves with the events: a progress bar repaints itself at once on each new value.
+    if (TfrmWait* w = openWindow(); w && m_steps > 0) {
+        w->pgbProgress->setMaximum(m_steps);
+        w->pgbProgress->setValue(std::min(m_done, m_steps));
     }
+    QApplication::processEvents();
+    m_sinceEvents.restart();
 }
 
 bool RefreshWait::stopped()

@@ -67,8 +67,8 @@ public:
     // Moves the bar one step and lets pending window messages run.
     void step();
     // Moves the bar on to done of steps (work that counts its steps only once it has begun);
-    // pending window messages run at most every 50 ms, so a long run of small steps keeps the
-    // screen live without an event turn for each.
+    // the bar is redrawn and pending window messages run at most every 50 ms, so a long run of
+    // small steps keeps the screen live without a repaint or an event turn for each.
     void stepTo(int done, int steps);
     // True once the user pressed Stop or Esc (events are let through first, at most every 50 ms).
     bool stopped();
@@ -79,6 +79,7 @@ private:
     void letEventsThrough();
 
     int m_done = 0;
+    int m_steps = 0; // told by stepTo; 0 while the bar's length is not known
     QElapsedTimer m_sinceEvents;
 };
 } // namespace zo
