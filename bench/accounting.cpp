@@ -34,8 +34,9 @@ using zo::test::Child;
 namespace {
 
 // Answers every file dialog with the next path of the queue as soon as it shows, and counts the
-// time the dialogs took from their making (a dialog is made as a child of its window) until they
-// were answered: the user's own time, not the export's.
+// time the dialogs took from their making (a dialog is made as a child of its window), or from
+// their showing when the window uses its dialog again, until they were answered: the user's own
+// time, not the export's.
 class FileDialogs : public QObject {
 public:
     FileDialogs() { qApp->installEventFilter(this); }
@@ -53,7 +54,11 @@ protected:
         auto* d = qobject_cast<QFileDialog*>(o);
         if (!d || e->type() != QEvent::Show)
             return false;
-        const QElapsedTimer made = m_childAdded.value(d->parentWidget());
+        // A window keeps its file dialog: on a later use the user's time starts at its showing.
+        QElapsedTimer made = m_childAdded.value(d->parentWidget());
+        if (m_shown.contains(d))
+            made.start();
+        m_shown.insert(d);
         const QString path = paths.isEmpty() ? QString() : paths.takeFirst();
         QTimer::singleShot(0, d, [this, d, path, made] {
             // Typed as the user types it: selectFile() picks nothing in a folder whose listing
@@ -72,6 +77,7 @@ protected:
 
 private:
     QHash<QObject*, QElapsedTimer> m_childAdded;
+    QSet<QObject*> m_shown;
 };
 
 struct Series {
