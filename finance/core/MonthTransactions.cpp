@@ -14,7 +14,7 @@ namespace zo::fin {
 namespace {
 
 // Cheque ids are looked up in batches of this many bound parameters.
-constexpr int kChequeBatch = 200;
+constexpr int kChequeBatch = 1000;
 
 ExportCustomer customerOf(const ZoDataSet& ds)
 {
@@ -71,15 +71,21 @@ void sortById(QVector<MonthReceipt>& receipts, QVector<QVector<int>>& chequeIds)
 
 } // namespace
 
-std::optional<QVector<MonthReceipt>> ReadMonthReceipts(ZoConnection& c, const LedgerMonth& m, QString* error)
+std::optional<QVector<MonthReceipt>> ReadMonthReceipts(
+    ZoConnection& c, const LedgerMonth& m, QString* error, ReceiptKinds kinds)
 {
+    const QString kind = kinds == ReceiptKinds::Payments
+        ? QStringLiteral(" AND COALESCE(R.CREDIT_NOTE_ID, 0) = 0")
+        : kinds == ReceiptKinds::Settlements ? QStringLiteral(" AND COALESCE(R.CREDIT_NOTE_ID, 0) <> 0")
+                                             : QString();
     auto ds = Read(c, QStringLiteral("Reading the receipts of %1").arg(m.caption()),
         QStringLiteral(
             "SELECT R.ID, R.CUSTOMER_ID, R.AMOUNT, R.DATE_RECEIVED, R.POST_DATE, R.CREDIT_NOTE_ID, "
             "R.CHEQUE_IDS, C.CUSTOMER_CODE, C.COMPANY_NAME, C.CREDIT_TERM "
             "FROM CUSTOMER C, RECEIVABLE_RECEIVED R WHERE R.CUSTOMER_ID = C.ID "
             "AND ((R.POST_DATE IS NULL AND R.DATE_RECEIVED >= ? AND R.DATE_RECEIVED < ?) "
-            "OR (R.POST_DATE >= ? AND R.POST_DATE < ?))"),
+            "OR (R.POST_DATE >= ? AND R.POST_DATE < ?))")
+            + kind,
         { m.start(), m.end(), m.firstDay(), m.end().date() }, error);
     if (!ds)
         return std::nullopt;
