@@ -166,28 +166,36 @@ std::optional<QVector<CashSale>> ReadCashSales(ZoConnection& c, const LedgerMont
 std::optional<QVector<ExportInvoice>> ReadExportInvoices(
     ZoConnection& c, const QDate& from, const QDate& to, QString* error)
 {
-    auto ds = Read(c, QStringLiteral("Reading the invoices"),
+    // The rows as the database hands them out, their fields by position: no dataset kept.
+    QVector<ExportInvoice> out;
+    const bool read = c.forEachRow(
         QStringLiteral(
             "SELECT I.ID, I.INVOICE_NO, I.CUSTOMER_ID, I.CLOSE_DATE, I.ACCOUNT_RECEIVABLE_ID_START, "
             "I.ACCOUNT_RECEIVABLE_ID_END, I.AMOUNT, I.DATE_TIME_UPDATED, C.CUSTOMER_CODE, "
             "C.COMPANY_NAME, C.CREDIT_TERM FROM INVOICE I, CUSTOMER C WHERE I.CUSTOMER_ID = C.ID "
             "AND I.ACCOUNT_RECEIVABLE_ID_START > 0 AND I.ACCOUNT_RECEIVABLE_ID_END > 0 "
             "AND I.CLOSE_DATE >= ? AND I.CLOSE_DATE <= ?"),
-        { from, to }, error);
-    if (!ds)
+        { from, to }, [&](const ZoRecord& row) {
+            ExportInvoice inv;
+            inv.id = row.field(0).asInteger();
+            inv.invoiceNo = row.field(1).asInteger();
+            inv.customer.id = row.field(2).asInteger();
+            inv.closeDate = row.field(3).asDate();
+            inv.receivableStart = row.field(4).asInteger();
+            inv.receivableEnd = row.field(5).asInteger();
+            inv.amount = row.field(6).asMoney();
+            inv.updated = row.field(7).asDateTime();
+            inv.customer.code = row.field(8).asString();
+            inv.customer.companyName = row.field(9).asString();
+            if (!row.field(10).isNull())
+                inv.customer.creditTerm = row.field(10).asInteger();
+            out << inv;
+            return true;
+        });
+    if (!read) {
+        if (error)
+            *error = Failure(c, QStringLiteral("Reading the invoices"));
         return std::nullopt;
-    QVector<ExportInvoice> out;
-    for (; !ds->eof(); ds->next()) {
-        ExportInvoice inv;
-        inv.id = ds->field("ID").asInteger();
-        inv.invoiceNo = ds->field("INVOICE_NO").asInteger();
-        inv.customer = customerOf(*ds);
-        inv.closeDate = ds->field("CLOSE_DATE").asDate();
-        inv.receivableStart = ds->field("ACCOUNT_RECEIVABLE_ID_START").asInteger();
-        inv.receivableEnd = ds->field("ACCOUNT_RECEIVABLE_ID_END").asInteger();
-        inv.amount = ds->field("AMOUNT").asMoney();
-        inv.updated = ds->field("DATE_TIME_UPDATED").asDateTime();
-        out << inv;
     }
     std::sort(out.begin(), out.end(), [](const ExportInvoice& a, const ExportInvoice& b) {
         return std::pair(a.invoiceNo, a.id) < std::pair(b.invoiceNo, b.id);
