@@ -16,17 +16,6 @@ namespace {
 // Cheque ids are looked up in batches of this many bound parameters.
 constexpr int kChequeBatch = 1000;
 
-ExportCustomer customerOf(const ZoDataSet& ds)
-{
-    ExportCustomer cu;
-    cu.id = ds.field("CUSTOMER_ID").asInteger();
-    cu.code = ds.field("CUSTOMER_CODE").asString();
-    cu.companyName = ds.field("COMPANY_NAME").asString();
-    if (!ds.field("CREDIT_TERM").isNull())
-        cu.creditTerm = ds.field("CREDIT_TERM").asInteger();
-    return cu;
-}
-
 // CHEQUE_NO by cheque id for every id asked.
 std::optional<QHash<int, QString>> readChequeNumbers(ZoConnection& c, const QVector<int>& ids, QString* error)
 {
@@ -78,7 +67,12 @@ std::optional<QVector<MonthReceipt>> ReadMonthReceipts(
         ? QStringLiteral(" AND COALESCE(R.CREDIT_NOTE_ID, 0) = 0")
         : kinds == ReceiptKinds::Settlements ? QStringLiteral(" AND COALESCE(R.CREDIT_NOTE_ID, 0) <> 0")
                                              : QString();
-    auto ds = Read(c, QStringLiteral("Reading the receipts of %1").arg(m.caption()),
+    // The rows as the database hands them out, their fields by position: no dataset kept.
+    QVector<MonthReceipt> out;
+    QVector<QVector<int>> chequeIds;
+    QVector<int> allIds;
+    QString unreadable;
+    const bool read = c.forEachRow(
         QStringLiteral(
             "SELECT R.ID, R.CUSTOMER_ID, R.AMOUNT, R.DATE_RECEIVED, R.POST_DATE, R.CREDIT_NOTE_ID, "
             "R.CHEQUE_IDS, C.CUSTOMER_CODE, C.COMPANY_NAME, C.CREDIT_TERM "
@@ -86,35 +80,38 @@ std::optional<QVector<MonthReceipt>> ReadMonthReceipts(
             "AND ((R.POST_DATE IS NULL AND R.DATE_RECEIVED >= ? AND R.DATE_RECEIVED < ?) "
             "OR (R.POST_DATE >= ? AND R.POST_DATE < ?))")
             + kind,
-        { m.start(), m.end(), m.firstDay(), m.end().date() }, error);
-    if (!ds)
+        { m.start(), m.end(), m.firstDay(), m.end().date() }, [&](const ZoRecord& row) {
+            MonthReceipt r;
+            r.id = row.field(0).asInteger();
+            r.customer.id = row.field(1).asInteger();
+            r.amount = row.field(2).asMoney();
+            r.date = row.field(4).isNull() ? row.field(3).asDate() : row.field(4).asDate();
+            r.creditNoteId = row.field(5).asInteger();
+            r.customer.code = row.field(7).asString();
+            r.customer.companyName = row.field(8).asString();
+            if (!row.field(9).isNull())
+                r.customer.creditTerm = row.field(9).asInteger();
+            TDynamicArrayInt ids;
+            try {
+                SplitToIntArray(row.field(6).asString(), ids);
+            } catch (const std::invalid_argument&) {
+                unreadable = QStringLiteral("Receipt %1 has an unreadable cheque list \"%2\".")
+                                 .arg(r.id)
+                                 .arg(row.field(6).asString());
+                return false;
+            }
+            std::sort(ids.begin(), ids.end());
+            chequeIds << ids;
+            allIds << ids;
+            out << r;
+            return true;
+        });
+    if (!unreadable.isEmpty() || !read) {
+        if (error)
+            *error = !unreadable.isEmpty()
+                ? unreadable
+                : Failure(c, QStringLiteral("Reading the receipts of %1").arg(m.caption()));
         return std::nullopt;
-
-    QVector<MonthReceipt> out;
-    QVector<QVector<int>> chequeIds;
-    QVector<int> allIds;
-    for (; !ds->eof(); ds->next()) {
-        MonthReceipt r;
-        r.id = ds->field("ID").asInteger();
-        r.customer = customerOf(*ds);
-        r.amount = ds->field("AMOUNT").asMoney();
-        r.date = ds->field("POST_DATE").isNull() ? ds->field("DATE_RECEIVED").asDate()
-                                                 : ds->field("POST_DATE").asDate();
-        r.creditNoteId = ds->field("CREDIT_NOTE_ID").asInteger();
-        TDynamicArrayInt ids;
-        try {
-            SplitToIntArray(ds->field("CHEQUE_IDS").asString(), ids);
-        } catch (const std::invalid_argument&) {
-            if (error)
-                *error = QStringLiteral("Receipt %1 has an unreadable cheque list \"%2\".")
-                             .arg(r.id)
-                             .arg(ds->field("CHEQUE_IDS").asString());
-            return std::nullopt;
-        }
-        std::sort(ids.begin(), ids.end());
-        chequeIds << ids;
-        allIds << ids;
-        out << r;
     }
     sortById(out, chequeIds);
     if (allIds.isEmpty())
