@@ -9,8 +9,9 @@
 //
 // The time of an export is the user's wait: from the click on Export to the closing message,
 // less the time each file dialog took from its making (from its showing when the window uses its
-// kept dialog again) until it was answered, which is the user's own. Medians of N runs (default 5), the window and its limit taking turns, and the
-// ratio window / limit of each run. Files go to a temporary folder.
+// kept dialog again) until it was answered, which is the user's own. Medians of N runs (default 5), the
+// window and its limit taking turns, and the ratio window / limit of each run. Files go to a temporary
+// folder.
 
 #include "bench/LedgerShop.h"
 #include "bench/WindowBench.h"
