@@ -8,9 +8,10 @@
 //   bench_accounting --db PATH [--month YYYY-MM] [--runs N]
 //
 // The time of an export is the user's wait: from the click on Export to the closing message,
-// less the time each file dialog took from its making until it was answered, which is the
-// user's own. Medians of N runs (default 5), the window and its limit taking turns, and the
-// ratio window / limit of each run. Files go to a temporary folder.
+// less the time each file dialog took from its making (from its showing when the window uses its
+// kept dialog again) until it was answered, which is the user's own. Medians of N runs (default 5), the
+// window and its limit taking turns, and the ratio window / limit of each run. Files go to a temporary
+// folder.
 
 #include "bench/LedgerShop.h"
 #include "bench/WindowBench.h"
@@ -34,8 +35,9 @@ using zo::test::Child;
 namespace {
 
 // Answers every file dialog with the next path of the queue as soon as it shows, and counts the
-// time the dialogs took from their making (a dialog is made as a child of its window) until they
-// were answered: the user's own time, not the export's.
+// time the dialogs took from their making (a dialog is made as a child of its window), or from
+// their showing when the window uses its dialog again, until they were answered: the user's own
+// time, not the export's.
 class FileDialogs : public QObject {
 public:
     FileDialogs() { qApp->installEventFilter(this); }
@@ -53,7 +55,11 @@ protected:
         auto* d = qobject_cast<QFileDialog*>(o);
         if (!d || e->type() != QEvent::Show)
             return false;
-        const QElapsedTimer made = m_childAdded.value(d->parentWidget());
+        // A window keeps its file dialog: on a later use the user's time starts at its showing.
+        QElapsedTimer made = m_childAdded.value(d->parentWidget());
+        if (m_shown.contains(d))
+            made.start();
+        m_shown.insert(d);
         const QString path = paths.isEmpty() ? QString() : paths.takeFirst();
         QTimer::singleShot(0, d, [this, d, path, made] {
             // Typed as the user types it: selectFile() picks nothing in a folder whose listing
@@ -72,6 +78,7 @@ protected:
 
 private:
     QHash<QObject*, QElapsedTimer> m_childAdded;
+    QSet<QObject*> m_shown;
 };
 
 struct Series {

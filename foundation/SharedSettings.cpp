@@ -18,8 +18,12 @@ SettingWrite SetSetting(ZoConnection& db, const QString& item, const QString& va
 {
     if (item.isEmpty())
         return { QStringLiteral("Setting name cannot be blank!") };
-    auto existing = db.query(QStringLiteral("SELECT ITEM FROM SETTINGS WHERE ITEM = ?"), { item });
+    auto existing = db.query(QStringLiteral("SELECT SETTING_VALUE FROM SETTINGS WHERE ITEM = ?"), { item });
     if (existing->recordCount() != 0) {
+        // A value already stored as it stands is not written again: no commit for nothing.
+        const ZoField stored = existing->field(QStringLiteral("SETTING_VALUE"));
+        if (!stored.isNull() && !value.isNull() && stored.asString() == value)
+            return {};
         if (db.execute(
                 QStringLiteral("UPDATE SETTINGS SET SETTING_VALUE = ? WHERE ITEM = ?"), { value, item })
             == -1)

@@ -201,7 +201,7 @@ bool buildLines(ZoConnection& c, EmasExportKind kind, const LedgerMonth& m, cons
         return true;
     }
     case EmasExportKind::CreditNotes: {
-        const auto receipts = ReadMonthReceipts(c, m, error);
+        const auto receipts = ReadMonthReceipts(c, m, error, ReceiptKinds::Settlements);
         if (!receipts)
             return false;
         const auto refunds = ReadCashRefunds(c, m, error);
@@ -233,7 +233,7 @@ bool buildLines(ZoConnection& c, EmasExportKind kind, const LedgerMonth& m, cons
         return true;
     }
     case EmasExportKind::Payments: {
-        const auto receipts = ReadMonthReceipts(c, m, error);
+        const auto receipts = ReadMonthReceipts(c, m, error, ReceiptKinds::Payments);
         if (!receipts)
             return false;
         for (const MonthReceipt& r : *receipts) {

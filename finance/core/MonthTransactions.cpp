@@ -14,18 +14,7 @@ namespace zo::fin {
 namespace {
 
 // Cheque ids are looked up in batches of this many bound parameters.
-constexpr int kChequeBatch = 200;
-
-ExportCustomer customerOf(const ZoDataSet& ds)
-{
-    ExportCustomer cu;
-    cu.id = ds.field("CUSTOMER_ID").asInteger();
-    cu.code = ds.field("CUSTOMER_CODE").asString();
-    cu.companyName = ds.field("COMPANY_NAME").asString();
-    if (!ds.field("CREDIT_TERM").isNull())
-        cu.creditTerm = ds.field("CREDIT_TERM").asInteger();
-    return cu;
-}
+constexpr int kChequeBatch = 1000;
 
 // CHEQUE_NO by cheque id for every id asked.
 std::optional<QHash<int, QString>> readChequeNumbers(ZoConnection& c, const QVector<int>& ids, QString* error)
@@ -71,44 +60,58 @@ void sortById(QVector<MonthReceipt>& receipts, QVector<QVector<int>>& chequeIds)
 
 } // namespace
 
-std::optional<QVector<MonthReceipt>> ReadMonthReceipts(ZoConnection& c, const LedgerMonth& m, QString* error)
+std::optional<QVector<MonthReceipt>> ReadMonthReceipts(
+    ZoConnection& c, const LedgerMonth& m, QString* error, ReceiptKinds kinds)
 {
-    auto ds = Read(c, QStringLiteral("Reading the receipts of %1").arg(m.caption()),
+    const QString kind = kinds == ReceiptKinds::Payments
+        ? QStringLiteral(" AND COALESCE(R.CREDIT_NOTE_ID, 0) = 0")
+        : kinds == ReceiptKinds::Settlements ? QStringLiteral(" AND COALESCE(R.CREDIT_NOTE_ID, 0) <> 0")
+                                             : QString();
+    // The rows as the database hands them out, their fields by position: no dataset kept.
+    QVector<MonthReceipt> out;
+    QVector<QVector<int>> chequeIds;
+    QVector<int> allIds;
+    QString unreadable;
+    const bool read = c.forEachRow(
         QStringLiteral(
             "SELECT R.ID, R.CUSTOMER_ID, R.AMOUNT, R.DATE_RECEIVED, R.POST_DATE, R.CREDIT_NOTE_ID, "
             "R.CHEQUE_IDS, C.CUSTOMER_CODE, C.COMPANY_NAME, C.CREDIT_TERM "
             "FROM CUSTOMER C, RECEIVABLE_RECEIVED R WHERE R.CUSTOMER_ID = C.ID "
             "AND ((R.POST_DATE IS NULL AND R.DATE_RECEIVED >= ? AND R.DATE_RECEIVED < ?) "
-            "OR (R.POST_DATE >= ? AND R.POST_DATE < ?))"),
-        { m.start(), m.end(), m.firstDay(), m.end().date() }, error);
-    if (!ds)
+            "OR (R.POST_DATE >= ? AND R.POST_DATE < ?))")
+            + kind,
+        { m.start(), m.end(), m.firstDay(), m.end().date() }, [&](const ZoRecord& row) {
+            MonthReceipt r;
+            r.id = row.field(0).asInteger();
+            r.customer.id = row.field(1).asInteger();
+            r.amount = row.field(2).asMoney();
+            r.date = row.field(4).isNull() ? row.field(3).asDate() : row.field(4).asDate();
+            r.creditNoteId = row.field(5).asInteger();
+            r.customer.code = row.field(7).asString();
+            r.customer.companyName = row.field(8).asString();
+            if (!row.field(9).isNull())
+                r.customer.creditTerm = row.field(9).asInteger();
+            TDynamicArrayInt ids;
+            try {
+                SplitToIntArray(row.field(6).asString(), ids);
+            } catch (const std::invalid_argument&) {
+                unreadable = QStringLiteral("Receipt %1 has an unreadable cheque list \"%2\".")
+                                 .arg(r.id)
+                                 .arg(row.field(6).asString());
+                return false;
+            }
+            std::sort(ids.begin(), ids.end());
+            chequeIds << ids;
+            allIds << ids;
+            out << r;
+            return true;
+        });
+    if (!unreadable.isEmpty() || !read) {
+        if (error)
+            *error = !unreadable.isEmpty()
+                ? unreadable
+                : Failure(c, QStringLiteral("Reading the receipts of %1").arg(m.caption()));
         return std::nullopt;
-
-    QVector<MonthReceipt> out;
-    QVector<QVector<int>> chequeIds;
-    QVector<int> allIds;
-    for (; !ds->eof(); ds->next()) {
-        MonthReceipt r;
-        r.id = ds->field("ID").asInteger();
-        r.customer = customerOf(*ds);
-        r.amount = ds->field("AMOUNT").asMoney();
-        r.date = ds->field("POST_DATE").isNull() ? ds->field("DATE_RECEIVED").asDate()
-                                                 : ds->field("POST_DATE").asDate();
-        r.creditNoteId = ds->field("CREDIT_NOTE_ID").asInteger();
-        TDynamicArrayInt ids;
-        try {
-            SplitToIntArray(ds->field("CHEQUE_IDS").asString(), ids);
-        } catch (const std::invalid_argument&) {
-            if (error)
-                *error = QStringLiteral("Receipt %1 has an unreadable cheque list \"%2\".")
-                             .arg(r.id)
-                             .arg(ds->field("CHEQUE_IDS").asString());
-            return std::nullopt;
-        }
-        std::sort(ids.begin(), ids.end());
-        chequeIds << ids;
-        allIds << ids;
-        out << r;
     }
     sortById(out, chequeIds);
     if (allIds.isEmpty())
@@ -160,28 +163,36 @@ std::optional<QVector<CashSale>> ReadCashSales(ZoConnection& c, const LedgerMont
 std::optional<QVector<ExportInvoice>> ReadExportInvoices(
     ZoConnection& c, const QDate& from, const QDate& to, QString* error)
 {
-    auto ds = Read(c, QStringLiteral("Reading the invoices"),
+    // The rows as the database hands them out, their fields by position: no dataset kept.
+    QVector<ExportInvoice> out;
+    const bool read = c.forEachRow(
         QStringLiteral(
             "SELECT I.ID, I.INVOICE_NO, I.CUSTOMER_ID, I.CLOSE_DATE, I.ACCOUNT_RECEIVABLE_ID_START, "
             "I.ACCOUNT_RECEIVABLE_ID_END, I.AMOUNT, I.DATE_TIME_UPDATED, C.CUSTOMER_CODE, "
             "C.COMPANY_NAME, C.CREDIT_TERM FROM INVOICE I, CUSTOMER C WHERE I.CUSTOMER_ID = C.ID "
             "AND I.ACCOUNT_RECEIVABLE_ID_START > 0 AND I.ACCOUNT_RECEIVABLE_ID_END > 0 "
             "AND I.CLOSE_DATE >= ? AND I.CLOSE_DATE <= ?"),
-        { from, to }, error);
-    if (!ds)
+        { from, to }, [&](const ZoRecord& row) {
+            ExportInvoice inv;
+            inv.id = row.field(0).asInteger();
+            inv.invoiceNo = row.field(1).asInteger();
+            inv.customer.id = row.field(2).asInteger();
+            inv.closeDate = row.field(3).asDate();
+            inv.receivableStart = row.field(4).asInteger();
+            inv.receivableEnd = row.field(5).asInteger();
+            inv.amount = row.field(6).asMoney();
+            inv.updated = row.field(7).asDateTime();
+            inv.customer.code = row.field(8).asString();
+            inv.customer.companyName = row.field(9).asString();
+            if (!row.field(10).isNull())
+                inv.customer.creditTerm = row.field(10).asInteger();
+            out << inv;
+            return true;
+        });
+    if (!read) {
+        if (error)
+            *error = Failure(c, QStringLiteral("Reading the invoices"));
         return std::nullopt;
-    QVector<ExportInvoice> out;
-    for (; !ds->eof(); ds->next()) {
-        ExportInvoice inv;
-        inv.id = ds->field("ID").asInteger();
-        inv.invoiceNo = ds->field("INVOICE_NO").asInteger();
-        inv.customer = customerOf(*ds);
-        inv.closeDate = ds->field("CLOSE_DATE").asDate();
-        inv.receivableStart = ds->field("ACCOUNT_RECEIVABLE_ID_START").asInteger();
-        inv.receivableEnd = ds->field("ACCOUNT_RECEIVABLE_ID_END").asInteger();
-        inv.amount = ds->field("AMOUNT").asMoney();
-        inv.updated = ds->field("DATE_TIME_UPDATED").asDateTime();
-        out << inv;
     }
     std::sort(out.begin(), out.end(), [](const ExportInvoice& a, const ExportInvoice& b) {
         return std::pair(a.invoiceNo, a.id) < std::pair(b.invoiceNo, b.id);

@@ -77,7 +77,11 @@ struct ExportInvoiceItem {
 };
 
 // Each gives nothing with *error set when a statement fails (or a cheque list is unreadable).
-std::optional<QVector<MonthReceipt>> ReadMonthReceipts(ZoConnection& c, const LedgerMonth& m, QString* error);
+// The receipts of the month: all of them, or only the payments or only the credit note
+// settlements, as the file needs them.
+enum class ReceiptKinds { All, Payments, Settlements };
+std::optional<QVector<MonthReceipt>> ReadMonthReceipts(
+    ZoConnection& c, const LedgerMonth& m, QString* error, ReceiptKinds kinds = ReceiptKinds::All);
 std::optional<QVector<CashRefund>> ReadCashRefunds(ZoConnection& c, const LedgerMonth& m, QString* error);
 std::optional<QVector<CashSale>> ReadCashSales(ZoConnection& c, const LedgerMonth& m, QString* error);
 // Invoices (never month-closing rows) closed from `from` to `to`, both included, by number.

@@ -6,6 +6,7 @@
 #include "foundation/ui/FormCommon.h"
 #include "foundation/ui/WaitWindow.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QColor>
 #include <QComboBox>
@@ -15,6 +16,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -23,6 +25,8 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace zo::fin {
 
@@ -152,28 +156,58 @@ void ShowError(const QString& text)
     PlainMessageDlg(text, MsgKind::Error, mbOK);
 }
 
+namespace {
+
+// The window's file dialog of that name, made on its first use and kept for the next ones: a file
+// dialog writes its own settings to disk, synced, each time one is destroyed, which an export
+// would wait for. Without a window the dialog lives for one use.
+QFileDialog* fileDialog(QWidget* parent, const char* name, std::unique_ptr<QFileDialog>* owned)
+{
+    const QString objectName = QString::fromLatin1(name);
+    if (parent)
+        if (auto* kept = parent->findChild<QFileDialog*>(objectName, Qt::FindDirectChildrenOnly)) {
+            // Opened again with nothing chosen, as a new dialog opens.
+            if (auto* typed = kept->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                typed->clear();
+            for (auto* view : kept->findChildren<QAbstractItemView*>())
+                if (view->selectionModel())
+                    view->selectionModel()->clearSelection();
+            return kept;
+        }
+    auto* dialog = new QFileDialog(parent);
+    dialog->setObjectName(objectName);
+    if (!parent)
+        owned->reset(dialog);
+    return dialog;
+}
+
+QString chosenFile(QFileDialog* dialog)
+{
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return {};
+    return dialog->selectedFiles().first();
+}
+
+} // namespace
+
 QString ChooseFileToRead(QWidget* parent)
 {
-    QFileDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("JvOpenDialog"));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().first();
+    std::unique_ptr<QFileDialog> owned;
+    QFileDialog* dialog = fileDialog(parent, "JvOpenDialog", &owned);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    return chosenFile(dialog);
 }
 
 QString ChooseFileToWrite(QWidget* parent, const QString& proposedName)
 {
-    QFileDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("SaveDialog"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true); // the package's file is replaced
-    dialog.selectFile(proposedName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().first();
+    std::unique_ptr<QFileDialog> owned;
+    QFileDialog* dialog = fileDialog(parent, "SaveDialog", &owned);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, true); // the package's file is replaced
+    dialog->selectFile(proposedName);
+    return chosenFile(dialog);
 }
 
 void FocusNamed(QWidget* window, const QString& objectName)

@@ -289,6 +289,38 @@ private Q_SLOTS:
 
     // The customer tab: Update needs a file; Browse previews it; Update imports it and lists the
     // table again.
+    // The window keeps its file dialog between uses; opened again, it has nothing chosen, as a new
+    // dialog has.
+    void keptFileDialogOpensWithNothingChosen()
+    {
+        QWidget* w = open("frmUBS");
+        QVERIFY(w);
+        click(w, "bbnRefresh");
+        const QString artran = dir.filePath("ARTRAN9-kept.CSV");
+        QFile f(artran);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        answerFileDialog("JvOpenDialog", artran);
+        click(w, "bbnBrowse");
+        QCOMPARE(Child<QLineEdit>(w, "edtInvDir")->text(), artran);
+        QWidget* first = w->findChild<QFileDialog*>(QStringLiteral("JvOpenDialog"));
+        QVERIFY(first);
+        QWidget* again = nullptr;
+        QString typed = QStringLiteral("not shown");
+        QStringList chosen;
+        test::WhenShown(QStringLiteral("JvOpenDialog"), [&](QWidget* d) {
+            again = d;
+            typed = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+            chosen = qobject_cast<QFileDialog*>(d)->selectedFiles();
+            static_cast<QDialog*>(d)->reject();
+        });
+        click(w, "bbnBrowse");
+        QCOMPARE(again, first);
+        QCOMPARE(typed, QString());
+        QVERIFY2(!chosen.contains(artran), qPrintable(chosen.join(',')));
+        test::CloseWindow(w);
+    }
+
     void importsCustomersThroughTheWindow()
     {
         QWidget* w = open("frmEMAS");
