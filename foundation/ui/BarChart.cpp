@@ -43,7 +43,7 @@ const QList<QColor>& BarPalette()
 
 // The widest line of a label turned on the axis of upright bars: Qt Charts cuts a turned label at
 // the label area's height, which the chart keeps near this at the reports' size.
-constexpr qreal kTurnedLineWidth = 90;
+constexpr qreal kTurnedLineWidth = 64;
 constexpr int kMostLabelLines = 3;
 
 // The lines of words split into count lines at blanks with the narrowest widest line.
