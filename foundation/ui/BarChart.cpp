@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QFontMetricsF>
 #include <QGraphicsItem>
 #include <QHorizontalBarSeries>
 #include <QHorizontalStackedBarSeries>
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace zo::ui {
@@ -37,6 +39,58 @@ const QList<QColor>& BarPalette()
         QColor(230, 160, 0), QColor(120, 60, 160), QColor(0, 160, 160), QColor(200, 90, 30),
         QColor(90, 90, 90), QColor(160, 160, 0), QColor(210, 80, 140) };
     return palette;
+}
+
+// The widest line of a label turned on the axis of upright bars: Qt Charts cuts a turned label at
+// the label area's height, which the chart keeps near this at the reports' size.
+constexpr qreal kTurnedLineWidth = 64;
+constexpr int kMostLabelLines = 3;
+
+// The lines of words split into count lines at blanks with the narrowest widest line.
+QStringList EvenLines(const QStringList& words, int count, const QFontMetricsF& metrics, qreal* widest)
+{
+    const int n = int(words.size());
+    auto lineOf = [&](int from, int to) { return words.mid(from, to - from).join(QLatin1Char(' ')); };
+    QStringList best;
+    *widest = std::numeric_limits<qreal>::max();
+    // The breaks before word i (and j): every choice, the words being few.
+    for (int i = 1; i < n; ++i)
+        for (int j = count == 3 ? i + 1 : n; j <= n - (count == 3 ? 1 : 0); ++j) {
+            QStringList lines { lineOf(0, i) };
+            if (count == 3)
+                lines << lineOf(i, j);
+            lines << lineOf(count == 3 ? j : i, n);
+            qreal w = 0;
+            for (const QString& line : lines)
+                w = std::max(w, metrics.horizontalAdvance(line));
+            if (w < *widest) {
+                *widest = w;
+                best = lines;
+            }
+        }
+    return best;
+}
+
+// The text a turned category label is written with: a label wider than kTurnedLineWidth broken at
+// blanks into the fewest lines (at most kMostLabelLines) that fit it, or into the most, written as
+// the rich text the axis draws; a label that fits, or has no blank, as it is.
+QString TurnedLabelText(const QString& label, const QFontMetricsF& metrics)
+{
+    if (metrics.horizontalAdvance(label) <= kTurnedLineWidth)
+        return label;
+    const QStringList words = label.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList lines;
+    for (int count = 2; count <= std::min<int>(kMostLabelLines, int(words.size())); ++count) {
+        qreal widest = 0;
+        lines = EvenLines(words, count, metrics, &widest);
+        if (widest <= kTurnedLineWidth)
+            break;
+    }
+    if (lines.size() < 2)
+        return label;
+    for (QString& line : lines)
+        line = line.toHtmlEscaped();
+    return lines.join(QStringLiteral("<br>"));
 }
 
 // The signed extent of one category's stacked column: the positive values add up from 0, the
@@ -524,7 +578,13 @@ void BarChart::rebuild()
     } else {
         auto* categories = static_cast<QBarCategoryAxis*>(m_categories);
         categories->clear();
-        categories->append(m_axisLabels);
+        QStringList texts = m_axisLabels;
+        if (!m_horizontal && m_labelAngle != 0) {
+            const QFontMetricsF metrics(categories->labelsFont());
+            for (QString& text : texts)
+                text = TurnedLabelText(text, metrics);
+        }
+        categories->append(texts);
     }
     m_categories->setLabelsAngle(m_labelAngle);
     QValueAxis* values = m_values;

@@ -3,7 +3,8 @@
 // - each series is drawn stacked (with the other stacked series) or plain, in its own colour;
 //   a one-series chart may instead give every bar a colour of its own;
 // - bars are drawn flat or with a gradient, upright or lying (labels at the right, values on
-//   top), with the category labels turned by labelAngle;
+//   top), with the category labels turned by labelAngle; a turned label of upright bars too long
+//   for the label area is broken at blanks into two or three lines;
 // - "marks" write each bar's value on it as money ("2,430.50"), after the chart's mark prefix;
 // - the value axis runs from the data's lowest value to its highest, its ticks on round steps
 //   counted from 0: below 0 only as deep as the data goes;

@@ -67,6 +67,14 @@ QString supplierNames(const QString& supplierIds, const QHash<int, QString>& nam
     return out.join(QStringLiteral(", "));
 }
 
+// A read the user stopped: nothing, and no error to show.
+template <typename T> std::optional<T> stoppedRead(QString* error)
+{
+    if (error)
+        error->clear();
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<CategoryTable> ReadCategoryTable(ZoConnection& c, QString* error)
@@ -131,7 +139,8 @@ std::optional<StockList> ReadStockList(ZoConnection& c, StockListKind kind, cons
     // much as the whole stock, however few products are listed); the list is sorted here.
     StockList list;
     QVector<QString> categoryCodes; // parallel to list.rows, for the order of equal rows
-    if (!ReadRows(c,
+    if (!ReadRows(
+            c,
             QStringLiteral(
                 "SELECT PRODUCT.ID, PRODUCT.VENDOR_PART_ID, PRODUCT.DESCRIPTION, PRODUCT.QTY_MAINTAIN,"
                 " PRODUCT.COST_PRICE, PRODUCT.SUPPLIER_IDS, CATEGORY.NAME, CATEGORY.CODE,"
@@ -140,7 +149,8 @@ std::optional<StockList> ReadStockList(ZoConnection& c, StockListKind kind, cons
                 " FROM PRODUCT JOIN CATEGORY ON PRODUCT.CATEGORY_ID = CATEGORY.ID"
                 " JOIN BRAND ON PRODUCT.BRAND_ID = BRAND.ID WHERE ")
                 + filter->sql,
-            filter->params, error, [&](const ZoRecord& row) {
+            filter->params, error,
+            [&](const ZoRecord& row) {
                 StockRow r;
                 r.productId = row.field(0).asInteger();
                 r.vendorPartId = row.field(1).asString();
@@ -159,13 +169,18 @@ std::optional<StockList> ReadStockList(ZoConnection& c, StockListKind kind, cons
                 categoryCodes << row.field(7).asString();
                 if (progress.step && list.rows.size() % kProgressRows == 0)
                     progress.step(int(list.rows.size()));
-            }))
+            },
+            progress.stop))
         return std::nullopt;
+    if (IsStopRequested(progress.stop))
+        return stoppedRead<StockList>(error);
 
     if (kind == StockListKind::Balance) {
         const auto changes = StockChangesAfter(c, at, error);
         if (!changes)
             return std::nullopt;
+        if (IsStopRequested(progress.stop))
+            return stoppedRead<StockList>(error);
         for (StockRow& r : list.rows)
             r.qty -= changes->value(r.productId);
     }
@@ -219,14 +234,20 @@ std::optional<StockValueReport> ReadStockValues(
         return std::nullopt;
     if (progress.step)
         progress.step(1);
+    if (IsStopRequested(progress.stop))
+        return stoppedRead<StockValueReport>(error);
     QHash<int, Money> byCategory;
-    if (!ReadRows(c, QStringLiteral("SELECT ID, CATEGORY_ID, COST_PRICE FROM PRODUCT"), {}, error,
+    if (!ReadRows(
+            c, QStringLiteral("SELECT ID, CATEGORY_ID, COST_PRICE FROM PRODUCT"), {}, error,
             [&](const ZoRecord& row) {
                 const int n = units->value(row.field(0).asInteger());
                 if (n != 0 && !row.field(2).isNull())
                     byCategory[row.field(1).asInteger()] += row.field(2).asMoney() * n;
-            }))
+            },
+            progress.stop))
         return std::nullopt;
+    if (IsStopRequested(progress.stop))
+        return stoppedRead<StockValueReport>(error);
     if (progress.step)
         progress.step(2);
     StockValueReport report;

@@ -8,6 +8,7 @@
 // parent's id as text and belongs to exactly that parent (CatalogueLogic.h).
 
 #include "foundation/Money.h"
+#include "foundation/StopRequest.h"
 
 #include <QDateTime>
 #include <QString>
@@ -68,10 +69,12 @@ struct StockList {
 enum class StockListKind { Status, LowStock, Balance };
 
 // Progress of a long read: start with the number of steps (a list's rows, the stock value's
-// reads), then step with the number done so far.
+// reads), then step with the number done so far; stop is asked between steps and rows, and a
+// stopped read returns nothing with an empty error.
 struct ReadProgress {
     std::function<void(int max)> start;
     std::function<void(int done)> step;
+    StopRequested stop;
 };
 
 // The products of the chosen category (with "All", the category itself and its sub-categories)

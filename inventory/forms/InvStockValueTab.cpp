@@ -117,10 +117,12 @@ void TfrmInventoryReports::refreshStockValue()
     QString error;
     std::optional<StockValueReport> report;
     {
-        RefreshWait wait(
-            QStringLiteral("Stock Value Report"), 0, QStringLiteral("Analyzing inventory data..."));
+        RefreshWait wait(QStringLiteral("Stock Value Report"), 0,
+            QStringLiteral("Analyzing inventory data..."), RefreshWait::Stoppable::Yes);
         report = ReadStockValues(m_db, m_categories, &error, WaitProgress(wait));
     }
+    if (!report && error.isEmpty())
+        return; // stopped: the values shown before stay
     if (!report) {
         SoundMessageDlg(error, MsgKind::Error, mbOK);
         return;

@@ -134,8 +134,8 @@ ReadProgress WaitProgress(RefreshWait& wait)
                 *rows = std::max(1, max);
                 wait.stepTo(0, kSteps);
             },
-        [&wait, rows](
-            int done) { wait.stepTo(int(qint64(std::min(done, *rows)) * kSteps / *rows), kSteps); } };
+        [&wait, rows](int done) { wait.stepTo(int(qint64(std::min(done, *rows)) * kSteps / *rows), kSteps); },
+        wait.stopRequest() };
 }
 
 } // namespace zo::inv

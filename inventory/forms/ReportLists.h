@@ -48,7 +48,8 @@ int WidthShowingColumns(const QTreeView* list, const QWidget* window);
 QVector<QStringList> ListTexts(const QAbstractItemModel* model);
 
 // The progress of a stock list's or the stock value's read on a refresh's please-wait window:
-// the bar moves in hundredths of the rows to read.
+// the bar moves in hundredths of the rows to read, and the read stops when the window's Stop is
+// pressed (a window that offers it).
 ReadProgress WaitProgress(RefreshWait& wait);
 
 } // namespace zo::inv

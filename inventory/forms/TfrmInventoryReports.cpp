@@ -290,9 +290,12 @@ void TfrmInventoryReports::refreshStock(StockTab& tab)
     {
         RefreshWait wait(tab.kind == StockListKind::LowStock ? QStringLiteral("Inventory: Low Stock Report")
                                                              : QStringLiteral("Inventory: Stock Report"),
-            0, QStringLiteral("Analyzing inventory data..."));
+            0, QStringLiteral("Analyzing inventory data..."),
+            balance ? RefreshWait::Stoppable::Yes : RefreshWait::Stoppable::No);
         list = ReadStockList(m_db, tab.kind, choice, at, m_categories, &error, WaitProgress(wait));
     }
+    if (!list && error.isEmpty())
+        return; // stopped: the rows shown before stay
     if (!list) {
         SoundMessageDlg(error, MsgKind::Error, mbOK);
         return;

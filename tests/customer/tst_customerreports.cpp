@@ -74,8 +74,19 @@ QStringList chartBars(QWidget* w, const char* name)
     auto* bars = series.isEmpty() ? nullptr : qobject_cast<QAbstractBarSeries*>(series.first());
     if (!categories || !bars || bars->barSets().isEmpty())
         return out;
+    // The names as given: a long one is written on the axis in lines of rich text.
+    const auto plain = [](QString text) {
+        if (!text.contains(QLatin1String("<br>")))
+            return text;
+        return text.replace(QLatin1String("<br>"), QLatin1String(" "))
+            .replace(QLatin1String("&lt;"), QLatin1String("<"))
+            .replace(QLatin1String("&gt;"), QLatin1String(">"))
+            .replace(QLatin1String("&quot;"), QLatin1String("\""))
+            .replace(QLatin1String("&amp;"), QLatin1String("&"));
+    };
     for (int i = 0; i < categories->count(); ++i)
-        out << categories->at(i) + QLatin1Char('|') + QString::number(bars->barSets().first()->at(i), 'f', 2);
+        out << plain(categories->at(i)) + QLatin1Char('|')
+                + QString::number(bars->barSets().first()->at(i), 'f', 2);
     return out;
 }
 

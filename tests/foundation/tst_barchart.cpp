@@ -9,6 +9,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QStackedBarSeries>
 #include <QValueAxis>
 #include <QtTest>
@@ -252,6 +254,50 @@ private Q_SLOTS:
         QCOMPARE(chart.focusPolicy(), Qt::NoFocus);
         for (QWidget* part : chart.findChildren<QWidget*>())
             QVERIFY2(!(part->focusPolicy() & Qt::TabFocus), part->metaObject()->className());
+    }
+
+    // Names turned upright on the axis show whole, broken into lines where they are long, at the
+    // chart's size in the report windows (800x470); a name of one long word alone may be cut.
+    void turnedNamesShowWhole_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("angle");
+        QTest::newRow("short") << QStringList { "Oil", "Cash", "Tyres" } << 90;
+        QTest::newRow("one blank") << QStringList { "Battery & Electrical", "Engine > Filters" } << -90;
+        QTest::newRow("long") << QStringList { "Bengkel Ah Kow Motor Sdn Bhd", "Brake <Pads> and shoes" }
+                              << 90;
+        QStringList ten;
+        for (int i = 0; i < 10; ++i)
+            ten << QString("Syarikat Lim Brothers Auto Parts %1").arg(i);
+        QTest::newRow("ten long") << ten << 90;
+    }
+    void turnedNamesShowWhole()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(int, angle);
+        zo::ui::BarChart chart;
+        chart.setTitle("Sales by Customer");
+        chart.setLegendAlignment({});
+        chart.setLabelAngle(angle);
+        BarChartPages m({ "Sales" }, 10);
+        for (int i = 0; i < names.size(); ++i)
+            m.addBar(names[i], rm((i + 1) * 12345));
+        chart.setModel(m);
+        chart.resize(780, 330);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        QCoreApplication::processEvents();
+        QStringList drawn;
+        for (QGraphicsItem* item : chart.chart()->scene()->items(Qt::AscendingOrder))
+            if (auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+                text && text->rotation() != 0 && !text->toPlainText().isEmpty()) {
+                QString plain = text->toPlainText();
+                plain.replace(QChar::LineSeparator, ' ').replace(QChar::ParagraphSeparator, ' ');
+                drawn << plain.replace('\n', ' ');
+            }
+        drawn.sort();
+        names.sort();
+        QCOMPARE(drawn, names);
     }
 
     void pageBoxListsEveryPage()

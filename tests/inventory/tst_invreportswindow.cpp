@@ -48,6 +48,20 @@ QStringList column(QAbstractItemView* list, int col)
     return out;
 }
 
+// Presses Esc in the please-wait window as it shows, as a user asking to stop.
+class EscOnWait : public QObject {
+public:
+    int pressed = 0;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && o->inherits("TfrmWait")) {
+            QTest::keyClick(static_cast<QWidget*>(o), Qt::Key_Escape);
+            ++pressed;
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 class TestInvReportsWindow : public QObject {
@@ -229,6 +243,35 @@ private Q_SLOTS:
         Click(w, "btnPrintStockValue");
         const QString printed = pdf->lastText();
         QVERIFY2(printed.contains("Engine > Filters") && printed.contains("2,500.00"), qPrintable(printed));
+    }
+
+    // Stop (Esc) during the Stock Value's and the Stock Balance's refresh keeps the rows and the
+    // totals shown before, though a cost changed meanwhile.
+    void stoppedRefreshKeepsWhatWasShown()
+    {
+        Click(w, "BitBtn1");
+        auto* grid = Child<QTableWidget>(w, "sgdReports");
+        QCOMPARE(grid->item(1, 1)->text(), QString("10.00"));
+        choose(Child<QComboBox>(w, "cbxBalanceCat"), 1);
+        Click(w, "btnBalanceRefresh");
+        auto* balance = Child<QTreeView>(w, "lvwBalance");
+        const QStringList balanceQty = column(balance, 5);
+        const QString grandTotal = Child<QLabel>(w, "lblBalanceGrandTotal")->text();
+
+        Shared()->execute("UPDATE PRODUCT SET COST_PRICE = 20 WHERE ID = 102");
+        EscOnWait esc;
+        qApp->installEventFilter(&esc);
+        Click(w, "BitBtn1");
+        Click(w, "btnBalanceRefresh");
+        qApp->removeEventFilter(&esc);
+        Shared()->execute("UPDATE PRODUCT SET COST_PRICE = 10 WHERE ID = 102");
+        QCOMPARE(esc.pressed, 2);
+        QCOMPARE(grid->rowCount(), 2);
+        QCOMPARE(grid->item(1, 1)->text(), QString("10.00"));
+        QCOMPARE(Child<QLabel>(w, "lblOverallTotal")->text(), QString("RM 2,510.00"));
+        QCOMPARE(column(balance, 5), balanceQty);
+        QCOMPARE(Child<QLabel>(w, "lblBalanceGrandTotal")->text(), grandTotal);
+        QVERIFY(messages->texts().isEmpty());
     }
 
     // A debit note of one 101 to Kelly's Supply in April 2026: Show lists it and shows it at once;
