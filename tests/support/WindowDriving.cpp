@@ -94,7 +94,8 @@ void WhenShown(const QString& name, std::function<void(QWidget*)> fn)
 {
     constexpr int kPollMs = 10;
     constexpr int kPolls = 1000;
-    auto* timer = new QTimer;
+    // Owned by the application, so that a window that never shows leaves no timer behind.
+    auto* timer = new QTimer(QCoreApplication::instance());
     timer->setInterval(kPollMs);
     QObject::connect(timer, &QTimer::timeout, [timer, name, fn, polls = 0]() mutable {
         QWidget* found = VisibleWindows(name).value(0);
