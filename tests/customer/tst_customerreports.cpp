@@ -132,20 +132,6 @@ QStringList cutColumns(QTableWidget* t)
     return out;
 }
 
-// Presses Esc in the please-wait window as it shows, as a user asking to stop.
-class EscOnWait : public QObject {
-public:
-    int pressed = 0;
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::Show && o->inherits("TfrmWait")) {
-            QTest::keyClick(static_cast<QWidget*>(o), Qt::Key_Escape);
-            ++pressed;
-        }
-        return false;
-    }
-};
-
 } // namespace
 
 class TestCustomerReports : public QObject {
@@ -497,7 +483,7 @@ private Q_SLOTS:
         QCOMPARE(before.size(), 5);
         Child<QDateEdit>(w, "dtpFrom")->setDate(QDate(2030, 2, 15));
         Child<QDateEdit>(w, "dtpTo")->setDate(QDate(2030, 4, 1));
-        EscOnWait esc;
+        zo::test::EscOnWait esc;
         qApp->installEventFilter(&esc);
         Child<QPushButton>(w, "btnRefresh")->click();
         qApp->removeEventFilter(&esc);

@@ -48,20 +48,6 @@ QStringList column(QAbstractItemView* list, int col)
     return out;
 }
 
-// Presses Esc in the please-wait window as it shows, as a user asking to stop.
-class EscOnWait : public QObject {
-public:
-    int pressed = 0;
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::Show && o->inherits("TfrmWait")) {
-            QTest::keyClick(static_cast<QWidget*>(o), Qt::Key_Escape);
-            ++pressed;
-        }
-        return false;
-    }
-};
-
 } // namespace
 
 class TestInvReportsWindow : public QObject {
@@ -259,7 +245,7 @@ private Q_SLOTS:
         const QString grandTotal = Child<QLabel>(w, "lblBalanceGrandTotal")->text();
 
         Shared()->execute("UPDATE PRODUCT SET COST_PRICE = 20 WHERE ID = 102");
-        EscOnWait esc;
+        zo::test::EscOnWait esc;
         qApp->installEventFilter(&esc);
         Click(w, "BitBtn1");
         Click(w, "btnBalanceRefresh");

@@ -142,4 +142,13 @@ void Scan(QWidget* pos, int productId, int times)
         Scan(pos, ZO_IN(GetStockID, productId, QString(), QString()));
 }
 
+bool EscOnWait::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::Show && o->inherits("TfrmWait")) {
+        QTest::keyClick(static_cast<QWidget*>(o), Qt::Key_Escape);
+        ++pressed;
+    }
+    return false;
+}
+
 } // namespace zo::test

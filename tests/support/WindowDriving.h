@@ -59,4 +59,12 @@ void Scan(QWidget* pos, const QString& text, const QString& edit = QStringLitera
 // Scans the stock id of one unit of the product, times times.
 void Scan(QWidget* pos, int productId, int times = 1);
 
+// Presses Esc in the please-wait window as it shows, as a user asking to stop the work
+// (install it with qApp->installEventFilter).
+class EscOnWait : public QObject {
+public:
+    int pressed = 0;
+    bool eventFilter(QObject* o, QEvent* e) override;
+};
+
 } // namespace zo::test
