@@ -1,6 +1,7 @@
 #include "finance/core/EmasExport.h"
 
 #include "finance/core/MonthTransactions.h"
+#include "finance/core/StoredCodes.h"
 #include "foundation/SharedSettings.h"
 
 #include <optional>
@@ -76,10 +77,7 @@ QString customerWhat(const QString& kind, const QString& ref, const ExportCustom
 
 // The SETTINGS items that keep the codes between exports, each with the code it fills when the
 // window opens.
-struct CodeSetting {
-    const char* item;
-    QString EmasCodes::*code;
-};
+using CodeSetting = StoredCode<EmasCodes>;
 constexpr CodeSetting kCreditSaleCode { "EMAS_CREDIT_SALE_CODE", &EmasCodes::creditSaleCode };
 constexpr CodeSetting kCreditSaleBatch { "EMAS_CREDIT_SALE_BATCH_NO", &EmasCodes::creditSaleBatchNo };
 constexpr CodeSetting kReturnedCode { "EMAS_SALES_RETURNED_CODE", &EmasCodes::returnedCode };
@@ -93,16 +91,6 @@ constexpr CodeSetting kCashSalesBatch { "EMAS_CASH_SALES_BATCH_NO", &EmasCodes::
 constexpr CodeSetting kCodeSettings[]
     = { kCreditSaleCode, kCreditSaleBatch, kReturnedCode, kReturnedBatch, kCashInHandCode, kCashInHandBatch,
           kChequeControlCode, kChequeControlBatch, kCashSalesCode, kCashSalesBatch };
-
-// The item to store: the setting's own code, or the given one where two edits share an item.
-QPair<QString, QString> stored(const CodeSetting& s, const EmasCodes& k)
-{
-    return { QString::fromLatin1(s.item), k.*s.code };
-}
-QPair<QString, QString> stored(const CodeSetting& s, const QString& value)
-{
-    return { QString::fromLatin1(s.item), value };
-}
 
 // What an export kind needs typed, its batch number, its success text and the codes it keeps
 // once written.
@@ -121,23 +109,23 @@ KindCodes codesOf(EmasExportKind kind, const EmasCodes& k)
             { { &k.creditSaleCode, "edtCreditSaleCode", "Please enter CREDIT SALE CODE!" },
                 { &k.creditSaleBatchNo, "edtCreditSaleBatchNo", "Please enter CREDIT SALE Batch No.!" } },
             QStringLiteral("Credit Sales Transactions exported successfully"),
-            { stored(kCreditSaleCode, k), stored(kCreditSaleBatch, k) } };
+            { StoredItem(kCreditSaleCode, k), StoredItem(kCreditSaleBatch, k) } };
     case EmasExportKind::CashSales:
         return { k.csBatchNo,
             { { &k.csBatchNo, "edtCSBatchNo", "Please Enter CASH SALES Batch No." },
                 { &k.cashSaleCode, "edtCashSaleCode", "Please Enter CASH SALE CODE" },
                 { &k.cashInHandCode, "edtCashInHandCode", "Please Enter CASH IN HAND CODE" } },
             QStringLiteral("Cash Sales Transactions exported successfully"),
-            { stored(kCashSalesCode, k), stored(kCashSalesBatch, k),
-                stored(kCashInHandCode, k.cashInHandCode) } };
+            { StoredItem(kCashSalesCode, k), StoredItem(kCashSalesBatch, k),
+                StoredItem(kCashInHandCode, k.cashInHandCode) } };
     case EmasExportKind::CreditNotes:
         return { k.cnBatchNo,
             { { &k.cnCashSaleCode, "edtCNCashSaleCode", "Please Enter Cash In Hand Code" },
                 { &k.cnBatchNo, "edtCNBatchNo", "Please Enter Credit Note Batch No." },
                 { &k.returnedCode, "edtReturnedCode", "Please SALES RETURNED/DISCOUNT CODE" } },
             QStringLiteral("Credit Notes transactions exported successfully"),
-            { stored(kReturnedCode, k), stored(kReturnedBatch, k), stored(kCashInHandCode, k),
-                stored(kCashInHandBatch, k) } };
+            { StoredItem(kReturnedCode, k), StoredItem(kReturnedBatch, k), StoredItem(kCashInHandCode, k),
+                StoredItem(kCashInHandBatch, k) } };
     case EmasExportKind::Payments:
         break;
     }
@@ -145,7 +133,7 @@ KindCodes codesOf(EmasExportKind kind, const EmasCodes& k)
         { { &k.pBatchNo, "edtPBatchNo", "Please Enter Customer Payment Batch No." },
             { &k.chqControlCode, "edtChqControlCode", "Please Enter CHEQUE CONTROL CODE" } },
         QStringLiteral("Customer Payment Transactions exported successfully"),
-        { stored(kChequeControlCode, k), stored(kChequeControlBatch, k) } };
+        { StoredItem(kChequeControlCode, k), StoredItem(kChequeControlBatch, k) } };
 }
 
 EmasExportResult failed(EmasExportStatus status, const QString& message, const QString& focus = {})
@@ -334,11 +322,7 @@ EmasExportResult ExportEmas(ZoConnection& c, EmasExportKind kind, const LedgerMo
 
 EmasCodes StoredEmasCodes(ZoConnection& c)
 {
-    EmasCodes k;
-    for (const CodeSetting& s : kCodeSettings)
-        k.*s.code = GetSetting(c, QString::fromLatin1(s.item));
-    k.cashInHandCode = k.cnCashSaleCode;
-    return k;
+    return ReadStoredCodes(c, kCodeSettings);
 }
 
 } // namespace zo::fin

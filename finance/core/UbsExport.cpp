@@ -1,6 +1,7 @@
 #include "finance/core/UbsExport.h"
 
 #include "finance/core/FinanceSql.h"
+#include "finance/core/StoredCodes.h"
 #include "foundation/SharedSettings.h"
 
 #include <QLocale>
@@ -258,10 +259,7 @@ QString termOf(const ExportCustomer& cu)
 
 // The SETTINGS items that keep the codes between exports, each with the code it fills when the
 // window opens.
-struct CodeSetting {
-    const char* item;
-    QString UbsCodes::*code;
-};
+using CodeSetting = StoredCode<UbsCodes>;
 constexpr CodeSetting kCreditSaleCode { "UBS_CREDIT_SALE_CODE", &UbsCodes::creditSaleCode };
 constexpr CodeSetting kReturnedCode { "UBS_SALES_RETURNED_CODE", &UbsCodes::returnedCode };
 constexpr CodeSetting kReturnedBatch { "UBS_SALES_RETURNED_BATCH_NO", &UbsCodes::cnBatchNo };
@@ -273,16 +271,6 @@ constexpr CodeSetting kCashSalesCode { "UBS_CASH_SALES_CODE", &UbsCodes::cashSal
 constexpr CodeSetting kCashSalesBatch { "UBS_CASH_SALES_BATCH_NO", &UbsCodes::csBatchNo };
 constexpr CodeSetting kCodeSettings[] = { kCreditSaleCode, kReturnedCode, kReturnedBatch, kCashInHandCode,
     kCashInHandBatch, kChequeControlCode, kChequeControlBatch, kCashSalesCode, kCashSalesBatch };
-
-// The item to store: the setting's own code, or the given one where two edits share an item.
-QPair<QString, QString> stored(const CodeSetting& s, const UbsCodes& k)
-{
-    return { QString::fromLatin1(s.item), k.*s.code };
-}
-QPair<QString, QString> stored(const CodeSetting& s, const QString& value)
-{
-    return { QString::fromLatin1(s.item), value };
-}
 
 // What a posting export needs typed, and the codes it keeps once written.
 struct PostingCodes {
@@ -298,21 +286,21 @@ PostingCodes postingCodes(UbsPostingKind kind, const UbsCodes& k)
                      { &k.csBatchNo, "edtCSBatchNo", "Please Enter CASH SALES Batch No." },
                      { &k.cashSaleCode, "edtCashSaleCode", "Please Enter Cash Sales Code" },
                      { &k.cashInHandCode, "edtCashInHandCode", "Please Enter Cash In Hand Code" } },
-            { stored(kCashSalesCode, k), stored(kCashSalesBatch, k),
-                stored(kCashInHandCode, k.cashInHandCode) } };
+            { StoredItem(kCashSalesCode, k), StoredItem(kCashSalesBatch, k),
+                StoredItem(kCashInHandCode, k.cashInHandCode) } };
     case UbsPostingKind::CreditNotes:
         return { { { &k.period, "edtPeriod", "Please Enter Period" },
                      { &k.cnBatchNo, "edtCNBatchNo", "Please Enter CREDIT NOTE Batch No." },
                      { &k.returnedCode, "edtReturnedCode", "Please Sales Returned/Discount Code" } },
-            { stored(kReturnedCode, k), stored(kReturnedBatch, k), stored(kCashInHandCode, k),
-                stored(kCashInHandBatch, k) } };
+            { StoredItem(kReturnedCode, k), StoredItem(kReturnedBatch, k), StoredItem(kCashInHandCode, k),
+                StoredItem(kCashInHandBatch, k) } };
     case UbsPostingKind::Payments:
         break;
     }
     return { { { &k.period, "edtPeriod", "Please Enter Period" },
                  { &k.pBatchNo, "edtPBatchNo", "Please Enter PAYMENT Batch No." },
                  { &k.chqControlCode, "edtChqControlCode", "Please Enter Check Control Code" } },
-        { stored(kChequeControlCode, k), stored(kChequeControlBatch, k) } };
+        { StoredItem(kChequeControlCode, k), StoredItem(kChequeControlBatch, k) } };
 }
 
 // Whether the window's list of the month shows something to export: the cash sales count only
@@ -477,7 +465,7 @@ UbsCreditSales ReadUbsCreditSales(ZoConnection& c, const QDate& from, const QDat
     out.invoices = std::move(*invoices);
     out.items = std::move(*items);
     out.checked = result(UbsExportStatus::Done, QStringLiteral("Transaction Files exported successfully"));
-    out.checked.settings = { stored(kCreditSaleCode, codes) };
+    out.checked.settings = { StoredItem(kCreditSaleCode, codes) };
     return out;
 }
 
@@ -625,11 +613,7 @@ UbsExportResult ExportUbsPostings(ZoConnection& c, UbsPostingKind kind, const Le
 
 UbsCodes StoredUbsCodes(ZoConnection& c)
 {
-    UbsCodes k;
-    for (const CodeSetting& s : kCodeSettings)
-        k.*s.code = GetSetting(c, QString::fromLatin1(s.item));
-    k.cashInHandCode = k.cnCashSaleCode;
-    return k;
+    return ReadStoredCodes(c, kCodeSettings);
 }
 
 } // namespace zo::fin
