@@ -31,6 +31,10 @@ namespace zo::ui {
 namespace {
 
 constexpr qreal kBarWidth = 0.6; // of a series' room in a category
+// A bar thinner than this (in pixels) is filled flat even with the gradient on: the gradient
+// would not show across it, and drawing it costs as much as a wide bar's (some 60 microseconds a
+// bar: two years of days in three series took 130 ms to paint).
+constexpr qreal kGradientMinThickness = 6;
 
 // Colours of one-colour-per-bar charts, in turn.
 const QList<QColor>& BarPalette()
@@ -328,7 +332,11 @@ BarChart::BarChart(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
     m_overlay = new BarChartOverlay(this);
-    connect(m_chart, &QChart::plotAreaChanged, this, [this] { m_overlay->update(); });
+    connect(m_chart, &QChart::plotAreaChanged, this, [this] {
+        if (barsTooThinForGradient() != m_thinBars)
+            applyBarBrushes();
+        m_overlay->update();
+    });
     rebuild();
 }
 
@@ -450,9 +458,45 @@ QStringList BarChart::shownLabels() const
     return labels;
 }
 
+QBrush BarChart::barBrush(const QColor& color) const
+{
+    if (!m_gradient || m_thinBars)
+        return color;
+    QLinearGradient g(0, 0, m_horizontal ? 0 : 1, m_horizontal ? 1 : 0);
+    g.setCoordinateMode(QGradient::ObjectMode);
+    g.setColorAt(0, color.lighter(150));
+    g.setColorAt(1, color.darker(115));
+    return g;
+}
+
+bool BarChart::barsTooThinForGradient() const
+{
+    const QRectF plot = m_chart->plotArea();
+    const int n = int(m_model.page(m_page).size());
+    if (plot.isEmpty() || n == 0)
+        return false; // not laid out yet: as wide as bars come
+    int stacked = 0, plain = 0;
+    for (int s = 0; s < m_model.seriesCount(); ++s)
+        ++(m_perBar || styleOf(s).stacked ? stacked : plain);
+    // As the overlay places them: a share of the category's room for each group, the plain
+    // series side by side in theirs.
+    const int groups = (stacked > 0 ? 1 : 0) + (plain > 0 ? 1 : 0);
+    const qreal room = (m_horizontal ? plot.height() : plot.width()) / n;
+    const qreal thinnest = room * kBarWidth / std::max(1, groups) / std::max(1, plain);
+    return thinnest < kGradientMinThickness;
+}
+
+void BarChart::applyBarBrushes()
+{
+    m_thinBars = barsTooThinForGradient();
+    for (const auto& [set, color] : std::as_const(m_setColors))
+        set->setBrush(barBrush(color));
+}
+
 void BarChart::rebuild()
 {
     m_chart->removeAllSeries();
+    m_setColors.clear();
     QList<BarChartPages::Bar> bars = m_model.page(m_page);
     // Lying bars are listed top to bottom, and the category axis counts from the bottom.
     if (m_horizontal)
@@ -496,15 +540,6 @@ void BarChart::rebuild()
         m_values->setTitleFont(title);
     }
 
-    auto brushFor = [this](const QColor& color) -> QBrush {
-        if (!m_gradient)
-            return color;
-        QLinearGradient g(0, 0, m_horizontal ? 0 : 1, m_horizontal ? 1 : 0);
-        g.setCoordinateMode(QGradient::ObjectMode);
-        g.setColorAt(0, color.lighter(150));
-        g.setColorAt(1, color.darker(115));
-        return g;
-    };
     auto makeSeries = [this](bool stacked) -> QAbstractBarSeries* {
         if (m_horizontal)
             return stacked ? static_cast<QAbstractBarSeries*>(new QHorizontalStackedBarSeries)
@@ -523,8 +558,8 @@ void BarChart::rebuild()
             auto* set = new QBarSet(bars[i].label);
             for (int k = 0; k < n; ++k)
                 set->append(k == i ? bars[i].values.value(0).toDouble() : 0.0);
-            set->setBrush(brushFor(barColor(first + barIndex)));
             set->setPen(Qt::NoPen);
+            m_setColors.append({ set, barColor(first + barIndex) });
             stackedSeries->append(set);
             high = std::max(high, bars[i].values.value(0).toDouble());
             low = std::min(low, bars[i].values.value(0).toDouble());
@@ -547,8 +582,8 @@ void BarChart::rebuild()
                 low = std::min(low, v);
             }
             set->append(setValues); // at once: the set tells of each append
-            set->setBrush(brushFor(style.color));
             set->setPen(Qt::NoPen);
+            m_setColors.append({ set, style.color });
             group->append(set);
         }
         for (const Extent& e : extents) {
@@ -607,6 +642,7 @@ void BarChart::rebuild()
     if (auto* thin = qobject_cast<QCategoryAxis*>(m_categories))
         thin->setRange(-0.5, n - 0.5);
     values->setRange(bottom, top);
+    applyBarBrushes();
     m_overlay->valueMin = values->min();
     m_overlay->valueMax = values->max();
     m_overlay->update();

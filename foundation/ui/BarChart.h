@@ -2,9 +2,10 @@
 // The shared paged bar chart: shows one page of a zo::BarChartPages with Qt Charts.
 // - each series is drawn stacked (with the other stacked series) or plain, in its own colour;
 //   a one-series chart may instead give every bar a colour of its own;
-// - bars are drawn flat or with a gradient, upright or lying (labels at the right, values on
-//   top), with the category labels turned by labelAngle; a turned label of upright bars too long
-//   for the label area is broken at blanks into two or three lines;
+// - bars are drawn flat or with a gradient (bars too thin for it to show are filled flat),
+//   upright or lying (labels at the right, values on top), with the category labels turned by
+//   labelAngle; a turned label of upright bars too long for the label area is broken at blanks
+//   into two or three lines;
 // - "marks" write each bar's value on it as money ("2,430.50"), after the chart's mark prefix;
 // - the value axis runs from the data's lowest value to its highest, its ticks on round steps
 //   counted from 0: below 0 only as deep as the data goes;
@@ -21,9 +22,12 @@
 
 #include <QColor>
 #include <QList>
+#include <QPair>
 #include <QWidget>
 
 class QAbstractAxis;
+class QBarSet;
+class QBrush;
 class QChart;
 class QChartView;
 class QCheckBox;
@@ -93,6 +97,10 @@ private:
     SeriesStyle styleOf(int series) const;
     QColor barColor(int bar) const;
     void rebuild();
+    QBrush barBrush(const QColor& color) const;
+    bool barsTooThinForGradient() const;
+    // Fills every bar with its colour, flat or with the gradient as the bars' thickness allows.
+    void applyBarBrushes();
 
     BarChartPages m_model;
     QList<SeriesStyle> m_styles;
@@ -102,6 +110,7 @@ private:
     QAbstractAxis* m_categories = nullptr; // a QBarCategoryAxis, or a QCategoryAxis when thinned
     QValueAxis* m_values = nullptr;
     QStringList m_axisLabels;
+    QList<QPair<QBarSet*, QColor>> m_setColors; // every bar set shown, with its colour
     QString m_valueAxisTitle;
     QString m_markPrefix;
     int m_page = 0;
@@ -111,6 +120,7 @@ private:
     bool m_gradient = true;
     bool m_marks = false;
     bool m_3d = false;
+    bool m_thinBars = false;
 };
 
 // Fills a page selector with "1" to pageCount and selects the first, without signalling.

@@ -21,16 +21,15 @@ SalesPeriod period(
     return SalesPeriod { first, end, bar, cell, unit };
 }
 
-// A period's key, as the database computes it from a moment in the period: yyyymmdd for a day,
-// yyyymm for a month, yyyy for a year.
+// A period's key, as the database computes it from a moment in the period: the day itself, or
+// yyyymm for a month, yyyy for a year. A day is cast, which costs the database far less over a
+// long range than taking its parts apart.
 QString keySql(PeriodUnit unit, const char* column)
 {
     const QString c = QString::fromLatin1(column);
     switch (unit) {
     case PeriodUnit::Day:
-        return QStringLiteral(
-            "(EXTRACT(YEAR FROM %1) * 10000 + EXTRACT(MONTH FROM %1) * 100 + EXTRACT(DAY FROM %1))")
-            .arg(c);
+        return QStringLiteral("CAST(%1 AS DATE)").arg(c);
     case PeriodUnit::Month:
         return QStringLiteral("(EXTRACT(YEAR FROM %1) * 100 + EXTRACT(MONTH FROM %1))").arg(c);
     case PeriodUnit::Year:
@@ -39,18 +38,37 @@ QString keySql(PeriodUnit unit, const char* column)
     return QStringLiteral("EXTRACT(YEAR FROM %1)").arg(c);
 }
 
-int keyOf(PeriodUnit unit, const QDate& d)
-{
-    switch (unit) {
-    case PeriodUnit::Day:
-        return d.year() * 10000 + d.month() * 100 + d.day();
-    case PeriodUnit::Month:
-        return d.year() * 100 + d.month();
-    case PeriodUnit::Year:
-        break;
+// Finds the period of a key read back: days by their distance from the first day, months and
+// years by their number.
+class PeriodOfKey {
+public:
+    explicit PeriodOfKey(const QList<SalesPeriod>& periods)
+        : m_unit(periods.first().unit)
+        , m_firstDay(periods.first().first.toJulianDay())
+        , m_count(int(periods.size()))
+    {
+        if (m_unit == PeriodUnit::Day)
+            return;
+        for (int p = 0; p < periods.size(); ++p)
+            m_byNumber.insert(periods[p].first.year() * (m_unit == PeriodUnit::Month ? 100 : 1)
+                    + (m_unit == PeriodUnit::Month ? periods[p].first.month() : 0),
+                p);
     }
-    return d.year();
-}
+    // The index of the key's period, or -1 when it is none of them.
+    int operator()(const QVariant& key) const
+    {
+        if (m_unit != PeriodUnit::Day)
+            return m_byNumber.value(key.toInt(), -1);
+        const qint64 p = key.toDate().toJulianDay() - m_firstDay;
+        return p >= 0 && p < m_count ? int(p) : -1;
+    }
+
+private:
+    PeriodUnit m_unit;
+    qint64 m_firstDay;
+    int m_count;
+    QHash<int, int> m_byNumber;
+};
 
 // Cash first, then customer ids ascending.
 int orderKey(int customerId)
@@ -65,8 +83,6 @@ Money sumOf(const QList<PeriodSalesRow>& rows, Money PeriodSalesRow::*field)
         m += r.*field;
     return m;
 }
-
-enum Kind { kCash = 0, kCredit = 1, kReturned = 2 };
 
 } // namespace
 
@@ -104,6 +120,13 @@ QList<SalesPeriod> YearlySalesPeriods(int fromYear, int toYear)
     return out;
 }
 
+QString PeriodSalesReport::customerName(int customerId) const
+{
+    if (customerId == kCashCustomer)
+        return QStringLiteral("Cash");
+    return customerNames.value(customerId, QStringLiteral("Unknown"));
+}
+
 Money PeriodSalesReport::cash() const
 {
     return sumOf(rows, &PeriodSalesRow::cash);
@@ -139,38 +162,33 @@ PeriodSalesReport ReadPeriodSales(ZoConnection& c, const QList<SalesPeriod>& per
     if (periods.isEmpty())
         return report;
 
-    QHash<int, QString> names;
     if (auto d = c.query(QStringLiteral("SELECT ID, COMPANY_NAME FROM CUSTOMER")); d->lastError().isEmpty()) {
         for (d->first(); !d->eof(); d->next())
-            names.insert(d->field("ID").asInteger(), d->field("COMPANY_NAME").asString());
+            report.customerNames.insert(d->field("ID").asInteger(), d->field("COMPANY_NAME").asString());
     } else {
         report.error = d->lastError();
         return report;
     }
-    const QString cash = QStringLiteral("Cash"), unknown = QStringLiteral("Unknown");
 
     const PeriodUnit unit = periods.first().unit;
-    QHash<int, int> periodOfKey;
-    for (int p = 0; p < periods.size(); ++p)
-        periodOfKey.insert(keyOf(unit, periods[p].first), p);
+    const PeriodOfKey periodOfKey(periods);
 
-    // The sales of each period, customer and kind, then the returns: one row per credit note and
-    // period (however many of its lines fall in the period), summed per customer. Amounts come
-    // as whole cents.
-    const QString sql
-        = QStringLiteral("SELECT %1 AS PERIOD_KEY, CUSTOMER_ID, "
-                         "CASE WHEN COALESCE(PAYMENT_TYPE, 0) = 0 THEN 0 ELSE 1 END AS KIND, "
-                         "CAST(SUM(CAST(TOTAL_AMOUNT AS NUMERIC(18, 2))) * 100 AS BIGINT) AS CENTS FROM SALE "
-                         "WHERE DATE_TIME_UPDATED >= ? AND DATE_TIME_UPDATED < ? GROUP BY 1, 2, 3 "
-                         "UNION ALL "
-                         "SELECT PERIOD_KEY, CUSTOMER_ID, 2, CAST(SUM(TOTAL) * 100 AS BIGINT) FROM ("
-                         "SELECT %2 AS PERIOD_KEY, CN.ID, CAST(CN.TOTAL AS NUMERIC(18, 2)) AS TOTAL, "
-                         "MIN(S.CUSTOMER_ID) AS CUSTOMER_ID "
-                         "FROM CREDIT_NOTE CN JOIN SALE_RETURNED R ON R.CREDIT_NOTE_ID = CN.ID "
-                         "JOIN SALE_ITEM I ON I.ID = R.SALE_ITEM_ID JOIN SALE S ON S.ID = I.SALE_ID "
-                         "WHERE R.DATE_TIME_RETURNED >= ? AND R.DATE_TIME_RETURNED < ? "
-                         "GROUP BY 1, CN.ID, CN.TOTAL) GROUP BY 1, 2")
-              .arg(keySql(unit, "DATE_TIME_UPDATED"), keySql(unit, "R.DATE_TIME_RETURNED"));
+    // The sales of each period, customer and payment type, then the returns (their payment type
+    // NULL): one row per credit note and period (however many of its lines fall in the period),
+    // summed per customer. Amounts come as whole cents.
+    const QString sql = QStringLiteral(
+        "SELECT %1 AS PERIOD_KEY, CUSTOMER_ID, PAYMENT_TYPE, "
+        "CAST(SUM(CAST(TOTAL_AMOUNT AS NUMERIC(18, 2))) * 100 AS BIGINT) AS CENTS FROM SALE "
+        "WHERE DATE_TIME_UPDATED >= ? AND DATE_TIME_UPDATED < ? GROUP BY 1, 2, 3 "
+        "UNION ALL "
+        "SELECT PERIOD_KEY, CUSTOMER_ID, CAST(NULL AS INTEGER), CAST(SUM(TOTAL) * 100 AS BIGINT) "
+        "FROM (SELECT %2 AS PERIOD_KEY, CN.ID, CAST(CN.TOTAL AS NUMERIC(18, 2)) AS TOTAL, "
+        "MIN(S.CUSTOMER_ID) AS CUSTOMER_ID "
+        "FROM CREDIT_NOTE CN JOIN SALE_RETURNED R ON R.CREDIT_NOTE_ID = CN.ID "
+        "JOIN SALE_ITEM I ON I.ID = R.SALE_ITEM_ID JOIN SALE S ON S.ID = I.SALE_ID "
+        "WHERE R.DATE_TIME_RETURNED >= ? AND R.DATE_TIME_RETURNED < ? "
+        "GROUP BY 1, CN.ID, CN.TOTAL) GROUP BY 1, 2")
+                            .arg(keySql(unit, "DATE_TIME_UPDATED"), keySql(unit, "R.DATE_TIME_RETURNED"));
     const QDateTime from(periods.first().first, QTime(0, 0)), end(periods.last().end, QTime(0, 0));
 
     QList<PeriodSalesRow> rows;
@@ -188,16 +206,18 @@ PeriodSalesReport ReadPeriodSales(ZoConnection& c, const QList<SalesPeriod>& per
             report.stopped = true;
             return false;
         }
-        const auto p = periodOfKey.constFind(r.field(0).asInteger());
-        if (p == periodOfKey.cend())
+        // The values as read (a NULL customer id or amount reads as 0): this runs once for each
+        // of up to hundreds of thousands of rows.
+        const QVector<QVariant>& v = r.values();
+        const int period = periodOfKey(v[0]);
+        if (period < 0)
             return true;
-        const int customerId = r.field(1).asInteger();
-        const int kind = r.field(2).asInteger();
+        const int customerId = v[1].toInt();
         qsizetype at = rows.size() - 1;
-        if (at < 0 || rows[at].period != *p || rows[at].customerId != customerId) {
+        if (at < 0 || rows[at].period != period || rows[at].customerId != customerId) {
             const bool follows = at < 0
                 || std::pair(rows[at].period, orderKey(rows[at].customerId))
-                    < std::pair(*p, orderKey(customerId));
+                    < std::pair(period, orderKey(customerId));
             at = -1;
             if (!follows && !indexed) {
                 for (qsizetype i = 0; i < rows.size(); ++i)
@@ -205,35 +225,30 @@ PeriodSalesReport ReadPeriodSales(ZoConnection& c, const QList<SalesPeriod>& per
                 indexed = true;
             }
             if (indexed)
-                at = rowOfPeriodCustomer.value(keyOfRow(*p, customerId), -1);
+                at = rowOfPeriodCustomer.value(keyOfRow(period, customerId), -1);
             if (at < 0) {
                 PeriodSalesRow row;
-                row.period = *p;
+                row.period = period;
                 row.customerId = customerId;
-                row.customer = customerId == kCashCustomer ? cash : names.value(customerId, unknown);
                 rows.append(std::move(row));
                 at = rows.size() - 1;
                 if (indexed)
-                    rowOfPeriodCustomer.insert(keyOfRow(*p, customerId), at);
+                    rowOfPeriodCustomer.insert(keyOfRow(period, customerId), at);
             }
         }
         PeriodSalesRow& row = rows[at];
-        const Money amount = Money::fromCents(r.field(3).asInt64()); // whole cents: no decimal text
-        switch (kind) {
-        case kCash:
-            row.cash += amount;
-            break;
-        case kCredit:
-            row.credit += amount;
-            break;
-        default:
+        const Money amount = Money::fromCents(v[3].toLongLong()); // whole cents: no decimal text
+        if (v[2].isNull()) {
             row.returned -= amount;
             // The returns come after every sale: the sales are all read.
             periodsDone = int(periods.size());
-            break;
+        } else if (v[2].toInt() == 0) {
+            row.cash += amount;
+        } else {
+            row.credit += amount;
         }
-        if (progress && *p + 1 > periodsDone) {
-            periodsDone = *p + 1;
+        if (progress && period + 1 > periodsDone) {
+            periodsDone = period + 1;
             progress(periodsDone, int(periods.size()));
         }
         return true;

@@ -9,16 +9,18 @@
 // note (however many lines it returned), for the customer of the returned sale, in the period of
 // its DATE_TIME_RETURNED. A discount credit note returns no sale line and is no return.
 //
-// The whole range is read by one statement, grouped in the database by period, customer and kind
-// (cash, credit, returned), over the range of times from the first period's midnight up to the
-// end of the last, so the index on the sale time serves it; the rows come as the database
-// delivers them, and a stop asked for between them ends the read.
+// The whole range is read by one statement, grouped in the database by period, customer and
+// payment type (the returns apart), over the range of times from the first period's midnight up
+// to the end of the last, so the index on the sale time serves it; the rows come as the database
+// delivers them, and a stop asked for between them ends the read. A row names its customer by id
+// only: the report keeps the names once.
 
 #include "foundation/BarChartPages.h"
 #include "foundation/Money.h"
 #include "foundation/StopRequest.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -55,7 +57,6 @@ inline constexpr int kCashCustomer = -1;
 struct PeriodSalesRow {
     int period = 0; // index into the report's periods
     int customerId = kCashCustomer; // 0 for a sale without a customer id
-    QString customer; // "Cash", the company name, or "Unknown" without a customer row
     zo::Money cash;
     zo::Money credit;
     zo::Money returned; // at or below 0
@@ -66,10 +67,13 @@ struct PeriodSalesReport {
     QList<SalesPeriod> periods;
     // Period by period; within one, "Cash" first, then the customers by id.
     QList<PeriodSalesRow> rows;
+    QHash<int, QString> customerNames; // the company name of every customer, by id
     QString error; // empty when every statement ran
     bool stopped = false; // the read was stopped: the rows are incomplete and must not be shown
 
     bool ok() const { return error.isEmpty(); }
+    // "Cash", the customer's company name, or "Unknown" for an id without a customer row.
+    QString customerName(int customerId) const;
     zo::Money cash() const;
     zo::Money credit() const;
     zo::Money returned() const;

@@ -75,7 +75,7 @@ QString PeriodSalesModel::text(int row, int column) const
     if (column == kPeriod)
         return m_report.periods.at(r.period).cellText;
     if (column == kCustomer)
-        return r.customer;
+        return m_report.customerName(r.customerId);
     return amountOf(r, column).toGroupedText();
 }
 
@@ -107,11 +107,11 @@ QList<QStringList> PeriodSalesModel::widestTexts() const
         return out;
     const int total = int(m_report.rows.size());
     QSet<int> periods;
-    QSet<QString> customers;
+    QSet<int> customers;
     QList<qint64> low(kColumns, 0), high(kColumns, 0);
     for (const PeriodSalesRow& r : m_report.rows) {
         periods.insert(r.period);
-        customers.insert(r.customer);
+        customers.insert(r.customerId);
         for (int c = kCash; c < kColumns; ++c) {
             low[c] = std::min(low[c], amountOf(r, c).cents());
             high[c] = std::max(high[c], amountOf(r, c).cents());
@@ -119,7 +119,8 @@ QList<QStringList> PeriodSalesModel::widestTexts() const
     }
     for (int p : periods)
         out[kPeriod] << m_report.periods.at(p).cellText;
-    out[kCustomer] = customers.values();
+    for (int id : customers)
+        out[kCustomer] << m_report.customerName(id);
     for (int c = kCustomer; c < kColumns; ++c)
         out[c] << text(total, c);
     for (int c = kCash; c < kColumns; ++c)

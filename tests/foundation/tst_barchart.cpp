@@ -174,6 +174,52 @@ private Q_SLOTS:
             Qt::LinearGradientPattern);
     }
 
+    // Bars too thin for a gradient to show are filled flat (the gradient costs as much to draw
+    // on a bar of one pixel as on a wide one); a page of fewer bars, or a wider chart, gets it
+    // back.
+    void thinBarsAreFilledFlat()
+    {
+        zo::ui::BarChart chart;
+        chart.setSeriesStyle(0, zo::ui::ColorFromBgr(12615680), true);
+        chart.setSeriesStyle(1, zo::ui::ColorFromBgr(3508509), true);
+        chart.setSeriesStyle(2, zo::ui::ColorFromBgr(196), false);
+        BarChartPages twoYears({ "Cash", "Credit", "Returned" }, 0);
+        for (int d = 0; d < 730; ++d)
+            twoYears.addBar(QDate(2025, 1, 1).addDays(d).toString(Qt::ISODate), { rm(100), rm(200), rm(-5) });
+        chart.setModel(twoYears);
+        chart.resize(1000, 330);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        QCoreApplication::processEvents();
+        auto brushOf = [&](int series) {
+            return qobject_cast<QAbstractBarSeries*>(chart.chart()->series().at(series))
+                ->barSets()
+                .first()
+                ->brush();
+        };
+        QCOMPARE(brushOf(0).style(), Qt::SolidPattern);
+        QCOMPARE(brushOf(0).color(), zo::ui::ColorFromBgr(12615680));
+        QCOMPARE(brushOf(1).style(), Qt::SolidPattern);
+
+        BarChartPages week({ "Cash", "Credit", "Returned" }, 0);
+        for (int d = 0; d < 7; ++d)
+            week.addBar(QDate(2025, 1, 1).addDays(d).toString(Qt::ISODate), { rm(100), rm(200), rm(-5) });
+        chart.setModel(week);
+        QCoreApplication::processEvents();
+        QCOMPARE(brushOf(0).style(), Qt::LinearGradientPattern);
+        QCOMPARE(brushOf(1).style(), Qt::LinearGradientPattern);
+
+        // Thin again as the chart narrows: the bars' thickness is measured on the plot.
+        BarChartPages month({ "Cash", "Credit", "Returned" }, 0);
+        for (int d = 0; d < 31; ++d)
+            month.addBar(QDate(2025, 1, 1).addDays(d).toString(Qt::ISODate), { rm(100), rm(200), rm(-5) });
+        chart.setModel(month);
+        QCoreApplication::processEvents();
+        QCOMPARE(brushOf(1).style(), Qt::LinearGradientPattern);
+        chart.resize(300, 330);
+        QTRY_COMPARE(brushOf(1).style(), Qt::SolidPattern);
+    }
+
     // The value axis runs from the data's low to its high (a little beyond, for the marks), its
     // top on a round step: one small return does not mirror the axis below 0.
     void valueAxisFollowsTheData_data()

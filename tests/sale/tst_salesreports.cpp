@@ -26,8 +26,8 @@ QStringList rowsOf(const PeriodSalesReport& r)
 {
     QStringList out;
     for (const PeriodSalesRow& row : r.rows)
-        out << QStringList { r.periods[row.period].cellText, row.customer, rm(row.cash), rm(row.credit),
-            rm(row.returned), rm(row.total()) }
+        out << QStringList { r.periods[row.period].cellText, r.customerName(row.customerId), rm(row.cash),
+            rm(row.credit), rm(row.returned), rm(row.total()) }
                    .join('|');
     return out;
 }
