@@ -90,8 +90,14 @@ struct Series {
 void print(const Series& s)
 {
     std::fflush(stderr);
-    std::printf("%-24s lines %6d  window %9.1f ms  | limit rows %6d %9.1f ms  ratio %5.2f\n",
-        qPrintable(s.name), s.lines, median(s.window), s.limitRows, median(s.limit), median(s.ratio));
+    std::printf("%-24s lines %6d  window %9.1f ms  | limit rows %6d %9.1f ms  ", qPrintable(s.name), s.lines,
+        median(s.window), s.limitRows, median(s.limit));
+    // A month without such rows: the window stops at its first check, and a ratio of two
+    // fractions of a millisecond says nothing.
+    if (s.limitRows == 0 && median(s.limit) < 0.1)
+        std::printf("ratio     -  (none in this month: nothing to write)\n");
+    else
+        std::printf("ratio %5.2f\n", median(s.ratio));
     std::fflush(stdout);
 }
 

@@ -72,7 +72,14 @@ public:
     QString toText() const
     {
         const qint64 a = std::llabs(m_cents);
-        return QString("%1%2.%3").arg(m_cents < 0 ? "-" : "").arg(a / 100).arg(a % 100, 2, 10, QChar('0'));
+        const int cents = int(a % 100);
+        QString t = QString::number(a / 100);
+        if (m_cents < 0)
+            t.prepend(QLatin1Char('-'));
+        t += QLatin1Char('.');
+        t += QLatin1Char(char('0' + cents / 10));
+        t += QLatin1Char(char('0' + cents % 10));
+        return t;
     }
     // "-5", "12.5", "0.25": the shortest form, without trailing zeros or a bare point.
     QString toShortText() const

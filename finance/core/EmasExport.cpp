@@ -42,15 +42,30 @@ struct Posting {
 
 QString line(const Posting& p, int n, const std::optional<QString>& chequeText)
 {
-    const auto amount = [](const std::optional<Money>& m) { return m ? m->toText() : kEmpty; };
-    QStringList f;
-    f << field(p.batch) << QString::number(n) << field(p.account) << field(p.reference) << kEmpty
-      << emasDate(p.date) << field(p.description) << kEmpty << amount(p.debit) << amount(p.credit)
-      << QStringLiteral("0") << QStringLiteral("0") << kEmpty << kEmpty << kEmpty << kEmpty << p.type
-      << kEmpty << kEmpty;
+    // Made in one string: a month's file has thousands of lines.
+    QString out;
+    out.reserve(160);
+    const auto add = [&out](const QString& value) {
+        out += value;
+        out += QLatin1Char(',');
+    };
+    const auto amount = [&add](const std::optional<Money>& m) { add(m ? m->toText() : kEmpty); };
+    add(field(p.batch));
+    add(QString::number(n));
+    add(field(p.account));
+    add(field(p.reference));
+    add(kEmpty);
+    add(emasDate(p.date));
+    add(field(p.description));
+    add(kEmpty);
+    amount(p.debit);
+    amount(p.credit);
+    out += QLatin1String("0,0,\"\",\"\",\"\",\"\",");
+    add(p.type);
+    out += QLatin1String("\"\",\"\",");
     // Payment lines end with the cheque text or nothing; every other line with "".
-    f << (chequeText ? BareField(*chequeText) : kEmpty);
-    return f.join(QLatin1Char(','));
+    out += chequeText ? BareField(*chequeText) : kEmpty;
+    return out;
 }
 
 // Writes the transaction's two lines as n and n+1 and advances n by two.
@@ -159,6 +174,7 @@ bool buildLines(ZoConnection& c, EmasExportKind kind, const LedgerMonth& m, cons
         if (!invoices)
             return false;
         *listed = !invoices->isEmpty();
+        out->reserve(2 * invoices->size());
         for (const ExportInvoice& inv : *invoices) {
             const QString ref = reference(QStringLiteral("INV:"), inv.invoiceNo);
             const QString b = k.creditSaleBatchNo;

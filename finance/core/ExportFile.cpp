@@ -2,11 +2,11 @@
 
 #include "finance/core/Cp1252.h"
 
-#include <QLocale>
-
 #include <QFile>
+#include <QLocale>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -15,6 +15,9 @@ namespace zo::fin {
 
 QString BareField(const QString& value)
 {
+    const auto breaks = [](QChar c) { return c == u',' || c == u'"' || c == u'\r' || c == u'\n'; };
+    if (std::none_of(value.cbegin(), value.cend(), breaks))
+        return value; // most values: shared, not copied
     QString out = value;
     out.remove(QLatin1Char(','));
     out.remove(QLatin1Char('"'));
