@@ -4,12 +4,14 @@
 #include "app/AppBindings.h"
 #include "app/StartUp.h"
 #include "app/core/AppInit.h"
+#include "foundation/LocalTimeZone.h"
 #include "foundation/ui/MessageBoxes.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
+    zo::NameLocalTimeZoneOnce();
     QApplication app(argc, argv);
     zo::ui::InstallMessageBoxes();
     QApplication::setApplicationName(QStringLiteral("Zentoro"));

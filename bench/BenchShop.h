@@ -6,6 +6,7 @@
 
 #include "dataaccess/Connection.h"
 #include "db/DatabaseCreator.h"
+#include "foundation/LocalTimeZone.h"
 #include "foundation/binding/zoDaHeader.h"
 
 #include <QCoreApplication>
@@ -171,6 +172,7 @@ inline int benchMain(int argc, char** argv, const char* name,
     const std::function<bool(const QString& path)>& generateShop,
     const std::function<int(const QString& path, int repeats)>& bench)
 {
+    zo::NameLocalTimeZoneOnce(); // as the program does
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     zoDa::binding().load();

@@ -3,6 +3,7 @@
 // opened, the administrator logged in) and the command line.
 
 #include "bench/ClientLimit.h"
+#include "foundation/LocalTimeZone.h"
 #include "tests/support/WindowDriving.h"
 
 #include <QApplication>
@@ -47,6 +48,7 @@ inline int windowBenchMain(int argc, char** argv, const char* usage, int default
     const std::function<int(const QString& path, int runs)>& bench,
     const std::function<bool(const QString& path)>& generateShop = {})
 {
+    zo::NameLocalTimeZoneOnce(); // as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir config;

@@ -7,6 +7,7 @@
 
 #include "dataaccess/Connection.h"
 #include "db/DatabaseCreator.h"
+#include "foundation/LocalTimeZone.h"
 #include "foundation/binding/zoDaHeader.h"
 #include "foundation/binding/zoFnHeader.h"
 
@@ -158,6 +159,7 @@ bool parseOptions(const QStringList& args, Options& o)
 
 int main(int argc, char** argv)
 {
+    zo::NameLocalTimeZoneOnce(); // as the program does
     QCoreApplication app(argc, argv);
     Options o;
     if (!parseOptions(app.arguments(), o)) {

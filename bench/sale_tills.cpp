@@ -26,6 +26,7 @@
 #include "customer/core/ReceivePayment.h"
 #include "dataaccess/Connection.h"
 #include "db/DatabaseCreator.h"
+#include "foundation/LocalTimeZone.h"
 #include "foundation/binding/zoDaHeader.h"
 #include "sale/core/PaymentLogic.h"
 #include "tests/support/LedgerAudit.h"
@@ -279,6 +280,7 @@ bool mixedRounds(const QString& path, const QString& user, const QString& passwo
 
 int main(int argc, char** argv)
 {
+    zo::NameLocalTimeZoneOnce(); // as the program does
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     zoDa::binding().load();

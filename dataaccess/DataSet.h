@@ -97,7 +97,12 @@ public:
             return QDateTime(m_value.toDate(), QTime(0, 0));
         return m_value.toDateTime();
     }
-    QDate asDate() const { return asDateTime().date(); }
+    QDate asDate() const
+    {
+        if (!isNull() && m_type == ZoFieldType::Date)
+            return m_value.toDate(); // a day needs no moment (and no time zone) made of it
+        return asDateTime().date();
+    }
     QByteArray asBytes() const { return isNull() ? QByteArray() : m_value.toByteArray(); }
 
 private:

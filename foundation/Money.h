@@ -26,6 +26,8 @@ public:
     // Parses "12", "12.5", "-1,234.56", " 3.456 " (rounded to cents). Empty or bad text: nothing.
     static std::optional<Money> parse(const QString& text)
     {
+        if (const std::optional<Money> plain = parsePlain(text))
+            return plain;
         QString t = text.trimmed();
         t.remove(',');
         if (t.startsWith("RM", Qt::CaseInsensitive))
@@ -119,6 +121,42 @@ public:
     constexpr auto operator<=>(const Money&) const = default;
 
 private:
+    // The plain form a decimal column arrives in ("-1234.5", "12", "0.125"): read without copying
+    // the text, as parse reads it. Any other text (blanks, commas, "RM", "+") gives nothing here.
+    static std::optional<Money> parsePlain(QStringView t)
+    {
+        qsizetype i = 0;
+        const bool negative = !t.isEmpty() && t.front() == u'-';
+        if (negative)
+            ++i;
+        qint64 whole = 0;
+        int wholeDigits = 0, fracDigits = 0, cents = 0;
+        bool roundUp = false, dot = false;
+        for (; i < t.size(); ++i) {
+            const char16_t c = t[i].unicode();
+            if (c == u'.' && !dot) {
+                dot = true;
+                continue;
+            }
+            if (c < u'0' || c > u'9')
+                return std::nullopt;
+            const int digit = c - u'0';
+            if (!dot) {
+                if (++wholeDigits > 15)
+                    return std::nullopt;
+                whole = whole * 10 + digit;
+            } else if (++fracDigits <= 2) {
+                cents += digit * (fracDigits == 1 ? 10 : 1);
+            } else if (fracDigits == 3) {
+                roundUp = digit >= 5;
+            }
+        }
+        if (wholeDigits == 0 && fracDigits == 0)
+            return std::nullopt;
+        const qint64 total = whole * 100 + cents + (roundUp ? 1 : 0);
+        return fromCents(negative ? -total : total);
+    }
+
     static bool allDigits(const QString& s)
     {
         for (QChar c : s)

@@ -24,11 +24,6 @@ QString emasDate(const QDate& d)
     return PackageDay(d, QLatin1Char('/'));
 }
 
-QString reference(const QString& prefix, int number)
-{
-    return prefix + QStringLiteral("%1").arg(number, 6, 10, QLatin1Char('0'));
-}
-
 // One posting line. debit and credit: the amount on one side, nothing on the other.
 struct Posting {
     QString batch;
@@ -83,11 +78,6 @@ QString chequeText(const MonthReceipt& r)
     if (r.chequeNumbers.isEmpty())
         return {};
     return QStringLiteral(" (Chq. ") + r.chequeNumbers.join(QLatin1Char('/')) + QStringLiteral(")");
-}
-
-QString customerWhat(const QString& kind, const QString& ref, const ExportCustomer& cu)
-{
-    return QStringLiteral("%1 %2 of customer %3 (%4)").arg(kind, ref, cu.code, cu.companyName);
 }
 
 // The SETTINGS items that keep the codes between exports, each with the code it fills when the
@@ -176,9 +166,9 @@ bool buildLines(ZoConnection& c, EmasExportKind kind, const LedgerMonth& m, cons
         *listed = !invoices->isEmpty();
         out->reserve(2 * invoices->size());
         for (const ExportInvoice& inv : *invoices) {
-            const QString ref = reference(QStringLiteral("INV:"), inv.invoiceNo);
+            const QString ref = SixDigitReference(QStringLiteral("INV:"), inv.invoiceNo);
             const QString b = k.creditSaleBatchNo;
-            transaction(out, &n, customerWhat(QStringLiteral("invoice"), ref, inv.customer),
+            transaction(out, &n, DescribeCustomerRecord(QStringLiteral("invoice"), ref, inv.customer),
                 { b, inv.customer.code, ref, inv.closeDate, QStringLiteral("SALES"), inv.amount, {},
                     QStringLiteral("IN") },
                 { b, k.creditSaleCode, ref, inv.closeDate, inv.customer.companyName, {}, inv.amount,
@@ -193,7 +183,7 @@ bool buildLines(ZoConnection& c, EmasExportKind kind, const LedgerMonth& m, cons
         Money sum;
         for (const CashSale& s : *sales) {
             sum += s.total;
-            const QString ref = reference(QStringLiteral("CB"), s.id);
+            const QString ref = SixDigitReference(QStringLiteral("CB"), s.id);
             const QDate d = s.updated.date();
             transaction(out, &n, QStringLiteral("cash sale %1").arg(ref),
                 { k.csBatchNo, k.cashInHandCode, ref, d, QStringLiteral("CASH SALES"), s.total, {},
@@ -216,8 +206,8 @@ bool buildLines(ZoConnection& c, EmasExportKind kind, const LedgerMonth& m, cons
             if (!r.isSettlement())
                 continue;
             *listed = true;
-            const QString ref = reference(QStringLiteral("CN"), r.creditNoteId);
-            transaction(out, &n, customerWhat(QStringLiteral("credit note"), ref, r.customer),
+            const QString ref = SixDigitReference(QStringLiteral("CN"), r.creditNoteId);
+            transaction(out, &n, DescribeCustomerRecord(QStringLiteral("credit note"), ref, r.customer),
                 { k.cnBatchNo, k.returnedCode, ref, r.date, r.customer.companyName, r.amount, {},
                     QStringLiteral("CN") },
                 { k.cnBatchNo, r.customer.code, ref, r.date, QStringLiteral("SALES RETURNED/DISCOUNT"), {},
@@ -226,7 +216,7 @@ bool buildLines(ZoConnection& c, EmasExportKind kind, const LedgerMonth& m, cons
         // The package numbers the cash refunds on their own, from 1 again.
         n = 1;
         for (const CashRefund& f : *refunds) {
-            const QString ref = reference(QStringLiteral("CN"), f.id);
+            const QString ref = SixDigitReference(QStringLiteral("CN"), f.id);
             const QDate d = f.created.date();
             transaction(out, &n, QStringLiteral("cash refund %1").arg(ref),
                 { k.cnBatchNo, k.returnedCode, ref, d, QStringLiteral("CASH SALES"), f.refunded, {},
@@ -244,8 +234,8 @@ bool buildLines(ZoConnection& c, EmasExportKind kind, const LedgerMonth& m, cons
             if (r.isSettlement())
                 continue;
             *listed = true;
-            const QString ref = reference(QStringLiteral("OR"), r.id);
-            transaction(out, &n, customerWhat(QStringLiteral("payment"), ref, r.customer),
+            const QString ref = SixDigitReference(QStringLiteral("OR"), r.id);
+            transaction(out, &n, DescribeCustomerRecord(QStringLiteral("payment"), ref, r.customer),
                 { k.pBatchNo, k.chqControlCode, ref, r.date, r.customer.companyName, r.amount, {},
                     QStringLiteral("RV") },
                 { k.pBatchNo, r.customer.code, ref, r.date, QStringLiteral("PAYMENT"), {}, r.amount,

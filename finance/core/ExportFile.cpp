@@ -43,6 +43,18 @@ QString QuotedField(const QString& value)
     return QLatin1Char('"') + v + QLatin1Char('"');
 }
 
+QString SixDigitReference(const QString& prefix, qint64 number)
+{
+    if (number < 0)
+        return prefix + QStringLiteral("%1").arg(number, 6, 10, QLatin1Char('0'));
+    const QString digits = QString::number(number);
+    QString out = prefix;
+    out.reserve(prefix.size() + std::max<qsizetype>(6, digits.size()));
+    for (qsizetype i = digits.size(); i < 6; ++i)
+        out += QLatin1Char('0');
+    return out + digits;
+}
+
 QString PackageDay(const QDate& d, QChar sep)
 {
     if (!d.isValid())

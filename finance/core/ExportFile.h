@@ -33,6 +33,9 @@ QString BareField(const QString& value);
 // A field in double quotes, with every double quote and line break of the value removed.
 QString QuotedField(const QString& value);
 
+// A document reference: the prefix, then the number in at least six digits ("OR000012").
+QString SixDigitReference(const QString& prefix, qint64 number);
+
 // A day as "dd<sep>MM<sep>yyyy" (empty for an invalid day), made without reading a format, for
 // files of thousands of lines.
 QString PackageDay(const QDate& d, QChar sep);

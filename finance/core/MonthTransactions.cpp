@@ -11,6 +11,12 @@
 
 namespace zo::fin {
 
+QString DescribeCustomerRecord(const QString& kind, const QString& reference, const ExportCustomer& customer)
+{
+    return kind + QLatin1Char(' ') + reference + QLatin1String(" of customer ") + customer.code
+        + QLatin1String(" (") + customer.companyName + QLatin1Char(')');
+}
+
 namespace {
 
 // Cheque ids are looked up in batches of this many bound parameters.

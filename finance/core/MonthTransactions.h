@@ -34,6 +34,9 @@ struct ExportCustomer {
     std::optional<int> creditTerm; // days; none when NULL
 };
 
+// How a message names one record of a customer: "payment OR000012 of customer A001 (Ahmad Motor)".
+QString DescribeCustomerRecord(const QString& kind, const QString& reference, const ExportCustomer& customer);
+
 struct MonthReceipt {
     int id = 0;
     ExportCustomer customer;

@@ -74,11 +74,6 @@ private:
 const char* const kSlashes = "/  /";
 const char* const kZero2 = "0.00";
 
-QString sixDigits(const QString& prefix, qint64 number)
-{
-    return prefix + QStringLiteral("%1").arg(number, 6, 10, QLatin1Char('0'));
-}
-
 // Two digits of v at `at`.
 void putTwo(char* at, int v)
 {
@@ -145,11 +140,6 @@ UbsExportResult fromFile(const ExportFileResult& f)
     return result(UbsExportStatus::WriteFailed, f.message);
 }
 
-QString describe(const QString& kind, const QString& ref, const ExportCustomer& cu)
-{
-    return QStringLiteral("%1 %2 of customer %3 (%4)").arg(kind, ref, cu.code, cu.companyName);
-}
-
 // ---- Credit sales -------------------------------------------------------------------------
 
 QString artranLine(const ExportInvoice& inv, const QString& doc, const QString& period)
@@ -204,7 +194,7 @@ QString ictranLine(const InvoiceFields& inv, const ExportInvoiceItem& it, int k)
     f.q("").b(".").q(it.description).q("").q("ZENTORO").q("", 5).n(0, 2).n(-1); // 10-22
     f.b(qty).b(price).q(it.unitMeasure).b(total).n(0, 4).b(total).n(0, 4).q(" "); // 23-36
     f.b(qty).b(price).q(it.unitMeasure).b(total).n(0).b(total).n(0).n(1, 2).q("").q(kSlashes, 2); // 37-48
-    f.b(sixDigits(QStringLiteral("DO"), it.saleId)).q("", 6).cleaned(inv.creditSaleCode); // 49-56
+    f.b(SixDigitReference(QStringLiteral("DO"), it.saleId)).q("", 6).cleaned(inv.creditSaleCode); // 49-56
     f.q(" ").q("N", 2).q(" ").q(""); // 57-61
     f.n(0).n(1).n(0, 5).n(1).n(0, 9).q("").q(kSlashes).n(0, 3).q("").n(0, 4); // 62-88
     f.cleaned(inv.company).q("").n(0).q(" ").q("Y").q("").q(" ", 5).q("").q(" ", 2).q(""); // 89-103
@@ -337,7 +327,7 @@ QVector<ExportRecord> postingRecords(const UbsPostings& p, int r, QChar sep)
     };
     if (p.kind == UbsPostingKind::CashSales) {
         for (const CashSale& s : p.cashSales) {
-            const QString ref = sixDigits(QStringLiteral("CB"), s.id);
+            const QString ref = SixDigitReference(QStringLiteral("CB"), s.id);
             const QDate d = s.updated.date();
             add(QStringLiteral("cash sale %1").arg(ref),
                 { k.cashSaleCode, d, k.csBatchNo, "GD", ref, "CASH IN HAND", {}, s.total, "V" },
@@ -350,15 +340,15 @@ QVector<ExportRecord> postingRecords(const UbsPostings& p, int r, QChar sep)
     for (const MonthReceipt& rc : p.receipts) {
         const QString term = termOf(rc.customer);
         if (p.kind == UbsPostingKind::CreditNotes && rc.isSettlement()) {
-            const QString ref = sixDigits(QStringLiteral("CN"), rc.creditNoteId);
-            add(describe(QStringLiteral("credit note"), ref, rc.customer),
+            const QString ref = SixDigitReference(QStringLiteral("CN"), rc.creditNoteId);
+            add(DescribeCustomerRecord(QStringLiteral("credit note"), ref, rc.customer),
                 { rc.customer.code, rc.date, k.cnBatchNo, "RC", ref, "SALES RETURNED/DISCOUNT", {}, rc.amount,
                     "C", true, term },
                 { k.returnedCode, rc.date, k.cnBatchNo, "GD", ref, rc.customer.companyName, rc.amount, {},
                     "Z", false, term });
         } else if (p.kind == UbsPostingKind::Payments && !rc.isSettlement()) {
-            const QString ref = sixDigits(QStringLiteral("OR"), rc.id);
-            add(describe(QStringLiteral("payment"), ref, rc.customer),
+            const QString ref = SixDigitReference(QStringLiteral("OR"), rc.id);
+            add(DescribeCustomerRecord(QStringLiteral("payment"), ref, rc.customer),
                 { rc.customer.code, rc.date, k.pBatchNo, "", ref, "PAYMENT", {}, rc.amount, "P", true, term },
                 { k.chqControlCode, rc.date, k.pBatchNo, "", ref, rc.customer.companyName, rc.amount, {}, "Z",
                     false, term });
@@ -366,7 +356,7 @@ QVector<ExportRecord> postingRecords(const UbsPostings& p, int r, QChar sep)
         r += 2;
     }
     for (const CashRefund& f : p.refunds) {
-        const QString ref = sixDigits(QStringLiteral("CN"), f.id);
+        const QString ref = SixDigitReference(QStringLiteral("CN"), f.id);
         const QDate d = f.created.date();
         add(QStringLiteral("cash refund %1").arg(ref),
             { k.cnCashSaleCode, d, k.cashCNBatchNo, "GC", ref, "CASH SALES RETURNED", {}, f.refunded, "V",
@@ -487,8 +477,8 @@ UbsExportResult WriteUbsCreditSales(const UbsCreditSales& sales, const QString& 
     QVector<ExportRecord> artran, ictran;
     artran.reserve(sales.invoices.size());
     for (const ExportInvoice& inv : sales.invoices) {
-        const QString doc = sixDigits(QStringLiteral("I"), ++sequence);
-        const QString what = describe(QStringLiteral("invoice"), doc, inv.customer);
+        const QString doc = SixDigitReference(QStringLiteral("I"), ++sequence);
+        const QString what = DescribeCustomerRecord(QStringLiteral("invoice"), doc, inv.customer);
         artran.append({ artranLine(inv, doc, k.invoicePeriod), what });
         const InvoiceFields fields(inv, doc, k);
         int n = 0;

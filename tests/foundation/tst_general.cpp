@@ -1,11 +1,13 @@
 // The general helpers: separator-led lists, words, the message box seam and money.
 
 #include "foundation/General.h"
+#include "foundation/LocalTimeZone.h"
 #include "foundation/Money.h"
 #include "tests/support/TestSupport.h"
 
 #include <QTest>
 
+#include <ctime>
 #include <stdexcept>
 
 using namespace zo;
@@ -176,6 +178,19 @@ private Q_SLOTS:
                                               << "3.46";
         QTest::newRow("currency word") << "RM 10.10" << qint64(1010) << "10.10"
                                        << "10.10";
+        // The plain forms a decimal column arrives in, read without copying the text.
+        QTest::newRow("column: rounds half up") << "-1234.505" << qint64(-123451) << "-1234.51"
+                                                << "-1,234.51";
+        QTest::newRow("column: a fourth decimal is ignored") << "0.1249" << qint64(12) << "0.12"
+                                                             << "0.12";
+        QTest::newRow("column: no decimals after the point") << "7." << qint64(700) << "7.00"
+                                                             << "7.00";
+        QTest::newRow("column: no whole part") << "-.5" << qint64(-50) << "-0.50"
+                                               << "-0.50";
+        QTest::newRow("blanks around") << " 3.10 " << qint64(310) << "3.10"
+                                       << "3.10";
+        QTest::newRow("plus sign") << "+4" << qint64(400) << "4.00"
+                                   << "4.00";
     }
     void money()
     {
@@ -189,9 +204,32 @@ private Q_SLOTS:
         QCOMPARE(m->toText(), plain);
         QCOMPARE(m->toGroupedText(), grouped);
     }
+    // The zone is named once at start: the same local times as before, a TZ of the user's kept.
+    void localTimeZoneNamedOnce()
+    {
+        const QByteArray kept = qgetenv("TZ");
+        const bool wasSet = qEnvironmentVariableIsSet("TZ");
+        qunsetenv("TZ");
+        tzset();
+        const QDateTime noon(QDate(2026, 6, 1), QTime(12, 0));
+        const int offset = noon.offsetFromUtc();
+        zo::NameLocalTimeZoneOnce();
+        QCOMPARE(qgetenv("TZ"), QByteArray(":/etc/localtime"));
+        QCOMPARE(QDateTime(QDate(2026, 6, 1), QTime(12, 0)).offsetFromUtc(), offset);
+        qputenv("TZ", "Asia/Kuala_Lumpur");
+        zo::NameLocalTimeZoneOnce();
+        QCOMPARE(qgetenv("TZ"), QByteArray("Asia/Kuala_Lumpur"));
+        if (wasSet)
+            qputenv("TZ", kept);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
     void moneyRejectsBadText()
     {
-        for (const char* bad : { "", "abc", "1.2.3", "12a", "-", "." })
+        for (const char* bad :
+            { "", "abc", "1.2.3", "12a", "-", ".", "1234567890123456", "-1234567890123456.5" })
             QVERIFY2(!Money::parse(bad).has_value(), bad);
         QCOMPARE((Money::fromCents(10) * 3 + Money::fromCents(5)).toText(), QString("0.35"));
         QCOMPARE(Money::fromDouble(0.1 + 0.2).cents(), qint64(30));
