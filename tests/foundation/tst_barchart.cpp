@@ -183,10 +183,13 @@ private Q_SLOTS:
         chart.setSeriesStyle(0, zo::ui::ColorFromBgr(12615680), true);
         chart.setSeriesStyle(1, zo::ui::ColorFromBgr(3508509), true);
         chart.setSeriesStyle(2, zo::ui::ColorFromBgr(196), false);
-        BarChartPages twoYears({ "Cash", "Credit", "Returned" }, 0);
-        for (int d = 0; d < 730; ++d)
-            twoYears.addBar(QDate(2025, 1, 1).addDays(d).toString(Qt::ISODate), { rm(100), rm(200), rm(-5) });
-        chart.setModel(twoYears);
+        auto days = [](int count) {
+            BarChartPages m({ "Cash", "Credit", "Returned" }, 0);
+            for (int d = 0; d < count; ++d)
+                m.addBar(QDate(2025, 1, 1).addDays(d).toString(Qt::ISODate), { rm(100), rm(200), rm(-5) });
+            return m;
+        };
+        chart.setModel(days(730));
         chart.resize(1000, 330);
         chart.show();
         QVERIFY(QTest::qWaitForWindowExposed(&chart));
@@ -201,19 +204,13 @@ private Q_SLOTS:
         QCOMPARE(brushOf(0).color(), zo::ui::ColorFromBgr(12615680));
         QCOMPARE(brushOf(1).style(), Qt::SolidPattern);
 
-        BarChartPages week({ "Cash", "Credit", "Returned" }, 0);
-        for (int d = 0; d < 7; ++d)
-            week.addBar(QDate(2025, 1, 1).addDays(d).toString(Qt::ISODate), { rm(100), rm(200), rm(-5) });
-        chart.setModel(week);
+        chart.setModel(days(7));
         QCoreApplication::processEvents();
         QCOMPARE(brushOf(0).style(), Qt::LinearGradientPattern);
         QCOMPARE(brushOf(1).style(), Qt::LinearGradientPattern);
 
         // Thin again as the chart narrows: the bars' thickness is measured on the plot.
-        BarChartPages month({ "Cash", "Credit", "Returned" }, 0);
-        for (int d = 0; d < 31; ++d)
-            month.addBar(QDate(2025, 1, 1).addDays(d).toString(Qt::ISODate), { rm(100), rm(200), rm(-5) });
-        chart.setModel(month);
+        chart.setModel(days(31));
         QCoreApplication::processEvents();
         QCOMPARE(brushOf(1).style(), Qt::LinearGradientPattern);
         chart.resize(300, 330);
