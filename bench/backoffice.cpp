@@ -418,6 +418,30 @@ const char* const kAddCustomers = "EXECUTE BLOCK AS DECLARE I INT = 1; BEGIN WHI
                                   "I = I + 1; END END";
 const char* const kRemoveCustomers = "DELETE FROM CUSTOMER WHERE COMPANY_NAME STARTING 'Bench Extra '";
 
+// Presses refresh runs times, each run timed until the click returns, beside the limit's
+// statement run just before it; tells when the window lists other than the limit's rows.
+void timeRefreshes(ClientLimit& limit, const zo::sale::SqlStatement& statement, int runs,
+    QPushButton* refresh, const std::function<int()>& rowsShown, Series& out)
+{
+    for (int run = 0; run < runs; ++run) {
+        double lim = 0;
+        const int limitRows = limit.run(statement, nullptr, &lim);
+        QApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        refresh->click();
+        const double last = msSince(t);
+        out.rows = rowsShown();
+        if (limitRows != out.rows)
+            std::fprintf(stderr, "%s: the window listed %d rows, the limit reads %d\n", qPrintable(out.name),
+                out.rows, limitRows);
+        out.first.push_back(last);
+        out.last.push_back(last);
+        out.limit.push_back(lim);
+        out.ratio.push_back(last / lim);
+    }
+}
+
 // Every customer by name with the outstanding balance now: the newest receipt's balance and
 // the credit sales after its second, in one statement.
 const char* const kCreditLimit
@@ -436,23 +460,9 @@ void benchCredit(ClientLimit& limit, int runs, Series& out)
     ZO_CM(ShowCusReports, qApp);
     if (QWidget* w = topLevel("frmCustomerReports")) {
         auto* table = Child<QTableWidget>(w, "sgdCredit");
-        for (int run = 0; run < runs; ++run) {
-            double lim = 0;
-            const int limitRows = limit.run({ kCreditLimit, {} }, nullptr, &lim);
-            QApplication::processEvents();
-            QElapsedTimer t;
-            t.start();
-            Child<QPushButton>(w, "BitBtn1")->click();
-            const double last = msSince(t);
-            out.rows = table->rowCount();
-            if (limitRows != out.rows)
-                std::fprintf(stderr, "credit status: the window listed %d rows, the limit reads %d\n",
-                    out.rows, limitRows);
-            out.first.push_back(last);
-            out.last.push_back(last);
-            out.limit.push_back(lim);
-            out.ratio.push_back(last / lim);
-        }
+        timeRefreshes(
+            limit, { kCreditLimit, {} }, runs, Child<QPushButton>(w, "BitBtn1"),
+            [table] { return table->rowCount(); }, out);
         Child<QPushButton>(w, "btnClose")->click();
     } else {
         std::fprintf(stderr, "the customer reports window did not open\n");
@@ -483,23 +493,10 @@ void benchCustomerSales(ClientLimit& limit, int runs, const QDate& from, const Q
     Child<QDateEdit>(w, "dtpTo")->setDate(to);
     const zo::sale::SqlStatement statement { kCustomerSalesLimit,
         { QDateTime(from, QTime(0, 0)), QDateTime(to.addDays(1), QTime(0, 0)) } };
-    for (int run = 0; run < runs; ++run) {
-        double lim = 0;
-        const int limitRows = limit.run(statement, nullptr, &lim);
-        QApplication::processEvents();
-        QElapsedTimer t;
-        t.start();
-        Child<QPushButton>(w, "btnRefresh")->click();
-        const double last = msSince(t);
-        out.rows = std::max(0, table->rowCount() - 1); // without the TOTAL row
-        if (limitRows != out.rows)
-            std::fprintf(stderr, "sales by customer: the window listed %d rows, the limit reads %d\n",
-                out.rows, limitRows);
-        out.first.push_back(last);
-        out.last.push_back(last);
-        out.limit.push_back(lim);
-        out.ratio.push_back(last / lim);
-    }
+    // Without the TOTAL row.
+    timeRefreshes(
+        limit, statement, runs, Child<QPushButton>(w, "btnRefresh"),
+        [table] { return std::max(0, table->rowCount() - 1); }, out);
     Child<QPushButton>(w, "btnClose")->click();
     QApplication::processEvents();
 }

@@ -10,6 +10,7 @@
 #include "foundation/StopRequest.h"
 
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -78,6 +79,28 @@ void FocusNamed(QWidget* window, const QString& objectName);
 
 // Stores the SETTINGS items of an export that succeeded through db; a refused write is shown.
 void StoreSettings(ZoConnection& db, const QList<QPair<QString, QString>>& items);
+
+// An edit of a package window and the code it holds.
+template <class Codes> struct CodeEdit {
+    QLineEdit* edit;
+    QString Codes::*code;
+};
+
+// Shows each code in its edit.
+template <class Codes> void ShowCodes(const QList<CodeEdit<Codes>>& edits, const Codes& k)
+{
+    for (const CodeEdit<Codes>& e : edits)
+        e.edit->setText(k.*e.code);
+}
+
+// The codes as typed in their edits.
+template <class Codes> Codes TypedCodes(const QList<CodeEdit<Codes>>& edits)
+{
+    Codes k;
+    for (const CodeEdit<Codes>& e : edits)
+        k.*e.code = e.edit->text();
+    return k;
+}
 
 // Tells how an export ended: done as information, its SETTINGS items then stored; stopped by the
 // user as information; nothing to export or a blank code as a warning, any other failure as an

@@ -157,37 +157,25 @@ QWidget* TfrmEMAS::transactionsTab()
     return tab;
 }
 
+QList<CodeEdit<EmasCodes>> TfrmEMAS::codeEdits() const
+{
+    return { { edtCreditSaleCode, &EmasCodes::creditSaleCode },
+        { edtCreditSaleBatchNo, &EmasCodes::creditSaleBatchNo },
+        { edtReturnedCode, &EmasCodes::returnedCode }, { edtCNBatchNo, &EmasCodes::cnBatchNo },
+        { edtCNCashSaleCode, &EmasCodes::cnCashSaleCode }, { edtCashCNBatchNo, &EmasCodes::cashCNBatchNo },
+        { edtChqControlCode, &EmasCodes::chqControlCode }, { edtPBatchNo, &EmasCodes::pBatchNo },
+        { edtCashSaleCode, &EmasCodes::cashSaleCode }, { edtCashInHandCode, &EmasCodes::cashInHandCode },
+        { edtCSBatchNo, &EmasCodes::csBatchNo } };
+}
+
 void TfrmEMAS::readSettings()
 {
-    const EmasCodes k = StoredEmasCodes(m_db);
-    edtCreditSaleCode->setText(k.creditSaleCode);
-    edtCreditSaleBatchNo->setText(k.creditSaleBatchNo);
-    edtReturnedCode->setText(k.returnedCode);
-    edtCNBatchNo->setText(k.cnBatchNo);
-    edtCNCashSaleCode->setText(k.cnCashSaleCode);
-    edtCashCNBatchNo->setText(k.cashCNBatchNo);
-    edtChqControlCode->setText(k.chqControlCode);
-    edtPBatchNo->setText(k.pBatchNo);
-    edtCashSaleCode->setText(k.cashSaleCode);
-    edtCashInHandCode->setText(k.cashInHandCode);
-    edtCSBatchNo->setText(k.csBatchNo);
+    ShowCodes(codeEdits(), StoredEmasCodes(m_db));
 }
 
 EmasCodes TfrmEMAS::codes() const
 {
-    EmasCodes k;
-    k.creditSaleCode = edtCreditSaleCode->text();
-    k.creditSaleBatchNo = edtCreditSaleBatchNo->text();
-    k.returnedCode = edtReturnedCode->text();
-    k.cnBatchNo = edtCNBatchNo->text();
-    k.cnCashSaleCode = edtCNCashSaleCode->text();
-    k.cashCNBatchNo = edtCashCNBatchNo->text();
-    k.chqControlCode = edtChqControlCode->text();
-    k.pBatchNo = edtPBatchNo->text();
-    k.cashSaleCode = edtCashSaleCode->text();
-    k.cashInHandCode = edtCashInHandCode->text();
-    k.csBatchNo = edtCSBatchNo->text();
-    return k;
+    return TypedCodes(codeEdits());
 }
 
 void TfrmEMAS::btnShowClick()

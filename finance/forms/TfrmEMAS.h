@@ -9,6 +9,7 @@
 #include "finance/core/EmasExport.h"
 #include "finance/core/LedgerMonth.h"
 
+#include <QList>
 #include <QWidget>
 
 #include <optional>
@@ -24,6 +25,7 @@ class ZoConnection;
 
 namespace zo::fin {
 class PackageCustomers;
+template <class Codes> struct CodeEdit; // finance/forms/PackageWindow.h
 }
 
 class TfrmEMAS : public QWidget {
@@ -67,6 +69,8 @@ public:
 
 private:
     QWidget* transactionsTab();
+    // Every code edit with the code it holds.
+    QList<zo::fin::CodeEdit<zo::fin::EmasCodes>> codeEdits() const;
     void readSettings();
     void btnShowClick();
     void exportKind(zo::fin::EmasExportKind kind);

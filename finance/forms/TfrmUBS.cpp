@@ -207,36 +207,26 @@ QWidget* TfrmUBS::otherTransactionsTab()
     return tab;
 }
 
+QList<CodeEdit<UbsCodes>> TfrmUBS::storedCodeEdits() const
+{
+    return { { edtCreditSaleCode, &UbsCodes::creditSaleCode }, { edtReturnedCode, &UbsCodes::returnedCode },
+        { edtCNBatchNo, &UbsCodes::cnBatchNo }, { edtCNCashSaleCode, &UbsCodes::cnCashSaleCode },
+        { edtCashCNBatchNo, &UbsCodes::cashCNBatchNo }, { edtChqControlCode, &UbsCodes::chqControlCode },
+        { edtPBatchNo, &UbsCodes::pBatchNo }, { edtCashSaleCode, &UbsCodes::cashSaleCode },
+        { edtCashInHandCode, &UbsCodes::cashInHandCode }, { edtCSBatchNo, &UbsCodes::csBatchNo } };
+}
+
 void TfrmUBS::readSettings()
 {
-    const UbsCodes k = StoredUbsCodes(m_db);
-    edtCreditSaleCode->setText(k.creditSaleCode);
-    edtReturnedCode->setText(k.returnedCode);
-    edtCNBatchNo->setText(k.cnBatchNo);
-    edtCNCashSaleCode->setText(k.cnCashSaleCode);
-    edtCashCNBatchNo->setText(k.cashCNBatchNo);
-    edtChqControlCode->setText(k.chqControlCode);
-    edtPBatchNo->setText(k.pBatchNo);
-    edtCashSaleCode->setText(k.cashSaleCode);
-    edtCashInHandCode->setText(k.cashInHandCode);
-    edtCSBatchNo->setText(k.csBatchNo);
+    ShowCodes(storedCodeEdits(), StoredUbsCodes(m_db));
 }
 
 UbsCodes TfrmUBS::codes() const
 {
-    UbsCodes k;
+    // The two periods are typed for each export, not stored.
+    UbsCodes k = TypedCodes(storedCodeEdits());
     k.invoicePeriod = edtInvPeriod->text();
-    k.creditSaleCode = edtCreditSaleCode->text();
     k.period = edtPeriod->text();
-    k.returnedCode = edtReturnedCode->text();
-    k.cnBatchNo = edtCNBatchNo->text();
-    k.cnCashSaleCode = edtCNCashSaleCode->text();
-    k.cashCNBatchNo = edtCashCNBatchNo->text();
-    k.chqControlCode = edtChqControlCode->text();
-    k.pBatchNo = edtPBatchNo->text();
-    k.cashSaleCode = edtCashSaleCode->text();
-    k.cashInHandCode = edtCashInHandCode->text();
-    k.csBatchNo = edtCSBatchNo->text();
     return k;
 }
 

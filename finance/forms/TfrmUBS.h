@@ -10,6 +10,7 @@
 #include "finance/core/UbsExport.h"
 
 #include <QDate>
+#include <QList>
 #include <QPair>
 #include <QWidget>
 
@@ -26,6 +27,7 @@ class ZoConnection;
 
 namespace zo::fin {
 class PackageCustomers;
+template <class Codes> struct CodeEdit; // finance/forms/PackageWindow.h
 }
 
 class TfrmUBS : public QWidget {
@@ -72,6 +74,8 @@ public:
 private:
     QWidget* creditSalesTab();
     QWidget* otherTransactionsTab();
+    // The edits of the codes the exports store (the periods are typed each time).
+    QList<zo::fin::CodeEdit<zo::fin::UbsCodes>> storedCodeEdits() const;
     void readSettings();
 
     void bbnRefreshClick();

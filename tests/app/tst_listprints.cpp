@@ -35,22 +35,13 @@ using namespace zo::test;
 
 namespace {
 
-QSet<QWidget*> visibleWindows()
-{
-    QSet<QWidget*> out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible())
-            out.insert(w);
-    return out;
-}
-
 // The window the command opens.
 QWidget* opened(const std::function<void()>& open)
 {
-    const QSet<QWidget*> before = visibleWindows();
+    const QSet<QWidget*> before = VisibleTopLevels();
     open();
     QApplication::processEvents();
-    for (QWidget* w : visibleWindows())
+    for (QWidget* w : VisibleTopLevels())
         if (!before.contains(w))
             return w;
     return nullptr;

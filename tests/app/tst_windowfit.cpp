@@ -443,15 +443,6 @@ QStringList inspect(QWidget* window, const QString& name)
     return out;
 }
 
-QSet<QWidget*> visibleWindows()
-{
-    QSet<QWidget*> out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible())
-            out.insert(w);
-    return out;
-}
-
 // Closes the window (a module window may insist on its own Close button); true when it is gone
 // or hidden. A window that deletes itself on closing may be gone on return.
 bool closes(QWidget* window)
@@ -1067,7 +1058,7 @@ private Q_SLOTS:
     {
         QFETCH(int, index);
         const WindowCase c = windowTable().at(index);
-        const QSet<QWidget*> before = visibleWindows();
+        const QSet<QWidget*> before = test::VisibleTopLevels();
         m_messages->clear();
 
         // The window is looked at as soon as it shows, so that a modal one is seen while it runs.

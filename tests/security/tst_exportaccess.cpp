@@ -47,25 +47,16 @@ const QMap<QString, std::function<void()>>& exportsByName()
     return calls;
 }
 
-QSet<QWidget*> visibleWindows()
-{
-    QSet<QWidget*> out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible())
-            out.insert(w);
-    return out;
-}
-
 // Calls the export and returns the class names of the windows it showed; modal ones are closed
 // as they show, the others afterwards.
 QStringList windowsOpenedBy(const QString& name)
 {
     QStringList opened;
-    const QSet<QWidget*> before = visibleWindows();
+    const QSet<QWidget*> before = test::VisibleTopLevels();
     QTimer closer;
     closer.setInterval(20);
     QObject::connect(&closer, &QTimer::timeout, [&] {
-        for (QWidget* w : visibleWindows() - before)
+        for (QWidget* w : test::VisibleTopLevels() - before)
             if (auto* d = qobject_cast<QDialog*>(w); d && d->isModal()) {
                 opened << QString::fromLatin1(w->metaObject()->className());
                 d->reject();
@@ -75,7 +66,7 @@ QStringList windowsOpenedBy(const QString& name)
     exportsByName().value(name)();
     QCoreApplication::processEvents();
     closer.stop();
-    for (QWidget* w : visibleWindows() - before) {
+    for (QWidget* w : test::VisibleTopLevels() - before) {
         opened << QString::fromLatin1(w->metaObject()->className());
         w->close();
         w->deleteLater();

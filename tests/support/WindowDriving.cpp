@@ -72,6 +72,15 @@ QList<QWidget*> VisibleWindows(const QString& name)
     return out;
 }
 
+QSet<QWidget*> VisibleTopLevels()
+{
+    QSet<QWidget*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            out.insert(w);
+    return out;
+}
+
 void CloseWindow(QWidget* w)
 {
     if (w)

@@ -7,6 +7,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -35,6 +36,8 @@ template <typename T = QWidget> T* Child(QWidget* w, const QString& name)
 
 // The visible top-level windows whose object name or class name is name.
 QList<QWidget*> VisibleWindows(const QString& name);
+// Every visible top-level window.
+QSet<QWidget*> VisibleTopLevels();
 // Closes the window, when there is one, and lets the deletes it leaves behind run.
 void CloseWindow(QWidget* w);
 // Asks for the window's close the way the window system does (Alt+F4, the title bar's close),
