@@ -7,7 +7,6 @@
 // ZENTORO_REPORT_PDF_DIR=<folder> keeps the printed files there to be looked at.
 
 #include "AppTestUtil.h"
-#include "db/DatabaseCreator.h"
 #include "foundation/binding/zoCmHeader.h"
 #include "foundation/binding/zoInHeader.h"
 #include "foundation/binding/zoSlHeader.h"
@@ -123,17 +122,9 @@ private Q_SLOTS:
         m_folder = qEnvironmentVariable("ZENTORO_REPORT_PDF_DIR");
         QDir().mkpath(m_folder);
         zoDa::binding().load();
-        CreateOptions o;
-        o.path = m_workspace.filePath(QStringLiteral("demo.fdb"));
-        o.dbUser = QStringLiteral("SYSDBA");
-        o.dbPassword = QStringLiteral("masterkey");
-        o.schemaDir = qEnvironmentVariable("ZENTORO_SCHEMA_DIR");
-        o.demoDir = qEnvironmentVariable("ZENTORO_SOURCE_DIR") + "/db/demo";
-        o.adminUser = kAdminUser;
-        o.adminPassword = kAdminPassword;
-        const CreateResult r = CreateZentoroDatabase(o);
-        QVERIFY2(r.ok, qPrintable(r.error));
-        QVERIFY(ConnectShared(o.path));
+        const QString demo = CreateDemoTestDatabase(m_workspace);
+        QVERIFY(!demo.isEmpty());
+        QVERIFY(ConnectShared(demo));
         QVERIFY(LogInAsAdmin());
         for (LibraryBinding* b : { &zoIn::binding(), &zoCm::binding(), &zoSl::binding() })
             QVERIFY((b->load(), b->isLoaded()));

@@ -15,7 +15,6 @@
 #include "app/TfrmAbout.h"
 #include "app/TfrmSystemSettings.h"
 #include "dataaccess/Connection.h"
-#include "db/DatabaseCreator.h"
 #include "finance/core/InvoiceLogic.h"
 #include "finance/core/MonthClosing.h"
 #include "foundation/binding/zoCmHeader.h"
@@ -1027,17 +1026,9 @@ private Q_SLOTS:
         if (qEnvironmentVariableIsEmpty("ZENTORO_REPORT_PDF_DIR"))
             qputenv("ZENTORO_REPORT_PDF_DIR", QFile::encodeName(m_pdfDir.path()));
         zoDa::binding().load();
-        CreateOptions o;
-        o.path = m_workspace.filePath(QStringLiteral("demo.fdb"));
-        o.dbUser = QStringLiteral("SYSDBA");
-        o.dbPassword = QStringLiteral("masterkey");
-        o.schemaDir = qEnvironmentVariable("ZENTORO_SCHEMA_DIR");
-        o.demoDir = qEnvironmentVariable("ZENTORO_SOURCE_DIR") + "/db/demo";
-        o.adminUser = test::kAdminUser;
-        o.adminPassword = test::kAdminPassword;
-        const CreateResult r = CreateZentoroDatabase(o);
-        QVERIFY2(r.ok, qPrintable(r.error));
-        QVERIFY(test::ConnectShared(o.path));
+        const QString demo = test::CreateDemoTestDatabase(m_workspace);
+        QVERIFY(!demo.isEmpty());
+        QVERIFY(test::ConnectShared(demo));
         QVERIFY(test::LogInAsAdmin());
         QVERIFY(seedHistory());
         for (LibraryBinding* b :

@@ -64,6 +64,17 @@ void answerFileDialog(const QString& name, const QString& path)
     });
 }
 
+// Browses the UBS window to a new empty ARTRAN9 file (a fresh installation's) named path.
+void browseToEmptyArtran(QWidget* w, const QString& path)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    answerFileDialog("JvOpenDialog", path);
+    click(w, "bbnBrowse");
+    QCOMPARE(Child<QLineEdit>(w, "edtInvDir")->text(), path);
+}
+
 QByteArray contents(const QString& path)
 {
     QFile f(path);
@@ -264,12 +275,7 @@ private Q_SLOTS:
         QVERIFY(Child(w, "bbnBrowse")->isEnabled());
 
         const QString artran = dir.filePath("ARTRAN9-empty.CSV");
-        QFile f(artran);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.close();
-        answerFileDialog("JvOpenDialog", artran);
-        click(w, "bbnBrowse");
-        QCOMPARE(Child<QLineEdit>(w, "edtInvDir")->text(), artran);
+        browseToEmptyArtran(w, artran);
         QCOMPARE(Child<QLineEdit>(w, "edtLastID")->text(), QString());
         QVERIFY(Child(w, "bbnExport")->isEnabled());
 
@@ -297,12 +303,7 @@ private Q_SLOTS:
         QVERIFY(w);
         click(w, "bbnRefresh");
         const QString artran = dir.filePath("ARTRAN9-kept.CSV");
-        QFile f(artran);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.close();
-        answerFileDialog("JvOpenDialog", artran);
-        click(w, "bbnBrowse");
-        QCOMPARE(Child<QLineEdit>(w, "edtInvDir")->text(), artran);
+        browseToEmptyArtran(w, artran);
         QWidget* first = w->findChild<QFileDialog*>(QStringLiteral("JvOpenDialog"));
         QVERIFY(first);
         QWidget* again = nullptr;

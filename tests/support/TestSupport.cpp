@@ -65,13 +65,16 @@ TestWorkspace::TestWorkspace()
     qputenv("ZENTORO_CONFIG_DIR", QFile::encodeName(m_dir.path()));
 }
 
-// A database of the workspace made from the scripts of schemaDir, with the test administrator.
-static QString createFromScripts(const TestWorkspace& ws, const QString& name, const QString& schemaDir)
+// A database of the workspace made from the scripts of schemaDir (and the demo shop of demoDir,
+// when given), with the test administrator.
+static QString createFromScripts(
+    const TestWorkspace& ws, const QString& name, const QString& schemaDir, const QString& demoDir = {})
 {
     zoDa::binding().load();
     CreateOptions o;
     o.path = ws.filePath(name);
     o.schemaDir = schemaDir;
+    o.demoDir = demoDir;
     o.dbUser = QStringLiteral("SYSDBA");
     o.dbPassword = QStringLiteral("masterkey");
     o.adminUser = kAdminUser;
@@ -86,6 +89,13 @@ QString CreateTestDatabase(const TestWorkspace& ws, const QString& name)
 {
     return createFromScripts(
         ws, name, qEnvironmentVariable("ZENTORO_SCHEMA_DIR", QStringLiteral(ZENTORO_SCHEMA_DIR_DEFAULT)));
+}
+
+QString CreateDemoTestDatabase(const TestWorkspace& ws, const QString& name)
+{
+    return createFromScripts(ws, name,
+        qEnvironmentVariable("ZENTORO_SCHEMA_DIR", QStringLiteral(ZENTORO_SCHEMA_DIR_DEFAULT)),
+        qEnvironmentVariable("ZENTORO_SOURCE_DIR") + QStringLiteral("/db/demo"));
 }
 
 QString CreateTestDatabaseUpTo(const TestWorkspace& ws, const QString& name, int lastVersion)

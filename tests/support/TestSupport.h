@@ -64,6 +64,10 @@ private:
 // Returns the database path.
 QString CreateTestDatabase(const TestWorkspace& ws, const QString& name = QStringLiteral("test.fdb"));
 
+// The demo shop (db/demo under ZENTORO_SOURCE_DIR) in a database made as CreateTestDatabase
+// makes one. Returns its path, empty when it cannot be made.
+QString CreateDemoTestDatabase(const TestWorkspace& ws, const QString& name = QStringLiteral("demo.fdb"));
+
 // A database of an earlier release: made from the schema scripts numbered up to lastVersion only
 // (copied into a folder of the workspace), as CreateTestDatabase makes one. Returns its path.
 QString CreateTestDatabaseUpTo(const TestWorkspace& ws, const QString& name, int lastVersion);
