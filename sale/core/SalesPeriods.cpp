@@ -49,10 +49,10 @@ public:
     {
         if (m_unit == PeriodUnit::Day)
             return;
-        for (int p = 0; p < periods.size(); ++p)
-            m_byNumber.insert(periods[p].first.year() * (m_unit == PeriodUnit::Month ? 100 : 1)
-                    + (m_unit == PeriodUnit::Month ? periods[p].first.month() : 0),
-                p);
+        for (int p = 0; p < periods.size(); ++p) {
+            const QDate& d = periods[p].first;
+            m_byNumber.insert(m_unit == PeriodUnit::Month ? d.year() * 100 + d.month() : d.year(), p);
+        }
     }
     // The index of the key's period, or -1 when it is none of them.
     int operator()(const QVariant& key) const
