@@ -370,10 +370,11 @@ QLabel* SunkenPanel(QWidget* parent, const char* objectName, Qt::Alignment align
     return p;
 }
 
-BusyCursor::BusyCursor()
+BusyCursor::BusyCursor(PendingEvents pending)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QApplication::processEvents();
+    if (pending == PendingEvents::Run)
+        QApplication::processEvents();
 }
 
 BusyCursor::~BusyCursor()

@@ -173,10 +173,13 @@ void SelectComboValue(QComboBox* combo, int value);
 // A decimal text shown with the display format "#.00" (no leading zero: 0.5 shows ".50").
 QString HashDot00(const QString& decimal);
 
-// The hourglass while a load or save runs; pending window messages run once it is shown.
+// The hourglass while a load or save runs. By default pending window messages run once it is
+// shown (for work that has disabled its controls first); Wait handles none, so that a click on
+// another row cannot be handled inside the load of the one before, which would then overwrite it.
 class BusyCursor {
 public:
-    BusyCursor();
+    enum class PendingEvents { Run, Wait };
+    explicit BusyCursor(PendingEvents pending = PendingEvents::Run);
     ~BusyCursor();
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;

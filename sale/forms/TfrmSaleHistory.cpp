@@ -33,11 +33,6 @@ const QColor kRefundRed(Qt::red);
 
 enum ItemColumn { ColNo, ColItem, ColQty, ColAdjustment, ColUnitPrice, ColAmount, ColReturned };
 
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 QLabel* value(QWidget* parent, const char* name)
 {
     auto* l = new QLabel(parent);
@@ -188,7 +183,7 @@ TfrmSaleHistory::TfrmSaleHistory(ZoConnection& db, QWidget* parent)
 
 void TfrmSaleHistory::loadDay(const QDate& day, int jumpSaleId)
 {
-    BusyCursor busy;
+    zo::ui::BusyCursor busy(zo::ui::BusyCursor::PendingEvents::Wait);
     m_loading = true;
     if (dtpDate->date() != day) {
         const QSignalBlocker block(dtpDate);
@@ -252,7 +247,7 @@ void TfrmSaleHistory::saleSelected()
 
 void TfrmSaleHistory::refreshSaleItems()
 {
-    BusyCursor busy;
+    zo::ui::BusyCursor busy(zo::ui::BusyCursor::PendingEvents::Wait);
     lvwSaleItems->clear();
     const DaySale* s = currentSale();
     m_items = s ? ReadSaleItems(m_db, s->id) : QVector<SaleItemRow>();

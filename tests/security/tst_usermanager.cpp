@@ -12,7 +12,9 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -186,6 +188,27 @@ private Q_SLOTS:
         QCOMPARE(ds->field("CITY").asString(), QString());
         QCOMPARE(ds->field("USER_PASSWORD").asString(), hashBefore);
         QVERIFY(!ds->field("PHOTO").asBytes().isEmpty());
+    }
+
+    // A click on another user that arrives while a user is being shown is handled after it: the
+    // details shown are always those of the user chosen in the list, never the one before.
+    void clickDuringALoadShowsTheClickedUser()
+    {
+        inUserManager([&](QWidget* frm) {
+            auto* lb = Child<QListWidget>(frm, "lbExploreList");
+            QVERIFY(lb->count() >= 2);
+            lb->setCurrentRow(-1);
+            const QPoint second = lb->visualItemRect(lb->item(1)).center();
+            for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease })
+                QCoreApplication::postEvent(lb->viewport(),
+                    new QMouseEvent(type, second, lb->viewport()->mapToGlobal(second), Qt::LeftButton,
+                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier));
+            lb->setCurrentRow(0); // shows the first user; the click waits for the next event turn
+            QCOMPARE(Child<QLineEdit>(frm, "edtUserID")->text(), lb->item(0)->text());
+            QCoreApplication::processEvents();
+            QCOMPARE(lb->currentRow(), 1);
+            QCOMPARE(Child<QLineEdit>(frm, "edtUserID")->text(), lb->item(1)->text());
+        });
     }
 
     void deleteUser()

@@ -143,7 +143,7 @@ void TfrmUserManager::markModified()
 
 void TfrmUserManager::showUser(const QString& userId)
 {
-    zo::ui::BusyCursor wait;
+    zo::ui::BusyCursor wait(zo::ui::BusyCursor::PendingEvents::Wait);
     bbUpdate->setText(QStringLiteral("&Update"));
     edtUserID->setReadOnly(true);
     NewUserMode = false;
@@ -329,7 +329,7 @@ UserRecord TfrmUserManager::recordFromControls() const
 
 bool TfrmUserManager::bbUpdateClick()
 {
-    zo::ui::BusyCursor wait;
+    zo::ui::BusyCursor wait(zo::ui::BusyCursor::PendingEvents::Wait);
     const UserRecord u = recordFromControls();
     if (u.userId.isEmpty()) {
         SoundMessageDlg(QStringLiteral("User ID cannot be blank!"), MsgKind::Warning, mbOK, 0);
