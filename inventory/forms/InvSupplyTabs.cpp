@@ -135,7 +135,8 @@ void TfrmInventoryReports::showDebitNotes()
 
 void TfrmInventoryReports::showDebitNote()
 {
-    ui::BusyCursor busy;
+    // No pending event runs meanwhile: a click on another note is handled after this one shows.
+    ui::BusyCursor busy(ui::BusyCursor::PendingEvents::Wait);
     lvwReturnedItems->clear();
     m_note.reset();
     QString error;

@@ -283,7 +283,7 @@ void TfrmSalesReports::showCreditNotes()
 
 void TfrmSalesReports::showCreditNote(int creditNoteId)
 {
-    zo::ui::BusyCursor busy;
+    zo::ui::BusyCursor busy(zo::ui::BusyCursor::PendingEvents::Wait);
     QString error;
     m_note = creditNoteId > 0 ? ReadCreditNote(m_db, creditNoteId, &error) : CreditNoteDetails {};
     const bool found = m_note.id > 0;

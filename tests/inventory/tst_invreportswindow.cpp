@@ -287,6 +287,22 @@ private Q_SLOTS:
         QCOMPARE(items->topLevelItemCount(), 1);
         QVERIFY(Child<QPushButton>(w, "btnPrintNote")->isEnabled());
 
+        // A second note of the month: a click on it that arrives while the first is being shown
+        // is handled after it, and the note shown is the one chosen.
+        QVERIFY(InsertId("INSERT INTO DEBIT_NOTE (SUPPLIER_ID, USER_ID, TOTAL, REMARK, DATE_TIME_CREATED, "
+                         "DATE_TIME_UPDATED) VALUES (?, 'clerk', '7.00', 'late', ?, ?)",
+                    { kelly, at.addDays(1), at.addDays(1) })
+            > 0);
+        Click(w, "btnShow");
+        QCOMPARE(notes->count(), 2);
+        notes->setCurrentRow(1);
+        test::PostRowClick(notes, 1);
+        notes->setCurrentRow(0);
+        QCOMPARE(Child<QLabel>(w, "lblDNTotal")->text(), QString("12.50"));
+        QCoreApplication::processEvents();
+        QCOMPARE(notes->currentRow(), 1);
+        QCOMPARE(Child<QLabel>(w, "lblDNTotal")->text(), QString("7.00"));
+
         choose(Child<QComboBox>(w, "cbxDNMonth"), 5);
         Click(w, "btnShow");
         QCOMPARE(notes->count(), 0);

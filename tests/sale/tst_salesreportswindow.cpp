@@ -351,6 +351,16 @@ private Q_SLOTS:
         QCOMPARE(w<QLabel>("dbtCustomer")->text(), QString("Ahmad Motor"));
         QCOMPARE(items->topLevelItem(0)->text(1), QString("Loyal customer discount"));
 
+        // A click on the discount that arrives while the first note is being shown is handled
+        // after it: the note shown is the one chosen.
+        PostRowClick(list, 1);
+        list->setCurrentRow(0);
+        QCOMPARE(w<QLabel>("dbtSaleID")->text(), QString::number(f.s2).rightJustified(6, '0'));
+        QCoreApplication::processEvents();
+        QCOMPARE(list->currentRow(), 1);
+        QCOMPARE(w<QLabel>("dbtSaleID")->text(), QString());
+        QCOMPARE(items->topLevelItem(0)->text(1), QString("Loyal customer discount"));
+
         choose("cbxCNMonth", "May");
         Click(window(), "btnShow");
         QCOMPARE(list->count(), 0);

@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -198,11 +197,7 @@ private Q_SLOTS:
             auto* lb = Child<QListWidget>(frm, "lbExploreList");
             QVERIFY(lb->count() >= 2);
             lb->setCurrentRow(-1);
-            const QPoint second = lb->visualItemRect(lb->item(1)).center();
-            for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease })
-                QCoreApplication::postEvent(lb->viewport(),
-                    new QMouseEvent(type, second, lb->viewport()->mapToGlobal(second), Qt::LeftButton,
-                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier));
+            test::PostRowClick(lb, 1);
             lb->setCurrentRow(0); // shows the first user; the click waits for the next event turn
             QCOMPARE(Child<QLineEdit>(frm, "edtUserID")->text(), lb->item(0)->text());
             QCoreApplication::processEvents();

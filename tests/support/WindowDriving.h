@@ -6,6 +6,7 @@
 
 #include "tests/support/TestSupport.h"
 
+#include <QAbstractItemView>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -51,6 +52,10 @@ void WhenShown(const QString& name, std::function<void(QWidget*)> fn);
 
 // Clicks the button named name under w; a warning names a button that is not there.
 void Click(QWidget* w, const QString& name);
+
+// Posts a mouse click on the row of the list: it arrives with the next turn of the event loop, as
+// a click the user makes while the window is busy does.
+void PostRowClick(QAbstractItemView* view, int row);
 
 // Replaces the text of the line edit named name under w by typing, as a user does (so that the
 // edit reports a user change and its key filter applies).
