@@ -18,7 +18,7 @@ namespace zo {
 // Prints the grid (a QTableWidget or a view over a model) through the list printer (TStringGridPrinter): the
 // title and "Date: <today> Page: n / N" on every page, the grid's font, columns scaled to the page, each
 // column aligned as its cells are; a total row, when given, in bold under the rows. The print dialog comes
-// first.
+// first; a long print then shows the please-wait window with its progress and Stop.
 void PrintGrid(const QTableView& grid, const QString& title, const QStringList& totalRow = {});
 
 // Sets every column's width to its widest cell text (header label included), at least 10,

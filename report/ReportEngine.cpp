@@ -1,19 +1,15 @@
 #include "report/ReportEngine.h"
 
+#include "report/PdfFile.h"
+
 #include <QAbstractTextDocumentLayout>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPrinter>
-#include <QTemporaryFile>
 #include <QTextDocument>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <unistd.h>
 
 namespace zo::report {
 
@@ -152,69 +148,26 @@ int ReportEngine::paint(QPrinter* printer)
     return pages;
 }
 
-namespace {
-
-// Whether the file holds a whole PDF: the printer's PDF engine does not report failed writes, so
-// a file cut short (a full disk) is told by its missing end-of-file marker. The data is flushed
-// to the disk before it is trusted.
-bool CompletePdf(const QString& file)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadWrite) || f.size() < 16)
-        return false;
-    if (!f.seek(std::max<qint64>(0, f.size() - 64)))
-        return false;
-    const QByteArray tail = f.read(64);
-    return tail.contains("%%EOF") && ::fsync(f.handle()) == 0;
-}
-
-} // namespace
-
 bool ReportEngine::writePdf(const QString& path)
 {
     // The report goes to a new file beside the target, which replaces the target only once it
     // is complete: a failed write leaves an existing file as it was.
-    const QFileInfo target(path);
-    QString temp;
-    {
-        QTemporaryFile reserve(
-            target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.part").arg(target.fileName())));
-        reserve.setAutoRemove(false);
-        if (!reserve.open()) {
-            m_error = QStringLiteral("Cannot write the file '%1': %2").arg(path, reserve.errorString());
-            return false;
-        }
-        temp = reserve.fileName();
-    }
+    WholePdfFile file;
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFileName(temp);
+    if (!file.begin(&printer, path)) {
+        m_error = file.error();
+        return false;
+    }
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setCreator(QStringLiteral("Zentoro"));
-    printer.setDocName(target.completeBaseName());
-    const int pages = paint(&printer);
-    if (pages < 0) {
-        QFile::remove(temp);
+    printer.setDocName(QFileInfo(path).completeBaseName());
+    if (paint(&printer) < 0) {
         if (m_error.isEmpty())
             m_error = QStringLiteral("Cannot write the file '%1'.").arg(path);
         return false;
     }
-    if (!CompletePdf(temp)) {
-        QFile::remove(temp);
-        m_error
-            = QStringLiteral("Cannot write the file '%1': it could not be written whole (is the disk full?). "
-                             "Any earlier file of that name is unchanged.")
-                  .arg(path);
-        return false;
-    }
-    // The new file gets the permissions of the one it replaces, or the usual ones of a document.
-    QFile::setPermissions(temp,
-        target.exists() ? target.permissions()
-                        : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                | QFileDevice::ReadOther);
-    if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        QFile::remove(temp);
-        m_error = QStringLiteral("Cannot write the file '%1': %2").arg(path, reason);
+    if (!file.commit()) {
+        m_error = file.error();
         return false;
     }
     return true;

@@ -1,5 +1,8 @@
 #include "report/StringGridPrinter.h"
 
+#include "foundation/General.h"
+#include "foundation/ui/WaitWindow.h"
+#include "report/PdfFile.h"
 #include "report/core/ReportOutput.h"
 
 #include <QDate>
@@ -8,6 +11,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTableView>
 
@@ -285,8 +289,15 @@ QString TStringGridPrinter::PageLine(int page, int count)
 
 bool TStringGridPrinter::Print(QWidget* parent)
 {
+    m_stopped = false;
+    m_error.clear();
     if (!m_hasGrid)
         return false;
+    // The please-wait window lets events through while the pages are made: one print at a time.
+    static bool printing = false;
+    if (printing)
+        return false;
+    const QScopedValueRollback<bool> once(printing, true);
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(!docName.isEmpty() ? docName : title.isEmpty() ? QStringLiteral("grid") : title);
     printer.setCopyCount(1);
@@ -300,32 +311,95 @@ bool TStringGridPrinter::Print(QWidget* parent)
         if (dialog.exec() != QDialog::Accepted)
             return false;
     }
-    return PrintTo(&printer);
+    bool printed = false;
+    {
+        // A short print shows no window; a long one its progress and Stop.
+        constexpr int kShowWaitAfterMs = 500;
+        RefreshWait wait(QStringLiteral("Print"), 0, QStringLiteral("Preparing the pages..."),
+            RefreshWait::Stoppable::Yes, kShowWaitAfterMs);
+        printed = PrintTo(
+            &printer,
+            [&wait](PrintPhase phase, int done, int total) {
+                if (phase == PrintPhase::Painting)
+                    wait.setMessage(QStringLiteral("Printing page %1 of %2...").arg(done + 1).arg(total));
+                wait.stepTo(done, total);
+            },
+            wait.stopRequest());
+    }
+    if (!printed && !m_error.isEmpty())
+        SoundMessageDlg(m_error, MsgKind::Error, mbOK);
+    return printed;
 }
 
-bool TStringGridPrinter::PrintTo(QPrinter* printer)
+bool TStringGridPrinter::PrintTo(QPrinter* printer, const PrintProgress& progress, const StopRequested& stop)
 {
+    m_stopped = false;
+    m_error.clear();
     if (!m_hasGrid)
         return false;
-    QPainter painter(printer);
-    if (!painter.isActive())
+    // Laid out before the printer is opened: a stop meanwhile leaves no print job and no file.
+    const int count = LayOut(printer, printer->paperRect(QPrinter::DevicePixel),
+        printer->pageRect(QPrinter::DevicePixel), progress, stop);
+    if (m_stopped)
         return false;
-    const int count = LayOut(
-        printer, printer->paperRect(QPrinter::DevicePixel), printer->pageRect(QPrinter::DevicePixel));
-    for (int i = 0; i < count; ++i) {
-        if (i > 0)
-            printer->newPage();
-        PaintPage(painter, i);
+    report::WholePdfFile file;
+    const QString target
+        = printer->outputFormat() == QPrinter::PdfFormat ? printer->outputFileName() : QString();
+    if (!target.isEmpty() && !file.begin(printer, target)) {
+        m_error = file.error();
+        return false;
+    }
+    bool painted = false;
+    {
+        QPainter painter(printer);
+        if (painter.isActive()) {
+            painted = true;
+            for (int i = 0; i < count; ++i) {
+                if (progress)
+                    progress(PrintPhase::Painting, i, count);
+                if (IsStopRequested(stop)) {
+                    m_stopped = true;
+                    // A printer that can take its job back does; the file is left unfinished.
+                    printer->abort();
+                    break;
+                }
+                if (i > 0)
+                    printer->newPage();
+                PaintPage(painter, i);
+            }
+        }
+    }
+    if (!target.isEmpty())
+        printer->setOutputFileName(target);
+    if (!painted || m_stopped)
+        return false;
+    if (!target.isEmpty() && !file.commit()) {
+        m_error = file.error();
+        return false;
     }
     return true;
 }
 
-int TStringGridPrinter::LayOut(const QPaintDevice* device, const QRectF& paper, const QRectF& printable)
+int TStringGridPrinter::LayOut(const QPaintDevice* device, const QRectF& paper, const QRectF& printable,
+    const PrintProgress& progress, const StopRequested& stop)
 {
     m_pages.clear();
     m_widths.clear();
     m_pagination.clear();
+    m_stopped = false;
     const StringGrid& g = m_source;
+    // Three passes over the rows: the column widths, the cells' lines, the pages.
+    const int steps = 3 * g.rowCount();
+    auto going = [&](int done) {
+        if (progress)
+            progress(PrintPhase::LayingOut, done, steps);
+        if (IsStopRequested(stop)) {
+            m_stopped = true;
+            m_pages.clear();
+            m_pagination.clear();
+        }
+        return !m_stopped;
+    };
     const qreal dpiX = device->logicalDpiX();
     const qreal dpiY = device->logicalDpiY();
     const QFont totalFont = bold(bodyFont);
@@ -355,6 +429,8 @@ int TStringGridPrinter::LayOut(const QPaintDevice* device, const QRectF& paper, 
         n.screen = g.colWidths[c] * screenScale;
         const bool amounts = columnFormats[size_t(c)].bodyAlignment & Qt::AlignRight;
         for (int r = 0; r < g.rowCount(); ++r) {
+            if (!going(int(qint64(c) * g.rowCount() / g.colCount()) + r / g.colCount()))
+                return 0;
             const QString text = g.cell(c, r).trimmed();
             const QFontMetricsF& fm = metricsOf(c, r);
             const qreal whole = fm.horizontalAdvance(text);
@@ -373,6 +449,8 @@ int TStringGridPrinter::LayOut(const QPaintDevice* device, const QRectF& paper, 
     QVector<QVector<QStringList>> lines(g.rowCount(), QVector<QStringList>(g.colCount()));
     QVector<qreal> heights(g.rowCount(), 0);
     for (int r = 0; r < g.rowCount(); ++r) {
+        if (!going(g.rowCount() + r))
+            return 0;
         int most = 1;
         for (int c = 0; c < g.colCount(); ++c) {
             TColumnFormat& f = columnFormats[size_t(c)];
@@ -405,6 +483,8 @@ int TStringGridPrinter::LayOut(const QPaintDevice* device, const QRectF& paper, 
         m_pagination = ComputeGridPages(m_widths, { 0 }, width, 1);
 
     for (int i = 0; i < m_pagination.size(); ++i) {
+        if (!going(2 * g.rowCount() + int(qint64(i) * g.rowCount() / m_pagination.size())))
+            return 0;
         const GridPage& band = m_pagination[i];
         PrintedPage page;
         const QString pageLine = PageLine(i + 1, int(m_pagination.size()));

@@ -5,7 +5,9 @@
 // captions on every page, an optional total row at the end, and on every page the title and
 // "Date: <today> Page: n / N" counted over the whole document. The layout is computed first
 // (LayOut) and then painted page by page (PaintPage), so that it can be checked or drawn on any
-// paint device.
+// paint device. A long print shows the please-wait window with its progress and Stop.
+
+#include "foundation/StopRequest.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -14,6 +16,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <vector>
 
 class QPaintDevice;
@@ -135,6 +138,11 @@ struct PrintedPage {
     qreal totalTop = -1; // the top of the total rows when the page holds them
 };
 
+// What a print is doing when it tells its progress: laying out the rows (done of total rows), or
+// painting the pages (done of total pages).
+enum class PrintPhase { LayingOut, Painting };
+using PrintProgress = std::function<void(PrintPhase phase, int done, int total)>;
+
 class TStringGridPrinter {
 public:
     TStringGridPrinter() = default;
@@ -154,15 +162,24 @@ public:
     QFont bodyFont, fixedFont, titleFont, pageNumberFont;
     std::vector<TColumnFormat> columnFormats;
 
-    // The print dialog, then the pages. False when cancelled, with no grid, or on a fault. Under
-    // ZENTORO_REPORT_PDF_DIR the pages go to a PDF file there without a dialog.
+    // The print dialog, then the pages. False when cancelled, with no grid, stopped, or on a fault
+    // (shown). Under ZENTORO_REPORT_PDF_DIR the pages go to a PDF file there without a dialog. A
+    // print that runs longer than half a second shows the please-wait window with its progress
+    // and Stop; a second print asked for meanwhile does nothing.
     bool Print(QWidget* parent = nullptr);
-    // The pages on a printer already chosen.
-    bool PrintTo(QPrinter* printer);
+    // The pages on a printer already chosen, laid out before the printer is opened. A PDF file is
+    // written whole or not at all: a fault or a stop leaves an existing file unchanged. Told
+    // progress as it goes; a stop asked for ends it, returning false with stopped() true.
+    bool PrintTo(QPrinter* printer, const PrintProgress& progress = {}, const StopRequested& stop = {});
+    bool stopped() const { return m_stopped; }
+    // Why the last print failed (a file that could not be written); empty otherwise.
+    const QString& lastError() const { return m_error; }
 
     // The pages laid out on a device whose paper and printable area are given in its pixels
-    // (the painter's origin at the printable area's corner); returns the number of pages.
-    int LayOut(const QPaintDevice* device, const QRectF& paper, const QRectF& printable);
+    // (the painter's origin at the printable area's corner); returns the number of pages (0 when
+    // stopped).
+    int LayOut(const QPaintDevice* device, const QRectF& paper, const QRectF& printable,
+        const PrintProgress& progress = {}, const StopRequested& stop = {});
     void PaintPage(QPainter& painter, int page) const;
 
     // After laying out: the pages, the printed column widths and the pagination used.
@@ -180,6 +197,8 @@ private:
     QVector<GridPage> m_pagination;
     QVector<PrintedPage> m_pages;
     QString m_lastOutput;
+    QString m_error;
+    bool m_stopped = false;
     qreal m_lineWidth = 1;
 };
 

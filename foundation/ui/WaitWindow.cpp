@@ -173,38 +173,66 @@ TfrmWait* OpenWaitWindow()
     return openWindow();
 }
 
-RefreshWait::RefreshWait(const QString& caption, int steps, const QString& message, Stoppable stoppable)
+RefreshWait::RefreshWait(
+    const QString& caption, int steps, const QString& message, Stoppable stoppable, int showAfterMs)
+    : m_caption(caption)
+    , m_message(message)
+    , m_stoppable(stoppable)
+    , m_initialSteps(steps)
+    , m_showAfterMs(showAfterMs)
 {
-    buildWait(caption, message, true);
-    if (stoppable == Stoppable::Yes) {
-        openWindow()->offerStop();
+    m_sinceStart.start();
+    m_sinceEvents.start();
+    if (showAfterMs <= 0)
+        show();
+}
+
+void RefreshWait::show()
+{
+    m_shown = true;
+    buildWait(m_caption, m_message, true);
+    TfrmWait* w = openWindow();
+    if (m_stoppable == Stoppable::Yes) {
+        w->offerStop();
         // The work lets the user's events through, for Stop and Esc: every other window takes
         // none meanwhile, so that no second piece of work starts inside this one.
-        openWindow()->setWindowModality(Qt::ApplicationModal);
+        w->setWindowModality(Qt::ApplicationModal);
     }
-    presentWait(openWindow());
-    if (steps > 0)
+    presentWait(w);
+    if (const int steps = m_steps > 0 ? m_steps : m_initialSteps; steps > 0) {
         SetWaitProgressMax(steps);
-    m_sinceEvents.start();
+        w->pgbProgress->setValue(std::min(m_done, steps));
+    }
 }
 
 RefreshWait::~RefreshWait()
 {
-    CloseWait();
+    if (m_shown)
+        CloseWait();
 }
 
 void RefreshWait::step()
 {
-    StepWaitProgress();
     ++m_done;
+    if (!m_shown) {
+        letEventsThrough(); // shows the window once its time has come
+        return;
+    }
+    StepWaitProgress();
     QApplication::processEvents();
 }
 
 void RefreshWait::stepTo(int done, int steps)
 {
-    m_done = std::max(m_done, done);
+    // A new length starts a new count (work in phases); within one the bar never goes back.
+    m_done = steps == m_steps ? std::max(m_done, done) : done;
     m_steps = steps;
     letEventsThrough();
+}
+
+void RefreshWait::setMessage(const QString& message)
+{
+    m_message = message;
 }
 
 void RefreshWait::letEventsThrough()
@@ -212,10 +240,19 @@ void RefreshWait::letEventsThrough()
     constexpr int kEventsEveryMs = 50;
     if (m_sinceEvents.elapsed() < kEventsEveryMs)
         return;
+    if (!m_shown) {
+        if (m_sinceStart.elapsed() < m_showAfterMs)
+            return;
+        show();
+    }
     // The bar moves with the events: a progress bar repaints itself at once on each new value.
-    if (TfrmWait* w = openWindow(); w && m_steps > 0) {
-        w->pgbProgress->setMaximum(m_steps);
-        w->pgbProgress->setValue(std::min(m_done, m_steps));
+    if (TfrmWait* w = openWindow()) {
+        if (m_steps > 0) {
+            w->pgbProgress->setMaximum(m_steps);
+            w->pgbProgress->setValue(std::min(m_done, m_steps));
+        }
+        if (!w->stopRequested() && w->lblMessage->text() != m_message)
+            w->lblMessage->setText(m_message);
     }
     QApplication::processEvents();
     m_sinceEvents.restart();
@@ -225,7 +262,7 @@ bool RefreshWait::stopped()
 {
     letEventsThrough();
     const TfrmWait* w = openWindow();
-    return w && w->stopRequested();
+    return m_shown && w && w->stopRequested();
 }
 
 StopRequested RefreshWait::stopRequest()

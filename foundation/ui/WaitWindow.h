@@ -50,17 +50,21 @@ void StepWaitProgress();
 // The open wait window of this deliverable, or nullptr.
 TfrmWait* OpenWaitWindow();
 
-// The please-wait window of a report's refresh: shown with caption and message and a progress
-// bar of steps steps (with steps 0 the bar's length comes later, with stepTo), closed when it
-// goes out of scope, also after a failure. Work that can be stopped says so (Stoppable::Yes):
-// the window then offers Stop and Esc, and the work asks stopped() (or the stopRequest() it
-// handed to core) between its steps.
+// The please-wait window of a report's refresh or a long print: shown with caption and message
+// and a progress bar of steps steps (with steps 0 the bar's length comes later, with stepTo),
+// closed when it goes out of scope, also after a failure. Work that can be stopped says so
+// (Stoppable::Yes): the window then offers Stop and Esc, and the work asks stopped() (or the
+// stopRequest() it handed to core) between its steps.
+//
+// Work that is often quick gives showAfterMs: the window shows only once the work has run that
+// long, so that a short print does not flash one up; until it shows, no events are let through
+// (nothing else can start meanwhile) and no stop can be asked.
 class RefreshWait {
 public:
     enum class Stoppable { No, Yes };
     RefreshWait(const QString& caption, int steps,
         const QString& message = QStringLiteral("Analyzing data, please wait..."),
-        Stoppable stoppable = Stoppable::No);
+        Stoppable stoppable = Stoppable::No, int showAfterMs = 0);
     ~RefreshWait();
     RefreshWait(const RefreshWait&) = delete;
     RefreshWait& operator=(const RefreshWait&) = delete;
@@ -68,18 +72,32 @@ public:
     void step();
     // Moves the bar on to done of steps (work that counts its steps only once it has begun);
     // the bar is redrawn and pending window messages run at most every 50 ms, so a long run of
-    // small steps keeps the screen live without a repaint or an event turn for each.
+    // small steps keeps the screen live without a repaint or an event turn for each. Work in
+    // phases starts each phase's count anew by giving a new steps.
     void stepTo(int done, int steps);
+    // The message shown from the next event turn on; once a stop was asked the window keeps
+    // saying that it is stopping.
+    void setMessage(const QString& message);
     // True once the user pressed Stop or Esc (events are let through first, at most every 50 ms).
     bool stopped();
     // The same question for core code, which knows no windows: valid while this wait lives.
     StopRequested stopRequest();
+    // True once the window has been shown.
+    bool shown() const { return m_shown; }
 
 private:
+    void show();
     void letEventsThrough();
 
+    QString m_caption;
+    QString m_message;
+    Stoppable m_stoppable;
+    int m_initialSteps;
+    int m_showAfterMs;
+    bool m_shown = false;
     int m_done = 0;
     int m_steps = 0; // told by stepTo; 0 while the bar's length is not known
+    QElapsedTimer m_sinceStart;
     QElapsedTimer m_sinceEvents;
 };
 } // namespace zo

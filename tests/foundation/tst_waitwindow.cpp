@@ -3,10 +3,12 @@
 #include "foundation/ui/WaitWindow.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 class TestWaitWindow : public QObject {
     Q_OBJECT
@@ -87,6 +89,59 @@ private Q_SLOTS:
         // The work's end closes the window, stopped or not.
         for (const QPointer<TfrmWait>& w : std::as_const(guards))
             QTRY_VERIFY(w.isNull());
+    }
+
+    // Work that may be quick shows its window only after its delay; until then no event runs
+    // and no stop can be asked. Once shown it is modal with Stop, takes up the bar where the work
+    // is, and shows the work's latest message until a stop is asked.
+    void delayedWindowShowsOnlyForLongWork()
+    {
+        int ticks = 0;
+        QTimer timer;
+        timer.setInterval(1);
+        connect(&timer, &QTimer::timeout, this, [&] { ++ticks; });
+        timer.start();
+        {
+            zo::RefreshWait wait(
+                "Print", 0, "Preparing the pages...", zo::RefreshWait::Stoppable::Yes, 10000);
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < 120)
+                wait.stepTo(1, 10);
+            QVERIFY(!wait.stopped());
+            QVERIFY(!wait.shown());
+            QVERIFY(!zo::OpenWaitWindow());
+        }
+        QCOMPARE(ticks, 0);
+        QVERIFY(!zo::OpenWaitWindow());
+
+        QPointer<TfrmWait> guard;
+        {
+            zo::RefreshWait wait("Print", 0, "Preparing the pages...", zo::RefreshWait::Stoppable::Yes, 100);
+            QElapsedTimer t;
+            t.start();
+            while (!wait.shown() && t.elapsed() < 5000)
+                wait.stepTo(4, 10);
+            QVERIFY(wait.shown());
+            TfrmWait* w = zo::OpenWaitWindow();
+            guard = w;
+            QVERIFY(w && w->isVisible());
+            QCOMPARE(w->windowModality(), Qt::ApplicationModal);
+            QVERIFY(w->btnStop && w->btnStop->isVisible());
+            QCOMPARE(w->pgbProgress->maximum(), 10);
+            QCOMPARE(w->pgbProgress->value(), 4);
+            QVERIFY(ticks > 0); // events run once the window shows
+            wait.setMessage("Printing page 2 of 9...");
+            QTest::qWait(60);
+            wait.stepTo(5, 10);
+            QCOMPARE(w->lblMessage->text(), QString("Printing page 2 of 9..."));
+            QTest::mouseClick(w->btnStop, Qt::LeftButton);
+            wait.setMessage("Printing page 3 of 9...");
+            QTest::qWait(60);
+            QVERIFY(wait.stopped());
+            QCOMPARE(w->lblMessage->text(), QString("Stopping..."));
+        }
+        QTRY_VERIFY(guard.isNull());
     }
 
     void secondWindowBecomesTheOpenOne()

@@ -1,6 +1,7 @@
 // Grid printing and CSV export: the page and band computation, text fitting, the pages a real
 // grid prints to (read back from the PDF), and the CSV file with its dialogs.
 
+#include "foundation/ui/WaitWindow.h"
 #include "report/GridTools.h"
 #include "report/StringGridPrinter.h"
 
@@ -11,13 +12,18 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QMap>
 #include <QPainter>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace zo;
 
@@ -434,6 +440,110 @@ private Q_SLOTS:
         QCOMPARE(last.row, 4);
         QCOMPARE(last.box.right(), last.cell.right());
         QVERIFY(p.pages().first().totalTop > 0);
+    }
+
+    // A long print shows the please-wait window once it has run a while: it stays live (events run
+    // during the print), is modal, counts the pages, and Stop ends the print with no file and no
+    // message; a second print asked for meanwhile does nothing. A short print shows no window.
+    void longPrintShowsProgressAndStops()
+    {
+        const QDir out(dir.filePath("pdf"));
+        auto files = [&] { return out.entryList(QDir::Files | QDir::Hidden, QDir::Name); };
+        std::unique_ptr<QTableWidget> t(makeTable(20000, 5, 80));
+        std::unique_ptr<QTableWidget> small(makeTable(3, 2, 80));
+        int ticks = 0;
+        bool stopOffered = false, modal = false, clicked = false;
+        QString message;
+        int value = -1, maximum = -1;
+        QTimer poll;
+        poll.setInterval(5);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            ++ticks;
+            TfrmWait* w = OpenWaitWindow();
+            if (!w || !w->isVisible() || clicked)
+                return;
+            stopOffered = w->btnStop && w->btnStop->isVisible();
+            modal = w->windowModality() == Qt::ApplicationModal;
+            if (!w->lblMessage->text().startsWith("Printing page") || w->pgbProgress->value() < 2)
+                return;
+            message = w->lblMessage->text();
+            value = w->pgbProgress->value();
+            maximum = w->pgbProgress->maximum();
+            PrintGrid(*small, "Again"); // the print under way keeps the printer
+            QTest::mouseClick(w->btnStop, Qt::LeftButton);
+            clicked = true;
+        });
+        const QStringList before = files();
+        poll.start();
+        PrintGrid(*t, "Long");
+        poll.stop();
+        QVERIFY2(clicked, qPrintable(QString("%1 event turns, no page count seen").arg(ticks)));
+        QVERIFY(ticks > 3);
+        QVERIFY(stopOffered);
+        QVERIFY(modal);
+        QVERIFY2(QRegularExpression("^Printing page \\d+ of \\d+\\.\\.\\.$").match(message).hasMatch(),
+            qPrintable(message));
+        QVERIFY2(maximum > 100 && value >= 2 && value < maximum,
+            qPrintable(QString("%1 of %2").arg(value).arg(maximum)));
+        QCOMPARE(message.section(' ', 4, 4).chopped(3).toInt(), maximum);
+        QCOMPARE(files(), before); // nothing written, nothing left half-made
+        QVERIFY(recorder->messages.isEmpty());
+        QVERIFY(!OpenWaitWindow());
+
+        ticks = 0;
+        poll.start();
+        PrintGrid(*small, "Short");
+        poll.stop();
+        QCOMPARE(ticks, 0); // no window, no event turn
+        QCOMPARE(out.entryList({ "grid-Short-*.pdf" }).size(), 1);
+    }
+
+    // A print to a PDF file replaces the file only once it is whole: stopped while laying out or
+    // while painting, the earlier file stays as it was and no new file is left beside it.
+    void stoppedPrintKeepsTheEarlierFile_data()
+    {
+        QTest::addColumn<int>("phase");
+        QTest::newRow("laying out") << int(PrintPhase::LayingOut);
+        QTest::newRow("painting") << int(PrintPhase::Painting);
+    }
+    void stoppedPrintKeepsTheEarlierFile()
+    {
+        QFETCH(int, phase);
+        QTemporaryDir folder;
+        const QString file = folder.filePath("daily.pdf");
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("old");
+        }
+        std::unique_ptr<QTableWidget> t(makeTable(300, 5, 80));
+        TStringGridPrinter p;
+        p.SetGrid(*t);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        int calls = 0;
+        bool stop = false;
+        const PrintProgress progress = [&](PrintPhase at, int done, int total) {
+            QVERIFY(done >= 0 && done <= total);
+            if (int(at) == phase && ++calls == 3)
+                stop = true;
+        };
+        QVERIFY(!p.PrintTo(&printer, progress, [&] { return stop; }));
+        QVERIFY(p.stopped());
+        QCOMPARE(printer.outputFileName(), file);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("old"));
+        f.close();
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "daily.pdf" });
+
+        QVERIFY(p.PrintTo(&printer));
+        QVERIFY(!p.stopped());
+        const QStringList pages = test::PdfPages(file);
+        QCOMPARE(pages.size(), p.pages().size());
+        QVERIFY(pages.join('\n').contains("R300C4"));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "daily.pdf" });
     }
 
     void autoSizeColumns()
