@@ -9,6 +9,12 @@ class ZoConnection;
 
 namespace zo::app {
 
+enum class ConnectResult {
+    Connected,
+    Failed, // the database could not be reached or logged in to
+    SchemaMismatch, // reached, but its schema is not the one this program was built with
+};
+
 class ConnectionOwner {
 public:
     virtual ~ConnectionOwner() = default;
@@ -16,8 +22,10 @@ public:
     virtual ZoConnection* connection() = 0;
     // The path (server:path) of the open database, empty when none is open.
     virtual QString databasePath() = 0;
-    // Connects to a database in place of the open one; false when it cannot.
-    virtual bool connectTo(const QString& path, const QString& user, const QString& password) = 0;
+    // Connects to a database in place of the open one. A database whose schema does not match
+    // this program (older, newer or unreadable) is refused as start-up refuses it: the user is
+    // told what to do, and it is left disconnected.
+    virtual ConnectResult connectTo(const QString& path, const QString& user, const QString& password) = 0;
     virtual void disconnect() = 0;
 };
 
@@ -26,7 +34,7 @@ class SharedConnectionOwner final : public ConnectionOwner {
 public:
     ZoConnection* connection() override;
     QString databasePath() override;
-    bool connectTo(const QString& path, const QString& user, const QString& password) override;
+    ConnectResult connectTo(const QString& path, const QString& user, const QString& password) override;
     void disconnect() override;
 };
 

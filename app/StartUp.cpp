@@ -45,9 +45,25 @@ QString SharedConnectionOwner::databasePath()
     return ZO_DA(IsConnected) ? ZO_DA(GetDBPath) : QString();
 }
 
-bool SharedConnectionOwner::connectTo(const QString& path, const QString& user, const QString& password)
+// The one schema check of a connection, at start-up and at every switch: a database that does not
+// have exactly the schema scripts this program was built with is refused with what is missing
+// (and the command that applies it) or that the database is newer.
+ConnectResult SharedConnectionOwner::connectTo(
+    const QString& path, const QString& user, const QString& password)
 {
-    return ConnectSharedConnection(path, user, password);
+    if (!ConnectSharedConnection(path, user, password))
+        return ConnectResult::Failed;
+    ZoConnection* c = ZO_DA(GetConnection);
+    const SchemaMatch match = c ? MatchSchema(*c, ProgramSchemaScripts()) : SchemaMatch {};
+    if (match.state == SchemaMatch::State::Current)
+        return ConnectResult::Connected;
+    ZO_DA(DisconnectDB);
+    // The upgrade logs in as this workstation does; the tool's own default login needs no mention.
+    const bool defaultLogin = user == DefaultDatabaseUser() && password == DefaultDatabasePassword();
+    const QString command
+        = SchemaUpgradeCommand(QCoreApplication::applicationDirPath(), path, defaultLogin ? QString() : user);
+    SoundMessageDlg(SchemaMismatchMessage(match, command), MsgKind::Error, mbOK);
+    return ConnectResult::SchemaMismatch;
 }
 
 void SharedConnectionOwner::disconnect()
@@ -65,6 +81,7 @@ void ShowStartupSettings()
 
 ConnectOutcome RunConnectionLoop(QApplication* /*app*/)
 {
+    SharedConnectionOwner connection;
     const QString general = QStringLiteral("GENERAL");
     bool showSettings = ReadIniString(general, QStringLiteral("DBPATH")).isEmpty();
     while (!ZO_DA(IsConnected)) {
@@ -77,8 +94,11 @@ ConnectOutcome RunConnectionLoop(QApplication* /*app*/)
         const QString password = ReadIniString(general, QStringLiteral("DBPASSWORD"));
         DatabaseUser = user.isEmpty() ? DefaultDatabaseUser() : user;
         DatabasePassword = password.isEmpty() ? DefaultDatabasePassword() : password;
-        if (ConnectSharedConnection(ReportDBPath, DatabaseUser, DatabasePassword))
+        const ConnectResult result = connection.connectTo(ReportDBPath, DatabaseUser, DatabasePassword);
+        if (result == ConnectResult::Connected)
             break;
+        if (result == ConnectResult::SchemaMismatch)
+            return ConnectOutcome::SchemaMismatch;
         if (SoundMessageDlg(QStringLiteral("Do you want to try a new setting and re-connect?"),
                 MsgKind::Confirmation, mbYes | mbNo)
             != mrYes)
@@ -86,20 +106,6 @@ ConnectOutcome RunConnectionLoop(QApplication* /*app*/)
         showSettings = true;
     }
     return ConnectOutcome::Connected;
-}
-
-bool SchemaMatchesAtStart()
-{
-    ZoConnection* c = ZO_DA(GetConnection);
-    if (!c)
-        return false;
-    const SchemaMatch match = MatchSchema(*c, ProgramSchemaScripts());
-    if (match.state == SchemaMatch::State::Current)
-        return true;
-    const QString command = SchemaUpgradeCommand(QCoreApplication::applicationDirPath(), ReportDBPath,
-        ReadIniString(QStringLiteral("GENERAL"), QStringLiteral("DBUSERNAME")));
-    SoundMessageDlg(SchemaMismatchMessage(match, command), MsgKind::Error, mbOK);
-    return false;
 }
 
 StartOutcome RunStartSequence(QApplication* app, const StartOptions& options)
@@ -117,11 +123,13 @@ StartOutcome RunStartSequence(QApplication* app, const StartOptions& options)
     AppFolder = QDir::currentPath();
     QApplication::setApplicationDisplayName(QStringLiteral("Zentoro"));
 
-    if (RunConnectionLoop(app) == ConnectOutcome::Cancelled)
+    switch (RunConnectionLoop(app)) {
+    case ConnectOutcome::Cancelled:
         return StartOutcome::ConnectCancelled;
-    if (!SchemaMatchesAtStart()) {
-        ZO_DA(DisconnectDB);
+    case ConnectOutcome::SchemaMismatch:
         return StartOutcome::SchemaMismatch;
+    case ConnectOutcome::Connected:
+        break;
     }
     if (!ZO_SC(ShowLogin, app))
         return StartOutcome::LoginRefused;

@@ -7,20 +7,17 @@ class QApplication;
 
 namespace zo::app {
 
-enum class ConnectOutcome { Connected, Cancelled };
+enum class ConnectOutcome { Connected, Cancelled, SchemaMismatch };
 // Repeats until the shared connection is open: the System Settings window (start-up form) when
 // DBPATH is empty or the user asked to try new settings, then a connection attempt with the
 // settings of kv7.ini (the report path and login globals follow each attempt). A failed attempt
-// asks whether to try again; No cancels.
+// asks whether to try again; No cancels. A database that does not match the program ends the loop
+// disconnected (the user has been told what to do): schema changes are the administrator's step,
+// start-up applies none.
 ConnectOutcome RunConnectionLoop(QApplication* app);
 
 // The System Settings window in its start-up form, shown modally and freed.
 void ShowStartupSettings();
-
-// Whether the connected database has exactly the schema scripts this program was built with;
-// when not, says what is missing (and the command that applies it) or that the database is
-// newer, and returns false. Schema changes are the administrator's step: start-up applies none.
-bool SchemaMatchesAtStart();
 
 enum class StartOutcome { AlreadyRunning, ConnectCancelled, SchemaMismatch, LoginRefused, LoggedIn };
 struct StartOptions {

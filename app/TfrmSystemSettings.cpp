@@ -426,7 +426,10 @@ void TfrmSystemSettings::btnTestClick()
     DatabasePassword = edtPassword->text();
 
     startAnimation();
-    const bool passed = m_connection.connectTo(path, DatabaseUser, DatabasePassword);
+    // A database of another schema is refused here as at start-up (its message has been shown):
+    // the test has not passed, and the program stays on the database it runs on.
+    const bool passed
+        = m_connection.connectTo(path, DatabaseUser, DatabasePassword) == ConnectResult::Connected;
     if (passed)
         SoundMessageDlg(QStringLiteral("Connection Test PASSED!"), MsgKind::Information, mbOK);
     else
@@ -444,7 +447,8 @@ void TfrmSystemSettings::btnTestClick()
     }
     DatabaseUser = runningUser;
     DatabasePassword = runningPassword;
-    if (!runningPath.isEmpty() && !m_connection.connectTo(runningPath, runningUser, runningPassword))
+    if (!runningPath.isEmpty()
+        && m_connection.connectTo(runningPath, runningUser, runningPassword) != ConnectResult::Connected)
         SoundMessageDlg(
             QStringLiteral("The connection to the database '%1' could not be restored!").arg(runningPath),
             MsgKind::Error, mbOK);

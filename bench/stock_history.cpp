@@ -184,8 +184,10 @@ void print(const Series& s)
     std::fflush(stdout);
 }
 
-// The Stock window's Stock History of the product, Show pressed runs times.
-void benchHistory(int productId, ClientLimit& limit, int runs, Series& out)
+// The Stock window's Stock History of the product, Show pressed runs times; false (with the reason
+// on stderr) when the product could not be chosen or its history did not open: there is nothing to
+// time then.
+bool benchHistory(int productId, ClientLimit& limit, int runs, Series& out)
 {
     ZoConnection& c = *zo::test::Shared();
     auto row = c.query(QStringLiteral("SELECT C.PARENT_HIERARCHY, P.CATEGORY_ID, P.BRAND_ID FROM PRODUCT P "
@@ -193,9 +195,15 @@ void benchHistory(int productId, ClientLimit& limit, int runs, Series& out)
         { productId });
     ZO_IN(ShowStock, qApp);
     QWidget* stock = topLevel("frmStock");
-    if (!stock || row->eof()) {
+    if (!stock) {
         std::fprintf(stderr, "the stock window did not open\n");
-        return;
+        return false;
+    }
+    const auto closeStock = [stock] { stock->findChild<QPushButton*>(QStringLiteral("btnClose"))->click(); };
+    if (row->eof()) {
+        std::fprintf(stderr, "product %d is not in the shop (or not in a category)\n", productId);
+        closeStock();
+        return false;
     }
     // The tree re-selects the product by its category (a sub-category's parent first), brand, id.
     const int parent = zo::inv::ParentCategoryId(row->field("PARENT_HIERARCHY").asString());
@@ -206,7 +214,8 @@ void benchHistory(int productId, ClientLimit& limit, int runs, Series& out)
     auto* historyButton = stock->findChild<QPushButton*>(QStringLiteral("btnStockHistory"));
     if (!historyButton->isEnabled()) {
         std::fprintf(stderr, "product %d was not chosen in the Stock window\n", productId);
-        return;
+        closeStock();
+        return false;
     }
     QTimer::singleShot(0, [&] {
         QWidget* d = topLevel("frmStockHistory");
@@ -231,8 +240,9 @@ void benchHistory(int productId, ClientLimit& limit, int runs, Series& out)
         d->findChild<QPushButton*>(QStringLiteral("btnClose"))->click();
     });
     historyButton->click();
-    stock->findChild<QPushButton*>(QStringLiteral("btnClose"))->click();
+    closeStock();
     QApplication::processEvents();
+    return int(out.took.size()) == runs;
 }
 
 void benchBalance(int productId, ClientLimit& limit, int runs, Series& out)
@@ -261,7 +271,11 @@ int bench(const QString& path, int runs)
         runs);
     for (int product : { 4242, 4250 }) {
         Series history { QStringLiteral("Stock History, product %1, two years").arg(product) };
-        benchHistory(product, limit, runs, history);
+        if (!benchHistory(product, limit, runs, history)) {
+            std::fprintf(stderr, "%s: not measured\n", qPrintable(history.name));
+            reportMessages(messages);
+            return 1;
+        }
         print(history);
         Series balance { QStringLiteral("count at a moment, product %1").arg(product) };
         benchBalance(product, limit, runs, balance);

@@ -109,9 +109,13 @@ function(zo_add_program name)
   endif()
 endfunction()
 
-# Folders of files that travel beside the program (templates, schema scripts), copied on every
-# build by the target name: each folder's files into the program's folder, or with KEEP_FOLDERS
-# each folder as it is (schema/ into bin/schema).
+# Folders of files that travel beside the program, installed on every build by the target name.
+# Without KEEP_FOLDERS each folder's files (the templates) go into the program's folder, where the
+# Report Editor saves them: a shipped file is installed only where the file is missing or is still
+# the copy the build installed last, so a template the shop saved is never overwritten
+# (cmake/InstallProgramFiles.cmake; its record is kept in the build tree's program-files/). With
+# KEEP_FOLDERS each folder goes as it is (schema/ into bin/schema), overwritten on every build:
+# the schema scripts are the program's own and must be exactly those it was built with.
 #   zo_add_program_files(zo_sale_templates templates)
 #   zo_add_program_files(zo_schema_files KEEP_FOLDERS schema demo)
 function(zo_add_program_files name)
@@ -120,9 +124,11 @@ function(zo_add_program_files name)
   foreach(dir IN LISTS F_UNPARSED_ARGUMENTS)
     set(dest ${CMAKE_BINARY_DIR}/bin)
     if(F_KEEP_FOLDERS)
-      set(dest ${dest}/${dir})
+      list(APPEND commands COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_CURRENT_SOURCE_DIR}/${dir} ${dest}/${dir})
+    else()
+      list(APPEND commands COMMAND ${CMAKE_COMMAND} -DFROM=${CMAKE_CURRENT_SOURCE_DIR}/${dir} -DTO=${dest}
+        -DRECORD=${CMAKE_BINARY_DIR}/program-files -P ${ZO_CMAKE_DIR}/InstallProgramFiles.cmake)
     endif()
-    list(APPEND commands COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_CURRENT_SOURCE_DIR}/${dir} ${dest})
   endforeach()
   add_custom_target(${name} ALL ${commands})
 endfunction()

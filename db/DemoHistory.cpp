@@ -5,8 +5,11 @@
 #include "finance/core/InvoiceLogic.h"
 #include "finance/core/MonthClosing.h"
 #include "inventory/core/DebitNotes.h"
+#include "inventory/core/StockIds.h"
 #include "inventory/core/StockUnits.h"
 #include "sale/core/PaymentLogic.h"
+#include "sale/core/PickList.h"
+#include "sale/core/RequestList.h"
 #include "sale/core/SaleReturns.h"
 
 #include <QDateTime>
@@ -66,6 +69,9 @@ private:
     bool debitNote(const QDateTime& at);
     bool closeMonths(const QDateTime& at, const fin::LedgerMonth& month);
     bool sale(const QDateTime& at, int customerId);
+    bool writeSale(const QDateTime& at, int customerId, const QVector<sale::SaleLine>& lines);
+    bool sellBelowReorderLevel(const QDateTime& at);
+    bool requestAndPickList();
     bool payment(const QDateTime& at, int customerId, bool cheque);
     bool saleReturn(const QDateTime& at);
     bool invoice(const QDateTime& at, int customerId, const QDate& closeDate);
@@ -80,6 +86,7 @@ private:
     int m_lastAccountSale = 0;
     int m_debitNotes = 0;
     int m_chequeNo = 304100;
+    int m_lowStockProduct = 0; // the product sold below its reorder level today
 
 public:
     DemoHistoryResult r;
@@ -186,6 +193,12 @@ bool History::sale(const QDateTime& at, int customerId)
         l.listPrice = p.price;
         lines.append(l);
     }
+    return writeSale(at, customerId, lines);
+}
+
+// A sale of the lines (none: nothing) through WriteSale: in cash, or on account for a customer.
+bool History::writeSale(const QDateTime& at, int customerId, const QVector<sale::SaleLine>& lines)
+{
     if (lines.isEmpty())
         return true;
     sale::SaleRecord s;
@@ -284,6 +297,53 @@ bool History::saleReturn(const QDateTime& at)
         { "UPDATE PRODUCT_ITEM SET PURCHASED_DATE = ?, BATCH_ID = ? WHERE SALE_RETURNED_ID IN "
           "(SELECT ID FROM SALE_RETURNED WHERE CREDIT_NOTE_ID = ?)",
             { at.date(), inv::ReturnedBatchId(l.productId, at), res.creditNoteId } } });
+}
+
+// A workshop takes most of the stock of one product in cash: of the products with a reorder level,
+// the one that needs the fewest units sold to fall below it (the lowest id among equals), sold
+// down to one unit below its level, so the low stock list has a row.
+bool History::sellBelowReorderLevel(const QDateTime& at)
+{
+    auto d = m_c.query(QStringLiteral(
+        "SELECT FIRST 1 P.ID, P.UNIT_PRICE, (SELECT COUNT(*) FROM PRODUCT_ITEM I WHERE I.PRODUCT_ID = P.ID) "
+        "- P.QTY_MAINTAIN + 1 AS TO_SELL FROM PRODUCT P WHERE P.QTY_MAINTAIN > 0 AND P.UNIT_PRICE > 0 "
+        "ORDER BY 3, P.ID"));
+    if (d->isEmpty())
+        return fail(QStringLiteral("A demo sale below the reorder level"),
+            d->lastError().isEmpty() ? QStringLiteral("no product has a reorder level") : d->lastError());
+    m_lowStockProduct = d->field("ID").asInteger();
+    sale::SaleLine l;
+    l.productId = m_lowStockProduct;
+    l.qty = d->field("TO_SELL").asInteger();
+    l.unitPrice = d->field("UNIT_PRICE").asMoney();
+    l.listPrice = l.unitPrice;
+    if (l.qty <= 0)
+        return true; // already below its level
+    return writeSale(at, -1, { l });
+}
+
+// Written as they happen today: the product just sold below its level asked for again at the
+// counter (the request list), and an account customer's order parked on a pick list to be
+// collected (one and two units of the first two products).
+bool History::requestAndPickList()
+{
+    sale::RequestList request;
+    sale::RequestItem asked;
+    asked.productId = m_lowStockProduct ? m_lowStockProduct : m_products.first().id;
+    asked.stockId = inv::StockIdOf(m_c, asked.productId);
+    request.add(asked);
+    QString error;
+    if (!request.save(m_c, m_user, QDateTime::currentDateTime(), &error))
+        return fail(QStringLiteral("A demo request list"), error);
+    QVector<sale::ParkedLine> lines;
+    for (int i = 0; i < 2 && i < m_products.size(); ++i) {
+        const int product = m_products.at(i).id;
+        lines.append({ product, inv::StockIdOf(m_c, product), i + 1, Money() });
+    }
+    const int customer = m_customers.at(std::min(1, int(m_customers.size()) - 1));
+    if (sale::ParkSale(m_c, customer, lines, &error) <= 0)
+        return fail(QStringLiteral("A demo pick list"), error);
+    return true;
 }
 
 // The customer's invoice of the credit sales up to the close date, dated at the moment.
@@ -386,17 +446,24 @@ DemoHistoryResult History::run()
     while (m_debitNotes < 2)
         if (!debitNote(QDateTime()))
             return r;
-    // Today's sales a minute apart, the last a minute ago (never before today), so that no two
-    // events of one product share a second.
+    // Today's events a minute apart, the last a minute ago (never before today), so that no two
+    // events of one product share a second: two cash sales and one on account, one piece of that
+    // account sale returned on a credit note, and a sale that takes a product below its reorder
+    // level.
     const QDateTime now = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
-    int minutesAgo = 3;
-    for (int customer : { -1, m_customers.first(), -1 }) {
+    const int todaysEvents = 5;
+    int event = 0;
+    const auto nextMomentToday = [&] {
         const QDateTime at
-            = std::max(now.addSecs(-60 * minutesAgo), QDateTime(m_today, QTime(0, 0, 3 - minutesAgo)));
-        --minutesAgo;
-        if (!sale(at, customer))
+            = std::max(now.addSecs(-60 * (todaysEvents - event)), QDateTime(m_today, QTime(0, 0, event)));
+        ++event;
+        return at;
+    };
+    for (int customer : { -1, m_customers.first(), -1 })
+        if (!sale(nextMomentToday(), customer))
             return r;
-    }
+    if (!saleReturn(nextMomentToday()) || !sellBelowReorderLevel(nextMomentToday()) || !requestAndPickList())
+        return r;
     r.ok = true;
     return r;
 }

@@ -2,12 +2,14 @@
 // The demo shop's history: about three months of trading up to today, so that every report,
 // statement and history opens with figures. Each event goes through the system's own saves
 // (stock arrivals through the stock units, cash and account sales through WriteSale, payments by
-// cash and cheque through RecordPayment, a return with its credit note through RecordReturn,
-// returns to suppliers through RecordDebitNote, every past month invoiced through
-// GenerateInvoice and closed through CloseMonth early in the next month), in the order it
-// happened; each save stamps its rows with the moment it runs, and the history then moves the
-// rows it just wrote to the event's own moment (today's events keep theirs). The same seed gives
-// the same shop every time.
+// cash and cheque through RecordPayment, returns with their credit notes through RecordReturn
+// (one in an earlier month, one today), returns to suppliers through RecordDebitNote, every past
+// month invoiced through GenerateInvoice and closed through CloseMonth early in the next month,
+// and today a sale that takes one product below its reorder level, a request list saved through
+// RequestList and a pick list parked through ParkSale), in the order it happened; each save
+// stamps its rows with the moment it runs, and the history then moves the rows it just wrote to
+// the event's own moment (the month's end done today, the request and pick lists keep theirs).
+// The same seed gives the same shop every time.
 
 #include <QDate>
 #include <QString>

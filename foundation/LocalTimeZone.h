@@ -6,10 +6,14 @@
 // statement returns into a local moment: some 2.5 microseconds a value, 40 ms for the items of a
 // month's invoices. Naming the zone file as TZ (":/etc/localtime", the very zone the system
 // uses) has it read once. A TZ already set is left as it is.
+//
+// This is the one place that sets it, called by a program's main before any thread starts: a
+// library never changes the process's environment while it loads, when other threads may be
+// reading it.
 
 namespace zo {
 
-// Call first in main, before anything reads a time.
+// Call first in main, before anything reads a time and before any thread starts.
 void NameLocalTimeZoneOnce();
 
 } // namespace zo

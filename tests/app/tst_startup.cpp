@@ -80,7 +80,8 @@ private Q_SLOTS:
     void unreachableThenRetryWithNewSettings()
     {
         WriteIniString("GENERAL", "DBPATH", ws.filePath("missing.fdb"));
-        WriteIniString("GENERAL", "DBUSERNAME", "clerk");
+        // A login of the workstation's own that may read the database (its schema is checked).
+        WriteIniString("GENERAL", "DBUSERNAME", "SYSDBA");
         QStringList tabs;
         answerSettings(db, &tabs); // only after the failed first attempt and Yes
         QCOMPARE(RunConnectionLoop(qApp), ConnectOutcome::Connected);
@@ -88,7 +89,7 @@ private Q_SLOTS:
         QCOMPARE(rec.messages.first().buttons, MsgButtons(mbYes | mbNo));
         QCOMPARE(tabs.size(), 2);
         QCOMPARE(ReadIniString("GENERAL", "DBPATH"), db);
-        QCOMPARE(DatabaseUser, QStringLiteral("clerk"));
+        QCOMPARE(DatabaseUser, QStringLiteral("SYSDBA"));
     }
 
     void cancelledSettingsStillTryTheStoredValues()

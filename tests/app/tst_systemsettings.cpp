@@ -261,6 +261,53 @@ private Q_SLOTS:
         QCOMPARE(zo::test::Shared()->queryValue("SELECT COUNT(*) FROM COMPANY").toInt(), 1);
     }
 
+    // A database of an earlier release (scripts up to 7) or of a later one (a version this program
+    // does not know) is refused by the switch as start-up refuses it: its message, then the test
+    // failed, and the program stays on the database it runs on.
+    void aDatabaseOfAnotherReleaseIsRefused_data()
+    {
+        QTest::addColumn<bool>("older");
+        QTest::newRow("older") << true;
+        QTest::newRow("newer") << false;
+    }
+    void aDatabaseOfAnotherReleaseIsRefused()
+    {
+        QFETCH(bool, older);
+        const QString path = zo::test::CreateTestDatabaseUpTo(
+            fx.workspace, older ? "older.fdb" : "newer.fdb", older ? 7 : 999);
+        QVERIFY(!path.isEmpty());
+        if (!older) {
+            QVERIFY(zo::test::ConnectShared(path));
+            QCOMPARE(zo::test::Shared()->execute("INSERT INTO SCHEMA_VERSION (VERSION) VALUES (999)"), 1);
+            QVERIFY(zo::test::ConnectShared(fx.dbPath));
+        }
+        const QString reportPath = ReportDBPath;
+        TfrmSystemSettings frm(connection);
+        frm.show();
+        frm.edtDBPath->setText(path);
+        frm.edtUserName->setText("SYSDBA");
+        frm.edtPassword->setText("masterkey");
+        frm.btnTest->click();
+        const QStringList texts = rec.texts();
+        QCOMPARE(texts.size(), 2);
+        QCOMPARE(rec.messages.first().kind, MsgKind::Error);
+        if (older)
+            QVERIFY2(texts.first().contains("older than this program")
+                    && texts.first().contains("008_day_times.sql")
+                    && texts.first().contains(
+                        "--upgrade " + path + " --db-user SYSDBA --db-password PASSWORD"),
+                qPrintable(texts.first()));
+        else
+            QVERIFY2(texts.first().contains("newer than this program") && texts.first().contains("(999)"),
+                qPrintable(texts.first()));
+        QCOMPARE(texts.last(), QStringLiteral("Connection Test FAILED!"));
+        QVERIFY(ZO_DA(IsConnected));
+        QCOMPARE(ZO_DA(GetDBPath), fx.dbPath);
+        QCOMPARE(DatabaseUser, QStringLiteral("SYSDBA"));
+        QCOMPARE(ReportDBPath, reportPath);
+        QCOMPARE(zo::test::Shared()->queryValue("SELECT COUNT(*) FROM COMPANY").toInt(), 1);
+    }
+
     void passedTestConnectionInTheMenuFormStaysConnected()
     {
         TfrmSystemSettings frm(connection);
@@ -280,6 +327,8 @@ private Q_SLOTS:
         frm.hideMenuTabs();
         frm.show();
         frm.edtDBPath->setText(fx.dbPath);
+        frm.edtUserName->setText("SYSDBA");
+        frm.edtPassword->setText("masterkey");
         frm.btnTest->click();
         QCOMPARE(rec.texts(), QStringList { "Connection Test PASSED!" });
         QVERIFY(!ZO_DA(IsConnected));

@@ -6,10 +6,8 @@
 #include "foundation/binding/zoDaHeader.h"
 #include "tests/support/TestSupport.h"
 
+#include <QFile>
 #include <QTest>
-#include <QTimeZone>
-
-#include <ctime>
 
 #include <functional>
 
@@ -250,33 +248,22 @@ private Q_SLOTS:
         QCOMPARE(t.time().msec(), 0);
     }
 
-    // A program reading the database starts with an unset TZ naming the machine's own zone
-    // file, so that the C library reads it once: every local time, around the changes of
-    // daylight saving time too, is the one it is with TZ unset.
-    void localZoneIsReadOnce()
+    // The data layer leaves the zone to the program (its main names it before any thread runs):
+    // loading the library changes no TZ. The process's first environment is in /proc/self/environ.
+    void dataLayerLeavesTheZoneToTheProgram()
     {
-        const QByteArray given = qgetenv("TZ");
-        if (given != ":/etc/localtime")
-            QSKIP("TZ was set before the start");
-        const QDateTime times[]
-            = { QDateTime(QDate(2026, 1, 15), QTime(12, 0)), QDateTime(QDate(2026, 7, 15), QTime(12, 0)),
-                  QDateTime(QDate(2026, 3, 29), QTime(2, 30)), QDateTime(QDate(2026, 10, 25), QTime(2, 30)),
-                  QDateTime(QDate(2026, 3, 8), QTime(2, 30)), QDateTime(QDate(2026, 11, 1), QTime(1, 30)),
-                  QDateTime(QDate(2026, 4, 5), QTime(2, 30)), QDateTime(QDate(2026, 10, 4), QTime(2, 30)) };
-        const QByteArray zone = QTimeZone::systemTimeZoneId();
-        QList<qint64> read;
-        for (const QDateTime& t : times)
-            read << QDateTime(t.date(), t.time()).toMSecsSinceEpoch();
-        qunsetenv("TZ");
-        tzset();
-        const QByteArray unsetZone = QTimeZone::systemTimeZoneId();
-        QList<qint64> unset;
-        for (const QDateTime& t : times)
-            unset << QDateTime(t.date(), t.time()).toMSecsSinceEpoch();
-        qputenv("TZ", given);
-        tzset();
-        QCOMPARE(read, unset);
-        QCOMPARE(zone, unsetZone);
+        QFile f(QStringLiteral("/proc/self/environ"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QByteArray atStart;
+        bool setAtStart = false;
+        for (const QByteArray& entry : f.readAll().split('\0'))
+            if (entry.startsWith("TZ=")) {
+                atStart = entry.mid(3);
+                setAtStart = true;
+            }
+        QVERIFY(ZO_DA(IsConnected));
+        QCOMPARE(qEnvironmentVariableIsSet("TZ"), setAtStart);
+        QCOMPARE(qgetenv("TZ"), atStart);
     }
 
     void storedProcedures()

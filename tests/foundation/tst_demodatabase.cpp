@@ -5,7 +5,9 @@
 #include "finance/core/LedgerMonth.h"
 #include "foundation/binding/zoDaHeader.h"
 #include "inventory/core/StockBalance.h"
+#include "inventory/core/StockReports.h"
 #include "inventory/core/SupplyReports.h"
+#include "sale/core/PickList.h"
 #include "tests/support/TestSupport.h"
 
 #include <QElapsedTimer>
@@ -142,7 +144,7 @@ private Q_SLOTS:
                 .toInt(),
             0);
         // Three months of history up to today: sales (some today), account payments by cash and
-        // cheque, a return, an invoice and a closed month; every sale's lines add up to its total.
+        // cheque, returns, an invoice and a closed month; every sale's lines add up to its total.
         QVERIFY(c->queryValue("SELECT COUNT(*) FROM SALE").toInt() > 80);
         QVERIFY(
             c->queryValue("SELECT COUNT(*) FROM SALE WHERE DATE_TIME_UPDATED >= CURRENT_DATE").toInt() >= 3);
@@ -152,7 +154,38 @@ private Q_SLOTS:
         QVERIFY(c->queryValue("SELECT COUNT(*) FROM CHEQUE").toInt() > 0);
         QVERIFY(c->queryValue("SELECT COUNT(*) FROM RECEIVABLE_RECEIVED WHERE CREDIT_NOTE_ID IS NULL").toInt()
             > 3);
-        QCOMPARE(c->queryValue("SELECT COUNT(*) FROM CREDIT_NOTE").toInt(), 1);
+        // Two returns on credit notes, one of them this month (the Credit Note list as it opens).
+        QCOMPARE(c->queryValue("SELECT COUNT(*) FROM CREDIT_NOTE").toInt(), 2);
+        QCOMPARE(c->queryValue("SELECT COUNT(*) FROM CREDIT_NOTE WHERE DATE_TIME_CREATED >= ?",
+                      { fin::LedgerMonth::of(QDate::currentDate()).start() })
+                     .toInt(),
+            1);
+        // A product below its reorder level (the low stock list), asked for again on a request
+        // list, and a pick list of two items to be collected.
+        QString error;
+        const auto categories = inv::ReadCategoryTable(*c, &error);
+        QVERIFY2(categories, qPrintable(error));
+        QVector<inv::StockRow> lowStock; // the low stock list of each top-level category
+        for (const inv::CategoryEntry& category : *categories) {
+            if (category.parentId != 0)
+                continue;
+            const auto list = inv::ReadStockList(
+                *c, inv::StockListKind::LowStock, { category.id }, QDateTime(), *categories, &error);
+            QVERIFY2(list, qPrintable(error));
+            lowStock += list->rows;
+        }
+        QCOMPARE(lowStock.size(), 1);
+        QCOMPARE(lowStock.first().qty, *lowStock.first().qtyMaintain - 1);
+        QCOMPARE(c->queryValue("SELECT COUNT(*) FROM PRODUCT_REQUEST R JOIN PRODUCT P ON P.ID = R.PRODUCT_ID "
+                               "WHERE P.QTY_MAINTAIN > (SELECT COUNT(*) FROM PRODUCT_ITEM I WHERE "
+                               "I.PRODUCT_ID = P.ID)")
+                     .toInt(),
+            1);
+        const QVector<sale::PickListEntry> pickLists = sale::ReadPickLists(*c);
+        QCOMPARE(pickLists.size(), 1);
+        const QVector<sale::PickItem> picks = sale::ReadPickItems(*c, pickLists.first().id);
+        QCOMPARE(picks.size(), 2);
+        QVERIFY(!picks.first().stockId.isEmpty() && picks.first().unitPrice.cents() > 0);
         stockHistoriesAgree(*c);
         ledgerAgrees(*c);
         // Two returns to suppliers this month, on the Debit Note tab as it opens.

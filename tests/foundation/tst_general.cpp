@@ -6,6 +6,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QTest>
+#include <QTimeZone>
 
 #include <ctime>
 #include <stdexcept>
@@ -204,18 +205,32 @@ private Q_SLOTS:
         QCOMPARE(m->toText(), plain);
         QCOMPARE(m->toGroupedText(), grouped);
     }
-    // The zone is named once at start: the same local times as before, a TZ of the user's kept.
+    // The zone is named once at start: every local time, around the changes of daylight saving
+    // time too (of Europe, America and the southern hemisphere), is the one it is with TZ unset; a
+    // TZ of the user's is kept.
     void localTimeZoneNamedOnce()
     {
         const QByteArray kept = qgetenv("TZ");
         const bool wasSet = qEnvironmentVariableIsSet("TZ");
+        const QDateTime times[]
+            = { QDateTime(QDate(2026, 1, 15), QTime(12, 0)), QDateTime(QDate(2026, 7, 15), QTime(12, 0)),
+                  QDateTime(QDate(2026, 3, 29), QTime(2, 30)), QDateTime(QDate(2026, 10, 25), QTime(2, 30)),
+                  QDateTime(QDate(2026, 3, 8), QTime(2, 30)), QDateTime(QDate(2026, 11, 1), QTime(1, 30)),
+                  QDateTime(QDate(2026, 4, 5), QTime(2, 30)), QDateTime(QDate(2026, 10, 4), QTime(2, 30)) };
+        const auto moments = [&] {
+            QList<qint64> out;
+            for (const QDateTime& t : times)
+                out << QDateTime(t.date(), t.time()).toMSecsSinceEpoch();
+            return out;
+        };
         qunsetenv("TZ");
         tzset();
-        const QDateTime noon(QDate(2026, 6, 1), QTime(12, 0));
-        const int offset = noon.offsetFromUtc();
+        const QList<qint64> unset = moments();
+        const QByteArray unsetZone = QTimeZone::systemTimeZoneId();
         zo::NameLocalTimeZoneOnce();
         QCOMPARE(qgetenv("TZ"), QByteArray(":/etc/localtime"));
-        QCOMPARE(QDateTime(QDate(2026, 6, 1), QTime(12, 0)).offsetFromUtc(), offset);
+        QCOMPARE(moments(), unset);
+        QCOMPARE(QTimeZone::systemTimeZoneId(), unsetZone);
         qputenv("TZ", "Asia/Kuala_Lumpur");
         zo::NameLocalTimeZoneOnce();
         QCOMPARE(qgetenv("TZ"), QByteArray("Asia/Kuala_Lumpur"));
