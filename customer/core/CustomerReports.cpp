@@ -4,7 +4,6 @@
 #include "finance/core/FinanceSql.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QMap>
 
 #include <algorithm>
@@ -97,30 +96,30 @@ std::optional<CustomerItems> ReadCustomerItems(
     QVariantList params { customerId };
     params << rangeOf(from, to);
     auto ds = fin::Read(c, QStringLiteral("Reading the customer's sales"),
-        QStringLiteral("SELECT I.PRODUCT_ID, P.DESCRIPTION, I.QUANTITY, I.PRICE_SOLD FROM SALE S "
-                       "JOIN SALE_ITEM I ON I.SALE_ID = S.ID JOIN PRODUCT P ON P.ID = I.PRODUCT_ID "
-                       "WHERE S.CUSTOMER_ID = ? AND S.DATE_TIME_UPDATED >= ? AND S.DATE_TIME_UPDATED < ?"),
+        QStringLiteral(
+            "SELECT I.ID, S.DATE_TIME_UPDATED, P.DESCRIPTION, I.QUANTITY, I.PRICE_SOLD FROM SALE S "
+            "JOIN SALE_ITEM I ON I.SALE_ID = S.ID JOIN PRODUCT P ON P.ID = I.PRODUCT_ID "
+            "WHERE S.CUSTOMER_ID = ? AND S.DATE_TIME_UPDATED >= ? AND S.DATE_TIME_UPDATED < ?"),
         params, error);
     if (!ds)
         return std::nullopt;
-    // Each line's amount exactly, added per product.
-    QHash<int, ProductSale> byProduct;
+    // Each line on its own, its amount exactly.
     CustomerItems out;
     for (; !ds->eof(); ds->next()) {
-        const int product = ds->field("PRODUCT_ID").asInteger();
-        ProductSale& p = byProduct[product];
-        p.productId = product;
-        p.description = ds->field("DESCRIPTION").asString();
-        const Money amount = ds->field("PRICE_SOLD").asMoney() * ds->field("QUANTITY").asInteger();
-        p.amount += amount;
-        out.total += amount;
+        ItemSale s;
+        s.itemId = ds->field("ID").asInteger();
+        s.soldAt = ds->field("DATE_TIME_UPDATED").asDateTime();
+        s.description = ds->field("DESCRIPTION").asString();
+        s.amount = ds->field("PRICE_SOLD").asMoney() * ds->field("QUANTITY").asInteger();
+        out.total += s.amount;
+        out.rows << s;
     }
-    for (const ProductSale& p : std::as_const(byProduct))
-        out.rows << p;
-    std::sort(out.rows.begin(), out.rows.end(), [](const ProductSale& a, const ProductSale& b) {
+    std::sort(out.rows.begin(), out.rows.end(), [](const ItemSale& a, const ItemSale& b) {
         if (a.description != b.description)
             return a.description < b.description;
-        return a.productId < b.productId;
+        if (a.soldAt != b.soldAt)
+            return a.soldAt < b.soldAt;
+        return a.itemId < b.itemId;
     });
     return out;
 }

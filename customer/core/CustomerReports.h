@@ -14,6 +14,7 @@
 #include "foundation/StopRequest.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QVector>
 
@@ -49,19 +50,20 @@ using ReadProgress = std::function<void(int done, int steps)>;
 std::optional<SalesByCustomer> ReadSalesByCustomer(ZoConnection& c, const QDate& from, const QDate& to,
     bool orderBySales, const ReadProgress& progress, const StopRequested& stop, QString* error);
 
-struct ProductSale {
-    int productId = 0;
+struct ItemSale {
+    int itemId = 0; // SALE_ITEM.ID
+    QDateTime soldAt; // the sale's time
     QString description;
-    Money amount; // quantity x price sold, added over the product's sale lines
+    Money amount; // quantity x price sold
 };
 
 struct CustomerItems {
-    QVector<ProductSale> rows; // one per product bought, by description (then product id)
+    QVector<ItemSale> rows; // one per sale item, by description (then sale time, then item id)
     Money total; // the rows' amounts added
 };
 
-// What the customer bought in [from, to] (kCashCustomer: the cash sales): each product once,
-// with the amount of all its sale lines.
+// What the customer bought in [from, to] (kCashCustomer: the cash sales): every sale item on
+// its own row, so a product sold twice is listed twice.
 std::optional<CustomerItems> ReadCustomerItems(
     ZoConnection& c, int customerId, const QDate& from, const QDate& to, QString* error);
 

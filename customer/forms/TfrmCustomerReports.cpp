@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -103,10 +104,18 @@ ui::BarChart* reportChart(QWidget* parent, const char* name, const QString& titl
     chart->setMarksVisible(true);
     chart->setLabelAngle(90);
     chart->setModel(BarChartPages({ series }, barsPerPage));
+    chart->setUnread();
     // Tab passes the chart by: it takes no keys.
     for (QWidget* view : chart->findChildren<QChartView*>())
         view->setFocusPolicy(Qt::NoFocus);
     return chart;
+}
+
+// A sale item's bar: the product's name, and under it the day of the sale, which tells apart the
+// bars of a product bought more than once.
+QString itemBarLabel(const ItemSale& s)
+{
+    return s.description + QLatin1Char('\n') + s.soldAt.date().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 // Shows the model on the chart, its first page.
@@ -408,8 +417,13 @@ void TfrmCustomerReports::refreshSales()
     }
     setRows(sgdSales, rows);
     showModel(chtCustomerSales, QStringLiteral("Sales By Customer"), kAllOnOnePage, bars);
-    showModel(chtPersonalSale, QStringLiteral("Product"), kBarsPerPage, {});
-    setPages(cbxPage, lblTotalPage, chtPersonalSale->pageCount());
+    // The customer's purchases are read by Show: nothing shown until then.
+    chtPersonalSale->setUnread();
+    {
+        const QSignalBlocker block(cbxPage);
+        cbxPage->clear();
+    }
+    lblTotalPage->setText(QStringLiteral("of Total"));
     lblTotal->setText(rmText(report ? report->total : Money()));
     fitColumns(sgdSales);
     fitColumns(sgdCustomerSale);
@@ -428,9 +442,9 @@ void TfrmCustomerReports::showCustomerSales()
     const auto items = ReadCustomerItems(m_db, customerId, dtpFrom->date(), dtpTo->date(), &error);
     QVector<QPair<QString, Money>> rows, bars;
     if (items) {
-        for (const ProductSale& s : items->rows) {
+        for (const ItemSale& s : items->rows) {
             rows.append({ s.description, s.amount });
-            bars.append({ s.description, s.amount });
+            bars.append({ itemBarLabel(s), s.amount });
         }
         rows.append({ QStringLiteral("TOTAL"), items->total });
     }

@@ -1,6 +1,6 @@
 #pragma once
 // The Customer Reports window: each customer's sales in a range of days (table and chart), one
-// customer's purchases in that range, product by product (table and paged chart), and every
+// customer's purchases in that range, sale item by sale item (table and paged chart), and every
 // customer's outstanding balance now (table and paged chart). Tables print with the shared grid
 // printer and export as CSV. It opens on this month up to today, its sales shown; the credit
 // status is read when its tab is first shown. One fill at a time: a refresh asked for while

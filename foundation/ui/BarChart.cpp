@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QFontMetricsF>
 #include <QGraphicsItem>
+#include <QGraphicsLayout>
 #include <QHorizontalBarSeries>
 #include <QHorizontalStackedBarSeries>
 #include <QLegend>
@@ -75,14 +76,14 @@ QStringList EvenLines(const QStringList& words, int count, const QFontMetricsF& 
     return best;
 }
 
-// The text a turned category label is written with: a label wider than kTurnedLineWidth broken at
-// blanks into the fewest lines (at most kMostLabelLines) that fit it, or into the most, written as
-// the rich text the axis draws; a label that fits, or has no blank, as it is.
-QString TurnedLabelText(const QString& label, const QFontMetricsF& metrics)
+// The lines a turned line of a label is written in: a line wider than kTurnedLineWidth broken at
+// blanks into the fewest lines (at most kMostLabelLines) that fit it, or into the most; a line
+// that fits, or has no blank, as it is.
+QStringList TurnedLines(const QString& line, const QFontMetricsF& metrics)
 {
-    if (metrics.horizontalAdvance(label) <= kTurnedLineWidth)
-        return label;
-    const QStringList words = label.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (metrics.horizontalAdvance(line) <= kTurnedLineWidth)
+        return { line };
+    const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     QStringList lines;
     for (int count = 2; count <= std::min<int>(kMostLabelLines, int(words.size())); ++count) {
         qreal widest = 0;
@@ -90,6 +91,17 @@ QString TurnedLabelText(const QString& label, const QFontMetricsF& metrics)
         if (widest <= kTurnedLineWidth)
             break;
     }
+    return lines.size() < 2 ? QStringList { line } : lines;
+}
+
+// The text a category label is written with: its own lines (each "\n" starts one), turned ones
+// broken as TurnedLines says; more than one line written as the rich text the axis draws, one
+// line as it is.
+QString CategoryLabelText(const QString& label, const QFontMetricsF& metrics, bool turned)
+{
+    QStringList lines;
+    for (const QString& own : label.split(QLatin1Char('\n')))
+        lines << (turned ? TurnedLines(own, metrics) : QStringList { own });
     if (lines.size() < 2)
         return label;
     for (QString& line : lines)
@@ -177,6 +189,17 @@ public:
     qreal valueMin = 0;
     qreal valueMax = 1;
 
+    // A bar's value as written: its box as drawn (in the chart's coordinates), the text, and
+    // whether it is turned upright.
+    struct Mark {
+        QRectF box;
+        QString text;
+        bool turned = false;
+    };
+    // The marks of the page: level while no two of them meet, else turned upright (upright
+    // bars); one that still meets a mark before it is left out.
+    QList<Mark> marks() const;
+
 private:
     struct Piece {
         QRectF rect;
@@ -187,6 +210,7 @@ private:
     };
     QList<Piece> pieces() const;
     QRectF barRect(int axisIndex, int count, qreal offset, qreal width, qreal from, qreal to) const;
+    QList<Mark> placeMarks(const QList<Piece>& all, bool turned) const;
     BarChart* m_owner;
 };
 
@@ -287,32 +311,92 @@ void BarChartOverlay::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
         }
     }
     if (m_owner->m_marks) {
-        const QFontMetricsF fm(painter->font());
-        for (const Piece& p : all) {
-            const QString text = m_owner->markText(p.value);
-            QRectF box(QPointF(), fm.size(0, text) + QSizeF(6, 2));
-            const QRectF r = p.rect;
-            // Inside its bar when the bar has room for it, else beyond the bar's outer end.
-            if (m_owner->m_horizontal) {
-                const bool inside = r.width() > box.width() + 4;
-                box.moveCenter(QPointF(inside ? r.center().x()
-                        : p.positive          ? r.right() + box.width() / 2 + 2
-                                              : r.left() - box.width() / 2 - 2,
-                    r.center().y()));
-            } else {
-                const bool inside = r.height() > box.height() + 4;
-                box.moveCenter(QPointF(r.center().x(),
-                    inside           ? r.center().y()
-                        : p.positive ? r.top() - box.height() / 2 - 2
-                                     : r.bottom() + box.height() / 2 + 2));
+        painter->setFont(m_owner->font());
+        for (const Mark& mark : marks()) {
+            painter->save();
+            painter->translate(mark.box.center());
+            QRectF box(-mark.box.width() / 2, -mark.box.height() / 2, mark.box.width(), mark.box.height());
+            if (mark.turned) {
+                painter->rotate(m_owner->m_labelAngle == 90 ? 90 : -90);
+                box = box.transposed();
+                box.moveCenter(QPointF());
             }
             painter->setPen(QPen(Qt::gray, 0.5));
             painter->setBrush(QColor(255, 255, 225));
             painter->drawRect(box);
             painter->setPen(Qt::black);
-            painter->drawText(box, Qt::AlignCenter, text);
+            painter->drawText(box, Qt::AlignCenter, mark.text);
+            painter->restore();
         }
     }
+}
+
+QList<BarChartOverlay::Mark> BarChartOverlay::placeMarks(const QList<Piece>& all, bool turned) const
+{
+    const QFontMetricsF fm(m_owner->font());
+    QList<Mark> out;
+    out.reserve(all.size());
+    for (const Piece& p : all) {
+        const QString text = m_owner->markText(p.value);
+        QRectF box(QPointF(), fm.size(0, text) + QSizeF(6, 2));
+        if (turned)
+            box = box.transposed();
+        const QRectF r = p.rect;
+        // Inside its bar when the bar has room for it, else beyond the bar's outer end.
+        if (m_owner->m_horizontal) {
+            const bool inside = r.width() > box.width() + 4;
+            box.moveCenter(QPointF(inside ? r.center().x()
+                    : p.positive          ? r.right() + box.width() / 2 + 2
+                                          : r.left() - box.width() / 2 - 2,
+                r.center().y()));
+        } else {
+            const bool inside = r.height() > box.height() + 4;
+            // A short negative bar's value below it would run into the category labels: it is
+            // written above the bar's base instead.
+            const bool below = !inside && !p.positive
+                && r.bottom() + box.height() + 2 <= m_owner->m_chart->plotArea().bottom();
+            box.moveCenter(QPointF(r.center().x(),
+                inside      ? r.center().y()
+                    : below ? r.bottom() + box.height() / 2 + 2
+                            : r.top() - box.height() / 2 - 2));
+        }
+        out.append({ box, text, turned });
+    }
+    return out;
+}
+
+QList<BarChartOverlay::Mark> BarChartOverlay::marks() const
+{
+    const QList<Piece> all = pieces();
+    const bool alongX = !m_owner->m_horizontal;
+    // The marks follow the bars along the category axis: a mark can only meet the ones before it
+    // within the widest mark's reach.
+    auto keepApart = [alongX](const QList<Mark>& placed, int* dropped) {
+        qreal reach = 0;
+        for (const Mark& m : placed)
+            reach = std::max(reach, alongX ? m.box.width() : m.box.height());
+        auto along = [alongX](const QRectF& r) { return alongX ? r.center().x() : r.center().y(); };
+        QList<Mark> kept;
+        *dropped = 0;
+        for (const Mark& m : placed) {
+            bool meets = false;
+            for (qsizetype j = kept.size() - 1; j >= 0 && !meets; --j) {
+                if (std::abs(along(kept[j].box) - along(m.box)) > reach)
+                    break;
+                meets = kept[j].box.intersects(m.box);
+            }
+            if (meets)
+                ++*dropped;
+            else
+                kept << m;
+        }
+        return kept;
+    };
+    int dropped = 0;
+    QList<Mark> level = keepApart(placeMarks(all, false), &dropped);
+    if (dropped == 0 || m_owner->m_horizontal)
+        return level;
+    return keepApart(placeMarks(all, true), &dropped);
 }
 
 BarChart::BarChart(QWidget* parent)
@@ -322,6 +406,11 @@ BarChart::BarChart(QWidget* parent)
     m_chart->setBackgroundBrush(Qt::white);
     m_chart->setAnimationOptions(QChart::NoAnimation);
     m_chart->legend()->setAlignment(Qt::AlignBottom);
+    // The charts stand in small windows: no frame around the chart and narrow margins leave the
+    // room to the plot and to the category axis, which may take two fifths of the height.
+    m_chart->layout()->setContentsMargins(0, 0, 0, 0);
+    m_chart->setBackgroundRoundness(0);
+    m_chart->setMargins(QMargins(6, 6, 6, 4));
     m_view = new QChartView(m_chart, this);
     m_view->setRenderHint(QPainter::Antialiasing);
     // The chart only shows: the controls around it drive it.
@@ -436,6 +525,15 @@ void BarChart::setModel(const BarChartPages& model)
 {
     m_model = model;
     m_page = 0;
+    m_unread = false;
+    rebuild();
+}
+
+void BarChart::setUnread()
+{
+    m_model.clear();
+    m_page = 0;
+    m_unread = true;
     rebuild();
 }
 
@@ -448,6 +546,15 @@ void BarChart::showPage(int page)
 QStringList BarChart::axisLabels() const
 {
     return m_axisLabels;
+}
+
+QList<QRectF> BarChart::markBoxes() const
+{
+    QList<QRectF> out;
+    if (m_marks)
+        for (const BarChartOverlay::Mark& mark : m_overlay->marks())
+            out << mark.box;
+    return out;
 }
 
 QStringList BarChart::shownLabels() const
@@ -614,11 +721,9 @@ void BarChart::rebuild()
         auto* categories = static_cast<QBarCategoryAxis*>(m_categories);
         categories->clear();
         QStringList texts = m_axisLabels;
-        if (!m_horizontal && m_labelAngle != 0) {
-            const QFontMetricsF metrics(categories->labelsFont());
-            for (QString& text : texts)
-                text = TurnedLabelText(text, metrics);
-        }
+        const QFontMetricsF metrics(categories->labelsFont());
+        for (QString& text : texts)
+            text = CategoryLabelText(text, metrics, !m_horizontal && m_labelAngle != 0);
         categories->append(texts);
     }
     m_categories->setLabelsAngle(m_labelAngle);
@@ -646,6 +751,7 @@ void BarChart::rebuild()
     m_overlay->valueMin = values->min();
     m_overlay->valueMax = values->max();
     m_overlay->update();
+    m_view->setVisible(!m_unread);
 }
 
 void FillPageBox(QComboBox* box, int pageCount)

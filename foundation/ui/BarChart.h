@@ -4,9 +4,10 @@
 //   a one-series chart may instead give every bar a colour of its own;
 // - bars are drawn flat or with a gradient (bars too thin for it to show are filled flat),
 //   upright or lying (labels at the right, values on top), with the category labels turned by
-//   labelAngle; a turned label of upright bars too long for the label area is broken at blanks
-//   into two or three lines;
-// - "marks" write each bar's value on it as money ("2,430.50"), after the chart's mark prefix;
+//   labelAngle; a "\n" in a label starts a line of its own, and a turned line of upright bars
+//   too long for the label area is broken at blanks into two or three lines;
+// - "marks" write each bar's value on it as money ("2,430.50"), after the chart's mark prefix,
+//   level, or turned upright where level ones would meet; none is written over another;
 // - the value axis runs from the data's lowest value to its highest, its ticks on round steps
 //   counted from 0: below 0 only as deep as the data goes;
 // - every bar is labelled while there are at most kLabelledBars of them on the page; beyond,
@@ -15,7 +16,8 @@
 // - the chart only shows: it takes no keyboard focus and is no Tab stop;
 // - "3D" draws every bar with a depth effect (a lit top and a shaded side), which Qt Charts does
 //   not offer for bars: the chart draws it over the plot itself (depthSupported());
-// - the page shown is chosen with showPage; FillPageBox fills a page selector.
+// - the page shown is chosen with showPage; FillPageBox fills a page selector;
+// - a chart whose figures are not read yet shows nothing (setUnread) until it gets a model.
 // The chart keeps a copy of the model; setModel replaces it (and shows the first page).
 
 #include "foundation/BarChartPages.h"
@@ -23,6 +25,7 @@
 #include <QColor>
 #include <QList>
 #include <QPair>
+#include <QRectF>
 #include <QWidget>
 
 class QAbstractAxis;
@@ -73,6 +76,10 @@ public:
     bool is3D() const { return m_3d; }
 
     void setModel(const BarChartPages& model);
+    // Shows nothing, not even the axes (the chart's place stays empty), until the next setModel:
+    // the chart of figures not read yet. The model is emptied, its series kept.
+    void setUnread();
+    bool isUnread() const { return m_unread; }
     const BarChartPages& model() const { return m_model; }
     // Shows page (0-based; kept within the model's pages).
     void showPage(int page);
@@ -87,6 +94,9 @@ public:
     // The labels written on the category axis, in order (those of the bars labelled).
     QStringList axisLabels() const;
     QChart* chart() const { return m_chart; }
+    // The boxes the bars' values are written in, as drawn (in the chart's coordinates): level
+    // while no two meet, else turned upright; a value with no room left is not written.
+    Q_INVOKABLE QList<QRectF> markBoxes() const;
 
 private:
     friend class BarChartOverlay;
@@ -121,6 +131,7 @@ private:
     bool m_marks = false;
     bool m_3d = false;
     bool m_thinBars = false;
+    bool m_unread = false;
 };
 
 // Fills a page selector with "1" to pageCount and selects the first, without signalling.

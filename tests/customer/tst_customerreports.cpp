@@ -12,10 +12,11 @@
 //            Alpha 2030-02-28 23:59:59 9.75 (Bulb 1 x 9.75) and 2030-04-01 00:00:00 4.00 (Fuse).
 //   Total = 15.50 + 120.25 + 300.00 + 7.00 = 442.75
 //   By customer id: Cash, Alpha, Beta, Unknown; by sales: Beta, Alpha, Cash, Unknown.
-//   Alpha's purchases by description, a product once: Brake pad 50.00, Wiper blade 50.00 + 20.25
-//   = 70.25; TOTAL 120.25.
+//   Alpha's purchases, a row per sale item by description, then by sale: Brake pad 50.00 (03-05),
+//   Wiper blade 50.00 (03-05), Wiper blade 20.25 (03-06); TOTAL 120.25.
 //   Over 2030-02-15 to 2030-04-01 (three months): Cash 3015.50 (4 sales), Alpha 134.00 (4),
 //   Beta 300.00, Unknown 7.00; total 3456.50. To 2030-03-31: Alpha 130.00 (3 sales).
+// May 2030, Cero: ten sale items of long names, one product twice (the chart at the window's size).
 // Today (the month the window opens on): cash 12.00 at today's 00:00:00.
 //
 // Credit status (the ledger, outside the week's sales):
@@ -40,6 +41,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -87,6 +91,21 @@ QStringList chartBars(QWidget* w, const char* name)
     for (int i = 0; i < categories->count(); ++i)
         out << plain(categories->at(i)) + QLatin1Char('|')
                 + QString::number(bars->barSets().first()->at(i), 'f', 2);
+    return out;
+}
+
+// What a chart of the window draws: "axes" when it shows its axes, "bars" when it has bars.
+QStringList shownParts(QWidget* w, const char* name)
+{
+    QStringList out;
+    auto* view = Child<QWidget>(w, name)->findChild<QChartView*>();
+    if (!view->isVisibleTo(view->parentWidget()))
+        return out;
+    out << QStringLiteral("axes");
+    for (QAbstractSeries* series : view->chart()->series())
+        if (auto* bars = qobject_cast<QAbstractBarSeries*>(series); bars && !bars->barSets().isEmpty())
+            if (bars->barSets().first()->count() > 0)
+                out << QStringLiteral("bars");
     return out;
 }
 
@@ -200,6 +219,26 @@ private Q_SLOTS:
         sale(-1, "2030-03-11 00:00:00", "1000.00", { { bulb, { 200, "5.00" } } });
         sale(alpha, "2030-02-28 23:59:59", "9.75", { { bulb, { 1, "9.75" } } });
         sale(alpha, "2030-04-01 00:00:00", "4.00", { { fuse, { 1, "4.00" } } });
+        // Cero's May: ten items, the brake fluid twice, amounts from 35.00 to 12,480.00.
+        const auto product
+            = [&](const char* name) { return zo::test::AddProduct(cat, brand, QString::fromLatin1(name)); };
+        const int fluid = product("Brake fluid DOT4 1 litre");
+        const QList<std::tuple<const char*, int, int, const char*>> may {
+            { "2030-05-02 10:00:00", fluid, 2, "800.00" },
+            { "2030-05-20 16:45:00", fluid, 1, "1200.00" },
+            { "2030-05-03 11:00:00", product("Engine oil 10W-40 semi synthetic 4L"), 3, "145.50" },
+            { "2030-05-06 09:15:00", product("Timing belt kit with water pump"), 1, "1250.00" },
+            { "2030-05-07 14:00:00", product("Spark plug iridium"), 4, "38.00" },
+            { "2030-05-08 15:30:00", product("Radiator coolant long life"), 2, "45.00" },
+            { "2030-05-09 10:10:00", product("Front shock absorber (pair)"), 1, "12480.00" },
+            { "2030-05-10 12:00:00", product("Air filter"), 1, "35.00" },
+            { "2030-05-13 17:20:00", product("Alternator 90A rebuilt"), 1, "980.00" },
+            { "2030-05-14 08:40:00", product("Headlamp bulb H4 12V 60/55W"), 2, "18.90" },
+        };
+        for (const auto& [time, item, quantity, price] : may) {
+            const Money amount = m(price) * quantity;
+            sale(cero, time, qPrintable(amount.toText()), { { item, { quantity, price } } });
+        }
         sale(-1, qPrintable(QDate::currentDate().toString("yyyy-MM-dd 00:00:00")), "12.00",
             { { fuse, { 2, "6.00" } } });
 
@@ -303,9 +342,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("customer");
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QString>("total");
-        QTest::newRow("Alpha") << 0 << QStringList { "Brake pad|50.00", "Wiper blade|70.25" } << "120.25";
-        QTest::newRow("cash") << -1 << QStringList { "Bulb|10.00", "Fuse|5.50" } << "15.50";
-        QTest::newRow("no record") << 999999 << QStringList { "Fuse|7.00" } << "7.00";
+        QTest::newRow("Alpha, a product twice")
+            << 0
+            << QStringList { "Brake pad|03-05|50.00", "Wiper blade|03-05|50.00", "Wiper blade|03-06|20.25" }
+            << "120.25";
+        QTest::newRow("cash") << -1 << QStringList { "Bulb|03-04|10.00", "Fuse|03-10|5.50" } << "15.50";
+        QTest::newRow("no record") << 999999 << QStringList { "Fuse|03-08|7.00" } << "7.00";
         QTest::newRow("nothing in the range") << -2 << QStringList {} << "0.00";
     }
     void customerItems()
@@ -318,8 +360,8 @@ private Q_SLOTS:
         const auto r = ReadCustomerItems(db(), id, kFrom, kTo, &error);
         QVERIFY2(r, qPrintable(error));
         QStringList got;
-        for (const ProductSale& s : r->rows)
-            got << s.description + "|" + s.amount.toText();
+        for (const ItemSale& s : r->rows)
+            got << s.description + "|" + s.soldAt.toString("MM-dd") + "|" + s.amount.toText();
         QCOMPARE(got, rows);
         QCOMPARE(r->total.toText(), total);
     }
@@ -393,12 +435,19 @@ private Q_SLOTS:
         auto* customer = Child<QComboBox>(w, "cbxCustomer");
         QCOMPARE(customer->count(), 4);
         QVERIFY(!customer->itemData(0).isValid()); // Cash carries no id
+        // A customer's purchases are not read before Show: no axis, no bar, no pages.
+        QCOMPARE(shownParts(w, "chtPersonalSale"), QStringList());
+        QCOMPARE(Child<QLabel>(w, "lblTotalPage")->text(), QString("of Total"));
         customer->setCurrentIndex(1);
         Child<QPushButton>(w, "bbnShow")->click();
+        // A row per sale item: the product bought twice gives two rows.
         QCOMPARE(tableRows(Child<QTableWidget>(w, "sgdCustomerSale")),
-            (QStringList { "Brake pad|50.00", "Wiper blade|70.25", "TOTAL|120.25" }));
-        // A bar per row of the table, the product's whole name under it.
-        QCOMPARE(chartBars(w, "chtPersonalSale"), (QStringList { "Brake pad|50.00", "Wiper blade|70.25" }));
+            (QStringList { "Brake pad|50.00", "Wiper blade|50.00", "Wiper blade|20.25", "TOTAL|120.25" }));
+        // A bar per row of the table, the product's whole name under it and the sale's day.
+        QCOMPARE(chartBars(w, "chtPersonalSale"),
+            (QStringList { "Brake pad 2030-03-05|50.00", "Wiper blade 2030-03-05|50.00",
+                "Wiper blade 2030-03-06|20.25" }));
+        QCOMPARE(shownParts(w, "chtPersonalSale"), (QStringList { "axes", "bars" }));
         QCOMPARE(Child<QLabel>(w, "lblTotalPage")->text(), QString("of 1 Pages"));
 
         // The credit status is there once its tab shows; Refresh reads it again.
@@ -444,6 +493,59 @@ private Q_SLOTS:
         for (const char* table : { "sgdSales", "sgdCustomerSale", "sgdCredit" })
             QCOMPARE(cutColumns(Child<QTableWidget>(w, table)), QStringList());
         QCOMPARE(Child<QLabel>(w, "lblTotalCredit")->text(), QString("RM 312.00"));
+        zo::test::CloseWindow(w);
+    }
+
+    // Cero's purchases of May at the window's size: the value axis's title whole, every bar's
+    // name and day whole, no two value boxes over each other.
+    void customerSalesChartReadsWhole()
+    {
+        ZO_CM(ShowCusReports, qApp);
+        QWidget* w = zo::test::VisibleWindows("frmCustomerReports").value(0);
+        QVERIFY(w);
+        QTRY_VERIFY(Child<QComboBox>(w, "cbxCustomer")->count() > 0); // this month read on opening
+        Child<QDateEdit>(w, "dtpFrom")->setDate(QDate(2030, 5, 1));
+        Child<QDateEdit>(w, "dtpTo")->setDate(QDate(2030, 5, 31));
+        Child<QPushButton>(w, "btnRefresh")->click();
+        Child<QTabWidget>(w, "pgcPlot")->setCurrentIndex(2);
+        auto* customer = Child<QComboBox>(w, "cbxCustomer");
+        customer->setCurrentIndex(customer->findText("Cero Motor"));
+        QTest::qWait(50);
+        grab(w, "customer-reports-customer-sales-unread");
+        Child<QPushButton>(w, "bbnShow")->click();
+        QTest::qWait(100);
+        grab(w, "customer-reports-customer-sales");
+        auto* chart = Child<QWidget>(w, "chtPersonalSale");
+        const QChart* c = chart->findChild<QChartView*>()->chart();
+        QStringList expected { "Sales Value (RM)" };
+        for (const QString& bar : chartBars(w, "chtPersonalSale"))
+            expected << bar.section('|', 0, 0);
+        QCOMPARE(expected.size(), 11);
+        QVERIFY(expected.contains("Brake fluid DOT4 1 litre 2030-05-02"));
+        QVERIFY(expected.contains("Brake fluid DOT4 1 litre 2030-05-20"));
+        // What the chart writes turned: the title and the bars' names and days, whole and inside.
+        QStringList drawn;
+        for (QGraphicsItem* item : c->scene()->items(Qt::AscendingOrder))
+            if (auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+                text && text->isVisible() && text->rotation() != 0 && !text->toPlainText().isEmpty()) {
+                QString plain = text->toPlainText();
+                plain.replace(QChar::LineSeparator, ' ').replace(QChar::ParagraphSeparator, ' ');
+                drawn << plain.replace('\n', ' ');
+                QVERIFY2(c->rect().contains(text->mapRectToItem(c, text->boundingRect())), qPrintable(plain));
+            }
+        drawn.sort();
+        expected.sort();
+        QCOMPARE(drawn, expected);
+        // Every value written, inside the chart, none over another.
+        QList<QRectF> boxes;
+        QVERIFY(QMetaObject::invokeMethod(chart, "markBoxes", Q_RETURN_ARG(QList<QRectF>, boxes)));
+        QCOMPARE(boxes.size(), 10);
+        for (int i = 0; i < boxes.size(); ++i) {
+            QVERIFY(c->rect().contains(boxes[i]));
+            for (int j = i + 1; j < boxes.size(); ++j)
+                QVERIFY2(!boxes[i].intersects(boxes[j]),
+                    qPrintable(QStringLiteral("marks %1 and %2").arg(i).arg(j)));
+        }
         zo::test::CloseWindow(w);
     }
 

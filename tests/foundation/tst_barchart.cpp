@@ -313,6 +313,10 @@ private Q_SLOTS:
         for (int i = 0; i < 10; ++i)
             ten << QString("Syarikat Lim Brothers Auto Parts %1").arg(i);
         QTest::newRow("ten long") << ten << 90;
+        QStringList dated;
+        for (int i = 0; i < 10; ++i)
+            dated << QString("Engine oil 10W-40 semi synthetic 4L\n2030-05-%1").arg(i + 10);
+        QTest::newRow("own lines") << dated << 90;
     }
     void turnedNamesShowWhole()
     {
@@ -339,8 +343,64 @@ private Q_SLOTS:
                 drawn << plain.replace('\n', ' ');
             }
         drawn.sort();
+        names.replaceInStrings("\n", " ");
         names.sort();
         QCOMPARE(drawn, names);
+    }
+
+    // Values too wide to stand level side by side are turned upright: none is written over
+    // another; a chart with the room writes them level.
+    void marksNeverMeet()
+    {
+        zo::ui::BarChart chart;
+        chart.setLegendAlignment({});
+        chart.setMarksVisible(true);
+        BarChartPages m({ "Sales" }, 10);
+        for (int i = 0; i < 10; ++i)
+            m.addBar(QString("Item %1").arg(i + 1), rm(1234500 + i * 100));
+        chart.setModel(m);
+        chart.resize(480, 250);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        QCoreApplication::processEvents();
+        const auto check = [&](bool turned) {
+            const QList<QRectF> boxes = chart.markBoxes();
+            QCOMPARE(boxes.size(), 10);
+            for (int i = 0; i < boxes.size(); ++i) {
+                QCOMPARE(boxes[i].height() > boxes[i].width(), turned);
+                for (int j = i + 1; j < boxes.size(); ++j)
+                    QVERIFY2(!boxes[i].intersects(boxes[j]), qPrintable(QString("%1 and %2").arg(i).arg(j)));
+            }
+        };
+        check(true);
+        chart.resize(1200, 250);
+        QCoreApplication::processEvents();
+        check(false);
+
+        // A short negative bar's value stays above the category labels.
+        BarChartPages owed({ "Owed" }, 10);
+        owed.addBar("Alpha", rm(25000));
+        owed.addBar("Cero", rm(-1800));
+        chart.setModel(owed);
+        chart.resize(700, 250);
+        QCoreApplication::processEvents();
+        for (const QRectF& box : chart.markBoxes())
+            QVERIFY(box.bottom() <= chart.chart()->plotArea().bottom());
+    }
+
+    // A chart of figures not read yet draws nothing, no axis either; its next model shows again.
+    void unreadShowsNothing()
+    {
+        zo::ui::BarChart chart;
+        chart.setModel(bars(3, 10));
+        chart.setUnread();
+        QVERIFY(chart.isUnread());
+        QCOMPARE(chart.model().barCount(), 0);
+        auto* view = chart.findChild<QChartView*>();
+        QVERIFY(!view->isVisibleTo(&chart));
+        chart.setModel(bars(2, 10));
+        QVERIFY(!chart.isUnread());
+        QVERIFY(view->isVisibleTo(&chart));
     }
 
     void pageBoxListsEveryPage()
