@@ -15,7 +15,8 @@ UpgradeLock::~UpgradeLock()
     release();
 }
 
-UpgradeLock::Outcome UpgradeLock::take(int waitSeconds, const std::function<void()>& onWaiting, QString* error)
+UpgradeLock::Outcome UpgradeLock::take(
+    int waitSeconds, const std::function<void()>& onWaiting, QString* error)
 {
     if (m_held)
         return Outcome::Held;
@@ -29,7 +30,8 @@ UpgradeLock::Outcome UpgradeLock::take(int waitSeconds, const std::function<void
                 *error = QStringLiteral("The upgrade lock cannot be asked for: %1").arg(m_c.lastError());
             return Outcome::Failed;
         }
-        if (m_c.execute(QStringLiteral("COMMENT ON SEQUENCE GEN_SCHEMA_VERSION_ID IS 'An upgrade is running.'"))
+        if (m_c.execute(
+                QStringLiteral("COMMENT ON SEQUENCE GEN_SCHEMA_VERSION_ID IS 'An upgrade is running.'"))
             >= 0) {
             m_held = true;
             return Outcome::Held;

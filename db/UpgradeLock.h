@@ -7,8 +7,9 @@
 // changes the sequence's row of the database's catalogue, so another transaction changing it
 // waits for the holder's and goes on once it has ended: rolled back when the holder releases the
 // lock, or by the server when the holder's connection is gone, a killed upgrade's too. The
-// comment therefore never changes. (Creating an object of a set name would lock as well, but a
-// wait for it does not end at the transaction's lock time-out.)
+// comment therefore never changes, and no schema script may change that sequence (it would wait
+// for its own upgrade's lock). (Creating an object of a set name would lock as well, but a wait
+// for it does not end at the transaction's lock time-out.)
 //
 // A row lock in a table would not serve: a script that adds a key to a table cannot commit while
 // another transaction holds a row of that table (SCHEMA_VERSION gets one), and no table holds a

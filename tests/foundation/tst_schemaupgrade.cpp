@@ -109,6 +109,19 @@ UpgradeResult Upgrade(ZoConnection& c, const QString& schemaDir, const UpgradePr
     return UpgradeSchema(c, *lock, schemaDir, progress, lockWaitSeconds);
 }
 
+// zo-createdb --upgrade on the database with the scripts of the folder: its exit code (-1 when it
+// did not end by itself) and what it printed in out.
+int RunUpgradeTool(const QString& path, const QString& schemaDir, QString& out)
+{
+    QProcess p;
+    p.start(qEnvironmentVariable("ZENTORO_BIN_DIR") + "/zo-createdb",
+        { "--upgrade", path, "--schema", schemaDir, "--db-user", "SYSDBA" });
+    if (!p.waitForFinished(120000))
+        return -1;
+    out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
 double Selectivity(ZoConnection& c, const char* index)
 {
     return c.queryValue("SELECT RDB$STATISTICS FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?", { index })
@@ -209,6 +222,13 @@ private Q_SLOTS:
             c->queryValue("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IX_HALF_DONE'").toInt(),
             0);
         QCOMPARE(c->queryValue("SELECT MAX(VERSION) FROM SCHEMA_VERSION").toInt(), 9);
+
+        // The tool names what the database lacks, as it stands.
+        c.reset();
+        QString out;
+        QCOMPARE(RunUpgradeTool(path, folder, out), 1);
+        QVERIFY2(out.contains("010_broken.sql: ") && out.contains("The database lacks 010_broken.sql."),
+            qPrintable(out));
     }
 
     void aDatabaseNewerThanTheScriptsIsNoticed()
@@ -234,15 +254,7 @@ private Q_SLOTS:
     {
         const QString path = test::CreateTestDatabaseUpTo(ws, "tool.fdb", 7);
         QVERIFY(!path.isEmpty());
-        const QString tool = qEnvironmentVariable("ZENTORO_BIN_DIR") + "/zo-createdb";
-        const auto run = [&](QString& out) {
-            QProcess p;
-            p.start(tool, { "--upgrade", path, "--schema", SchemaDir(), "--db-user", "SYSDBA" });
-            if (!p.waitForFinished(120000))
-                return -1;
-            out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-            return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        };
+        const auto run = [&](QString& out) { return RunUpgradeTool(path, SchemaDir(), out); };
         QString out;
         QCOMPARE(run(out), 0);
         for (const SchemaScript& s : scripts)
@@ -266,8 +278,8 @@ private Q_SLOTS:
         const UpgradeResult r = Upgrade(*c, SchemaDir());
         QVERIFY2(r.ok, qPrintable(r.error));
         QVERIFY(r.applied.isEmpty());
-        QVERIFY(r.statisticsRecomputed);
         QVERIFY(Selectivity(*c, "IX_PRODUCT_BRAND") > 0.1);
+        QVERIFY(r.statisticsRecomputed);
     }
 
     // Two upgrades that ran at once left a version recorded twice and the fitment rows of script

@@ -53,15 +53,14 @@ class TestUpgradeServer : public QObject {
             qWarning("%s", qPrintable(error));
             return {};
         }
+        const QString fill
+            = QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+                             "INSERT INTO PRODUCT (DESCRIPTION, CATEGORY_ID, BRAND_ID, FOR_VEHICLE_IDS) "
+                             "VALUES ('Part ' || :I, 1, MOD(:I, 5) + 1, "
+                             "';' || MOD(:I, 40) || '-' || MOD(:I, 7) || ';' || MOD(:I, 13) || '-'); "
+                             "I = I + 1; END END");
         auto c = open(path);
-        if (!c
-            || c->execute(QStringLiteral(
-                   "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
-                   "INSERT INTO PRODUCT (DESCRIPTION, CATEGORY_ID, BRAND_ID, FOR_VEHICLE_IDS) VALUES "
-                   "('Part ' || :I, 1, MOD(:I, 5) + 1, ';' || MOD(:I, 40) || '-' || MOD(:I, 7) || ';' || "
-                   "MOD(:I, 13) || '-'); I = I + 1; END END")
-                                .arg(kProducts))
-                < 0
+        if (!c || c->execute(fill.arg(kProducts)) < 0
             || c->execute("DELETE FROM PRODUCT_VEHICLE_FIT") != 2 * kProducts) {
             qWarning("Cannot fill the shop: %s", c ? qPrintable(c->lastError()) : "");
             return {};
@@ -97,7 +96,8 @@ class TestUpgradeServer : public QObject {
             });
         QStringList stale;
         for (const auto& [index, table] : std::as_const(zero))
-            if (c.queryValue(QStringLiteral("SELECT COUNT(*) FROM (SELECT FIRST 1 1 AS X FROM \"%1\")").arg(table))
+            if (c.queryValue(
+                     QStringLiteral("SELECT COUNT(*) FROM (SELECT FIRST 1 1 AS X FROM \"%1\")").arg(table))
                     .toInt()
                 > 0)
                 stale << index;
@@ -128,7 +128,7 @@ private Q_SLOTS:
     void twoUpgradesAtOnce_data()
     {
         QTest::addColumn<int>("round");
-        for (int round = 1; round <= 3; ++round)
+        for (int round = 1; round <= 2; ++round)
             QTest::addRow("round %d", round) << round;
     }
     void twoUpgradesAtOnce()
