@@ -1,5 +1,6 @@
 #include "db/SchemaScripts.h"
 
+#include "db/UpgradeLock.h"
 #include "foundation/IndexStatistics.h"
 
 #include "dataaccess/Connection.h"
@@ -239,8 +240,8 @@ bool ApplyOneScript(ZoConnection& c, const QString& path, const SchemaScript& sc
 
 } // namespace
 
-UpgradeResult ApplyMissingSchemaScripts(
-    ZoConnection& c, const QString& schemaDir, const QList<int>& appliedVersions)
+UpgradeResult ApplyMissingSchemaScripts(ZoConnection& c, const QString& schemaDir,
+    const QList<int>& appliedVersions, const std::function<void(const QString& script)>& onApplied)
 {
     UpgradeResult r;
     QList<SchemaScript> scripts;
@@ -252,17 +253,33 @@ UpgradeResult ApplyMissingSchemaScripts(
         if (!ApplyOneScript(c, QDir(schemaDir).filePath(s.fileName), s, &r.error))
             return r;
         r.applied << s.fileName;
+        if (onApplied)
+            onApplied(s.fileName);
     }
     r.ok = true;
     return r;
 }
 
-UpgradeResult UpgradeSchema(ZoConnection& c, const QString& schemaDir)
+UpgradeResult UpgradeSchema(ZoConnection& c, ZoConnection& lockConnection, const QString& schemaDir,
+    const UpgradeProgress& progress, int lockWaitSeconds)
 {
     UpgradeResult r;
     QList<SchemaScript> scripts;
     if (!ListSchemaScripts(schemaDir, scripts, &r.error))
         return r;
+    // Taken before the versions are read: a second upgrade reads them once the first has ended.
+    UpgradeLock lock(lockConnection);
+    switch (lock.take(lockWaitSeconds, progress.waiting, &r.error)) {
+    case UpgradeLock::Outcome::Held:
+        break;
+    case UpgradeLock::Outcome::Busy:
+        r.error = QStringLiteral("Another upgrade of this database is running and did not end within %1 "
+                                 "seconds; this one changed nothing. Run it again once the other has ended.")
+                      .arg(lockWaitSeconds);
+        return r;
+    case UpgradeLock::Outcome::Failed:
+        return r;
+    }
     const SchemaMatch match = MatchSchema(c, scripts);
     if (match.state == SchemaMatch::State::Unreadable) {
         r.error = match.error;
@@ -278,14 +295,25 @@ UpgradeResult UpgradeSchema(ZoConnection& c, const QString& schemaDir)
     for (const SchemaScript& s : scripts)
         if (!match.missing.contains(s.fileName))
             applied << s.version;
-    r = ApplyMissingSchemaScripts(c, schemaDir, applied);
-    if (!r.ok || r.applied.isEmpty())
+    r = ApplyMissingSchemaScripts(c, schemaDir, applied, progress.applied);
+    if (!r.ok) {
+        // Said from the database as it now is, not from the list read before.
+        const SchemaMatch after = MatchSchema(c, scripts);
+        if (after.state == SchemaMatch::State::Older)
+            r.missing = after.missing;
         return r;
+    }
+    // Also when nothing was applied: a database grown in place, or an upgrade stopped during
+    // this step, has its statistics brought up to date by the next upgrade.
+    if (progress.statistics)
+        progress.statistics();
     QString error;
     if (!RecomputeIndexStatistics(c, {}, &error)) {
         r.ok = false;
-        r.error = error;
+        r.error = QStringLiteral("The index statistics could not all be recomputed: %1").arg(error);
+        return r;
     }
+    r.statisticsRecomputed = true;
     return r;
 }
 

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class ZoConnection;
 
 namespace zo {
@@ -54,14 +56,34 @@ struct UpgradeResult {
     bool ok = false;
     QStringList applied; // the scripts applied, in order
     QString error; // when not ok: the script that failed, the database's reason and its statement
+    // When not ok: the scripts the database lacks, as read again after the failure (empty when
+    // it lacks none, or when they could not be read).
+    QStringList missing;
+    bool statisticsRecomputed = false;
 };
 // Applies every script of the folder whose version is not in appliedVersions, in order, each with
 // its SCHEMA_VERSION row in one transaction (a script that fails leaves nothing of itself, and
-// the scripts after it are not tried). On an empty database appliedVersions is empty.
-UpgradeResult ApplyMissingSchemaScripts(
-    ZoConnection& c, const QString& schemaDir, const QList<int>& appliedVersions);
-// Reads the versions, applies what is missing and, when anything was applied, recomputes the
-// index statistics (RecomputeIndexStatistics), so the optimizer chooses by the data as it now is.
-UpgradeResult UpgradeSchema(ZoConnection& c, const QString& schemaDir);
+// the scripts after it are not tried). On an empty database appliedVersions is empty. onApplied,
+// when given, hears of each script as it has been committed.
+UpgradeResult ApplyMissingSchemaScripts(ZoConnection& c, const QString& schemaDir,
+    const QList<int>& appliedVersions, const std::function<void(const QString& script)>& onApplied = {});
+
+// What an upgrade tells its caller while it runs; each may be left empty.
+struct UpgradeProgress {
+    std::function<void()> waiting; // another upgrade of the database runs: this one waits for it
+    std::function<void(const QString& script)> applied; // a script has been committed
+    std::function<void()> statistics; // the index statistics are being recomputed
+};
+// How long an upgrade waits for another upgrade of the database before it gives up.
+inline constexpr int kUpgradeLockWaitSeconds = 600;
+
+// Upgrades a database, one upgrade at a time: takes the upgrade lock (UpgradeLock.h) on
+// lockConnection, a second connection to the same database used for nothing else, waiting up to
+// lockWaitSeconds for another upgrade to end; then reads the versions (so nothing another
+// upgrade applied meanwhile is applied again), applies what is missing and recomputes the
+// statistics of every index (RecomputeIndexStatistics), whether or not a script was applied, so
+// the optimizer chooses by the data as it now is. The lock is released on return.
+UpgradeResult UpgradeSchema(ZoConnection& c, ZoConnection& lockConnection, const QString& schemaDir,
+    const UpgradeProgress& progress = {}, int lockWaitSeconds = kUpgradeLockWaitSeconds);
 
 } // namespace zo

@@ -18,26 +18,41 @@
 
 namespace {
 
-// Applies the scripts the database lacks and says which; the exit code.
+// Applies the scripts the database lacks and says which, one upgrade of the database at a time;
+// the exit code.
 int Upgrade(const QString& path, const QString& schemaDir, const QString& user, const QString& password)
 {
     QString error;
     std::unique_ptr<ZoConnection> c(ZO_DA(OpenConnection, path, user, password, &error));
-    if (!c) {
+    // The upgrade lock's own connection (UpgradeLock.h).
+    std::unique_ptr<ZoConnection> lock(c ? ZO_DA(OpenConnection, path, user, password, &error) : nullptr);
+    if (!c || !lock) {
         std::fprintf(stderr, "Cannot open the database '%s': %s\n", qPrintable(path), qPrintable(error));
         return 1;
     }
-    const zo::UpgradeResult r = zo::UpgradeSchema(*c, schemaDir);
-    for (const QString& script : r.applied)
-        std::printf("Applied %s\n", qPrintable(script));
+    // Each line as it happens: whoever watches (or stops) the upgrade sees how far it is.
+    const auto say = [](const QString& line) {
+        std::printf("%s\n", qPrintable(line));
+        std::fflush(stdout);
+    };
+    zo::UpgradeProgress progress;
+    progress.waiting = [&] {
+        say(QStringLiteral("Another upgrade of %1 is running: waiting for it to end (at most %2 minutes).")
+                .arg(path)
+                .arg(zo::kUpgradeLockWaitSeconds / 60));
+    };
+    progress.applied = [&](const QString& script) { say(QStringLiteral("Applied %1").arg(script)); };
+    progress.statistics = [&] { say(QStringLiteral("Recomputing the index statistics...")); };
+    const zo::UpgradeResult r = zo::UpgradeSchema(*c, *lock, schemaDir, progress);
     if (!r.ok) {
         std::fprintf(stderr, "%s\n", qPrintable(r.error));
-        if (!r.applied.isEmpty())
-            std::fprintf(stderr, "The scripts above were applied; the database lacks the rest.\n");
+        if (!r.missing.isEmpty())
+            std::fprintf(
+                stderr, "The database lacks %s.\n", qPrintable(r.missing.join(QStringLiteral(", "))));
         return 1;
     }
     if (r.applied.isEmpty())
-        std::printf("%s is current: no script to apply.\n", qPrintable(path));
+        std::printf("%s is current: no script to apply; index statistics recomputed.\n", qPrintable(path));
     else
         std::printf("Upgraded %s (%lld scripts); index statistics recomputed.\n", qPrintable(path),
             static_cast<long long>(r.applied.size()));
@@ -64,7 +79,8 @@ int main(int argc, char* argv[])
     const QCommandLineOption demo("demo", "Also load the demo shop's catalogue, stock and customers.");
     const QCommandLineOption upgrade("upgrade",
         "Upgrade the existing database: apply the schema scripts it lacks, in order, each in one "
-        "transaction.");
+        "transaction, then recompute the index statistics. A second upgrade of the database waits "
+        "for the first.");
     parser.addOptions({ schema, admin, adminPassword, dbUser, dbPassword, demo, upgrade });
     parser.process(app);
     if (parser.positionalArguments().size() != 1)

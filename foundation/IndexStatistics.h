@@ -4,7 +4,7 @@
 // kept until it is computed again. A database that grows in place would keep the figures of its
 // empty tables for years, and plans chosen by them read whole tables once the tables are full.
 // The program therefore recomputes them after the work that marks a grown database: month
-// closing, a customer import, and an upgrade of the schema.
+// closing, a customer import, and every upgrade of the schema (one that applies no script too).
 //
 // Recomputing reads each index once and takes no lock that a till's sale waits for; it runs
 // outside any transaction of the caller, each index in a transaction of its own.

@@ -1,10 +1,12 @@
 // Upgrading a database in place: a database made by the scripts up to an earlier number, with
 // rows in it, upgraded by the scripts it lacks, has the structure and versions of a new one;
 // a second upgrade changes nothing; a failing script leaves nothing of itself; the index
-// statistics are recomputed; zo-createdb --upgrade says what it applied.
+// statistics are recomputed by every upgrade; one upgrade runs at a time; a version is recorded
+// once; zo-createdb --upgrade says what it applied. (tst_upgrade_server races two upgrades.)
 
 #include "dataaccess/Connection.h"
 #include "db/DatabaseCreator.h"
+#include "db/UpgradeLock.h"
 #include "foundation/binding/zoDaHeader.h"
 #include "tests/support/TestSupport.h"
 
@@ -97,6 +99,29 @@ bool AddProducts(ZoConnection& c)
     return true;
 }
 
+// An upgrade as zo-createdb runs it: with a second connection for the upgrade lock.
+UpgradeResult Upgrade(ZoConnection& c, const QString& schemaDir, const UpgradeProgress& progress = {},
+    int lockWaitSeconds = kUpgradeLockWaitSeconds)
+{
+    auto lock = Open(c.databasePath());
+    if (!lock)
+        return {};
+    return UpgradeSchema(c, *lock, schemaDir, progress, lockWaitSeconds);
+}
+
+// zo-createdb --upgrade on the database with the scripts of the folder: its exit code (-1 when it
+// did not end by itself) and what it printed in out.
+int RunUpgradeTool(const QString& path, const QString& schemaDir, QString& out)
+{
+    QProcess p;
+    p.start(qEnvironmentVariable("ZENTORO_BIN_DIR") + "/zo-createdb",
+        { "--upgrade", path, "--schema", schemaDir, "--db-user", "SYSDBA" });
+    if (!p.waitForFinished(120000))
+        return -1;
+    out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
 double Selectivity(ZoConnection& c, const char* index)
 {
     return c.queryValue("SELECT RDB$STATISTICS FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?", { index })
@@ -152,7 +177,7 @@ private Q_SLOTS:
         QCOMPARE(before.state, SchemaMatch::State::Older);
         QCOMPARE(before.missing, lacking);
 
-        const UpgradeResult r = UpgradeSchema(*c, SchemaDir());
+        const UpgradeResult r = Upgrade(*c, SchemaDir());
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(r.applied, lacking);
         QCOMPARE(Structure(*c), fresh);
@@ -162,7 +187,7 @@ private Q_SLOTS:
         // The selectivity of an index made while the table was empty follows the rows now there.
         QVERIFY(Selectivity(*c, "IX_PRODUCT_BRAND") > 0.1);
 
-        const UpgradeResult again = UpgradeSchema(*c, SchemaDir());
+        const UpgradeResult again = Upgrade(*c, SchemaDir());
         QVERIFY2(again.ok, qPrintable(again.error));
         QVERIFY(again.applied.isEmpty());
         QCOMPARE(Structure(*c), fresh);
@@ -186,14 +211,24 @@ private Q_SLOTS:
 
         auto c = Open(path);
         QVERIFY(c);
-        const UpgradeResult r = UpgradeSchema(*c, folder);
+        const UpgradeResult r = Upgrade(*c, folder);
         QVERIFY(!r.ok);
         QCOMPARE(r.applied, QStringList { scripts.at(8).fileName });
         QVERIFY2(r.error.startsWith("010_broken.sql: "), qPrintable(r.error));
+        // What the database lacks is read again after the failure.
+        QCOMPARE(r.missing, QStringList { "010_broken.sql" });
+        QVERIFY(!r.statisticsRecomputed);
         QCOMPARE(
             c->queryValue("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IX_HALF_DONE'").toInt(),
             0);
         QCOMPARE(c->queryValue("SELECT MAX(VERSION) FROM SCHEMA_VERSION").toInt(), 9);
+
+        // The tool names what the database lacks, as it stands.
+        c.reset();
+        QString out;
+        QCOMPARE(RunUpgradeTool(path, folder, out), 1);
+        QVERIFY2(out.contains("010_broken.sql: ") && out.contains("The database lacks 010_broken.sql."),
+            qPrintable(out));
     }
 
     void aDatabaseNewerThanTheScriptsIsNoticed()
@@ -209,7 +244,7 @@ private Q_SLOTS:
         QVERIFY(SchemaMismatchMessage(m, "cmd").contains("newer than this program"));
         // An upgrade by older scripts refuses it and changes nothing.
         const QStringList before = Structure(*c);
-        const UpgradeResult r = UpgradeSchema(*c, SchemaDir());
+        const UpgradeResult r = Upgrade(*c, SchemaDir());
         QVERIFY(!r.ok);
         QVERIFY2(r.error.contains("newer than the scripts"), qPrintable(r.error));
         QCOMPARE(Structure(*c), before);
@@ -219,22 +254,123 @@ private Q_SLOTS:
     {
         const QString path = test::CreateTestDatabaseUpTo(ws, "tool.fdb", 7);
         QVERIFY(!path.isEmpty());
-        const QString tool = qEnvironmentVariable("ZENTORO_BIN_DIR") + "/zo-createdb";
-        const auto run = [&](QString& out) {
-            QProcess p;
-            p.start(tool, { "--upgrade", path, "--schema", SchemaDir(), "--db-user", "SYSDBA" });
-            if (!p.waitForFinished(120000))
-                return -1;
-            out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-            return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        };
+        const auto run = [&](QString& out) { return RunUpgradeTool(path, SchemaDir(), out); };
         QString out;
         QCOMPARE(run(out), 0);
         for (const SchemaScript& s : scripts)
             QCOMPARE(out.contains("Applied " + s.fileName), s.version > 7);
         QCOMPARE(run(out), 0);
-        QVERIFY2(out.contains("is current: no script to apply"), qPrintable(out));
+        QVERIFY2(
+            out.contains("is current: no script to apply; index statistics recomputed"), qPrintable(out));
         QVERIFY(!out.contains("Applied"));
+    }
+
+    // A shop grown in place at the current version: its indexes keep the selectivity of the
+    // empty tables they were made on until an upgrade, one that applies nothing too, recomputes it.
+    void anUpgradeOfACurrentDatabaseRecomputesTheStatistics()
+    {
+        const QString path = test::CreateTestDatabaseUpTo(ws, "grown.fdb", scripts.last().version);
+        QVERIFY(!path.isEmpty());
+        auto c = Open(path);
+        QVERIFY(c);
+        QVERIFY(AddProducts(*c));
+        QCOMPARE(Selectivity(*c, "IX_PRODUCT_BRAND"), 0.0);
+        const UpgradeResult r = Upgrade(*c, SchemaDir());
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QVERIFY(r.applied.isEmpty());
+        QVERIFY(Selectivity(*c, "IX_PRODUCT_BRAND") > 0.1);
+        QVERIFY(r.statisticsRecomputed);
+    }
+
+    // Two upgrades that ran at once left a version recorded twice and the fitment rows of script
+    // 12 doubled: the upgrade keeps one row of each version and writes the doubled products'
+    // fitment rows again from their FOR_VEHICLE_IDS; then the database refuses a version twice.
+    void aDatabaseUpgradedTwiceAtOnceIsRepaired()
+    {
+        const QString path = test::CreateTestDatabaseUpTo(ws, "doubled.fdb", 12);
+        QVERIFY(!path.isEmpty());
+        auto c = Open(path);
+        QVERIFY(c);
+        QVERIFY(AddProducts(*c)); // Part 1 fits ;3-7;4-: two rows
+        // A product whose text names one fitment twice has that row twice of its own.
+        QCOMPARE(c->execute("INSERT INTO PRODUCT (DESCRIPTION, CATEGORY_ID, BRAND_ID, FOR_VEHICLE_IDS) "
+                            "VALUES ('Twice', 1, 1, ';5-2;5-2;6-1')"),
+            1);
+        QCOMPARE(c->execute("INSERT INTO PRODUCT (DESCRIPTION, CATEGORY_ID, BRAND_ID, FOR_VEHICLE_IDS) "
+                            "VALUES ('Once', 1, 1, ';7-3')"),
+            1);
+        QCOMPARE(c->queryValue("SELECT COUNT(*) FROM PRODUCT_VEHICLE_FIT").toInt(), 6);
+        const int untouched = c->queryValue("SELECT MAX(F.ID) FROM PRODUCT_VEHICLE_FIT F JOIN PRODUCT P ON "
+                                            "P.ID = F.PRODUCT_ID WHERE P.DESCRIPTION = 'Once'")
+                                  .toInt();
+        // The fault: script 12 applied twice over, each time with its version.
+        QCOMPARE(c->execute("INSERT INTO PRODUCT_VEHICLE_FIT (PRODUCT_ID, FIT_MAKER_ID, FIT_MODEL_ID) SELECT "
+                            "F.PRODUCT_ID, F.FIT_MAKER_ID, F.FIT_MODEL_ID FROM PRODUCT_VEHICLE_FIT F JOIN "
+                            "PRODUCT P ON P.ID = F.PRODUCT_ID WHERE P.DESCRIPTION = 'Part 1'"),
+            2);
+        QCOMPARE(c->execute("INSERT INTO SCHEMA_VERSION (VERSION) VALUES (12)"), 1);
+
+        const UpgradeResult r = Upgrade(*c, SchemaDir());
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(Structure(*c), fresh);
+        const auto fits = [&](const char* description) {
+            QStringList rows;
+            c->forEachRow(
+                "SELECT F.FIT_MAKER_ID || '-' || COALESCE(F.FIT_MODEL_ID, '') FROM PRODUCT_VEHICLE_FIT "
+                "F JOIN PRODUCT P ON P.ID = F.PRODUCT_ID WHERE P.DESCRIPTION = ? ORDER BY 1",
+                { description }, [&](const ZoRecord& row) {
+                    rows << Text(row.field(0));
+                    return true;
+                });
+            return rows;
+        };
+        QCOMPARE(fits("Part 1"), QStringList({ "3-7", "4-" }));
+        QCOMPARE(fits("Twice"), QStringList({ "5-2", "5-2", "6-1" }));
+        // The rows of a product without a row twice over stay as they were.
+        QCOMPARE(fits("Once"), QStringList({ "7-3" }));
+        QCOMPARE(c->queryValue("SELECT MAX(F.ID) FROM PRODUCT_VEHICLE_FIT F JOIN PRODUCT P ON P.ID = "
+                               "F.PRODUCT_ID WHERE P.DESCRIPTION = 'Once'")
+                     .toInt(),
+            untouched);
+
+        QCOMPARE(c->execute("INSERT INTO SCHEMA_VERSION (VERSION) VALUES (12)"), -1);
+        QVERIFY2(c->lastError().contains("UQ_SCHEMA_VERSION"), qPrintable(c->lastError()));
+        QCOMPARE(c->queryValue("SELECT COUNT(*) FROM SCHEMA_VERSION WHERE VERSION = 12").toInt(), 1);
+    }
+
+    // While another upgrade holds the lock, an upgrade waits for it, and once it has waited long
+    // enough gives up having changed nothing; once the other has ended it goes ahead.
+    void anUpgradeWaitsForAnotherOne()
+    {
+        const QString path = test::CreateTestDatabaseUpTo(ws, "locked.fdb", scripts.last().version - 1);
+        QVERIFY(!path.isEmpty());
+        auto c = Open(path);
+        auto other = Open(path);
+        QVERIFY(c && other);
+        UpgradeLock running(*other);
+        QString error;
+        QCOMPARE(running.take(1, {}, &error), UpgradeLock::Outcome::Held);
+
+        int waits = 0;
+        UpgradeProgress progress;
+        progress.waiting = [&] { ++waits; };
+        const UpgradeResult refused = Upgrade(*c, SchemaDir(), progress, 3);
+        QVERIFY(!refused.ok);
+        QVERIFY2(refused.error.startsWith("Another upgrade of this database is running"),
+            qPrintable(refused.error));
+        QCOMPARE(waits, 1);
+        QVERIFY(refused.applied.isEmpty());
+        QCOMPARE(MatchSchema(*c, scripts).state, SchemaMatch::State::Older);
+
+        running.release();
+        const UpgradeResult r = Upgrade(*c, SchemaDir(), progress, 3);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.applied, QStringList { scripts.last().fileName });
+        QCOMPARE(waits, 1);
+        // The lock leaves nothing behind.
+        QVERIFY(c->queryValue("SELECT RDB$DESCRIPTION FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = "
+                              "'GEN_SCHEMA_VERSION_ID'")
+                    .isNull());
     }
 };
 

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
 
@@ -98,27 +99,34 @@ QString CreateDemoTestDatabase(const TestWorkspace& ws, const QString& name)
         qEnvironmentVariable("ZENTORO_SOURCE_DIR") + QStringLiteral("/db/demo"));
 }
 
-QString CreateTestDatabaseUpTo(const TestWorkspace& ws, const QString& name, int lastVersion)
+// The schema scripts numbered up to lastVersion, copied into folder; false when they cannot be.
+static bool copySchemaScriptsUpTo(const QString& folder, int lastVersion)
 {
     const QString source
         = qEnvironmentVariable("ZENTORO_SCHEMA_DIR", QStringLiteral(ZENTORO_SCHEMA_DIR_DEFAULT));
-    const QString folder = ws.filePath(name + QStringLiteral("-schema"));
     QList<SchemaScript> scripts;
     QString error;
     if (!QDir().mkpath(folder) || !ListSchemaScripts(source, scripts, &error)) {
         qWarning("Cannot gather the schema scripts: %s", qPrintable(error));
-        return QString();
+        return false;
     }
     for (const SchemaScript& s : scripts)
         if (s.version <= lastVersion
             && !QFile::copy(QDir(source).filePath(s.fileName), QDir(folder).filePath(s.fileName))) {
             qWarning("Cannot copy %s", qPrintable(s.fileName));
-            return QString();
+            return false;
         }
-    return createFromScripts(ws, name, folder);
+    return true;
 }
 
-QString CreateServerTestDatabase(const QString& prefix, QString& user, QString& password, QString& error)
+QString CreateTestDatabaseUpTo(const TestWorkspace& ws, const QString& name, int lastVersion)
+{
+    const QString folder = ws.filePath(name + QStringLiteral("-schema"));
+    return copySchemaScriptsUpTo(folder, lastVersion) ? createFromScripts(ws, name, folder) : QString();
+}
+
+QString CreateServerTestDatabase(
+    const QString& prefix, QString& user, QString& password, QString& error, int lastVersion)
 {
     const QString server = qEnvironmentVariable("ZENTORO_TEST_SERVER");
     const QString dir = qEnvironmentVariable("ZENTORO_TEST_SERVER_DIR");
@@ -134,6 +142,14 @@ QString CreateServerTestDatabase(const QString& prefix, QString& user, QString& 
     o.dbUser = user;
     o.dbPassword = password;
     o.schemaDir = qEnvironmentVariable("ZENTORO_SCHEMA_DIR", QStringLiteral(ZENTORO_SCHEMA_DIR_DEFAULT));
+    QTemporaryDir earlier;
+    if (lastVersion > 0) {
+        o.schemaDir = earlier.filePath(QStringLiteral("schema"));
+        if (!copySchemaScriptsUpTo(o.schemaDir, lastVersion)) {
+            error = QStringLiteral("The schema scripts up to %1 cannot be gathered.").arg(lastVersion);
+            return QString();
+        }
+    }
     o.adminPassword = kAdminPassword;
     const CreateResult r = CreateZentoroDatabase(o);
     if (!r.ok) {

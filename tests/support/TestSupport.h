@@ -76,8 +76,10 @@ QString CreateTestDatabaseUpTo(const TestWorkspace& ws, const QString& name, int
 // _USER (SYSDBA when unset), _PASSWORD and _DIR (a folder the server may write) name, as
 // "<prefix>-<uuid>.fdb" in that folder. Returns its server:path and gives the server login in
 // user and password; returns an empty path with error set when there is no server or the
-// database cannot be made.
-QString CreateServerTestDatabase(const QString& prefix, QString& user, QString& password, QString& error);
+// database cannot be made. lastVersion > 0: a database of an earlier release, made from the
+// scripts numbered up to it only (as CreateTestDatabaseUpTo).
+QString CreateServerTestDatabase(
+    const QString& prefix, QString& user, QString& password, QString& error, int lastVersion = 0);
 
 // Loads zoDataAccess through this program's binding and connects the shared connection to db;
 // also writes kv7.ini's GENERAL/DBPATH so libraries loaded later find it.
