@@ -222,6 +222,7 @@ private Q_SLOTS:
         QCOMPARE(recorder.texts(),
             (QStringList { "Are you sure you want to delete this user 'cashier1'?",
                 "User 'cashier1' has been deleted!" }));
+        QCOMPARE(recorder.messages.first().defaultButton, MsgButtons(mbCancel)); // Enter keeps him
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM USERS WHERE USER_ID = 'cashier1'")), 0);
         QVERIFY(eventTexts().contains(QStringLiteral("User 'cashier1' deleted.")));
     }

@@ -400,8 +400,8 @@ bool TfrmUserManager::bbUpdateClick()
 void TfrmUserManager::bbDeleteClick()
 {
     const QString id = edtUserID->text();
-    if (SoundMessageDlg(QStringLiteral("Are you sure you want to delete this user '%1'?").arg(id),
-            MsgKind::Confirmation, mbYes | mbCancel, 0)
+    if (SoundDestructiveDlg(QStringLiteral("Are you sure you want to delete this user '%1'?").arg(id),
+            MsgKind::Confirmation, mbYes | mbCancel)
         != mrYes)
         return;
     if (!lbExploreList->currentItem())
