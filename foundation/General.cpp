@@ -50,15 +50,24 @@ template <typename Fn> void installFunction(const char* property, Fn fn)
         qApp->setProperty(property, fn ? QVariant::fromValue(reinterpret_cast<quintptr>(fn)) : QVariant());
 }
 
-int dispatch(const QString& msg, MsgKind kind, MsgButtons buttons, const QString& soundFile)
+int dispatch(
+    const QString& msg, MsgKind kind, MsgButtons buttons, MsgButtons defaultButton, const QString& soundFile)
 {
     if (const MessageResponder responder = installedFunction<MessageResponder>(kResponderProperty))
-        return responder(msg, kind, buttons);
+        return responder(msg, kind, buttons, defaultButton);
     if (const MessagePresenter presenter = installedFunction<MessagePresenter>(kPresenterProperty))
-        return presenter(msg, kind, buttons, soundFile);
+        return presenter(msg, kind, buttons, defaultButton, soundFile);
     // Nobody can see a window (a command-line tool): say it on the error stream.
     std::fprintf(stderr, "%s\n", msg.toLocal8Bit().constData());
-    return DefaultAnswer(buttons);
+    return DefaultAnswer(defaultButton ? defaultButton : buttons);
+}
+
+// The answer of a destructive question that leaves everything as it is; 0 when none is offered.
+MsgButtons keepingButton(MsgButtons buttons)
+{
+    if (buttons & mbNo)
+        return mbNo;
+    return buttons & mbCancel;
 }
 
 } // namespace
@@ -126,12 +135,22 @@ QString SoundFileFor(MsgKind kind)
 
 int SoundMessageDlg(const QString& msg, MsgKind kind, MsgButtons buttons, int /*helpContext*/)
 {
-    return dispatch(msg, kind, buttons, SoundFileFor(kind));
+    return dispatch(msg, kind, buttons, 0, SoundFileFor(kind));
 }
 
 int PlainMessageDlg(const QString& msg, MsgKind kind, MsgButtons buttons)
 {
-    return dispatch(msg, kind, buttons, QString());
+    return dispatch(msg, kind, buttons, 0, QString());
+}
+
+int SoundDestructiveDlg(const QString& msg, MsgKind kind, MsgButtons buttons)
+{
+    return dispatch(msg, kind, buttons, keepingButton(buttons), SoundFileFor(kind));
+}
+
+int PlainDestructiveDlg(const QString& msg, MsgKind kind, MsgButtons buttons)
+{
+    return dispatch(msg, kind, buttons, keepingButton(buttons), QString());
 }
 
 // ---------------------------------------------------------------- lists

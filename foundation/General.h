@@ -57,17 +57,29 @@ int SoundMessageDlg(const QString& msg, MsgKind kind, MsgButtons buttons, int he
 // The same message without sound, for the few windows that do not use the sound box.
 int PlainMessageDlg(const QString& msg, MsgKind kind, MsgButtons buttons);
 
+// A question asked before something is destroyed or undone (a payment or a discount cancelled,
+// a record deleted, a sale voided, stock removed, a file replaced): the box SoundMessageDlg
+// shows, whose default button is the answer that leaves everything as it is (No when offered,
+// else Cancel), so Enter alone never confirms it; Escape gives that answer too, and so does a
+// tool nobody sees.
+int SoundDestructiveDlg(const QString& msg, MsgKind kind, MsgButtons buttons);
+// The same question without sound, for the windows that use PlainMessageDlg.
+int PlainDestructiveDlg(const QString& msg, MsgKind kind, MsgButtons buttons);
+
 // Every message of every deliverable in the process passes through this responder when one is
 // installed (tests answer messages with it; nothing then blocks on a modal dialog). The
 // responder is kept on the application object, which all deliverables share; without an
-// application object it cannot be installed.
-using MessageResponder = int (*)(const QString& msg, MsgKind kind, MsgButtons buttons);
+// application object it cannot be installed. defaultButton is the button Enter presses, or 0
+// for the box's usual one (the first that accepts).
+using MessageResponder
+    = int (*)(const QString& msg, MsgKind kind, MsgButtons buttons, MsgButtons defaultButton);
 void InstallMessageResponder(MessageResponder responder);
 
-// Shows a message on screen: plays soundFile first unless it is empty. The widget part installs
-// one on the application object (see foundation/ui/MessageBoxes.h); nullptr removes it.
-using MessagePresenter
-    = int (*)(const QString& msg, MsgKind kind, MsgButtons buttons, const QString& soundFile);
+// Shows a message on screen: plays soundFile first unless it is empty; defaultButton as for the
+// responder. The widget part installs one on the application object (see
+// foundation/ui/MessageBoxes.h); nullptr removes it.
+using MessagePresenter = int (*)(
+    const QString& msg, MsgKind kind, MsgButtons buttons, MsgButtons defaultButton, const QString& soundFile);
 void InstallMessagePresenter(MessagePresenter presenter);
 MessagePresenter InstalledMessagePresenter();
 

@@ -96,8 +96,8 @@ bool ExportGridToCSV(const QTableView& grid)
     if (file.isEmpty())
         return false;
     if (QFileInfo::exists(file)
-        && SoundMessageDlg("Are you sure to replace the existing file '" + file + "'?", MsgKind::Confirmation,
-               mbYes | mbCancel)
+        && SoundDestructiveDlg("Are you sure to replace the existing file '" + file + "'?",
+               MsgKind::Confirmation, mbYes | mbCancel)
             != mrYes)
         return false;
 

@@ -277,7 +277,7 @@ void TfrmCustPayment::cancel(CancelKind kind)
     const QString question = kind == CancelKind::Payment
         ? QStringLiteral("Are you sure to cancel this payment?")
         : QStringLiteral("Are you sure to cancel this discount?");
-    if (SoundMessageDlg(question, MsgKind::Confirmation, mbYes | mbCancel) != mrYes)
+    if (SoundDestructiveDlg(question, MsgKind::Confirmation, mbYes | mbCancel) != mrYes)
         return;
     const CancelResult r = CancelLastReceipt(m_db, customerId(), kind, shown ? shown->id : 0);
     if (!r.ok())

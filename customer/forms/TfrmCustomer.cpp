@@ -403,7 +403,7 @@ void TfrmCustomer::bbDeleteClick()
         ? nullptr
         : lbExploreList->item(ui::ListRowOf(lbExploreList, m_currentCustomerId));
     const QString name = item ? item->text() : edtCompanyName->text();
-    if (SoundMessageDlg(QStringLiteral("Are you sure you want to delete this Customer '%1'?").arg(name),
+    if (SoundDestructiveDlg(QStringLiteral("Are you sure you want to delete this Customer '%1'?").arg(name),
             MsgKind::Confirmation, mbYes | mbCancel)
         != mrYes)
         return;

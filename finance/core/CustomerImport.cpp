@@ -205,7 +205,11 @@ std::optional<CustomerFile> ReadCustomerFile(const QString& fileName, CustomerPa
     const QList<QByteArray> lines = bytes->split('\n');
     bool first = true;
     for (int i = 0; i < lines.size(); ++i) {
-        const QByteArray raw = QByteArray(lines.at(i)).replace('\r', QByteArray());
+        // A CR just before the LF (or the file's end) belongs to a CRLF line end; any other CR is a
+        // control character inside the line.
+        QByteArray raw = lines.at(i);
+        if (raw.endsWith('\r'))
+            raw.chop(1);
         const QString line = DecodeCp1252(raw);
         if (line.trimmed().isEmpty())
             continue;

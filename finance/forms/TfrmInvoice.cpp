@@ -259,7 +259,7 @@ void TfrmInvoice::btnCancelInvoiceClick()
     if (selected.isEmpty())
         return;
     const QString number = selected.first()->text(colNo);
-    if (SoundMessageDlg(QStringLiteral("Are you sure to cancel this Invoice %1?").arg(number),
+    if (SoundDestructiveDlg(QStringLiteral("Are you sure to cancel this Invoice %1?").arg(number),
             MsgKind::Confirmation, mbYes | mbCancel)
         != mrYes)
         return;

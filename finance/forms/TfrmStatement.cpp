@@ -263,8 +263,9 @@ void TfrmStatement::btnRevertClick()
     const LedgerMonth month = chosenMonth();
     if (customer == ui::kNoId || !month.isValid())
         return;
-    if (SoundMessageDlg(QStringLiteral("Are you sure to revert the account statement of %1, %2 for %3?")
-                            .arg(cbxMonth->currentText(), cbxYear->currentText(), cbxCustomer->currentText()),
+    if (SoundDestructiveDlg(
+            QStringLiteral("Are you sure to revert the account statement of %1, %2 for %3?")
+                .arg(cbxMonth->currentText(), cbxYear->currentText(), cbxCustomer->currentText()),
             MsgKind::Confirmation, mbOK | mbCancel)
         != mrOk)
         return;

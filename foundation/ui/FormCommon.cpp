@@ -345,6 +345,13 @@ QProgressBar* BusyIndicator(QWidget* parent, const char* objectName)
     return bar;
 }
 
+bool WaitForOtherWorkstation(QWidget* w, const QString& title)
+{
+    w->setWindowTitle(title + QStringLiteral(" - waiting for another workstation..."));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return true;
+}
+
 QPushButton* AddButton(QBoxLayout* row, QWidget* parent, const QString& text, const char* objectName)
 {
     auto* b = Named(new QPushButton(text, parent), objectName);

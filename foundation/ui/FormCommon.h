@@ -90,6 +90,12 @@ template <typename W> W* Named(W* w, const char* objectName)
 // named objectName, hidden until then.
 QProgressBar* BusyIndicator(QWidget* parent, const char* objectName);
 
+// Between two attempts of a save that another workstation holds up: says so in w's title (title
+// and " - waiting for another workstation...") and lets the window repaint and its timers run,
+// the user's input held back until the save is over. True: go on trying. The caller puts the
+// title back when the save is done.
+bool WaitForOtherWorkstation(QWidget* w, const QString& title);
+
 // A new push button named objectName, added to the end of row.
 QPushButton* AddButton(QBoxLayout* row, QWidget* parent, const QString& text, const char* objectName);
 

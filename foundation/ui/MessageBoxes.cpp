@@ -39,11 +39,12 @@ void installWhenWindowsExist()
 
 } // namespace
 
-int ShowMessageBox(const QString& msg, MsgKind kind, MsgButtons buttons, const QString& soundFile)
+int ShowMessageBox(
+    const QString& msg, MsgKind kind, MsgButtons buttons, MsgButtons defaultButton, const QString& soundFile)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
         std::fprintf(stderr, "%s\n", msg.toLocal8Bit().constData());
-        return DefaultAnswer(buttons);
+        return DefaultAnswer(defaultButton ? defaultButton : buttons);
     }
     PlaySoundAsync(soundFile);
     QMessageBox box;
@@ -76,6 +77,11 @@ int ShowMessageBox(const QString& msg, MsgKind kind, MsgButtons buttons, const Q
     if (!standard)
         standard = QMessageBox::Ok;
     box.setStandardButtons(standard);
+    for (const ButtonMap& b : kButtons)
+        if (b.button == defaultButton && (buttons & b.button)) {
+            box.setDefaultButton(b.standard);
+            box.setEscapeButton(b.standard);
+        }
     const int pressed = box.exec();
     for (const ButtonMap& b : kButtons)
         if (b.standard == pressed && (buttons & b.button))

@@ -7,8 +7,10 @@
 namespace zo::ui {
 
 // Plays soundFile (when given) and shows msg in a modal box with the asked buttons; returns the
-// modal result of the button pressed.
-int ShowMessageBox(const QString& msg, MsgKind kind, MsgButtons buttons, const QString& soundFile);
+// modal result of the button pressed. A defaultButton among them is pressed by Enter and by
+// Escape (0: the box's usual default, the first button that accepts).
+int ShowMessageBox(
+    const QString& msg, MsgKind kind, MsgButtons buttons, MsgButtons defaultButton, const QString& soundFile);
 
 // Installs ShowMessageBox as the presenter of the process as soon as a QApplication exists (at
 // once when it already does), unless a presenter is installed already. Called by the program

@@ -368,7 +368,7 @@ void TFrmSupplier::deleteSupplier()
     // Delete acts on the supplier on screen.
     QListWidgetItem* item = m_new ? nullptr : lbExploreList->item(ListRowOf(lbExploreList, m_supplierId));
     const QString name = item ? item->text() : QString();
-    if (SoundMessageDlg("Are you sure you want to delete this Supplier '" + name + "'?",
+    if (SoundDestructiveDlg("Are you sure you want to delete this Supplier '" + name + "'?",
             MsgKind::Confirmation, mbYes | mbCancel)
         != mrYes)
         return;

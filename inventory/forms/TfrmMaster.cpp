@@ -260,7 +260,8 @@ void TfrmMaster::navigatorClicked(Tab& t, int button)
     if (button == TDBNavigator::nbDelete) {
         if (row < 0)
             return;
-        if (SoundMessageDlg(QStringLiteral("Delete record?"), MsgKind::Confirmation, mbOK | mbCancel) != mrOk)
+        if (SoundDestructiveDlg(QStringLiteral("Delete record?"), MsgKind::Confirmation, mbOK | mbCancel)
+            != mrOk)
             return;
         t.data->deleteRow(row);
     } else if (button == TDBNavigator::nbPost) {

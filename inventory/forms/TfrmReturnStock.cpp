@@ -490,7 +490,7 @@ void TfrmReturnStock::NewReturn()
 
 void TfrmReturnStock::btnClearClick()
 {
-    if (SoundMessageDlg(QStringLiteral("Are you sure you want to void this sale?"), MsgKind::Confirmation,
+    if (SoundDestructiveDlg(QStringLiteral("Are you sure you want to void this sale?"), MsgKind::Confirmation,
             mbYes | mbCancel)
         == mrYes)
         NewReturn();
@@ -499,7 +499,7 @@ void TfrmReturnStock::btnClearClick()
 void TfrmReturnStock::btnCloseClick()
 {
     if (itemRows() > 0
-        && SoundMessageDlg(QStringLiteral("The items of this return have not been issued. Close anyway?"),
+        && SoundDestructiveDlg(QStringLiteral("The items of this return have not been issued. Close anyway?"),
                MsgKind::Confirmation, mbYes | mbCancel)
             != mrYes)
         return;

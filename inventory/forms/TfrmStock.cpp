@@ -503,7 +503,7 @@ void TfrmStock::btnDeleteClick()
             return;
         }
         if (*qty > batch->qty
-            && SoundMessageDlg(
+            && SoundDestructiveDlg(
                    QStringLiteral("The Quantity you have entered is more than the total of stock batch that "
                                   "you have selected.\nDo you want to remove all the stock of the selected "
                                   "batch?"),

@@ -249,7 +249,8 @@ void TfrmVehicle::navigatorClicked(bool makers, int button)
         const int row = grid->currentRow();
         if (row < 0)
             return;
-        if (SoundMessageDlg(QStringLiteral("Delete record?"), MsgKind::Confirmation, mbOK | mbCancel) != mrOk)
+        if (SoundDestructiveDlg(QStringLiteral("Delete record?"), MsgKind::Confirmation, mbOK | mbCancel)
+            != mrOk)
             return;
         grid->deleteRow(row);
         QString error;

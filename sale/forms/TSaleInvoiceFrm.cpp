@@ -331,7 +331,7 @@ void TSaleInvoiceFrm::newSale()
 
 void TSaleInvoiceFrm::voidClicked()
 {
-    if (SoundMessageDlg(QStringLiteral("Are you sure you want to void this sale?"), MsgKind::Confirmation,
+    if (SoundDestructiveDlg(QStringLiteral("Are you sure you want to void this sale?"), MsgKind::Confirmation,
             mbYes | mbCancel)
         == mrYes)
         newSale();

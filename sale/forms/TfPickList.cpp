@@ -235,7 +235,7 @@ void TfPickList::bnDeleteClick()
     const int id = currentPickList();
     if (id < 0)
         return;
-    if (PlainMessageDlg(QStringLiteral("Are you sure to delete the selected pick list?"),
+    if (PlainDestructiveDlg(QStringLiteral("Are you sure to delete the selected pick list?"),
             MsgKind::Confirmation, mbYes | mbNo)
         != mrYes)
         return;

@@ -3,13 +3,13 @@
 #include "foundation/General.h"
 #include "foundation/IniFile.h"
 #include "foundation/binding/zoScHeader.h"
+#include "foundation/ui/FormCommon.h"
 #include "sale/SaleModule.h"
 #include "sale/core/PaymentLogic.h"
 #include "sale/core/PoleDisplay.h"
 #include "sale/forms/SaleColours.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -255,11 +255,8 @@ void TfrmPayment::bbnDoneClick()
     // window repaints and says so, and Done cannot be pressed twice.
     const QString title = windowTitle();
     bbnDone->setEnabled(false);
-    const WriteResult r = WriteSale(&m_db, rec, m_sale.lines(), [this, &title](int) {
-        setWindowTitle(title + QStringLiteral(" - waiting for another workstation..."));
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        return true;
-    });
+    const WriteResult r = WriteSale(&m_db, rec, m_sale.lines(),
+        [this, &title](int) { return zo::ui::WaitForOtherWorkstation(this, title); });
     setWindowTitle(title);
     bbnDone->setEnabled(true);
     if (!r.ok()) {

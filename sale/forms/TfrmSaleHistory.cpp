@@ -364,7 +364,7 @@ void TfrmSaleHistory::deleteItems()
                 CorrectionNotMadeMessage(refused, QStringLiteral("Delete")), MsgKind::Warning, mbOK);
             return;
         }
-    if (SoundMessageDlg(
+    if (SoundDestructiveDlg(
             QStringLiteral("Are you sure you want to delete these items permanently?\n\nIf you click "
                            "'OK', the items will be deleted from the system permanently and will not be "
                            "traceable and recoverable. You are recommended to use 'Return' instead."),

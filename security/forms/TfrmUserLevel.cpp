@@ -233,7 +233,7 @@ void TfrmUserLevel::deleteClick()
     const int id = currentLevelId();
     if (id < 0 || m_appending)
         return;
-    if (SoundMessageDlg(QStringLiteral("Delete record?"), MsgKind::Confirmation, mbYes | mbNo, 0) != mrYes)
+    if (SoundDestructiveDlg(QStringLiteral("Delete record?"), MsgKind::Confirmation, mbYes | mbNo) != mrYes)
         return;
     if (!DeleteUserLevel(m_db, id))
         SoundMessageDlg(QStringLiteral("Error occurred while deleting user level!"), MsgKind::Error, mbOK, 0);

@@ -14,8 +14,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -137,11 +139,58 @@ private Q_SLOTS:
         messages->clear();
         Child<QPushButton>(w, "btnCancelDiscount")->click();
         QCOMPARE(messages->texts(), QStringList { "Are you sure to cancel this discount?" });
+        QCOMPARE(messages->messages.first().defaultButton, zo::MsgButtons(zo::mbCancel)); // Enter keeps it
         QCOMPARE(count("RECEIVABLE_RECEIVED"), 0);
         QCOMPARE(Child<QLabel>(w, "lblTotalOutstanding")->text(), QString("1,250.00"));
         QCOMPARE(Child<QLabel>(w, "lblLastDiscount")->text(), QString("0.00"));
         w->close();
         QApplication::processEvents();
+    }
+
+    // Cancel Payment's question defaults to Cancel: a cashier who presses Alt+C (Cancel Payment
+    // here, Close elsewhere) and Enter keeps the payment. The message box is the program's own.
+    void altCThenEnterKeepsThePayment()
+    {
+        const int id = AddCustomer("Enter Keeps Motor");
+        creditSale(id, "300.00");
+        insert("INSERT INTO RECEIVABLE_RECEIVED (CUSTOMER_ID, AMOUNT, BALANCE_RECEIVABLE, DATE_RECEIVED) "
+               "VALUES (?, 100, 200, CURRENT_TIMESTAMP(0))",
+            { id });
+        ZO_CM(ShowPayment, qApp);
+        QPointer<QWidget> w = zo::test::VisibleWindows("frmCustPayment").value(0);
+        QVERIFY(w);
+        auto* list = Child<QTreeWidget>(w, "dbgList");
+        const auto found = list->findItems("Enter Keeps Motor", Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        list->setCurrentItem(found.first());
+        QCOMPARE(Child<QLabel>(w, "lblLastPayment")->text(), QString("100.00"));
+        QVERIFY(Child<QPushButton>(w, "btnCancelPayment")->isEnabled());
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+
+        zo::InstallMessageResponder(nullptr); // the box shows as it does in the program
+        const auto recordAgain
+            = qScopeGuard([this] { messages = std::make_unique<zo::test::MessageRecorder>(); });
+        QString asked;
+        QTimer enter;
+        enter.setInterval(10);
+        connect(&enter, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            enter.stop();
+            asked = box->text();
+            grab(box, "cancelpaymentquestion");
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        enter.start();
+        QTest::keyClick(w, Qt::Key_C, Qt::AltModifier); // the button clicks a moment later
+        QTRY_COMPARE(asked, QString("Are you sure to cancel this payment?"));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(rows("SELECT AMOUNT FROM RECEIVABLE_RECEIVED WHERE CUSTOMER_ID = ?", { id }),
+            QStringList { "100" });
+        QCOMPARE(Child<QLabel>(w, "lblLastPayment")->text(), QString("100.00"));
+        w->close();
     }
 
     // Alt+F4 leaves the account windows open with what was typed; their Close buttons close

@@ -191,6 +191,7 @@ private Q_SLOTS:
         click("bbDelete");
         QCOMPARE(messages->texts().value(0),
             QString("Are you sure you want to delete this Customer 'Lim & Sons (History)'?"));
+        QCOMPARE(messages->messages.value(0).defaultButton, zo::MsgButtons(zo::mbCancel)); // Enter keeps him
         QVERIFY(messages->texts().value(1).startsWith("Customer 'Lim & Sons (History)' cannot be deleted: "
                                                       "the customer's account has sales and credit sales."));
         QCOMPARE(count("CUSTOMER"), 3);

@@ -256,6 +256,8 @@ private Q_SLOTS:
         QTest::newRow("NUL") << QByteArray("Ah\0Seng", 7) << "the control character 0x00 at position 23";
         QTest::newRow("tab") << QByteArray("Ah\tSeng") << "the control character 0x09 at position 23";
         QTest::newRow("escape") << QByteArray("\x1b[2J") << "the control character 0x1B at position 21";
+        QTest::newRow("CR inside") << QByteArray("Bad\rInside")
+                                   << "the control character 0x0D at position 24";
         QTest::newRow("DEL") << QByteArray("Seng\x7f") << "the control character 0x7F at position 25";
         for (const char b : { '\x81', '\x8d', '\x8f', '\x90', '\x9d' })
             QTest::addRow("undefined %02X", unsigned(static_cast<unsigned char>(b)))
@@ -294,6 +296,23 @@ private Q_SLOTS:
                       { QString::fromLatin1("F3" + tag.toUpper()) })
                      .toString(),
             QString::fromUtf8("AFTER \u20ac \u0160"));
+    }
+
+    // A CR just before the LF, or just before the file's end, ends the line with it: such lines
+    // are read whole.
+    void crlfEndsAreLineEnds()
+    {
+        const QByteArray bytes = EncodeCp1252(ubs("\"CR1\"", "\"First\"", "\"\"", "1")).value() + "\r\n"
+            + EncodeCp1252(ubs("\"CR2\"", "\"Last\"", "\"\"", "1")).value() + "\r";
+        QFile f(dir.filePath("crlf.csv"));
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        f.close();
+        const CustomerImportResult r = ImportCustomerFile(*c, f.fileName(), CustomerPackage::Ubs);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.refusals, QStringList());
+        QCOMPARE(r.inserted, 2);
+        QCOMPARE(c->queryValue("SELECT COMPANY_NAME FROM CUSTOMER WHERE CUSTOMER_CODE = 'CR2'").toString(),
+            QStringLiteral("LAST"));
     }
 };
 

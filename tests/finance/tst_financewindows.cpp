@@ -162,6 +162,7 @@ private Q_SLOTS:
         messages->clear();
         Child<QAbstractButton>(w, "btnCancelInvoice")->click();
         QCOMPARE(messages->texts(), QStringList { "Are you sure to cancel this Invoice 2?" });
+        QCOMPARE(messages->messages.first().defaultButton, MsgButtons(mbCancel)); // Enter keeps it
         QCOMPARE(Child<QLabel>(w, "lblLastNo")->text(), QStringLiteral("1"));
         QCOMPARE(rows(history), QStringList { "1|2024-01-31" });
         date->setDate(QDate(2024, 2, 29));
@@ -259,6 +260,7 @@ private Q_SLOTS:
                                          "Ah Seng Motor Trading?")
                               .arg(QLocale::c().monthName(lastMonth.month()))
                               .arg(lastMonth.year()) });
+        QCOMPARE(messages->messages.first().defaultButton, MsgButtons(mbCancel)); // Enter keeps it
         QCOMPARE(list->topLevelItemCount(), 0);
         QCOMPARE(Child<QLabel>(w, "lblTotal")->text(), QStringLiteral("0.00"));
         QCOMPARE(

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <dlfcn.h>
 
-static int printMessage(const QString& msg, zo::MsgKind, zo::MsgButtons)
+static int printMessage(const QString& msg, zo::MsgKind, zo::MsgButtons, zo::MsgButtons)
 {
     std::printf("MSG %s\n", qPrintable(msg));
     std::fflush(stdout);

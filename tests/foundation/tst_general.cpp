@@ -125,10 +125,11 @@ private Q_SLOTS:
         InstallMessageResponder(nullptr);
         static QStringList shown;
         shown.clear();
-        InstallMessagePresenter([](const QString& msg, MsgKind, MsgButtons, const QString& sound) {
-            shown << msg + "|" + sound;
-            return int(mrRetry);
-        });
+        InstallMessagePresenter(
+            [](const QString& msg, MsgKind, MsgButtons, MsgButtons, const QString& sound) {
+                shown << msg + "|" + sound;
+                return int(mrRetry);
+            });
         QCOMPARE(SoundMessageDlg("Disk full", MsgKind::Error, mbRetry | mbCancel), int(mrRetry));
         QCOMPARE(PlainMessageDlg("Plain", MsgKind::Error, mbOK), int(mrRetry));
         QCOMPARE(shown, (QStringList { "Disk full|" + SoundFileFor(MsgKind::Error), "Plain|" }));

@@ -132,7 +132,7 @@ private Q_SLOTS:
     {
         static QStringList said;
         said.clear();
-        InstallMessageResponder([](const QString& msg, MsgKind, MsgButtons) {
+        InstallMessageResponder([](const QString& msg, MsgKind, MsgButtons, MsgButtons) {
             said << msg;
             return int(mrOk);
         });
@@ -203,7 +203,7 @@ private Q_SLOTS:
         InstallMessageBoxes();
         QVERIFY(InstalledMessagePresenter() == &ShowMessageBox);
         const MessagePresenter other
-            = [](const QString&, MsgKind, MsgButtons, const QString&) { return int(mrOk); };
+            = [](const QString&, MsgKind, MsgButtons, MsgButtons, const QString&) { return int(mrOk); };
         InstallMessagePresenter(other);
         InstallMessageBoxes();
         QVERIFY(InstalledMessagePresenter() == other);
@@ -229,6 +229,63 @@ private Q_SLOTS:
         QCOMPARE(SoundMessageDlg("Delete the brand?", MsgKind::Confirmation, mbYes | mbNo), int(mrNo));
         offered.sort();
         QCOMPARE(offered, (QStringList { "No", "Yes" }));
+    }
+
+    // A question before something is destroyed or undone defaults to the answer that leaves
+    // everything as it is: Enter alone gives it, and so does Escape. Other questions keep the
+    // box's usual default, the first button that accepts.
+    void destructiveQuestionsDefaultToKeeping_data()
+    {
+        QTest::addColumn<bool>("destructive");
+        QTest::addColumn<uint>("buttons");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("answer");
+        const uint yesCancel = mbYes | mbCancel, yesNo = mbYes | mbNo, okCancel = mbOK | mbCancel;
+        QTest::newRow("destructive, Yes Cancel, Enter")
+            << true << yesCancel << int(Qt::Key_Return) << int(mrCancel);
+        QTest::newRow("destructive, Yes Cancel, Escape")
+            << true << yesCancel << int(Qt::Key_Escape) << int(mrCancel);
+        QTest::newRow("destructive, Yes No, Enter") << true << yesNo << int(Qt::Key_Return) << int(mrNo);
+        QTest::newRow("destructive, Yes No, keypad Enter")
+            << true << yesNo << int(Qt::Key_Enter) << int(mrNo);
+        QTest::newRow("destructive, Yes No, Escape") << true << yesNo << int(Qt::Key_Escape) << int(mrNo);
+        QTest::newRow("destructive, OK Cancel, Enter")
+            << true << okCancel << int(Qt::Key_Return) << int(mrCancel);
+        QTest::newRow("other, Yes No, Enter") << false << yesNo << int(Qt::Key_Return) << int(mrYes);
+        QTest::newRow("other, Yes No, Escape") << false << yesNo << int(Qt::Key_Escape) << int(mrNo);
+        QTest::newRow("other, OK Cancel, Enter") << false << okCancel << int(Qt::Key_Return) << int(mrOk);
+    }
+    void destructiveQuestionsDefaultToKeeping()
+    {
+        QFETCH(bool, destructive);
+        QFETCH(uint, buttons);
+        QFETCH(int, key);
+        QFETCH(int, answer);
+        QTimer driver;
+        driver.setInterval(10);
+        connect(&driver, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            driver.stop();
+            QTest::keyClick(box, Qt::Key(key));
+        });
+        driver.start();
+        const int pressed = destructive
+            ? SoundDestructiveDlg("Delete the brand?", MsgKind::Confirmation, buttons)
+            : SoundMessageDlg("Delete the brand?", MsgKind::Confirmation, buttons);
+        QCOMPARE(pressed, answer);
+    }
+
+    // Nobody can see the question (no window system): a destructive one is answered as Enter
+    // answers it, an ordinary one by its first button.
+    void unseenDestructiveQuestionKeeps()
+    {
+        InstallMessagePresenter(nullptr);
+        const auto restore = qScopeGuard([] { InstallMessagePresenter(&ShowMessageBox); });
+        QCOMPARE(PlainDestructiveDlg("Void?", MsgKind::Confirmation, mbYes | mbCancel), int(mrCancel));
+        QCOMPARE(SoundDestructiveDlg("Delete?", MsgKind::Warning, mbOK | mbCancel), int(mrCancel));
+        QCOMPARE(SoundMessageDlg("Save?", MsgKind::Confirmation, mbYes | mbNo), int(mrYes));
     }
 };
 

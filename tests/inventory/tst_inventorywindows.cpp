@@ -142,6 +142,14 @@ private Q_SLOTS:
         type(w, "dbeBrandCode", "BO");
         Click(w, "btnAddBrand");
         QCOMPARE(Count("SELECT COUNT(*) FROM BRAND WHERE CODE = 'BO'"), 1);
+        // Delete asks first, Cancel its default: the brand stays.
+        Child<QTableWidget>(w, "dbgBrand")->setCurrentCell(0, 0);
+        messages->clear();
+        messages->answers = { mrCancel };
+        Click(Child<QWidget>(w, "dbnBrand"), "nbDelete");
+        QCOMPARE(messages->texts(), QStringList { "Delete record?" });
+        QCOMPARE(messages->messages.first().defaultButton, MsgButtons(mbCancel));
+        QCOMPARE(Count("SELECT COUNT(*) FROM BRAND WHERE CODE = 'BO'"), 1);
         zo::test::CloseWindow(w);
         QVERIFY(!zo::test::VisibleWindows("frmMaster").value(0));
     }
@@ -392,6 +400,7 @@ private Q_SLOTS:
         Click(w, "btnDelete");
         QVERIFY(messages->texts().join("|").contains(
             "Do you want to remove all the stock of the selected batch?"));
+        QCOMPARE(messages->messages.first().defaultButton, MsgButtons(mbCancel)); // Enter keeps them
         QVERIFY(hasMessage(*messages, "3 stock items removed!"));
         QCOMPARE(ZO_IN(GetStockQty, wiper), 1);
         QCOMPARE(Shared()

@@ -162,7 +162,11 @@ private Q_SLOTS:
         QCOMPARE(int(pdfs.files().size()), pdfsBefore);
         QCOMPARE(gridQty(w), QStringLiteral("1"));
         QCOMPARE(Child<QComboBox>(w, "cbxSupplier")->currentData().toInt(), supplier);
-        Click(w, "btnClose"); // asks first: the recorder answers Yes
+        messages->clear();
+        Click(w, "btnClose"); // asks first, Cancel its default: the recorder answers Yes
+        QCOMPARE(messages->texts(),
+            QStringList { "The items of this return have not been issued. Close anyway?" });
+        QCOMPARE(messages->messages.first().defaultButton, MsgButtons(mbCancel));
         QTRY_VERIFY(VisibleWindows("frmReturnStock").isEmpty());
     }
 

@@ -647,6 +647,7 @@ private Q_SLOTS:
         QCOMPARE(
             recorder->texts(), QStringList { "Are you sure to replace the existing file '" + file + "'?" });
         QCOMPARE(recorder->messages.first().buttons, MsgButtons(mbYes | mbCancel));
+        QCOMPARE(recorder->messages.first().defaultButton, MsgButtons(mbCancel)); // Enter keeps the file
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("old"));

@@ -179,6 +179,7 @@ private Q_SLOTS:
         QCOMPARE(QSet<QString>({ shown[0].section(':', 1), shown[1].section(':', 1) }),
             QSet<QString>({ "1:" + pad, "2:" + oil + ' ' + pad }));
         QCOMPARE(m_messages->texts(), QStringList { "Are you sure to delete the selected pick list?" });
+        QCOMPARE(m_messages->messages.first().defaultButton, zo::MsgButtons(zo::mbNo)); // Enter keeps it
         QCOMPARE(Count("SELECT COUNT(*) FROM PICKLIST WHERE ID = ?", { deleted }), 0);
         QCOMPARE(Count("SELECT COUNT(*) FROM PICKLIST"), 1);
         m_messages->clear();

@@ -181,6 +181,7 @@ private Q_SLOTS:
         m_messages->answers << zo::mrYes;
         w<QPushButton>("bbnVoid")->click();
         QCOMPARE(m_messages->texts(), QStringList { "Are you sure you want to void this sale?" });
+        QCOMPARE(m_messages->messages.first().defaultButton, zo::MsgButtons(zo::mbCancel)); // Enter keeps it
         QCOMPARE(lines(), 0);
         QCOMPARE(w<QLabel>("pnlTotal")->text(), QStringLiteral("0.00"));
         QVERIFY(!w<QPushButton>("bbnCloseSale")->isEnabled());

@@ -206,9 +206,13 @@ private Q_SLOTS:
     {
         choose(cashSale, { 0 });
         const int stock = units(pad);
+        messages->clear();
         messages->answers = { mrCancel };
         w<QPushButton>("btnDelete")->click();
         QCOMPARE(units(pad), stock);
+        QVERIFY(messages->texts().value(0).startsWith(
+            "Are you sure you want to delete these items permanently?"));
+        QCOMPARE(messages->messages.first().defaultButton, MsgButtons(mbCancel)); // Enter keeps them
         messages->answers = { mrOk };
         w<QPushButton>("btnDelete")->click();
         QCOMPARE(units(pad), stock + 2);

@@ -172,6 +172,7 @@ private Q_SLOTS:
         QCOMPARE(afterBadRename, afterAdd);
         QCOMPARE(afterRename, (QStringList { "Administrator", "Cashier", "Manager", "Senior Cashier" }));
         QCOMPARE(recorder.texts(), QStringList { "Delete record?" });
+        QCOMPARE(recorder.messages.first().defaultButton, MsgButtons(mbNo)); // Enter keeps it
         QCOMPARE(afterDelete, shipped);
         const QStringList events = eventTexts();
         QVERIFY(events.contains(QStringLiteral("Open User Level")));

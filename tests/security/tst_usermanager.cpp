@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 using namespace zo;
 using namespace sectest;
@@ -222,8 +223,46 @@ private Q_SLOTS:
         QCOMPARE(recorder.texts(),
             (QStringList { "Are you sure you want to delete this user 'cashier1'?",
                 "User 'cashier1' has been deleted!" }));
+        QCOMPARE(recorder.messages.first().defaultButton, MsgButtons(mbCancel)); // Enter keeps him
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM USERS WHERE USER_ID = 'cashier1'")), 0);
         QVERIFY(eventTexts().contains(QStringLiteral("User 'cashier1' deleted.")));
+    }
+
+    // While another workstation holds the administrators' rows, a delete waits for it without
+    // freezing the window: the window's timers run meanwhile (one lets the other workstation go,
+    // reading the title that says the window waits), and the delete then goes through.
+    void deleteWaitingForAnotherWorkstationKeepsTheWindowResponsive()
+    {
+        QVERIFY(AddUser(QStringLiteral("temp9"), QStringLiteral("pass7"), 3));
+        QString why;
+        std::unique_ptr<ZoConnection> other(
+            ZO_DA(OpenConnection, db().databasePath(), QStringLiteral("SYSDBA"), QString(), &why));
+        QVERIFY2(other, qPrintable(why));
+        QVERIFY(other->startTransactionWaiting(1));
+        QVERIFY(other
+                    ->query(QStringLiteral("SELECT ID FROM USERS WHERE USER_ID = ? WITH LOCK"),
+                        { test::kAdminUser })
+                    ->lastError()
+                    .isEmpty());
+        QString title, titleMeanwhile, titleAfter;
+        inUserManager([&](QWidget* frm) {
+            chooseUser(frm, QStringLiteral("temp9"));
+            title = frm->windowTitle();
+            QTimer::singleShot(200, frm, [&] {
+                titleMeanwhile = frm->windowTitle();
+                other->rollback();
+            });
+            Click(frm, "bbDelete");
+            titleAfter = frm->windowTitle();
+        });
+        if (other->inTransaction())
+            other->rollback();
+        QCOMPARE(titleMeanwhile, title + QStringLiteral(" - waiting for another workstation..."));
+        QCOMPARE(titleAfter, title);
+        QCOMPARE(recorder.texts(),
+            (QStringList {
+                "Are you sure you want to delete this user 'temp9'?", "User 'temp9' has been deleted!" }));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM USERS WHERE USER_ID = 'temp9'")), 0);
     }
 
     void ownAccountIsNotDeleted()

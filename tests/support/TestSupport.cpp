@@ -17,11 +17,11 @@ namespace {
 
 MessageRecorder* g_recorder = nullptr;
 
-int respond(const QString& msg, MsgKind kind, MsgButtons buttons)
+int respond(const QString& msg, MsgKind kind, MsgButtons buttons, MsgButtons defaultButton)
 {
     if (!g_recorder)
         return mrOk;
-    g_recorder->messages.append({ msg, kind, buttons });
+    g_recorder->messages.append({ msg, kind, buttons, defaultButton });
     if (!g_recorder->answers.isEmpty())
         return g_recorder->answers.takeFirst();
     if (buttons & mbYes)

@@ -25,6 +25,7 @@ struct RecordedMessage {
     QString text;
     MsgKind kind;
     MsgButtons buttons;
+    MsgButtons defaultButton; // the button Enter presses; 0: the box's usual one (the first that accepts)
 };
 
 // Answers every message box of every deliverable in the process and keeps what it was asked.

@@ -313,8 +313,8 @@ AccountChange guardedAttempt(ZoConnection& db, const std::function<AccountGuard(
     return r;
 }
 
-AccountChange guardedWrite(
-    ZoConnection& db, const std::function<AccountGuard()>& guard, const std::function<UserSave()>& write)
+AccountChange guardedWrite(ZoConnection& db, const std::function<AccountGuard()>& guard,
+    const std::function<UserSave()>& write, const AccountRetryHook& beforeRetry)
 {
     QElapsedTimer clock;
     clock.start();
@@ -323,7 +323,7 @@ AccountChange guardedWrite(
         AccountChange r = guardedAttempt(db, guard, write, &conflict);
         if (!conflict)
             return r;
-        if (clock.elapsed() >= kAccountRetryBudgetMs)
+        if (clock.elapsed() >= kAccountRetryBudgetMs || (beforeRetry && !beforeRetry(attempt)))
             return { AccountGuard::Busy, UserSave::Failed };
         // A short pause that differs between workstations, so that two that met do not meet again.
         QThread::msleep(std::min(200, 10 * attempt) + QRandomGenerator::global()->bounded(20));
@@ -332,15 +332,16 @@ AccountChange guardedWrite(
 
 } // namespace
 
-AccountChange DeleteUserGuarded(ZoConnection& db, const QString& userId, const QString& sessionUserId)
+AccountChange DeleteUserGuarded(ZoConnection& db, const QString& userId, const QString& sessionUserId,
+    const AccountRetryHook& beforeRetry)
 {
     return guardedWrite(
         db, [&] { return DeleteGuard(db, userId, sessionUserId); },
-        [&] { return DeleteUser(db, userId) < 0 ? UserSave::Failed : UserSave::Saved; });
+        [&] { return DeleteUser(db, userId) < 0 ? UserSave::Failed : UserSave::Saved; }, beforeRetry);
 }
 
-AccountChange UpdateUserGuarded(
-    ZoConnection& db, const UserRecord& u, const QString& newPassword, const QString& sessionUserId)
+AccountChange UpdateUserGuarded(ZoConnection& db, const UserRecord& u, const QString& newPassword,
+    const QString& sessionUserId, const AccountRetryHook& beforeRetry)
 {
     // Hashing takes its time: done before any lock is taken.
     const std::optional<QString> hash = passwordHash(newPassword);
@@ -348,7 +349,7 @@ AccountChange UpdateUserGuarded(
         return { AccountGuard::Allowed, UserSave::HashFailed };
     return guardedWrite(
         db, [&] { return UpdateGuard(db, u, sessionUserId); },
-        [&] { return updateUser(db, u, hash) ? UserSave::Saved : UserSave::Failed; });
+        [&] { return updateUser(db, u, hash) ? UserSave::Saved : UserSave::Failed; }, beforeRetry);
 }
 
 QString AccountGuardMessage(AccountGuard g, const QString& userId, bool deleting)

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class ZoConnection;
@@ -98,17 +99,24 @@ struct AccountChange {
     UserSave save = UserSave::Failed; // meaningful when guard is Allowed
     bool done() const { return guard == AccountGuard::Allowed && save == UserSave::Saved; }
 };
+// Called between two attempts of a guarded change, after the conflicted one was rolled back, with
+// the number of attempts made so far; false gives the change up (Busy). The user manager uses it
+// to stay responsive and say that it is waiting.
+using AccountRetryHook = std::function<bool(int attempts)>;
+
 // The guard and the write as one step no other workstation can come between: one transaction
 // (on a connection without one open) that first locks the rows of every enabled top-level user
 // in ascending id, then asks the guard, then writes. Two administrators removing each other at
 // once thus never leave none: the second waits for the first and counts what it left. A lock
-// another workstation holds is waited for and tried again for a few seconds, then reported as
-// Busy; nothing is written unless the guard allowed it and every statement succeeded.
-AccountChange DeleteUserGuarded(ZoConnection& db, const QString& userId, const QString& sessionUserId);
+// another workstation holds is waited for and tried again for a few seconds (beforeRetry between
+// the attempts), then reported as Busy; nothing is written unless the guard allowed it and every
+// statement succeeded.
+AccountChange DeleteUserGuarded(ZoConnection& db, const QString& userId, const QString& sessionUserId,
+    const AccountRetryHook& beforeRetry = {});
 // The same for an update of u's details (the new password, when not empty, hashed before the
 // transaction starts).
-AccountChange UpdateUserGuarded(
-    ZoConnection& db, const UserRecord& u, const QString& newPassword, const QString& sessionUserId);
+AccountChange UpdateUserGuarded(ZoConnection& db, const UserRecord& u, const QString& newPassword,
+    const QString& sessionUserId, const AccountRetryHook& beforeRetry = {});
 
 // A non-empty e-mail needs at least one '@' and one '.'.
 bool EmailAccepted(const QString& email);

@@ -369,7 +369,9 @@ bool TfrmUserManager::bbUpdateClick()
         fillUserList();
         return true;
     }
-    const AccountChange change = UpdateUserGuarded(m_db, u, PendingPassword, ZO_SC(GetSessionUserID));
+    const AccountChange change = guarded([&](const AccountRetryHook& beforeRetry) {
+        return UpdateUserGuarded(m_db, u, PendingPassword, ZO_SC(GetSessionUserID), beforeRetry);
+    });
     if (change.guard != AccountGuard::Allowed) {
         SoundMessageDlg(AccountGuardMessage(change.guard, u.userId, false), MsgKind::Warning, mbOK, 0);
         return false;
@@ -400,13 +402,15 @@ bool TfrmUserManager::bbUpdateClick()
 void TfrmUserManager::bbDeleteClick()
 {
     const QString id = edtUserID->text();
-    if (SoundMessageDlg(QStringLiteral("Are you sure you want to delete this user '%1'?").arg(id),
-            MsgKind::Confirmation, mbYes | mbCancel, 0)
+    if (SoundDestructiveDlg(QStringLiteral("Are you sure you want to delete this user '%1'?").arg(id),
+            MsgKind::Confirmation, mbYes | mbCancel)
         != mrYes)
         return;
     if (!lbExploreList->currentItem())
         return;
-    const AccountChange change = DeleteUserGuarded(m_db, id, ZO_SC(GetSessionUserID));
+    const AccountChange change = guarded([&](const AccountRetryHook& beforeRetry) {
+        return DeleteUserGuarded(m_db, id, ZO_SC(GetSessionUserID), beforeRetry);
+    });
     if (change.guard != AccountGuard::Allowed) {
         SoundMessageDlg(AccountGuardMessage(change.guard, id, true), MsgKind::Warning, mbOK, 0);
         return;
@@ -422,6 +426,15 @@ void TfrmUserManager::bbDeleteClick()
     fillUserList();
     bbDelete->setEnabled(false);
     bbUpdate->setEnabled(false);
+}
+
+AccountChange TfrmUserManager::guarded(const std::function<AccountChange(const AccountRetryHook&)>& change)
+{
+    const QString title = windowTitle();
+    const AccountChange r
+        = change([this, &title](int) { return zo::ui::WaitForOtherWorkstation(this, title); });
+    setWindowTitle(title);
+    return r;
 }
 
 void TfrmUserManager::loadPhoto()

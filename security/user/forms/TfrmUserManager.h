@@ -44,6 +44,10 @@ private:
     void bbSetPwdClick();
     bool bbUpdateClick();
     void bbDeleteClick();
+    // Runs a guarded change of the accounts; while another workstation holds them the window
+    // repaints and says that it waits.
+    zo::us::AccountChange guarded(
+        const std::function<zo::us::AccountChange(const zo::us::AccountRetryHook&)>& change);
     void loadPhoto();
     void setPhoto(const QByteArray& jpeg);
     void markModified();
