@@ -1,8 +1,10 @@
 // Every window the program and its libraries open, opened as the administrator on the demo shop
 // at its designed client size, and looked over control by control: no text wider than its room,
 // no header narrower than its caption, no label showing a literal "&", no two sibling controls on
-// top of each other, no control running past its parent's edge. A new window joins the check with
-// one line in windowTable().
+// top of each other, no control running past its parent's edge; and each window, with the window
+// it was opened from, wholly on the screen where the program placed it (the offscreen runs use a
+// 1024 x 768 screen, the Xvfb run a 1366 x 768 one). A new window joins the check with one line
+// in windowTable().
 //
 // ZENTORO_WINDOWFIT_PNG_DIR=<folder> also saves a picture of every window (and tab) looked at;
 // ZENTORO_WINDOWFIT_FONT=<family> first checks that Arial resolves to that family.
@@ -375,6 +377,30 @@ void checkSiblings(const QWidget* parent, const QWidget* window, QStringList& ou
 
 // The smallest screen the program is used on: every window fits on it whole.
 const QSize kSmallestScreen(1024, 768);
+
+// A window lies wholly on the free area of its screen (the screen less the desktop's panels),
+// its title bar and borders included, where the program placed it.
+QStringList placementProblems(const QWidget* window)
+{
+    const QScreen* screen = window->screen();
+    if (!screen)
+        return {};
+    const QRect free = screen->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    if (free.contains(frame))
+        return {};
+    return { QStringLiteral("%1 lies outside the screen: its frame is %2,%3 %4 x %5, the screen's free area "
+                            "%6,%7 %8 x %9")
+                 .arg(describe(window))
+                 .arg(frame.x())
+                 .arg(frame.y())
+                 .arg(frame.width())
+                 .arg(frame.height())
+                 .arg(free.x())
+                 .arg(free.y())
+                 .arg(free.width())
+                 .arg(free.height()) };
+}
 
 // Every fault of the controls the window shows now, and of its keyboard flow.
 QStringList problemsOf(QWidget* window)
@@ -1066,11 +1092,18 @@ private Q_SLOTS:
                     continue;
                 watcher.stop();
                 seen = true;
+                // Where the program placed them: the window and those it opened with it (the
+                // window a dialog was opened from).
+                QStringList placed;
+                for (QWidget* shown : QApplication::topLevelWidgets())
+                    if (shown->isVisible() && !before.contains(shown) && !qobject_cast<QMenu*>(shown)
+                        && !shown->inherits("QTipLabel"))
+                        placed += placementProblems(shown);
                 if (c.client.isValid() && w->minimumSize() != w->maximumSize())
                     w->resize(c.client);
                 if (c.prepare)
                     c.prepare(w);
-                problems = inspect(w, QString::fromLatin1(c.name));
+                problems = placed + inspect(w, QString::fromLatin1(c.name));
                 for (const QString& list : c.lists)
                     listProblems += test::ListDrivesFormProblems(w, list);
                 if (w->isModal())
