@@ -251,7 +251,9 @@ bool isFigure(const QString& text)
 }
 
 // The cut figures of a list, a table or a tree: a cell whose number, amount or date is wider than
-// its column less the margins the style draws its text within, measured in the cell's font.
+// its column less the margins the style draws its text within, measured in the cell's font, or
+// than the part of it the view shows as it opens (up to the view's right edge); and figures that
+// a long text column pushes past the view's right edge.
 void checkCells(QAbstractItemView* view, QStringList& out)
 {
     const QAbstractItemModel* model = view->model();
@@ -273,6 +275,8 @@ void checkCells(QAbstractItemView* view, QStringList& out)
         int room = 0;
     };
     QMap<int, Cut> cuts;
+    QSet<int> textColumns; // the columns showing texts that are not figures
+    QMap<int, QString> pastEdge; // a figure of each column wholly past the view's right edge
     const auto check = [&](const QModelIndex& index, int shownRow) {
         const QRect rect = view->visualRect(index);
         if (rect.width() <= 0)
@@ -288,10 +292,20 @@ void checkCells(QAbstractItemView* view, QStringList& out)
         opt.rect = rect;
         opt.widget = view;
         layout.initStyleOption(&opt, index);
-        if (!isFigure(opt.text) || opt.text.contains(QLatin1Char('\n')))
+        if (!isFigure(opt.text) || opt.text.contains(QLatin1Char('\n'))) {
+            if (!opt.text.trimmed().isEmpty())
+                textColumns.insert(index.column());
             return;
-        const int room
-            = view->style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, view).width() - 2 * textMargin;
+        }
+        // The part of the cell the view shows as it opens: a figure the view's edge cuts is cut.
+        const QRect text = view->style()
+                               ->subElementRect(QStyle::SE_ItemViewItemText, &opt, view)
+                               .adjusted(textMargin, 0, -textMargin, 0);
+        if (text.left() >= view->viewport()->width()) {
+            pastEdge[index.column()] = opt.text;
+            return;
+        }
+        const int room = std::min(text.right() + 1, view->viewport()->width()) - std::max(text.left(), 0);
         // The style lays the text out at its exact (fractional) width and cuts it when that is wider.
         const qreal exact = QFontMetricsF(opt.font).horizontalAdvance(opt.text);
         if (exact <= room)
@@ -302,6 +316,20 @@ void checkCells(QAbstractItemView* view, QStringList& out)
             cut = { cut.cells, shownRow + 1, opt.text, needed, room };
     };
     const auto report = [&] {
+        // Figures may lie past the right edge where the list has more columns than fit; not where
+        // a long text before them, wider than half the view, pushes them off.
+        const QHeaderView* header = tree ? tree->header() : table ? table->horizontalHeader() : nullptr;
+        for (auto it = pastEdge.cbegin(); header && it != pastEdge.cend(); ++it)
+            for (int text : std::as_const(textColumns))
+                if (text < it.key() && header->sectionSize(text) > view->viewport()->width() / 2) {
+                    out << QStringLiteral("cut: %1: column \"%2\" (\"%3\") lies past the right edge, "
+                                          "pushed off by column \"%4\" (%5 wide in a view %6 wide)")
+                               .arg(describe(view), model->headerData(it.key(), Qt::Horizontal).toString(),
+                                   it.value(), model->headerData(text, Qt::Horizontal).toString())
+                               .arg(header->sectionSize(text))
+                               .arg(view->viewport()->width());
+                    break;
+                }
         for (auto it = cuts.cbegin(); it != cuts.cend(); ++it)
             out << QStringLiteral(
                 "cut: %1: column \"%2\" cuts %3 figure(s), e.g. row %4: \"%5\" needs %6 wide, "
