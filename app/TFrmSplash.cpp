@@ -1,12 +1,12 @@
 #include "app/TFrmSplash.h"
 
 #include "app/AppArt.h"
+#include "foundation/ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScreen>
 #include <QVBoxLayout>
 
 TFrmSplash::TFrmSplash(QWidget* parent)
@@ -61,8 +61,7 @@ TFrmSplash::TFrmSplash(QWidget* parent)
 
 void TFrmSplash::showAndPaint()
 {
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    zo::ui::CentreOnScreen(this);
     show();
     repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -15,6 +15,7 @@
 #include "foundation/binding/zoSlHeader.h"
 #include "foundation/binding/zoUsHeader.h"
 #include "foundation/ui/SoundPlayer.h"
+#include "foundation/ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -359,9 +360,10 @@ void TFrmToolBar::showEvent(QShowEvent* e)
 {
     QMainWindow::showEvent(e);
     if (const QScreen* s = screen()) {
+        // The width of the free area, its frame included.
         const QRect g = s->availableGeometry();
-        move(g.topLeft());
-        resize(g.width(), height());
+        resize(g.width() - (frameGeometry().width() - width()), height());
+        zo::ui::PlaceWindow(this, g.topLeft());
     }
     FAllowClose = false;
 }

@@ -36,7 +36,7 @@ ZO_EXPORT void ShowSale(QApplication* /*app*/)
 {
     auto* bar = new TfrmSaleSideBar();
     Windows().frmSideBar = bar;
-    bar->move(1, 85);
+    zo::ui::PlaceWindow(bar, QPoint(1, 85));
     bar->show();
 }
 

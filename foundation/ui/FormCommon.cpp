@@ -12,7 +12,6 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -20,7 +19,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTextDocument>
@@ -192,15 +190,6 @@ QDate WeekSunday()
 void SelectAllOnEntry(QLineEdit* edit)
 {
     edit->installEventFilter(new SelectAllFilter(edit));
-}
-
-void CentreOnScreen(QWidget* w)
-{
-    QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect free = screen->availableGeometry();
-    w->move(free.center() - QPoint(w->width() / 2, w->height() / 2));
 }
 
 void SetTabOrder(std::initializer_list<QWidget*> controls)

@@ -3,6 +3,7 @@
 // controls, number edits, memo texts, combos that hold ids, the shared colours and messages.
 
 #include "foundation/IdName.h"
+#include "foundation/ui/WindowPlacement.h"
 
 #include <QColor>
 #include <QGridLayout>
@@ -120,10 +121,6 @@ QDate WeekSunday();
 // order the controls were made in differs from it).
 void SetTabOrder(std::initializer_list<QWidget*> controls);
 
-// Places the window in the middle of the screen's free area (not over its parent): for dialogs
-// that open centred on the desktop. Call once its size is set.
-void CentreOnScreen(QWidget* w);
-
 // The width a header section needs to show text (a caption or the widest value of the column)
 // with the header's margins.
 int ColumnWidthFor(const QHeaderView* header, const QString& text);
@@ -200,15 +197,15 @@ bool FeatureGranted(const char* featureCode);
 void LogEvent(const QString& text, const QString& module, int type);
 
 // Creates a module window once: a new Form kept in variable (which clears itself when the window
-// is destroyed) and placed at left 1 / top 88; nullptr while the window is open. The caller
-// finishes and shows it.
+// is destroyed) and placed at left 1 / top 88 (kept on the screen); nullptr while the window is
+// open. The caller finishes and shows it.
 template <class Form, class... Args> Form* OpenOnce(QPointer<Form>& variable, Args&&... args)
 {
     if (variable)
         return nullptr;
     auto* form = new Form(std::forward<Args>(args)...);
     variable = form;
-    form->move(1, 88);
+    PlaceWindow(form, QPoint(1, 88));
     return form;
 }
 

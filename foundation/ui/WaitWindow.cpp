@@ -1,6 +1,7 @@
 #include "foundation/ui/WaitWindow.h"
 
 #include "foundation/General.h"
+#include "foundation/ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,7 +13,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 
@@ -136,8 +136,7 @@ static void buildWait(const QString& caption, const QString& message, bool showP
 
 static void presentWait(TfrmWait* w)
 {
-    if (const QScreen* s = QGuiApplication::primaryScreen())
-        w->move(s->geometry().center() - w->rect().center());
+    ui::CentreOnScreen(w);
     w->show();
     w->repaint();
 }

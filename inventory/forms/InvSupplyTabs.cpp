@@ -167,6 +167,7 @@ void TfrmInventoryReports::showDebitNote()
     }
     lvwReturnedItems->addTopLevelItems(items);
     FitColumnsToContents(lvwReturnedItems);
+    KeepFiguresInView(lvwReturnedItems, 1);
 }
 
 void TfrmInventoryReports::printDebitNote()
@@ -290,6 +291,7 @@ void TfrmInventoryReports::refreshPurchases()
     }
     lvwStockPurchase->addTopLevelItems(items);
     FitColumnsToContents(lvwStockPurchase);
+    KeepFiguresInView(lvwStockPurchase, purInvoices);
 }
 
 void TfrmInventoryReports::printPurchases()

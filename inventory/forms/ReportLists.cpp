@@ -101,6 +101,24 @@ void FitColumnsToContents(QTreeView* list)
     }
 }
 
+void KeepFiguresInView(QTreeWidget* list, int textColumn)
+{
+    const QHeaderView* header = list->header();
+    int columns = 0;
+    for (int col = 0; col < header->count(); ++col)
+        if (!header->isSectionHidden(col))
+            columns += header->sectionSize(col);
+    const int excess = columns - list->viewport()->width();
+    if (excess <= 0)
+        return;
+    const int width = header->sectionSize(textColumn);
+    list->setColumnWidth(textColumn, std::max(header->sectionSizeHint(textColumn), width - excess));
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = list->topLevelItem(i);
+        item->setToolTip(textColumn, item->text(textColumn));
+    }
+}
+
 int WidthShowingColumns(const QTreeView* list, const QWidget* window)
 {
     int columns = 0;

@@ -40,6 +40,11 @@ QTreeWidget* MakeReportList(QWidget* parent, const char* name, const QStringList
 // the font the list draws them with (every row of a list up to 20,000), so that no figure is cut.
 void FitColumnsToContents(QTreeView* list);
 
+// Narrows the list's text column, when the columns are wider than the list's view, so that the
+// columns after it (the figures) end within the view and show without scrolling; never below
+// the width of its caption. Its cells then show their whole text as a tool tip.
+void KeepFiguresInView(QTreeWidget* list, int textColumn);
+
 // The width a window needs to show every column of its list whole: the columns, the list's frame
 // and scroll bar, and the window's margins around the list.
 int WidthShowingColumns(const QTreeView* list, const QWidget* window);

@@ -2,6 +2,7 @@
 
 #include "foundation/General.h"
 #include "foundation/binding/zoScHeader.h"
+#include "foundation/ui/BarChart.h"
 #include "foundation/ui/FormCommon.h"
 #include "inventory/core/ListCsv.h"
 #include "inventory/core/ListReaders.h"
@@ -138,11 +139,13 @@ void TfrmInventoryReports::fillOnFirstShow(QWidget* page)
     if (!page || m_filledPages.contains(page) || m_refreshing)
         return;
     m_filledPages << page;
-    for (StockTab* tab : { &m_status, &m_low })
+    for (StockTab* tab : { &m_status, &m_low, &m_balance })
         if (tab->list && tab->list->parentWidget() == page && !tab->refreshed
             && ui::ComboValue(tab->category) != ui::kNoId)
             refreshStock(*tab);
-    if (lbxDebit && lbxDebit->parentWidget() == page)
+    if (chtStockValue && page->isAncestorOf(chtStockValue) && !m_stockValueTotal)
+        refreshStockValue();
+    else if (lbxDebit && lbxDebit->parentWidget() == page)
         showDebitNotes();
     else if (lvwRequestList && lvwRequestList->parentWidget() == page)
         showRequests();

@@ -126,8 +126,9 @@ private:
 
     void refreshStockValue();
     void showChartPage();
-    // The figures of a tab the first time it is shown, where they are quick to read: a stock
-    // list of the chosen category, the month's debit notes and requests, the month's purchases.
+    // The figures of a tab the first time it is shown, so that no tab shows figures not yet
+    // read: a stock list (or the balances) of the chosen category, the stock value, the month's
+    // debit notes and requests, the month's purchases.
     void fillOnFirstShow(QWidget* page);
 
     ZoConnection& m_db;

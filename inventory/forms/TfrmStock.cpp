@@ -579,6 +579,6 @@ void TfrmStock::btnStockHistoryClick()
     if (productId() < 1)
         return;
     TfrmStockHistory history(m_db, productId(), dbtStockID->text(), this);
-    history.move(window()->geometry().center() - history.rect().center());
+    ui::CentreWindow(&history, window());
     history.exec();
 }

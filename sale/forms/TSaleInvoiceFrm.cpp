@@ -243,7 +243,7 @@ void TSaleInvoiceFrm::requestProduct(const ResultRow& row)
 {
     if (!m_requestList) {
         m_requestList = new TfrmRequestList(m_db, this);
-        m_requestList->move(x() + width(), y());
+        zo::ui::PlaceWindow(m_requestList, QPoint(x() + frameGeometry().width(), y()), this);
     }
     m_requestList->show();
     const int i = cbxCustomer->currentIndex();

@@ -45,6 +45,7 @@ TfrmSaleSideBar::TfrmSaleSideBar(QWidget* parent)
 // The POS screen opens beside the bar (the bar asks for no feature).
 void TfrmSaleSideBar::openPosBeside()
 {
-    zo::ui::ShowModuleWindow(Windows().frmPos, nullptr,
-        [this](TSaleInvoiceFrm* pos) { pos->move(x() + frameGeometry().width(), y()); });
+    zo::ui::ShowModuleWindow(Windows().frmPos, nullptr, [this](TSaleInvoiceFrm* pos) {
+        zo::ui::PlaceWindow(pos, QPoint(x() + frameGeometry().width(), y()), this);
+    });
 }

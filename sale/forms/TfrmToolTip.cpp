@@ -139,7 +139,7 @@ void TfrmToolTip::showFor(
     // Beside the item: a third of the list's width in, 100 pixels below the item's top.
     const QRect r = list->visualItemRect(item);
     const QPoint at = list->viewport()->mapToGlobal(QPoint(list->width() / 3, r.top() + 100));
-    move(at);
+    zo::ui::PlaceWindow(this, at, list);
     show();
     loadPhoto(item->data(idColumn, Qt::UserRole).toInt());
     copyTexts(item);

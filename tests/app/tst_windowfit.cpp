@@ -1,8 +1,10 @@
 // Every window the program and its libraries open, opened as the administrator on the demo shop
 // at its designed client size, and looked over control by control: no text wider than its room,
 // no header narrower than its caption, no label showing a literal "&", no two sibling controls on
-// top of each other, no control running past its parent's edge. A new window joins the check with
-// one line in windowTable().
+// top of each other, no control running past its parent's edge; and each window, with the window
+// it was opened from, wholly on the screen where the program placed it (the offscreen runs use a
+// 1024 x 768 screen, the Xvfb run a 1366 x 768 one). A new window joins the check with one line
+// in windowTable().
 //
 // ZENTORO_WINDOWFIT_PNG_DIR=<folder> also saves a picture of every window (and tab) looked at;
 // ZENTORO_WINDOWFIT_FONT=<family> first checks that Arial resolves to that family.
@@ -249,7 +251,9 @@ bool isFigure(const QString& text)
 }
 
 // The cut figures of a list, a table or a tree: a cell whose number, amount or date is wider than
-// its column less the margins the style draws its text within, measured in the cell's font.
+// its column less the margins the style draws its text within, measured in the cell's font, or
+// than the part of it the view shows as it opens (up to the view's right edge); and figures that
+// a long text column pushes past the view's right edge.
 void checkCells(QAbstractItemView* view, QStringList& out)
 {
     const QAbstractItemModel* model = view->model();
@@ -271,6 +275,8 @@ void checkCells(QAbstractItemView* view, QStringList& out)
         int room = 0;
     };
     QMap<int, Cut> cuts;
+    QSet<int> textColumns; // the columns showing texts that are not figures
+    QMap<int, QString> pastEdge; // a figure of each column wholly past the view's right edge
     const auto check = [&](const QModelIndex& index, int shownRow) {
         const QRect rect = view->visualRect(index);
         if (rect.width() <= 0)
@@ -286,10 +292,20 @@ void checkCells(QAbstractItemView* view, QStringList& out)
         opt.rect = rect;
         opt.widget = view;
         layout.initStyleOption(&opt, index);
-        if (!isFigure(opt.text) || opt.text.contains(QLatin1Char('\n')))
+        if (!isFigure(opt.text) || opt.text.contains(QLatin1Char('\n'))) {
+            if (!opt.text.trimmed().isEmpty())
+                textColumns.insert(index.column());
             return;
-        const int room
-            = view->style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, view).width() - 2 * textMargin;
+        }
+        // The part of the cell the view shows as it opens: a figure the view's edge cuts is cut.
+        const QRect text = view->style()
+                               ->subElementRect(QStyle::SE_ItemViewItemText, &opt, view)
+                               .adjusted(textMargin, 0, -textMargin, 0);
+        if (text.left() >= view->viewport()->width()) {
+            pastEdge[index.column()] = opt.text;
+            return;
+        }
+        const int room = std::min(text.right() + 1, view->viewport()->width()) - std::max(text.left(), 0);
         // The style lays the text out at its exact (fractional) width and cuts it when that is wider.
         const qreal exact = QFontMetricsF(opt.font).horizontalAdvance(opt.text);
         if (exact <= room)
@@ -300,6 +316,20 @@ void checkCells(QAbstractItemView* view, QStringList& out)
             cut = { cut.cells, shownRow + 1, opt.text, needed, room };
     };
     const auto report = [&] {
+        // Figures may lie past the right edge where the list has more columns than fit; not where
+        // a long text before them, wider than half the view, pushes them off.
+        const QHeaderView* header = tree ? tree->header() : table ? table->horizontalHeader() : nullptr;
+        for (auto it = pastEdge.cbegin(); header && it != pastEdge.cend(); ++it)
+            for (int text : std::as_const(textColumns))
+                if (text < it.key() && header->sectionSize(text) > view->viewport()->width() / 2) {
+                    out << QStringLiteral("cut: %1: column \"%2\" (\"%3\") lies past the right edge, "
+                                          "pushed off by column \"%4\" (%5 wide in a view %6 wide)")
+                               .arg(describe(view), model->headerData(it.key(), Qt::Horizontal).toString(),
+                                   it.value(), model->headerData(text, Qt::Horizontal).toString())
+                               .arg(header->sectionSize(text))
+                               .arg(view->viewport()->width());
+                    break;
+                }
         for (auto it = cuts.cbegin(); it != cuts.cend(); ++it)
             out << QStringLiteral(
                 "cut: %1: column \"%2\" cuts %3 figure(s), e.g. row %4: \"%5\" needs %6 wide, "
@@ -375,6 +405,30 @@ void checkSiblings(const QWidget* parent, const QWidget* window, QStringList& ou
 
 // The smallest screen the program is used on: every window fits on it whole.
 const QSize kSmallestScreen(1024, 768);
+
+// A window lies wholly on the free area of its screen (the screen less the desktop's panels),
+// its title bar and borders included, where the program placed it.
+QStringList placementProblems(const QWidget* window)
+{
+    const QScreen* screen = window->screen();
+    if (!screen)
+        return {};
+    const QRect free = screen->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    if (free.contains(frame))
+        return {};
+    return { QStringLiteral("%1 lies outside the screen: its frame is %2,%3 %4 x %5, the screen's free area "
+                            "%6,%7 %8 x %9")
+                 .arg(describe(window))
+                 .arg(frame.x())
+                 .arg(frame.y())
+                 .arg(frame.width())
+                 .arg(frame.height())
+                 .arg(free.x())
+                 .arg(free.y())
+                 .arg(free.width())
+                 .arg(free.height()) };
+}
 
 // Every fault of the controls the window shows now, and of its keyboard flow.
 QStringList problemsOf(QWidget* window)
@@ -1066,11 +1120,18 @@ private Q_SLOTS:
                     continue;
                 watcher.stop();
                 seen = true;
+                // Where the program placed them: the window and those it opened with it (the
+                // window a dialog was opened from).
+                QStringList placed;
+                for (QWidget* shown : QApplication::topLevelWidgets())
+                    if (shown->isVisible() && !before.contains(shown) && !qobject_cast<QMenu*>(shown)
+                        && !shown->inherits("QTipLabel"))
+                        placed += placementProblems(shown);
                 if (c.client.isValid() && w->minimumSize() != w->maximumSize())
                     w->resize(c.client);
                 if (c.prepare)
                     c.prepare(w);
-                problems = inspect(w, QString::fromLatin1(c.name));
+                problems = placed + inspect(w, QString::fromLatin1(c.name));
                 for (const QString& list : c.lists)
                     listProblems += test::ListDrivesFormProblems(w, list);
                 if (w->isModal())

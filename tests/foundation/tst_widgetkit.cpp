@@ -1,5 +1,6 @@
 // The shared widget kit: captions and their "&" marks, combos that hold ids, opening a module
-// window once, and the message boxes every program and library with windows installs.
+// window once, placing a window on the screen, and the message boxes every program and library
+// with windows installs.
 
 #include "foundation/ui/CountSpinBox.h"
 #include "foundation/ui/FormCommon.h"
@@ -9,10 +10,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -124,6 +127,57 @@ private Q_SLOTS:
         QWidget* second = OpenOnce(variable);
         QVERIFY(second);
         delete second;
+    }
+
+    // A window the program places lies wholly on the free area of its owner's screen: centred on
+    // its owner, or at its own place, moved the least to stay on the screen; one larger than the
+    // screen starts at its left and top edges. Places are given from the free area's top-left.
+    void placedWindowStaysOnTheScreen_data()
+    {
+        const QSize free = QGuiApplication::primaryScreen()->availableGeometry().size();
+        const int w = free.width(), h = free.height();
+        QTest::addColumn<QRect>("owner"); // none: placed at wanted
+        QTest::addColumn<QPoint>("wanted");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPoint>("expected");
+        QTest::newRow("centred on an owner in the middle")
+            << QRect(100, 100, 400, 300) << QPoint() << QSize(200, 100) << QPoint(200, 200);
+        QTest::newRow("wider than an owner at the left edge")
+            << QRect(0, 100, 300, 300) << QPoint() << QSize(500, 100) << QPoint(0, 200);
+        QTest::newRow("wider than an owner at the right edge")
+            << QRect(w - 300, 100, 300, 300) << QPoint() << QSize(500, 100) << QPoint(w - 500, 200);
+        QTest::newRow("higher than an owner at the top edge")
+            << QRect(100, 0, 300, 200) << QPoint() << QSize(100, 400) << QPoint(200, 0);
+        QTest::newRow("higher than an owner at the bottom edge")
+            << QRect(100, h - 200, 300, 200) << QPoint() << QSize(100, 400) << QPoint(200, h - 400);
+        QTest::newRow("larger than the screen, owner at the bottom right")
+            << QRect(w - 200, h - 200, 200, 200) << QPoint() << QSize(w + 100, h + 50) << QPoint(0, 0);
+        QTest::newRow("at its place, on the screen")
+            << QRect() << QPoint(1, 88) << QSize(300, 200) << QPoint(1, 88);
+        QTest::newRow("at its place, past the right and bottom edges")
+            << QRect() << QPoint(w - 100, h - 50) << QSize(300, 200) << QPoint(w - 300, h - 200);
+        QTest::newRow("at its place, above and left of the screen")
+            << QRect() << QPoint(-40, -10) << QSize(300, 200) << QPoint(0, 0);
+    }
+    void placedWindowStaysOnTheScreen()
+    {
+        QFETCH(QRect, owner);
+        QFETCH(QPoint, wanted);
+        QFETCH(QSize, size);
+        QFETCH(QPoint, expected);
+        const QPoint origin = QGuiApplication::primaryScreen()->availableGeometry().topLeft();
+        QWidget window;
+        QWidget dialog(nullptr, Qt::Dialog);
+        dialog.resize(size);
+        if (owner.isValid()) {
+            window.setGeometry(owner.translated(origin));
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            CentreWindow(&dialog, &window);
+        } else {
+            PlaceWindow(&dialog, wanted + origin);
+        }
+        QCOMPARE(dialog.pos() - origin, expected);
     }
 
     // Without zoDataAccess there is no connection: a module window export says so once (after

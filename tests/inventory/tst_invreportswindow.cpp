@@ -15,7 +15,11 @@
 
 #include "foundation/binding/zoInHeader.h"
 
+#include <QAbstractBarSeries>
 #include <QApplication>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -46,6 +50,15 @@ QStringList column(QAbstractItemView* list, int col)
     for (int i = 0; i < list->model()->rowCount(); ++i)
         out << list->model()->index(i, col).data().toString();
     return out;
+}
+
+// The bars of a chart's first series; 0 when it has none.
+int chartBarCount(QWidget* chart)
+{
+    auto* view = chart->findChild<QChartView*>();
+    const auto series = view ? view->chart()->series() : QList<QAbstractSeries*>();
+    auto* bars = series.isEmpty() ? nullptr : qobject_cast<QAbstractBarSeries*>(series.first());
+    return bars && !bars->barSets().isEmpty() ? bars->barSets().first()->count() : 0;
 }
 
 } // namespace
@@ -114,6 +127,22 @@ private Q_SLOTS:
         QCOMPARE(Child<QComboBox>(w, "cbxDNMonth")->currentData().toInt(), today.month());
         QCOMPARE(Child<QDateEdit>(w, "dtpFrom")->date(), QDate(today.year(), today.month(), 1));
         QCOMPARE(Child<QDateEdit>(w, "dtpTo")->date(), today);
+        tabs->setCurrentIndex(0);
+        QVERIFY(messages->texts().isEmpty());
+    }
+
+    // The Stock Value and Stock Balance tabs show read figures from their first showing: no empty
+    // chart and "RM 0.00", no "0 records" of a list not read yet.
+    void valueAndBalanceReadWhenFirstShown()
+    {
+        auto* tabs = Child<QTabWidget>(w, "pgcReports");
+        tabs->setCurrentWidget(Child<QWidget>(w, "tbsStockValue"));
+        QTRY_COMPARE(Child<QLabel>(w, "lblOverallTotal")->text(), QString("RM 2,510.00"));
+        QCOMPARE(chartBarCount(Child<QWidget>(w, "chtStockValue")), 2);
+        QCOMPARE(Child<QTableWidget>(w, "sgdReports")->item(0, 0)->text(), QString("Engine"));
+        tabs->setCurrentWidget(Child<QWidget>(w, "tstStockBalance"));
+        QTRY_COMPARE(column(Child<QTreeView>(w, "lvwBalance"), 4), QStringList({ "Bumper" }));
+        QCOMPARE(Child<QLabel>(w, "lblBalanceTotal")->text(), QString("1 records"));
         tabs->setCurrentIndex(0);
         QVERIFY(messages->texts().isEmpty());
     }
