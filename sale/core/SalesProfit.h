@@ -65,7 +65,9 @@ struct ProfitReport {
     // One bar per row: "Total Profit" and "Total Cost" stacked, all on one page.
     zo::BarChartPages chart() const;
 };
-// stop is asked before each period's reads (the category mode is one statement).
+// Each mode is one statement over the whole range, the period modes grouped by period in the
+// database. stop is asked before the read and as its rows come; progress is told once per
+// period (once in the category mode) after them.
 ProfitReport ReadGrossProfit(ZoConnection& c, ProfitMode mode, const QDate& from, const QDate& to,
     const ReportProgress& progress = {}, const zo::StopRequested& stop = {});
 
