@@ -136,7 +136,7 @@ void dailyThroughTheWindow(ClientLimit& limit, int runs, const QDate& first, con
 
 // The gross profit of [first, end) as the best statements read it: the category list, and the
 // lines of the range per category (category mode), or the sales' revenue per period and the
-// lines' cost per period (period modes; key is the period's key of a sale time S.T). Each
+// lines' cost per period (period modes; key is the period's key of the sale's time). Each
 // line's product either looked up by its index (lookUp) or read once into a hash join.
 QVector<SqlStatement> profitLimit(ProfitMode mode, const QDate& first, const QDate& end, bool lookUp)
 {
@@ -150,19 +150,19 @@ QVector<SqlStatement> profitLimit(ProfitMode mode, const QDate& first, const QDa
                              "WHERE I.DATE_TIME_UPDATED >= ? AND I.DATE_TIME_UPDATED < ? GROUP BY 1")
                     .arg(join),
                 r } };
-    const QString key = mode == ProfitMode::Daily ? QStringLiteral("CAST(S.T AS DATE)")
-        : mode == ProfitMode::Monthly
-        ? QStringLiteral("EXTRACT(YEAR FROM S.T) * 100 + EXTRACT(MONTH FROM S.T)")
-        : QStringLiteral("EXTRACT(YEAR FROM S.T)");
-    QString sales = QStringLiteral("SELECT %1, SUM(CAST(S.TOTAL_AMOUNT AS NUMERIC(18, 2))) FROM SALE S "
-                                   "WHERE S.T >= ? AND S.T < ? GROUP BY 1")
-                        .arg(key);
-    QString cost
+    const QString key = mode == ProfitMode::Daily ? QStringLiteral("CAST(S.DATE_TIME_UPDATED AS DATE)")
+        : mode == ProfitMode::Monthly             ? QStringLiteral(
+                          "EXTRACT(YEAR FROM S.DATE_TIME_UPDATED) * 100 + EXTRACT(MONTH FROM S.DATE_TIME_UPDATED)")
+                                      : QStringLiteral("EXTRACT(YEAR FROM S.DATE_TIME_UPDATED)");
+    const QString sales
+        = QStringLiteral("SELECT %1, SUM(CAST(S.TOTAL_AMOUNT AS NUMERIC(18, 2))) FROM SALE S "
+                         "WHERE S.DATE_TIME_UPDATED >= ? AND S.DATE_TIME_UPDATED < ? GROUP BY 1")
+              .arg(key);
+    const QString cost
         = QStringLiteral("SELECT %1, SUM(P.COST_PRICE * I.QUANTITY) FROM SALE S JOIN SALE_ITEM I ON "
-                         "I.SALE_ID = S.ID JOIN PRODUCT P ON %2 WHERE S.T >= ? AND S.T < ? GROUP BY 1")
+                         "I.SALE_ID = S.ID JOIN PRODUCT P ON %2 WHERE S.DATE_TIME_UPDATED >= ? AND "
+                         "S.DATE_TIME_UPDATED < ? GROUP BY 1")
               .arg(key, join);
-    sales.replace(QStringLiteral("S.T"), QStringLiteral("S.DATE_TIME_UPDATED"));
-    cost.replace(QStringLiteral("S.T"), QStringLiteral("S.DATE_TIME_UPDATED"));
     return { { sales, r }, { cost, r } };
 }
 
@@ -196,11 +196,14 @@ void grossProfitThroughTheWindow(ClientLimit& limit, int runs, const QDate& firs
         QApplication::processEvents();
         std::vector<double> window, limits;
         int rows = 0, limitRows = 0;
+        // The window reads whole calendar months and years.
+        const QList<SalesPeriod> periods = ProfitPeriods(mode, first, last);
+        const QDate from = periods.isEmpty() ? first : periods.first().first;
+        const QDate end = periods.isEmpty() ? last.addDays(1) : periods.last().end;
         for (int r = 0; r < runs; ++r) {
             int lookUpRows = 0, hashRows = 0;
-            const double lookUp
-                = runLimit(limit, profitLimit(mode, first, last.addDays(1), true), &lookUpRows);
-            const double hash = runLimit(limit, profitLimit(mode, first, last.addDays(1), false), &hashRows);
+            const double lookUp = runLimit(limit, profitLimit(mode, from, end, true), &lookUpRows);
+            const double hash = runLimit(limit, profitLimit(mode, from, end, false), &hashRows);
             limitRows = lookUp <= hash ? lookUpRows : hashRows;
             limits.push_back(std::min(lookUp, hash));
             window.push_back(timeOnce([&] {

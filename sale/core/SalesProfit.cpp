@@ -16,19 +16,22 @@ QVariantList rangeOf(const QDate& first, const QDate& end)
     return { QDateTime(first, QTime(0, 0)), QDateTime(end, QTime(0, 0)) };
 }
 
-// Ranges of at least this many days join the sale lines to their products by reading the
-// products once into a hash join rather than looking each line's product up in its index.
-constexpr qint64 kHashJoinDays = 62;
-
-// The join condition of a sale line (SALE_ITEM) to its product (PRODUCT) over a range of days,
-// with the same rows either way. Over a short range each line's product is looked up by its
-// index; over months of lines those lookups cost the database more than reading every product
-// once, so the ids are compared as "+ 0", which keeps both indexes out of the join and lets the
-// database hash it.
-QString productJoin(qint64 days)
+// The join condition of a sale line (SALE_ITEM) to its product (PRODUCT) over the range, with
+// the same rows either way. Over a range of few sales each line's product is looked up by its
+// index; over many (hashJoinSales or more, counted up to that many) those lookups cost the
+// database more than reading every product once, so the ids are compared as "+ 0", which keeps
+// both indexes out of the join and lets the database hash it.
+QString productJoin(ZoConnection& c, const QVariantList& range, int hashJoinSales)
 {
-    return days >= kHashJoinDays ? QStringLiteral("PRODUCT.ID + 0 = SALE_ITEM.PRODUCT_ID + 0")
-                                 : QStringLiteral("PRODUCT.ID = SALE_ITEM.PRODUCT_ID");
+    const bool many = hashJoinSales <= 0
+        || c.queryValue(QStringLiteral("SELECT COUNT(*) FROM (SELECT FIRST %1 1 AS ONE FROM SALE "
+                                       "WHERE DATE_TIME_UPDATED >= ? AND DATE_TIME_UPDATED < ?)")
+                            .arg(hashJoinSales),
+                range)
+                .toInt()
+            >= hashJoinSales;
+    return many ? QStringLiteral("PRODUCT.ID + 0 = SALE_ITEM.PRODUCT_ID + 0")
+                : QStringLiteral("PRODUCT.ID = SALE_ITEM.PRODUCT_ID");
 }
 
 } // namespace
@@ -142,12 +145,12 @@ BarChartPages ProfitReport::chart() const
 }
 
 ProfitReport ReadGrossProfit(ZoConnection& c, ProfitMode mode, const QDate& from, const QDate& to,
-    const ReportProgress& progress, const zo::StopRequested& stop)
+    const ReportProgress& progress, const zo::StopRequested& stop, int hashJoinSales)
 {
     ProfitReport report;
     if (mode == ProfitMode::ByCategory) {
         const QHash<int, QString> labels = ReadCategoryLabels(c);
-        const QDate first = std::min(from, to), end = std::max(from, to).addDays(1);
+        const QVariantList range = rangeOf(std::min(from, to), std::max(from, to).addDays(1));
         auto d = c.query(
             QStringLiteral(
                 "SELECT CATEGORY.ID, SUM(SALE_ITEM.PRICE_SOLD * SALE_ITEM.QUANTITY) AS TOTAL_REVENUE, "
@@ -156,8 +159,8 @@ ProfitReport ReadGrossProfit(ZoConnection& c, ProfitMode mode, const QDate& from
                 "JOIN CATEGORY ON PRODUCT.CATEGORY_ID = CATEGORY.ID "
                 "WHERE SALE_ITEM.DATE_TIME_UPDATED >= ? AND SALE_ITEM.DATE_TIME_UPDATED < ? "
                 "GROUP BY CATEGORY.ID")
-                .arg(productJoin(first.daysTo(end))),
-            rangeOf(first, end));
+                .arg(productJoin(c, range, hashJoinSales)),
+            range);
         if (!d->lastError().isEmpty()) {
             report.error = d->lastError();
             return report;
@@ -183,7 +186,7 @@ ProfitReport ReadGrossProfit(ZoConnection& c, ProfitMode mode, const QDate& from
     // One statement for the whole range: the sales' revenue per period, then the lines' cost per
     // period of their sale's time (a line whose product is gone costs nothing).
     const PeriodUnit unit = periods.first().unit;
-    const QDate first = periods.first().first, end = periods.last().end;
+    const QVariantList range = rangeOf(periods.first().first, periods.last().end);
     const QString sql = QStringLiteral(
         "SELECT %1 AS PERIOD_KEY, SUM(CAST(TOTAL_AMOUNT AS NUMERIC(18, 2))) AS REVENUE, "
         "CAST(NULL AS NUMERIC(18, 2)) AS COST FROM SALE "
@@ -194,10 +197,9 @@ ProfitReport ReadGrossProfit(ZoConnection& c, ProfitMode mode, const QDate& from
         "WHERE SALE.DATE_TIME_UPDATED >= ? AND SALE.DATE_TIME_UPDATED < ? GROUP BY 1")
                             .arg(PeriodKeySql(unit, QStringLiteral("DATE_TIME_UPDATED")),
                                 PeriodKeySql(unit, QStringLiteral("SALE.DATE_TIME_UPDATED")),
-                                productJoin(first.daysTo(end)));
+                                productJoin(c, range, hashJoinSales));
     const PeriodOfKey periodOfKey(periods);
     int seen = 0;
-    const QVariantList range = rangeOf(first, end);
     const bool read = c.forEachRow(sql, range + range, [&](const ZoRecord& r) {
         if ((++seen & 255) == 0 && zo::IsStopRequested(stop)) {
             report.stopped = true;

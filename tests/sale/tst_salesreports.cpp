@@ -10,6 +10,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using namespace zo;
 using namespace zo::sale;
 using namespace saletest;
@@ -300,8 +302,8 @@ private Q_SLOTS:
         QCOMPARE(chart.seriesTotal(0) + chart.seriesTotal(1), r.revenue());
     }
 
-    // Lines the cost join must treat alike whether it looks each product up (a range under two
-    // months) or reads the products into a hash join (longer): in May 2023 a product of cost 0, a
+    // Lines the cost join must treat alike whether it looks each product up or reads the
+    // products into a hash join (each case is read both ways): in May 2023 a product of cost 0, a
     // product without a cost price, a line of a product id that has no product row and a line
     // whose credit note returned it (returns are not deducted); on 31 May a sale whose line is
     // stamped past midnight (the period modes go by the sale's time, the category mode by the
@@ -318,18 +320,18 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("rows");
         const QStringList months { "2023-05|90.00|205.00|115.00", "2023-06|0.00|20.00|20.00" };
         const QStringList categories { "Brakes > Pads|30.00|45.00|15.00", "Brakes|60.00|130.00|70.00" };
-        QTest::newRow("months, looked up")
-            << int(ProfitMode::Monthly) << day("2023-05-01") << day("2023-06-30") << months;
-        QTest::newRow("months, hashed") << int(ProfitMode::Monthly) << day("2023-04-01") << day("2023-06-30")
-                                        << QStringList { "2023-04|0.00|0.00|0.00" } + months;
-        QTest::newRow("the year, hashed") << int(ProfitMode::Yearly) << day("2023-01-01") << day("2023-12-31")
-                                          << QStringList { "2023|90.00|225.00|135.00" };
+        QTest::newRow("two months") << int(ProfitMode::Monthly) << day("2023-05-01") << day("2023-06-30")
+                                    << months;
+        QTest::newRow("three months") << int(ProfitMode::Monthly) << day("2023-04-01") << day("2023-06-30")
+                                      << QStringList { "2023-04|0.00|0.00|0.00" } + months;
+        QTest::newRow("the year") << int(ProfitMode::Yearly) << day("2023-01-01") << day("2023-12-31")
+                                  << QStringList { "2023|90.00|225.00|135.00" };
         QTest::newRow("the day of the sale, not of its line")
             << int(ProfitMode::Daily) << day("2023-05-31") << day("2023-06-01")
             << QStringList { "2023-05-31|30.00|45.00|15.00", "2023-06-01|0.00|0.00|0.00" };
-        QTest::newRow("by category, looked up")
+        QTest::newRow("by category, two months")
             << int(ProfitMode::ByCategory) << day("2023-05-01") << day("2023-06-30") << categories;
-        QTest::newRow("by category, hashed")
+        QTest::newRow("by category, the year")
             << int(ProfitMode::ByCategory) << day("2023-01-01") << day("2023-12-31") << categories;
     }
     void grossProfitOfUnusualLines()
@@ -342,14 +344,16 @@ private Q_SLOTS:
             unusualLines = true;
             QVERIFY2(addUnusualLines(), qPrintable(f.error));
         }
-        const ProfitReport r = ReadGrossProfit(db(), ProfitMode(mode), from, to);
-        QVERIFY2(r.ok(), qPrintable(r.error));
-        QStringList got;
-        for (const ProfitRow& row : r.rows)
-            got << QStringList { row.label, rm(row.cost), rm(row.revenue), rm(row.profit()) }.join('|');
-        if (ProfitMode(mode) == ProfitMode::ByCategory)
-            got.sort();
-        QCOMPARE(got, rows);
+        for (const int hashJoinSales : { 0, std::numeric_limits<int>::max() }) {
+            const ProfitReport r = ReadGrossProfit(db(), ProfitMode(mode), from, to, {}, {}, hashJoinSales);
+            QVERIFY2(r.ok(), qPrintable(r.error));
+            QStringList got;
+            for (const ProfitRow& row : r.rows)
+                got << QStringList { row.label, rm(row.cost), rm(row.revenue), rm(row.profit()) }.join('|');
+            if (ProfitMode(mode) == ProfitMode::ByCategory)
+                got.sort();
+            QCOMPARE(got, rows);
+        }
     }
 
     void productSales_data()
