@@ -5,7 +5,6 @@
 
 #include <QDateTime>
 #include <QHash>
-#include <QMap>
 
 #include <algorithm>
 
@@ -41,14 +40,21 @@ template <class T> std::optional<T> stopped(QString* error)
 std::optional<SalesByCustomer> ReadSalesByCustomer(ZoConnection& c, const QDate& from, const QDate& to,
     bool orderBySales, const ReadProgress& progress, const StopRequested& stop, QString* error)
 {
-    // One statement over the whole range: each calendar month's sales per customer, grouped by
-    // a sort of the rows the index on the sale time finds (grouped by the customer alone, the
-    // database walks the whole customer index instead, once per read), then named by a join; a
-    // customer without a record keeps its row, named "Unknown". A customer's months are added
-    // here, exactly as when the range was read a month at a time. The rows come month by month:
-    // progress is told and stop asked as each month ends.
+    // The names first, once. Then one statement over the whole range: each calendar month's
+    // sales per customer, grouped by a sort of the rows the index on the sale time finds (grouped
+    // by the customer alone, the database walks the whole customer index instead). A customer's
+    // months are added here, exactly as when the range was read a month at a time; a customer
+    // without a record keeps its row, named "Unknown". The rows come month by month: progress is
+    // told and stop asked as each month ends.
+    auto names = fin::Read(c, QStringLiteral("Reading the customers"),
+        QStringLiteral("SELECT ID, COMPANY_NAME FROM CUSTOMER"), {}, error);
+    if (!names)
+        return std::nullopt;
+    QHash<int, QString> nameOf;
+    for (; !names->eof(); names->next())
+        nameOf.insert(names->field("ID").asInteger(), names->field("COMPANY_NAME").asString());
     const QVector<int> months = monthKeysOf(from, to);
-    QMap<int, CustomerSales> byCustomer;
+    QHash<int, CustomerSales> byCustomer;
     int monthsDone = 0;
     bool wasStopped = false;
     // Tells the months up to (not including) the month at index upTo; false when asked to stop.
@@ -65,12 +71,10 @@ std::optional<SalesByCustomer> ReadSalesByCustomer(ZoConnection& c, const QDate&
         return true;
     };
     const bool read = c.forEachRow(
-        QStringLiteral("SELECT X.MONTH_KEY, X.CUSTOMER_ID, X.SALES, X.TOTAL, C.ID AS KNOWN, "
-                       "C.COMPANY_NAME AS NAME FROM (SELECT EXTRACT(YEAR FROM DATE_TIME_UPDATED) * 100 "
-                       "+ EXTRACT(MONTH FROM DATE_TIME_UPDATED) AS MONTH_KEY, CUSTOMER_ID, "
-                       "COUNT(*) AS SALES, SUM(TOTAL_AMOUNT) AS TOTAL FROM SALE "
-                       "WHERE DATE_TIME_UPDATED >= ? AND DATE_TIME_UPDATED < ? GROUP BY 1, 2) X "
-                       "LEFT JOIN CUSTOMER C ON C.ID = X.CUSTOMER_ID"),
+        QStringLiteral("SELECT EXTRACT(YEAR FROM DATE_TIME_UPDATED) * 100 + EXTRACT(MONTH FROM "
+                       "DATE_TIME_UPDATED) AS MONTH_KEY, CUSTOMER_ID, COUNT(*) AS SALES, "
+                       "SUM(TOTAL_AMOUNT) AS TOTAL FROM SALE "
+                       "WHERE DATE_TIME_UPDATED >= ? AND DATE_TIME_UPDATED < ? GROUP BY 1, 2"),
         rangeOf(from, to), [&](const ZoRecord& row) {
             if (!monthsEnded(int(months.indexOf(row.field(0).asInteger()))))
                 return false;
@@ -79,12 +83,6 @@ std::optional<SalesByCustomer> ReadSalesByCustomer(ZoConnection& c, const QDate&
             r.customerId = customerId;
             r.sales += row.field(2).asInteger();
             r.sum += row.field(3).asMoney();
-            if (r.customerId == kCashCustomer)
-                r.name = QStringLiteral("Cash");
-            else if (row.field(4).isNull())
-                r.name = QStringLiteral("Unknown");
-            else
-                r.name = row.field(5).asString();
             return true;
         });
     if (!wasStopped && !read) {
@@ -94,6 +92,9 @@ std::optional<SalesByCustomer> ReadSalesByCustomer(ZoConnection& c, const QDate&
     }
     if (wasStopped || !monthsEnded(int(months.size())))
         return stopped<SalesByCustomer>(error);
+    for (CustomerSales& r : byCustomer)
+        r.name = r.customerId == kCashCustomer ? QStringLiteral("Cash")
+                                               : nameOf.value(r.customerId, QStringLiteral("Unknown"));
     SalesByCustomer out;
     for (const CustomerSales& r : std::as_const(byCustomer)) {
         out.rows << r;
