@@ -419,13 +419,22 @@ const char* const kAddCustomers = "EXECUTE BLOCK AS DECLARE I INT = 1; BEGIN WHI
 const char* const kRemoveCustomers = "DELETE FROM CUSTOMER WHERE COMPANY_NAME STARTING 'Bench Extra '";
 
 // Presses refresh runs times, each run timed until the click returns, beside the limit's
-// statement run just before it; tells when the window lists other than the limit's rows.
-void timeRefreshes(ClientLimit& limit, const zo::sale::SqlStatement& statement, int runs,
+// statement run just before it (of several forms of it, the fastest in that run); tells when the
+// window lists other than the limit's rows.
+void timeRefreshes(ClientLimit& limit, const QVector<zo::sale::SqlStatement>& forms, int runs,
     QPushButton* refresh, const std::function<int()>& rowsShown, Series& out)
 {
     for (int run = 0; run < runs; ++run) {
-        double lim = 0;
-        const int limitRows = limit.run(statement, nullptr, &lim);
+        double lim = -1;
+        int limitRows = 0;
+        for (const zo::sale::SqlStatement& statement : forms) {
+            double ms = 0;
+            const int rows = limit.run(statement, nullptr, &ms);
+            if (lim < 0 || ms < lim) {
+                lim = ms;
+                limitRows = rows;
+            }
+        }
         QApplication::processEvents();
         QElapsedTimer t;
         t.start();
@@ -461,7 +470,7 @@ void benchCredit(ClientLimit& limit, int runs, Series& out)
     if (QWidget* w = topLevel("frmCustomerReports")) {
         auto* table = Child<QTableWidget>(w, "sgdCredit");
         timeRefreshes(
-            limit, { kCreditLimit, {} }, runs, Child<QPushButton>(w, "BitBtn1"),
+            limit, { { kCreditLimit, {} } }, runs, Child<QPushButton>(w, "BitBtn1"),
             [table] { return table->rowCount(); }, out);
         Child<QPushButton>(w, "btnClose")->click();
     } else {
@@ -470,15 +479,22 @@ void benchCredit(ClientLimit& limit, int runs, Series& out)
     limit.runCommitted({ { kRemoveCustomers, {} } });
 }
 
-// Each customer's sales in a range, in one statement: the limit of Sales by Customer.
+// Each customer's sales in a range, in one statement: the limit of Sales by Customer, in two
+// forms. The first groups in the order of the index on the customer, which walks the whole
+// index but reads the rows in the order they are stored on a shop whose sales were entered
+// customer by customer; the second sorts the rows the index on the time finds, then names them.
 const char* const kCustomerSalesLimit
     = "SELECT S.CUSTOMER_ID, COUNT(*), SUM(S.TOTAL_AMOUNT), MAX(C.ID), MAX(C.COMPANY_NAME) "
       "FROM SALE S LEFT JOIN CUSTOMER C ON C.ID = S.CUSTOMER_ID "
       "WHERE S.DATE_TIME_UPDATED >= ? AND S.DATE_TIME_UPDATED < ? GROUP BY S.CUSTOMER_ID";
+const char* const kCustomerSalesSortedLimit
+    = "SELECT X.CUSTOMER_ID, X.SALES, X.TOTAL, C.ID, C.COMPANY_NAME FROM (SELECT CUSTOMER_ID + 0 AS "
+      "CUSTOMER_ID, COUNT(*) AS SALES, SUM(TOTAL_AMOUNT) AS TOTAL FROM SALE "
+      "WHERE DATE_TIME_UPDATED >= ? AND DATE_TIME_UPDATED < ? GROUP BY 1) X "
+      "LEFT JOIN CUSTOMER C ON C.ID = X.CUSTOMER_ID";
 
 // Sales by Customer of the Customer Reports window over [from, to] (the dates set, Refresh
-// pressed until the rows are there; the window reads a month at a time so that Stop works)
-// against the limit.
+// pressed until the rows are there) against the faster form of the limit.
 void benchCustomerSales(ClientLimit& limit, int runs, const QDate& from, const QDate& to, Series& out)
 {
     ZO_CM(ShowCusReports, qApp);
@@ -491,11 +507,12 @@ void benchCustomerSales(ClientLimit& limit, int runs, const QDate& from, const Q
     auto* table = Child<QTableWidget>(w, "sgdSales");
     Child<QDateEdit>(w, "dtpFrom")->setDate(from);
     Child<QDateEdit>(w, "dtpTo")->setDate(to);
-    const zo::sale::SqlStatement statement { kCustomerSalesLimit,
-        { QDateTime(from, QTime(0, 0)), QDateTime(to.addDays(1), QTime(0, 0)) } };
+    const QVariantList range { QDateTime(from, QTime(0, 0)), QDateTime(to.addDays(1), QTime(0, 0)) };
+    const QVector<zo::sale::SqlStatement> forms { { kCustomerSalesLimit, range },
+        { kCustomerSalesSortedLimit, range } };
     // Without the TOTAL row.
     timeRefreshes(
-        limit, statement, runs, Child<QPushButton>(w, "btnRefresh"),
+        limit, forms, runs, Child<QPushButton>(w, "btnRefresh"),
         [table] { return std::max(0, table->rowCount() - 1); }, out);
     Child<QPushButton>(w, "btnClose")->click();
     QApplication::processEvents();

@@ -10,9 +10,14 @@
 //   and the sales and the returns of the range grouped by day, customer and kind, through the
 //   index on the sale time). The process's peak memory (VmHWM) is printed after the login and
 //   after the runs.
+// - Gross profit through the same window, in each of its four modes, over the shop's two years
+//   and over its busiest month; the limit is the faster of the two forms of the statements that
+//   read the same figures (each line's product looked up by its index, or the products read once
+//   into a hash join).
 // - Through the logic the window runs, beside the same statements on the program's connection:
-//   the busiest month's daily sales, that year's monthly sales and its gross profit by month, as
-//   one year and by category.
+//   the busiest month's daily sales, and the monthly sales and the gross profit (by month, as one
+//   year and by category) of a year with sales in all twelve months (the limit of the gross
+//   profit: the faster of the two forms).
 // Medians of N runs (default 3) after a warm-up run.
 
 #include "bench/BenchShop.h"
@@ -26,9 +31,13 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 using namespace zo::bench;
@@ -125,6 +134,94 @@ void dailyThroughTheWindow(ClientLimit& limit, int runs, const QDate& first, con
     QApplication::processEvents();
 }
 
+// The gross profit of [first, end) as the best statements read it: the category list, and the
+// lines of the range per category (category mode), or the sales' revenue per period and the
+// lines' cost per period (period modes; key is the period's key of the sale's time). Each
+// line's product either looked up by its index (lookUp) or read once into a hash join.
+QVector<SqlStatement> profitLimit(ProfitMode mode, const QDate& first, const QDate& end, bool lookUp)
+{
+    const QVariantList r = range(first, end);
+    const QString join
+        = lookUp ? QStringLiteral("P.ID = I.PRODUCT_ID") : QStringLiteral("P.ID + 0 = I.PRODUCT_ID + 0");
+    if (mode == ProfitMode::ByCategory)
+        return { { QStringLiteral("SELECT ID, NAME, PARENT_HIERARCHY FROM CATEGORY"), {} },
+            { QStringLiteral("SELECT C.ID, SUM(I.PRICE_SOLD * I.QUANTITY), SUM(P.COST_PRICE * I.QUANTITY) "
+                             "FROM SALE_ITEM I JOIN PRODUCT P ON %1 JOIN CATEGORY C ON C.ID = P.CATEGORY_ID "
+                             "WHERE I.DATE_TIME_UPDATED >= ? AND I.DATE_TIME_UPDATED < ? GROUP BY 1")
+                    .arg(join),
+                r } };
+    const QString key = mode == ProfitMode::Daily ? QStringLiteral("CAST(S.DATE_TIME_UPDATED AS DATE)")
+        : mode == ProfitMode::Monthly             ? QStringLiteral(
+                          "EXTRACT(YEAR FROM S.DATE_TIME_UPDATED) * 100 + EXTRACT(MONTH FROM S.DATE_TIME_UPDATED)")
+                                      : QStringLiteral("EXTRACT(YEAR FROM S.DATE_TIME_UPDATED)");
+    const QString sales
+        = QStringLiteral("SELECT %1, SUM(CAST(S.TOTAL_AMOUNT AS NUMERIC(18, 2))) FROM SALE S "
+                         "WHERE S.DATE_TIME_UPDATED >= ? AND S.DATE_TIME_UPDATED < ? GROUP BY 1")
+              .arg(key);
+    const QString cost
+        = QStringLiteral("SELECT %1, SUM(P.COST_PRICE * I.QUANTITY) FROM SALE S JOIN SALE_ITEM I ON "
+                         "I.SALE_ID = S.ID JOIN PRODUCT P ON %2 WHERE S.DATE_TIME_UPDATED >= ? AND "
+                         "S.DATE_TIME_UPDATED < ? GROUP BY 1")
+              .arg(key, join);
+    return { { sales, r }, { cost, r } };
+}
+
+// Gross profit through the Sales Reports window (offscreen): the dates set, the mode chosen,
+// Refresh pressed, timed until the table and the chart are filled and painted. Beside it, in the
+// same run, its limit: the faster of the two forms of its statements (profitLimit).
+void grossProfitThroughTheWindow(ClientLimit& limit, int runs, const QDate& first, const QDate& last)
+{
+    ZO_SL(ShowSaleReport, qApp);
+    QWidget* w = topLevel("frmSalesReports");
+    if (!w) {
+        std::fprintf(stderr, "the sales reports window did not open\n");
+        return;
+    }
+    w->resize(1024, 700);
+    QApplication::processEvents();
+    zo::test::Child<QTabWidget>(w, "pgcReports")
+        ->setCurrentWidget(zo::test::Child<QWidget>(w, "tbsGrossProfit"));
+    zo::test::Child<QDateEdit>(w, "dtpGPFrom")->setDate(first);
+    zo::test::Child<QDateEdit>(w, "dtpGPTo")->setDate(last);
+    auto* refresh = zo::test::Child<QPushButton>(w, "btnGPRefresh");
+    auto* table = zo::test::Child<QTableWidget>(w, "sgdGrossProfit");
+    const QString days = QStringLiteral("%1 days").arg(first.daysTo(last) + 1);
+    for (const auto& [name, button, mode] : {
+             std::tuple { "daily", "rbtGPDaily", ProfitMode::Daily },
+             std::tuple { "monthly", "rbtGPMonthly", ProfitMode::Monthly },
+             std::tuple { "yearly", "rbtGPYearly", ProfitMode::Yearly },
+             std::tuple { "by category", "rbtGPCategory", ProfitMode::ByCategory },
+         }) {
+        zo::test::Child<QRadioButton>(w, button)->click(); // refreshes at once: the warm-up
+        QApplication::processEvents();
+        std::vector<double> window, limits;
+        int rows = 0, limitRows = 0;
+        // The window reads whole calendar months and years.
+        const QList<SalesPeriod> periods = ProfitPeriods(mode, first, last);
+        const QDate from = periods.isEmpty() ? first : periods.first().first;
+        const QDate end = periods.isEmpty() ? last.addDays(1) : periods.last().end;
+        for (int r = 0; r < runs; ++r) {
+            int lookUpRows = 0, hashRows = 0;
+            const double lookUp = runLimit(limit, profitLimit(mode, from, end, true), &lookUpRows);
+            const double hash = runLimit(limit, profitLimit(mode, from, end, false), &hashRows);
+            limitRows = lookUp <= hash ? lookUpRows : hashRows;
+            limits.push_back(std::min(lookUp, hash));
+            window.push_back(timeOnce([&] {
+                refresh->click();
+                QApplication::processEvents();
+                w->repaint();
+            }));
+            rows = table->rowCount() - 1; // without the grand total
+        }
+        const QString what = QStringLiteral("gross profit, %1, %2 (window)").arg(days, QLatin1String(name));
+        std::printf(
+            "%s: %d rows in the table, the limit fetched %d rows\n", qPrintable(what), rows, limitRows);
+        line(qPrintable(what), rows, median(window), median(limits));
+    }
+    w->close();
+    QApplication::processEvents();
+}
+
 double medianOf(int runs, const std::function<void()>& work)
 {
     work();
@@ -134,7 +231,9 @@ double medianOf(int runs, const std::function<void()>& work)
     return median(ms);
 }
 
-void throughTheLogic(ZoConnection& c, int runs, int year, int month, const QDate& shopFirst)
+// The busiest month's daily sales; the monthly sales and the gross profit of fullYear, a year
+// with sales in each of its twelve months.
+void throughTheLogic(ZoConnection& c, int runs, int year, int month, int fullYear, const QDate& shopFirst)
 {
     {
         int rows = 0;
@@ -158,11 +257,6 @@ void throughTheLogic(ZoConnection& c, int runs, int year, int month, const QDate
         = QStringLiteral("SELECT EXTRACT(MONTH FROM DATE_TIME_UPDATED), CUSTOMER_ID, PAYMENT_TYPE, "
                          "SUM(CAST(TOTAL_AMOUNT AS NUMERIC(18, 2))) FROM SALE WHERE DATE_TIME_UPDATED >= ? "
                          "AND DATE_TIME_UPDATED < ? GROUP BY 1, 2, 3");
-    const QString costLimit = QStringLiteral(
-        "SELECT SUM(PRODUCT.COST_PRICE * SALE_ITEM.QUANTITY) FROM SALE JOIN SALE_ITEM ON SALE.ID = "
-        "SALE_ITEM.SALE_ID JOIN PRODUCT ON SALE_ITEM.PRODUCT_ID = PRODUCT.ID WHERE SALE.DATE_TIME_UPDATED >= "
-        "? "
-        "AND SALE.DATE_TIME_UPDATED < ?");
     {
         int rows = 0;
         const auto periods = DailySalesPeriods(first, first.addMonths(1).addDays(-1));
@@ -172,25 +266,30 @@ void throughTheLogic(ZoConnection& c, int runs, int year, int month, const QDate
     }
     {
         int rows = 0;
-        const auto periods = MonthlySalesPeriods(year);
+        const auto periods = MonthlySalesPeriods(fullYear);
         const double ms = medianOf(runs, [&] { rows = int(ReadPeriodSales(c, periods).rows.size()); });
-        const double limit
-            = medianOf(runs, [&] { c.query(monthsLimit, range(QDate(year, 1, 1), QDate(year + 1, 1, 1))); });
+        const double limit = medianOf(
+            runs, [&] { c.query(monthsLimit, range(QDate(fullYear, 1, 1), QDate(fullYear + 1, 1, 1))); });
         line("a year's monthly sales (logic)", rows, ms, limit);
     }
+    std::printf("gross profit of %d, a year with sales in every month:\n", fullYear);
+    const QDate yearFirst(fullYear, 1, 1), yearEnd(fullYear + 1, 1, 1);
     for (const auto& [name, mode] : { std::pair { "gross profit of a year, by month", ProfitMode::Monthly },
              std::pair { "gross profit of a year, as one year", ProfitMode::Yearly },
              std::pair { "gross profit of a year, by category", ProfitMode::ByCategory } }) {
         int rows = 0;
-        const double ms = medianOf(runs, [&] {
-            rows = int(ReadGrossProfit(c, mode, QDate(year, 1, 1), QDate(year, 12, 31)).rows.size());
-        });
-        const double limit = medianOf(runs, [&] {
-            c.queryValue(QStringLiteral("SELECT SUM(CAST(TOTAL_AMOUNT AS NUMERIC(18, 2))) FROM SALE "
-                                        "WHERE DATE_TIME_UPDATED >= ? AND DATE_TIME_UPDATED < ?"),
-                range(QDate(year, 1, 1), QDate(year + 1, 1, 1)));
-            c.queryValue(costLimit, range(QDate(year, 1, 1), QDate(year + 1, 1, 1)));
-        });
+        const double ms = medianOf(
+            runs, [&] { rows = int(ReadGrossProfit(c, mode, yearFirst, yearEnd.addDays(-1)).rows.size()); });
+        // The faster of the two forms of the statements.
+        double limit = 0;
+        for (const bool lookUp : { true, false }) {
+            const QVector<SqlStatement> statements = profitLimit(mode, yearFirst, yearEnd, lookUp);
+            const double form = medianOf(runs, [&] {
+                for (const SqlStatement& st : statements)
+                    c.query(st.sql, st.params);
+            });
+            limit = limit > 0 ? std::min(limit, form) : form;
+        }
         line(name, rows, ms, limit);
     }
 }
@@ -215,7 +314,15 @@ int bench(const QString& path, int runs)
 
     dailyThroughTheWindow(limit, runs, first, first.addYears(2));
     std::printf("peak memory after the daily report over two years: %.0f MB\n", peakMb());
-    throughTheLogic(c, runs, busiest->field("Y").asInteger(), busiest->field("M").asInteger(), first);
+    const QDate busiestMonth(busiest->field("Y").asInteger(), busiest->field("M").asInteger(), 1);
+    grossProfitThroughTheWindow(limit, runs, first, first.addYears(2).addDays(-1));
+    grossProfitThroughTheWindow(limit, runs, busiestMonth, busiestMonth.addMonths(1).addDays(-1));
+    const int fullYear
+        = c.queryValue(QStringLiteral("SELECT FIRST 1 EXTRACT(YEAR FROM DATE_TIME_UPDATED) FROM SALE "
+                                      "GROUP BY 1 HAVING COUNT(DISTINCT EXTRACT(MONTH FROM "
+                                      "DATE_TIME_UPDATED)) = 12 ORDER BY COUNT(*) DESC"))
+              .toInt();
+    throughTheLogic(c, runs, busiestMonth.year(), busiestMonth.month(), fullYear, first);
     reportMessages(messages);
     return 0;
 }

@@ -4,7 +4,7 @@
 #include "finance/core/FinanceSql.h"
 
 #include <QDateTime>
-#include <QMap>
+#include <QHash>
 
 #include <algorithm>
 
@@ -18,16 +18,12 @@ QVariantList rangeOf(const QDate& from, const QDate& to)
     return { QDateTime(from, QTime(0, 0)), QDateTime(to.addDays(1), QTime(0, 0)) };
 }
 
-// The range cut at each first of a month: [from, to] as time bounds, one pair a month.
-QVector<QVariantList> monthsOf(const QDate& from, const QDate& to)
+// The calendar months [from, to] touches, as their keys yyyymm, in order.
+QVector<int> monthKeysOf(const QDate& from, const QDate& to)
 {
-    QVector<QVariantList> out;
-    for (QDate first = from; first <= to;) {
-        const QDate next = QDate(first.year(), first.month(), 1).addMonths(1);
-        const QDate last = std::min(to, next.addDays(-1));
-        out << rangeOf(first, last);
-        first = next;
-    }
+    QVector<int> out;
+    for (QDate first(from.year(), from.month(), 1); first <= to; first = first.addMonths(1))
+        out << first.year() * 100 + first.month();
     return out;
 }
 
@@ -44,37 +40,61 @@ template <class T> std::optional<T> stopped(QString* error)
 std::optional<SalesByCustomer> ReadSalesByCustomer(ZoConnection& c, const QDate& from, const QDate& to,
     bool orderBySales, const ReadProgress& progress, const StopRequested& stop, QString* error)
 {
-    // The name is joined rather than looked up once per customer; a customer without a record
-    // keeps its row, named "Unknown". A month at a time, so that a range of years can be stopped.
-    const QVector<QVariantList> months = monthsOf(from, to);
-    QMap<int, CustomerSales> byCustomer;
-    for (int m = 0; m < months.size(); ++m) {
-        auto ds = fin::Read(c, QStringLiteral("Reading the sales by customer"),
-            QStringLiteral(
-                "SELECT S.CUSTOMER_ID, COUNT(*) AS SALES, SUM(S.TOTAL_AMOUNT) AS TOTAL, "
-                "MAX(C.ID) AS KNOWN, MAX(C.COMPANY_NAME) AS NAME "
-                "FROM SALE S LEFT JOIN CUSTOMER C ON C.ID = S.CUSTOMER_ID "
-                "WHERE S.DATE_TIME_UPDATED >= ? AND S.DATE_TIME_UPDATED < ? GROUP BY S.CUSTOMER_ID"),
-            months[m], error);
-        if (!ds)
-            return std::nullopt;
-        for (; !ds->eof(); ds->next()) {
-            CustomerSales& r = byCustomer[ds->field("CUSTOMER_ID").asInteger()];
-            r.customerId = ds->field("CUSTOMER_ID").asInteger();
-            r.sales += ds->field("SALES").asInteger();
-            r.sum += ds->field("TOTAL").asMoney();
-            if (r.customerId == kCashCustomer)
-                r.name = QStringLiteral("Cash");
-            else if (ds->field("KNOWN").isNull())
-                r.name = QStringLiteral("Unknown");
-            else
-                r.name = ds->field("NAME").asString();
+    // The names first, once. Then one statement over the whole range: each calendar month's
+    // sales per customer, grouped by a sort of the rows the index on the sale time finds (grouped
+    // by the customer alone, the database walks the whole customer index instead). A customer's
+    // months are added here, exactly as when the range was read a month at a time; a customer
+    // without a record keeps its row, named "Unknown". The rows come month by month: progress is
+    // told and stop asked as each month ends.
+    auto names = fin::Read(c, QStringLiteral("Reading the customers"),
+        QStringLiteral("SELECT ID, COMPANY_NAME FROM CUSTOMER"), {}, error);
+    if (!names)
+        return std::nullopt;
+    QHash<int, QString> nameOf;
+    for (; !names->eof(); names->next())
+        nameOf.insert(names->field("ID").asInteger(), names->field("COMPANY_NAME").asString());
+    const QVector<int> months = monthKeysOf(from, to);
+    QHash<int, CustomerSales> byCustomer;
+    int monthsDone = 0;
+    bool wasStopped = false;
+    // Tells the months up to (not including) the month at index upTo; false when asked to stop.
+    auto monthsEnded = [&](int upTo) {
+        while (monthsDone < upTo) {
+            ++monthsDone;
+            if (progress)
+                progress(monthsDone, int(months.size()));
+            if (IsStopRequested(stop)) {
+                wasStopped = true;
+                return false;
+            }
         }
-        if (progress)
-            progress(m + 1, int(months.size()));
-        if (IsStopRequested(stop))
-            return stopped<SalesByCustomer>(error);
+        return true;
+    };
+    const bool read = c.forEachRow(
+        QStringLiteral("SELECT EXTRACT(YEAR FROM DATE_TIME_UPDATED) * 100 + EXTRACT(MONTH FROM "
+                       "DATE_TIME_UPDATED) AS MONTH_KEY, CUSTOMER_ID, COUNT(*) AS SALES, "
+                       "SUM(TOTAL_AMOUNT) AS TOTAL FROM SALE "
+                       "WHERE DATE_TIME_UPDATED >= ? AND DATE_TIME_UPDATED < ? GROUP BY 1, 2"),
+        rangeOf(from, to), [&](const ZoRecord& row) {
+            if (!monthsEnded(int(months.indexOf(row.field(0).asInteger()))))
+                return false;
+            const int customerId = row.field(1).asInteger();
+            CustomerSales& r = byCustomer[customerId];
+            r.customerId = customerId;
+            r.sales += row.field(2).asInteger();
+            r.sum += row.field(3).asMoney();
+            return true;
+        });
+    if (!wasStopped && !read) {
+        if (error)
+            *error = fin::Failure(c, QStringLiteral("Reading the sales by customer"));
+        return std::nullopt;
     }
+    if (wasStopped || !monthsEnded(int(months.size())))
+        return stopped<SalesByCustomer>(error);
+    for (CustomerSales& r : byCustomer)
+        r.name = r.customerId == kCashCustomer ? QStringLiteral("Cash")
+                                               : nameOf.value(r.customerId, QStringLiteral("Unknown"));
     SalesByCustomer out;
     for (const CustomerSales& r : std::as_const(byCustomer)) {
         out.rows << r;

@@ -21,55 +21,6 @@ SalesPeriod period(
     return SalesPeriod { first, end, bar, cell, unit };
 }
 
-// A period's key, as the database computes it from a moment in the period: the day itself, or
-// yyyymm for a month, yyyy for a year. A day is cast, which costs the database far less over a
-// long range than taking its parts apart.
-QString keySql(PeriodUnit unit, const char* column)
-{
-    const QString c = QString::fromLatin1(column);
-    switch (unit) {
-    case PeriodUnit::Day:
-        return QStringLiteral("CAST(%1 AS DATE)").arg(c);
-    case PeriodUnit::Month:
-        return QStringLiteral("(EXTRACT(YEAR FROM %1) * 100 + EXTRACT(MONTH FROM %1))").arg(c);
-    case PeriodUnit::Year:
-        break;
-    }
-    return QStringLiteral("EXTRACT(YEAR FROM %1)").arg(c);
-}
-
-// Finds the period of a key read back: days by their distance from the first day, months and
-// years by their number.
-class PeriodOfKey {
-public:
-    explicit PeriodOfKey(const QList<SalesPeriod>& periods)
-        : m_unit(periods.first().unit)
-        , m_firstDay(periods.first().first.toJulianDay())
-        , m_count(int(periods.size()))
-    {
-        if (m_unit == PeriodUnit::Day)
-            return;
-        for (int p = 0; p < periods.size(); ++p) {
-            const QDate& d = periods[p].first;
-            m_byNumber.insert(m_unit == PeriodUnit::Month ? d.year() * 100 + d.month() : d.year(), p);
-        }
-    }
-    // The index of the key's period, or -1 when it is none of them.
-    int operator()(const QVariant& key) const
-    {
-        if (m_unit != PeriodUnit::Day)
-            return m_byNumber.value(key.toInt(), -1);
-        const qint64 p = key.toDate().toJulianDay() - m_firstDay;
-        return p >= 0 && p < m_count ? int(p) : -1;
-    }
-
-private:
-    PeriodUnit m_unit;
-    qint64 m_firstDay;
-    int m_count;
-    QHash<int, int> m_byNumber;
-};
-
 // Cash first, then customer ids ascending.
 int orderKey(int customerId)
 {
@@ -85,6 +36,40 @@ Money sumOf(const QList<PeriodSalesRow>& rows, Money PeriodSalesRow::*field)
 }
 
 } // namespace
+
+QString PeriodKeySql(PeriodUnit unit, const QString& column)
+{
+    switch (unit) {
+    case PeriodUnit::Day:
+        return QStringLiteral("CAST(%1 AS DATE)").arg(column);
+    case PeriodUnit::Month:
+        return QStringLiteral("(EXTRACT(YEAR FROM %1) * 100 + EXTRACT(MONTH FROM %1))").arg(column);
+    case PeriodUnit::Year:
+        break;
+    }
+    return QStringLiteral("EXTRACT(YEAR FROM %1)").arg(column);
+}
+
+PeriodOfKey::PeriodOfKey(const QList<SalesPeriod>& periods)
+    : m_unit(periods.isEmpty() ? PeriodUnit::Day : periods.first().unit)
+    , m_firstDay(periods.isEmpty() ? 0 : periods.first().first.toJulianDay())
+    , m_count(int(periods.size()))
+{
+    if (m_unit == PeriodUnit::Day)
+        return;
+    for (int p = 0; p < periods.size(); ++p) {
+        const QDate& d = periods[p].first;
+        m_byNumber.insert(m_unit == PeriodUnit::Month ? d.year() * 100 + d.month() : d.year(), p);
+    }
+}
+
+int PeriodOfKey::operator()(const QVariant& key) const
+{
+    if (m_unit != PeriodUnit::Day)
+        return m_byNumber.value(key.toInt(), -1);
+    const qint64 p = key.toDate().toJulianDay() - m_firstDay;
+    return p >= 0 && p < m_count ? int(p) : -1;
+}
 
 QList<SalesPeriod> DailySalesPeriods(const QDate& from, const QDate& to)
 {
@@ -188,7 +173,8 @@ PeriodSalesReport ReadPeriodSales(ZoConnection& c, const QList<SalesPeriod>& per
         "JOIN SALE_ITEM I ON I.ID = R.SALE_ITEM_ID JOIN SALE S ON S.ID = I.SALE_ID "
         "WHERE R.DATE_TIME_RETURNED >= ? AND R.DATE_TIME_RETURNED < ? "
         "GROUP BY 1, CN.ID, CN.TOTAL) GROUP BY 1, 2")
-                            .arg(keySql(unit, "DATE_TIME_UPDATED"), keySql(unit, "R.DATE_TIME_RETURNED"));
+                            .arg(PeriodKeySql(unit, QStringLiteral("DATE_TIME_UPDATED")),
+                                PeriodKeySql(unit, QStringLiteral("R.DATE_TIME_RETURNED")));
     const QDateTime from(periods.first().first, QTime(0, 0)), end(periods.last().end, QTime(0, 0));
 
     QList<PeriodSalesRow> rows;

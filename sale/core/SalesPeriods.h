@@ -52,6 +52,26 @@ QList<SalesPeriod> MonthlySalesPeriods(int year, int month = 0);
 // The years fromYear to toYear (none when toYear is before fromYear).
 QList<SalesPeriod> YearlySalesPeriods(int fromYear, int toYear);
 
+// A period's key, as the database computes it from a moment (column) in the period: the day
+// itself, or yyyymm for a month, yyyy for a year. A day is cast, which costs the database far
+// less over a long range than taking its parts apart.
+QString PeriodKeySql(PeriodUnit unit, const QString& column);
+
+// Finds the period of a key read back (periods following each other, of one unit): days by their
+// distance from the first day, months and years by their number.
+class PeriodOfKey {
+public:
+    explicit PeriodOfKey(const QList<SalesPeriod>& periods);
+    // The index of the key's period, or -1 when it is none of them.
+    int operator()(const QVariant& key) const;
+
+private:
+    PeriodUnit m_unit;
+    qint64 m_firstDay;
+    int m_count;
+    QHash<int, int> m_byNumber;
+};
+
 inline constexpr int kCashCustomer = -1;
 
 struct PeriodSalesRow {

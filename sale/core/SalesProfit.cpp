@@ -16,6 +16,24 @@ QVariantList rangeOf(const QDate& first, const QDate& end)
     return { QDateTime(first, QTime(0, 0)), QDateTime(end, QTime(0, 0)) };
 }
 
+// The join condition of a sale line (SALE_ITEM) to its product (PRODUCT) over the range, with
+// the same rows either way. Over a range of few sales each line's product is looked up by its
+// index; over many (hashJoinSales or more, counted up to that many) those lookups cost the
+// database more than reading every product once, so the ids are compared as "+ 0", which keeps
+// both indexes out of the join and lets the database hash it.
+QString productJoin(ZoConnection& c, const QVariantList& range, int hashJoinSales)
+{
+    const bool many = hashJoinSales <= 0
+        || c.queryValue(QStringLiteral("SELECT COUNT(*) FROM (SELECT FIRST %1 1 AS ONE FROM SALE "
+                                       "WHERE DATE_TIME_UPDATED >= ? AND DATE_TIME_UPDATED < ?)")
+                            .arg(hashJoinSales),
+                range)
+                .toInt()
+            >= hashJoinSales;
+    return many ? QStringLiteral("PRODUCT.ID + 0 = SALE_ITEM.PRODUCT_ID + 0")
+                : QStringLiteral("PRODUCT.ID = SALE_ITEM.PRODUCT_ID");
+}
+
 } // namespace
 
 Money CategorySalesReport::total() const
@@ -64,18 +82,19 @@ QList<SalesPeriod> ProfitPeriods(ProfitMode mode, QDate from, QDate to)
     case ProfitMode::Daily:
         for (QDate d = from; d <= to; d = d.addDays(1)) {
             const QString text = d.toString(QStringLiteral("yyyy-MM-dd"));
-            out.append({ d, d.addDays(1), text, text });
+            out.append({ d, d.addDays(1), text, text, PeriodUnit::Day });
         }
         break;
     case ProfitMode::Monthly:
         for (QDate d(from.year(), from.month(), 1); d <= to; d = d.addMonths(1)) {
             const QString text = d.toString(QStringLiteral("yyyy-MM"));
-            out.append({ d, d.addMonths(1), text, text });
+            out.append({ d, d.addMonths(1), text, text, PeriodUnit::Month });
         }
         break;
     case ProfitMode::Yearly:
         for (int y = from.year(); y <= to.year(); ++y)
-            out.append({ QDate(y, 1, 1), QDate(y + 1, 1, 1), QString::number(y), QString::number(y) });
+            out.append({ QDate(y, 1, 1), QDate(y + 1, 1, 1), QString::number(y), QString::number(y),
+                PeriodUnit::Year });
         break;
     case ProfitMode::ByCategory:
         break;
@@ -126,20 +145,22 @@ BarChartPages ProfitReport::chart() const
 }
 
 ProfitReport ReadGrossProfit(ZoConnection& c, ProfitMode mode, const QDate& from, const QDate& to,
-    const ReportProgress& progress, const zo::StopRequested& stop)
+    const ReportProgress& progress, const zo::StopRequested& stop, int hashJoinSales)
 {
     ProfitReport report;
     if (mode == ProfitMode::ByCategory) {
         const QHash<int, QString> labels = ReadCategoryLabels(c);
+        const QVariantList range = rangeOf(std::min(from, to), std::max(from, to).addDays(1));
         auto d = c.query(
             QStringLiteral(
                 "SELECT CATEGORY.ID, SUM(SALE_ITEM.PRICE_SOLD * SALE_ITEM.QUANTITY) AS TOTAL_REVENUE, "
                 "SUM(PRODUCT.COST_PRICE * SALE_ITEM.QUANTITY) AS TOTAL_COST "
-                "FROM SALE_ITEM JOIN PRODUCT ON SALE_ITEM.PRODUCT_ID = PRODUCT.ID "
+                "FROM SALE_ITEM JOIN PRODUCT ON %1 "
                 "JOIN CATEGORY ON PRODUCT.CATEGORY_ID = CATEGORY.ID "
                 "WHERE SALE_ITEM.DATE_TIME_UPDATED >= ? AND SALE_ITEM.DATE_TIME_UPDATED < ? "
-                "GROUP BY CATEGORY.ID"),
-            rangeOf(std::min(from, to), std::max(from, to).addDays(1)));
+                "GROUP BY CATEGORY.ID")
+                .arg(productJoin(c, range, hashJoinSales)),
+            range);
         if (!d->lastError().isEmpty()) {
             report.error = d->lastError();
             return report;
@@ -155,38 +176,56 @@ ProfitReport ReadGrossProfit(ZoConnection& c, ProfitMode mode, const QDate& from
     }
 
     const QList<SalesPeriod> periods = ProfitPeriods(mode, from, to);
-    for (int p = 0; p < periods.size(); ++p) {
-        if (zo::IsStopRequested(stop)) {
-            report.stopped = true;
-            return report;
-        }
-        const QVariantList range = rangeOf(periods[p].first, periods[p].end);
-        const QVariant revenue
-            = c.queryValue(QStringLiteral("SELECT SUM(CAST(TOTAL_AMOUNT AS NUMERIC(18, 2))) "
-                                          "FROM SALE WHERE DATE_TIME_UPDATED >= ? "
-                                          "AND DATE_TIME_UPDATED < ?"),
-                range);
-        if (!c.lastError().isEmpty()) {
-            report.error = c.lastError();
-            return report;
-        }
-        const QVariant cost
-            = c.queryValue(QStringLiteral("SELECT SUM(PRODUCT.COST_PRICE * SALE_ITEM.QUANTITY) "
-                                          "FROM SALE JOIN SALE_ITEM ON SALE.ID = SALE_ITEM.SALE_ID "
-                                          "JOIN PRODUCT ON SALE_ITEM.PRODUCT_ID = PRODUCT.ID "
-                                          "WHERE SALE.DATE_TIME_UPDATED >= ? "
-                                          "AND SALE.DATE_TIME_UPDATED < ?"),
-                range);
-        if (!c.lastError().isEmpty()) {
-            report.error = c.lastError();
-            return report;
-        }
-        // An empty sum (NULL) counts 0.
-        report.rows.append({ periods[p].barLabel, ZoField(cost, ZoFieldType::Text).asMoney(),
-            ZoField(revenue, ZoFieldType::Text).asMoney() });
-        if (progress)
-            progress(p + 1, int(periods.size()));
+    if (zo::IsStopRequested(stop)) {
+        report.stopped = true;
+        return report;
     }
+    // Every period is listed, an empty sum counting 0.
+    for (const SalesPeriod& p : periods)
+        report.rows.append({ p.barLabel, Money(), Money() });
+    // One statement for the whole range: the sales' revenue per period, then the lines' cost per
+    // period of their sale's time (a line whose product is gone costs nothing).
+    const PeriodUnit unit = periods.first().unit;
+    const QVariantList range = rangeOf(periods.first().first, periods.last().end);
+    const QString sql = QStringLiteral(
+        "SELECT %1 AS PERIOD_KEY, SUM(CAST(TOTAL_AMOUNT AS NUMERIC(18, 2))) AS REVENUE, "
+        "CAST(NULL AS NUMERIC(18, 2)) AS COST FROM SALE "
+        "WHERE DATE_TIME_UPDATED >= ? AND DATE_TIME_UPDATED < ? GROUP BY 1 "
+        "UNION ALL "
+        "SELECT %2, CAST(NULL AS NUMERIC(18, 2)), SUM(PRODUCT.COST_PRICE * SALE_ITEM.QUANTITY) "
+        "FROM SALE JOIN SALE_ITEM ON SALE.ID = SALE_ITEM.SALE_ID JOIN PRODUCT ON %3 "
+        "WHERE SALE.DATE_TIME_UPDATED >= ? AND SALE.DATE_TIME_UPDATED < ? GROUP BY 1")
+                            .arg(PeriodKeySql(unit, QStringLiteral("DATE_TIME_UPDATED")),
+                                PeriodKeySql(unit, QStringLiteral("SALE.DATE_TIME_UPDATED")),
+                                productJoin(c, range, hashJoinSales));
+    const PeriodOfKey periodOfKey(periods);
+    int seen = 0;
+    const bool read = c.forEachRow(sql, range + range, [&](const ZoRecord& r) {
+        if ((++seen & 255) == 0 && zo::IsStopRequested(stop)) {
+            report.stopped = true;
+            return false;
+        }
+        const int p = periodOfKey(r.values().value(0));
+        if (p < 0)
+            return true;
+        if (!r.field(1).isNull())
+            report.rows[p].revenue = r.field(1).asMoney();
+        if (!r.field(2).isNull())
+            report.rows[p].cost = r.field(2).asMoney();
+        return true;
+    });
+    if (report.stopped) {
+        report.rows.clear();
+        return report;
+    }
+    if (!read) {
+        report.error = c.lastError();
+        report.rows.clear();
+        return report;
+    }
+    if (progress)
+        for (int p = 0; p < periods.size(); ++p)
+            progress(p + 1, int(periods.size()));
     return report;
 }
 

@@ -65,8 +65,14 @@ struct ProfitReport {
     // One bar per row: "Total Profit" and "Total Cost" stacked, all on one page.
     zo::BarChartPages chart() const;
 };
-// stop is asked before each period's reads (the category mode is one statement).
+// Each mode is one statement over the whole range, the period modes grouped by period in the
+// database. stop is asked before the read and as its rows come; progress is told once per
+// period (once in the category mode) after them. A range of hashJoinSales sales or more joins
+// the lines to the products by reading the products once (0: always), a smaller one looks each
+// line's product up; the figures are the same.
+inline constexpr int kHashJoinSales = 25000;
 ProfitReport ReadGrossProfit(ZoConnection& c, ProfitMode mode, const QDate& from, const QDate& to,
-    const ReportProgress& progress = {}, const zo::StopRequested& stop = {});
+    const ReportProgress& progress = {}, const zo::StopRequested& stop = {},
+    int hashJoinSales = kHashJoinSales);
 
 } // namespace zo::sale

@@ -10,6 +10,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using namespace zo;
 using namespace zo::sale;
 using namespace saletest;
@@ -43,6 +45,29 @@ class TestSalesReports : public QObject {
     Q_OBJECT
     ShopDatabase shop;
     SalesReportFixture f;
+    bool unusualLines = false;
+
+    // The sales of 2023 that grossProfitOfUnusualLines describes.
+    bool addUnusualLines()
+    {
+        const int free = f.product("Sample sachet", f.brakes, "0.00");
+        const int noCost = f.product("Brake cleaner", f.brakes, "1.00");
+        const int gone = f.product("Old stock", f.brakes, "7.00");
+        QList<int> e2Lines, e3Lines;
+        f.sale(-1, false, "2023-05-10 10:00:00", "30.00", { { free, 2, "5.00" }, { noCost, 1, "20.00" } });
+        f.sale(f.customerA, true, "2023-05-20 10:00:00", "130.00",
+            { { 999999, 3, "10.00" }, { f.disc, 1, "100.00" } }, &e2Lines);
+        f.creditNote("2023-05-25 10:00:00", "100.00", "100.00", "Returned", { { e2Lines[1], 1 } });
+        f.sale(-1, false, "2023-05-31 23:00:00", "45.00", { { f.pad, 1, "45.00" } }, &e3Lines);
+        f.sale(-1, false, "2023-06-15 10:00:00", "20.00", { { gone, 2, "10.00" } });
+        ZoConnection& c = db();
+        return f.error.isEmpty()
+            && c.execute("UPDATE PRODUCT SET COST_PRICE = NULL WHERE ID = ?", { noCost }) == 1
+            && c.execute("UPDATE SALE_ITEM SET DATE_TIME_UPDATED = ? WHERE ID = ?",
+                   { SalesReportFixture::at("2023-06-01 00:30:00"), e3Lines[0] })
+            == 1
+            && c.execute("DELETE FROM PRODUCT WHERE ID = ?", { gone }) == 1;
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -275,6 +300,60 @@ private Q_SLOTS:
         QCOMPARE(chart.seriesNames(), (QStringList { "Total Profit", "Total Cost" }));
         QCOMPARE(chart.barCount(), r.rows.size());
         QCOMPARE(chart.seriesTotal(0) + chart.seriesTotal(1), r.revenue());
+    }
+
+    // Lines the cost join must treat alike whether it looks each product up or reads the
+    // products into a hash join (each case is read both ways): in May 2023 a product of cost 0, a
+    // product without a cost price, a line of a product id that has no product row and a line
+    // whose credit note returned it (returns are not deducted); on 31 May a sale whose line is
+    // stamped past midnight (the period modes go by the sale's time, the category mode by the
+    // line's); in June a product deleted after its sale.
+    //   May: revenue 30.00 + 130.00 + 45.00 = 205.00, cost 0 + 60.00 + 30.00 = 90.00
+    //   June: revenue 20.00, cost 0
+    //   By category (lines of a product row only): Brakes 10.00 + 20.00 + 100.00 = 130.00 at cost
+    //   60.00; Brakes > Pads 45.00 at cost 30.00
+    void grossProfitOfUnusualLines_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QStringList>("rows");
+        const QStringList months { "2023-05|90.00|205.00|115.00", "2023-06|0.00|20.00|20.00" };
+        const QStringList categories { "Brakes > Pads|30.00|45.00|15.00", "Brakes|60.00|130.00|70.00" };
+        QTest::newRow("two months") << int(ProfitMode::Monthly) << day("2023-05-01") << day("2023-06-30")
+                                    << months;
+        QTest::newRow("three months") << int(ProfitMode::Monthly) << day("2023-04-01") << day("2023-06-30")
+                                      << QStringList { "2023-04|0.00|0.00|0.00" } + months;
+        QTest::newRow("the year") << int(ProfitMode::Yearly) << day("2023-01-01") << day("2023-12-31")
+                                  << QStringList { "2023|90.00|225.00|135.00" };
+        QTest::newRow("the day of the sale, not of its line")
+            << int(ProfitMode::Daily) << day("2023-05-31") << day("2023-06-01")
+            << QStringList { "2023-05-31|30.00|45.00|15.00", "2023-06-01|0.00|0.00|0.00" };
+        QTest::newRow("by category, two months")
+            << int(ProfitMode::ByCategory) << day("2023-05-01") << day("2023-06-30") << categories;
+        QTest::newRow("by category, the year")
+            << int(ProfitMode::ByCategory) << day("2023-01-01") << day("2023-12-31") << categories;
+    }
+    void grossProfitOfUnusualLines()
+    {
+        QFETCH(int, mode);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(QStringList, rows);
+        if (!unusualLines) {
+            unusualLines = true;
+            QVERIFY2(addUnusualLines(), qPrintable(f.error));
+        }
+        for (const int hashJoinSales : { 0, std::numeric_limits<int>::max() }) {
+            const ProfitReport r = ReadGrossProfit(db(), ProfitMode(mode), from, to, {}, {}, hashJoinSales);
+            QVERIFY2(r.ok(), qPrintable(r.error));
+            QStringList got;
+            for (const ProfitRow& row : r.rows)
+                got << QStringList { row.label, rm(row.cost), rm(row.revenue), rm(row.profit()) }.join('|');
+            if (ProfitMode(mode) == ProfitMode::ByCategory)
+                got.sort();
+            QCOMPARE(got, rows);
+        }
     }
 
     void productSales_data()
