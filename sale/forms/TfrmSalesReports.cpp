@@ -156,17 +156,9 @@ TfrmSalesReports::TfrmSalesReports(ZoConnection& db, QWidget* parent)
     connect(daily.refresh, &QPushButton::clicked, this, &TfrmSalesReports::refreshDaily);
     connect(monthly.refresh, &QPushButton::clicked, this, &TfrmSalesReports::refreshMonthly);
     connect(yearly.refresh, &QPushButton::clicked, this, &TfrmSalesReports::refreshYearly);
-    // "To Year" lists the years from "From Year" on, keeping its year while it is listed.
-    connect(cbxYearFrom, &QComboBox::currentIndexChanged, this, [this] {
-        const QSignalBlocker block(cbxYearTo);
-        const QString kept = cbxYearTo->currentText();
-        cbxYearTo->clear();
-        if (cbxYearFrom->currentIndex() < 0)
-            return;
-        for (int y = cbxYearFrom->currentText().toInt(); y <= QDate::currentDate().year(); ++y)
-            cbxYearTo->addItem(QString::number(y));
-        cbxYearTo->setCurrentIndex(std::max(0, cbxYearTo->findText(kept)));
-    });
+    // A new "From Year" lists the years from it on in "To Year", none chosen: the yearly report
+    // waits for a to-year again.
+    connect(cbxYearFrom, &QComboBox::currentIndexChanged, this, &TfrmSalesReports::fillYearTo);
     connect(daily.print, &QPushButton::clicked, this, [this] { zo::PrintGrid(*daily.table, dailyTitle()); });
     connect(monthly.print, &QPushButton::clicked, this, [this] {
         zo::PrintGrid(*monthly.table, QStringLiteral("Monthly Sales for Year ") + cbxYear->currentText());
@@ -255,8 +247,20 @@ void TfrmSalesReports::fillYears()
             box->addItem(QString::number(y));
         box->setCurrentIndex(box->count() - 1);
     }
-    cbxYearTo->addItem(QString::number(thisYear));
-    cbxYearTo->setCurrentIndex(0);
+    // The window opens on the current year in both.
+    fillYearTo();
+    cbxYearTo->setCurrentIndex(cbxYearTo->count() - 1);
+}
+
+void TfrmSalesReports::fillYearTo()
+{
+    const QSignalBlocker block(cbxYearTo);
+    cbxYearTo->clear();
+    if (cbxYearFrom->currentIndex() < 0)
+        return;
+    for (int y = cbxYearFrom->currentText().toInt(); y <= QDate::currentDate().year(); ++y)
+        cbxYearTo->addItem(QString::number(y));
+    cbxYearTo->setCurrentIndex(-1);
 }
 
 void TfrmSalesReports::applyFeatureAccess()

@@ -129,6 +129,8 @@ private:
     QWidget* buildProductTab();
     QWidget* buildCreditNoteTab();
     void fillYears();
+    // "To Year": the years from the chosen "From Year" up to the current one, none chosen.
+    void fillYearTo();
     void applyFeatureAccess();
     // Shows the figures of a tab whose read is quick the first time the tab is shown.
     void refreshOnFirstShow(int tabIndex);

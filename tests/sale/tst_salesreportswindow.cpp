@@ -264,23 +264,27 @@ private Q_SLOTS:
 
     void yearlyNeedsBothYears()
     {
+        // A new from-year lists the years from it on as to-years, none chosen: the report is
+        // refused with a message until a to-year is chosen again, and the table stays.
+        w<QTabWidget>("pgcReports")->setCurrentWidget(w<QWidget>("tbsYearly"));
+        const QStringList before = rows("sgdYearlyTable");
         choose("cbxYearFrom", "2025");
-        QCOMPARE(w<QComboBox>("cbxYearTo")->currentText(), QString::number(QDate::currentDate().year()));
-        choose("cbxYearTo", "2026");
-        Click(window(), "btnYearlyRefresh");
-        const QStringList shown = rows("sgdYearlyTable");
-        QCOMPARE(shown.last(), QString("|Grand Total|229.99|232.50|-157.50|304.99"));
-        QCOMPARE(barLabels("chtYearly"), (QStringList { "2025", "2026" }));
-        verifyColumnsFit("sgdYearlyTable");
-
-        // An empty year is refused with a message; the table stays.
-        w<QComboBox>("cbxYearTo")->setCurrentIndex(-1);
+        auto* to = w<QComboBox>("cbxYearTo");
+        QCOMPARE(to->currentIndex(), -1);
+        QCOMPARE(to->count(), QDate::currentDate().year() - 2025 + 1);
+        QCOMPARE(to->itemText(0), QString("2025"));
         shop.messages->clear();
         Click(window(), "btnYearlyRefresh");
         QCOMPARE(shop.messages->texts(), QStringList { "Please choose the years to report, from and to." });
-        QCOMPARE(rows("sgdYearlyTable"), shown);
+        QCOMPARE(rows("sgdYearlyTable"), before);
         shop.messages->clear();
+
         choose("cbxYearTo", "2026");
+        Click(window(), "btnYearlyRefresh");
+        QCOMPARE(rows("sgdYearlyTable").last(), QString("|Grand Total|229.99|232.50|-157.50|304.99"));
+        QCOMPARE(barLabels("chtYearly"), (QStringList { "2025", "2026" }));
+        verifyColumnsFit("sgdYearlyTable");
+        w<QTabWidget>("pgcReports")->setCurrentWidget(w<QWidget>("tbsDaily"));
     }
 
     void grossProfitModes()
