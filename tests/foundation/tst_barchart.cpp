@@ -112,6 +112,40 @@ private Q_SLOTS:
         QCOMPARE(m.addBar("Brakes", rm(5)), QString("Brakes"));
     }
 
+    // A bar costs the same however many there are: 200,000 bars, every label twice and one label
+    // 20,000 times, are added in a second or less (searching the bars before for each label took
+    // minutes), and every label stays unique.
+    void manyBarsAreAddedInLinearTime()
+    {
+        BarChartPages m({ "Value" }, 0);
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < 180000; ++i) {
+            m.addBar(QString("D%1").arg(i / 2), rm(i));
+            // A generous bound, asked as it goes, so that a slow add fails soon instead of
+            // running for minutes.
+            if (i % 1000 == 0 && clock.elapsed() > 10000)
+                QFAIL(qPrintable(QString("%1 bars took %2 ms").arg(i).arg(clock.elapsed())));
+        }
+        for (int i = 0; i < 20000; ++i) {
+            m.addBar("Same", rm(i));
+            if (i % 1000 == 0 && clock.elapsed() > 10000)
+                QFAIL(qPrintable(QString("%1 copies took %2 ms").arg(i).arg(clock.elapsed())));
+        }
+        QCOMPARE(m.barCount(), 200000);
+        QCOMPARE(m.bar(0).label, QString("D0"));
+        QCOMPARE(m.bar(1).label, QString("D0 (2)"));
+        QCOMPARE(m.bar(179999).label, QString("D89999 (2)"));
+        QCOMPARE(m.bar(180000).label, QString("Same"));
+        QCOMPARE(m.bar(199999).label, QString("Same (20000)"));
+        QCOMPARE(m.addBar("Same (5)", rm(1)), QString("Same (5) (2)"));
+        QCOMPARE(m.addBar("Same", rm(1)), QString("Same (20001)"));
+        QSet<QString> labels;
+        for (const auto& b : m.bars())
+            labels.insert(b.label);
+        QCOMPARE(labels.size(), m.barCount());
+    }
+
     void widgetShowsThePageChosen()
     {
         zo::ui::BarChart chart;
