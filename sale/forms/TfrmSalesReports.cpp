@@ -32,6 +32,10 @@ using zo::ui::BarChart;
 
 namespace {
 
+// The bars a period chart draws at most: more than two years of days, about as many as the widest
+// plot has pixels.
+constexpr int kMostDrawnBars = 1000;
+
 // The series of a period chart: cash and credit stacked, the (negative) returns as plain bars.
 void StylePeriodChart(BarChart* chart, const QString& title)
 {
@@ -42,6 +46,8 @@ void StylePeriodChart(BarChart* chart, const QString& title)
     chart->setSeriesStyle(1, zo::ui::ColorFromBgr(3508509), true);
     chart->setSeriesStyle(2, zo::ui::ColorFromBgr(196), false);
     chart->setLabelAngle(-90);
+    // A range of decades holds tens of thousands of days: drawn as many bars as a plot is wide.
+    chart->setMostDrawnBars(kMostDrawnBars);
 }
 
 QDate FirstOfThisMonth()

@@ -208,6 +208,45 @@ private Q_SLOTS:
             Qt::LinearGradientPattern);
     }
 
+    // A chart that draws at most 1,000 bars draws 46,000 days a run of 46 to a bar: the run's
+    // first day labels it, its tallest stacked column and its deepest plain value show. The model
+    // keeps every bar, and a page of fewer bars is drawn whole.
+    void manyBarsAreDrawnInRuns()
+    {
+        zo::ui::BarChart chart;
+        chart.setSeriesStyle(0, zo::ui::ColorFromBgr(12615680), true);
+        chart.setSeriesStyle(1, zo::ui::ColorFromBgr(3508509), true);
+        chart.setSeriesStyle(2, zo::ui::ColorFromBgr(196), false);
+        chart.setMostDrawnBars(1000);
+        BarChartPages m({ "Cash", "Credit", "Returned" }, 0);
+        const QDate first(1900, 1, 1);
+        for (int i = 0; i < 46000; ++i)
+            m.addBar(first.addDays(i).toString(Qt::ISODate),
+                { rm(i == 50 ? 900 : 100), rm(i == 60 ? 500 : 10),
+                    rm(i == 70        ? -300
+                            : i == 80 ? 200
+                                      : 0) });
+        chart.setModel(m);
+        QCOMPARE(chart.shownLabels().size(), 46000);
+        const auto series = chart.chart()->series();
+        const QList<QBarSet*> stacked = qobject_cast<QAbstractBarSeries*>(series.at(0))->barSets();
+        const QBarSet* plain = qobject_cast<QAbstractBarSeries*>(series.at(1))->barSets().first();
+        QCOMPARE(stacked.first()->count(), 1000);
+        QCOMPARE(plain->count(), 1000);
+        // Days 46 to 91: day 50's column (9.00 + 0.10) is taller than day 60's (1.00 + 5.00).
+        QCOMPARE(stacked.at(0)->at(1), 9.0);
+        QCOMPARE(stacked.at(1)->at(1), 0.1);
+        QCOMPARE(plain->at(1), -3.0);
+        QCOMPARE(stacked.at(0)->at(0), 1.0);
+        QCOMPARE(plain->at(0), 0.0);
+        QVERIFY(chart.axisLabels().size() <= zo::ui::BarChart::kLabelledBars);
+        QCOMPARE(chart.axisLabels().first(), QString("1900-01-01"));
+
+        chart.setModel(bars(1000, 0));
+        QCOMPARE(qobject_cast<QAbstractBarSeries*>(chart.chart()->series().at(0))->barSets().first()->count(),
+            1000);
+    }
+
     // Bars too thin for a gradient to show are filled flat (the gradient costs as much to draw
     // on a bar of one pixel as on a wide one); a page of fewer bars, or a wider chart, gets it
     // back.
