@@ -296,22 +296,29 @@ QString TfrmSalesReports::dailyTitle() const
 }
 
 void TfrmSalesReports::refreshPeriod(
-    PeriodTab& tab, const QList<SalesPeriod>& periods, const QString& caption, const QStringList& seriesNames)
+    PeriodTab& tab, const PeriodsOf& periodsOf, const QString& caption, const QStringList& seriesNames)
 {
     runOnce(tab.table, [&] {
         PeriodSalesReport report;
         {
-            zo::RefreshWait wait(caption, int(periods.size()),
-                QStringLiteral("Analyzing data, please wait..."), zo::RefreshWait::Stoppable::Yes);
+            zo::RefreshWait wait(caption, 0, QStringLiteral("Analyzing data, please wait..."),
+                zo::RefreshWait::Stoppable::Yes);
+            // Every step asks for a stop: the periods (decades of days), the read, the chart.
+            const QList<SalesPeriod> periods = periodsOf(wait.stopRequest());
+            if (wait.stopped())
+                return; // the tab keeps what it showed
             report = ReadPeriodSales(
                 m_db, periods, [&wait](int done, int total) { wait.stepTo(done, total); },
                 wait.stopRequest());
             if (report.stopped)
-                return; // the tab keeps what it showed
+                return;
             if (!report.ok())
                 report.rows.clear(); // no figures of a part of the range
+            const std::optional<BarChartPages> chart = report.chart(seriesNames, wait.stopRequest());
+            if (!chart)
+                return;
             tab.total->setText(QStringLiteral("RM ") + report.grandTotal().toGroupedText());
-            tab.chart->setModel(report.chart(seriesNames));
+            tab.chart->setModel(*chart);
             tab.model->setReport(std::move(report));
             FitColumnsToTexts(tab.table, tab.model->widestTexts());
         }
@@ -322,7 +329,10 @@ void TfrmSalesReports::refreshPeriod(
 
 void TfrmSalesReports::refreshDaily()
 {
-    refreshPeriod(daily, DailySalesPeriods(dtpFrom->date(), dtpTo->date()),
+    refreshPeriod(
+        daily,
+        [from = dtpFrom->date(), to = dtpTo->date()](
+            const zo::StopRequested& stop) { return DailySalesPeriods(from, to, stop); },
         QStringLiteral("Daily Sales Reports"), dailySeries());
 }
 
@@ -330,8 +340,11 @@ void TfrmSalesReports::refreshMonthly()
 {
     if (cbxYear->currentIndex() < 0)
         return;
-    refreshPeriod(monthly, MonthlySalesPeriods(cbxYear->currentText().toInt(), cbxMonth->currentIndex()),
-        QStringLiteral("Monthly Report"), monthlySeries());
+    const QList<SalesPeriod> months
+        = MonthlySalesPeriods(cbxYear->currentText().toInt(), cbxMonth->currentIndex());
+    refreshPeriod(
+        monthly, [&months](const zo::StopRequested&) { return months; }, QStringLiteral("Monthly Report"),
+        monthlySeries());
 }
 
 void TfrmSalesReports::refreshYearly()
@@ -341,7 +354,9 @@ void TfrmSalesReports::refreshYearly()
             zo::MsgKind::Warning, zo::mbOK);
         return;
     }
-    refreshPeriod(yearly,
-        YearlySalesPeriods(cbxYearFrom->currentText().toInt(), cbxYearTo->currentText().toInt()),
-        QStringLiteral("Yearly Report"), yearlySeries());
+    const QList<SalesPeriod> years
+        = YearlySalesPeriods(cbxYearFrom->currentText().toInt(), cbxYearTo->currentText().toInt());
+    refreshPeriod(
+        yearly, [&years](const zo::StopRequested&) { return years; }, QStringLiteral("Yearly Report"),
+        yearlySeries());
 }
