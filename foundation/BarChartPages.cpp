@@ -24,6 +24,12 @@ void BarChartPages::clear()
     m_nextCopy.clear();
 }
 
+void BarChartPages::reserve(qsizetype bars)
+{
+    m_bars.reserve(bars);
+    m_labels.reserve(bars);
+}
+
 QString BarChartPages::addBar(const QString& label, const QList<Money>& values)
 {
     Bar b;
@@ -38,11 +44,11 @@ QString BarChartPages::addBar(const QString& label, const QList<Money>& values)
         while (m_labels.contains(b.label));
     }
     m_labels.insert(b.label);
-    b.values = values.mid(0, m_series.size());
+    b.values = values.size() == m_series.size() ? values : values.mid(0, m_series.size());
     while (b.values.size() < m_series.size())
         b.values.append(Money());
-    m_bars.append(b);
-    return b.label;
+    m_bars.append(std::move(b));
+    return m_bars.last().label;
 }
 
 void BarChartPages::sortByValue(Qt::SortOrder order)

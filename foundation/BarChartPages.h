@@ -34,6 +34,9 @@ public:
 
     // Removes every bar; the series stay.
     void clear();
+    // Makes room for bars bars at once, so that adding them never moves the bars added before
+    // (a chart of millions of bars would otherwise pause while they move).
+    void reserve(qsizetype bars);
     // Adds a bar at the end and returns the label it got (made unique). values holds one value
     // per series; missing ones count 0, extra ones are dropped.
     QString addBar(const QString& label, const QList<Money>& values);

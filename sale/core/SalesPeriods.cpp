@@ -139,6 +139,7 @@ std::optional<BarChartPages> PeriodSalesReport::chart(
         sums[r.period * 3 + 2] += r.returned;
     }
     BarChartPages chart(seriesNames, 0);
+    chart.reserve(periods.size());
     for (qsizetype p = 0; p < periods.size(); ++p) {
         // Asked every 256 bars: the question reads the clock.
         if ((p & 255) == 0 && zo::IsStopRequested(stop))
