@@ -14,6 +14,12 @@
 //   and over its busiest month; the limit is the faster of the two forms of the statements that
 //   read the same figures (each line's product looked up by its index, or the products read once
 //   into a hash join).
+// - Daily sales from 1900-01-01 to today through the same window (some 46,000 days, a bar for
+//   each): timed to the painted window like the two years, with the process's peak memory during
+//   that refresh (VmHWM reset before it). Then Stop latency: the same refresh with Stop of the
+//   please-wait window pressed at a range of moments after Refresh, timed from the moment of the
+//   press to the end of the refresh, the table and total checked to be those shown before; and
+//   the same for 1900-01-01 to 9999-12-31, only stopped.
 // - Through the logic the window runs, beside the same statements on the program's connection:
 //   the busiest month's daily sales, and the monthly sales and the gross profit (by month, as one
 //   year and by category) of a year with sales in all twelve months (the limit of the gross
@@ -30,11 +36,13 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <algorithm>
 #include <tuple>
@@ -55,6 +63,14 @@ double peakMb()
         if (line.startsWith("VmHWM:"))
             return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return 0;
+}
+
+// Makes the present memory the peak again, so that the next VmHWM is a step's own peak.
+void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
 }
 
 QVariantList range(const QDate& first, const QDate& end)
@@ -130,6 +146,96 @@ void dailyThroughTheWindow(ClientLimit& limit, int runs, const QDate& first, con
         qPrintable(first.toString(Qt::ISODate)), qPrintable(end.addDays(-1).toString(Qt::ISODate)),
         int(first.daysTo(end)), rows, limitRows);
     line("daily sales, two years, through the window", rows, median(window), median(limits));
+    w->close();
+    QApplication::processEvents();
+}
+
+// Presses Stop of the open please-wait window.
+bool pressStop()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == QLatin1String("frmWait"))
+            if (auto* stop = w->findChild<QPushButton*>(QStringLiteral("btnStop"))) {
+                stop->click();
+                return true;
+            }
+    return false;
+}
+
+// The daily report of first to last through the window: unless only stops are asked for, timed
+// whole with the process's peak memory; then Stop pressed at each of the moments (ms after
+// Refresh).
+void wideDailyThroughTheWindow(
+    int runs, const QDate& first, const QDate& last, bool onlyStops, const QList<int>& moments)
+{
+    ZO_SL(ShowSaleReport, qApp);
+    QWidget* w = topLevel("frmSalesReports");
+    if (!w) {
+        std::fprintf(stderr, "the sales reports window did not open\n");
+        return;
+    }
+    w->resize(1024, 700);
+    QApplication::processEvents();
+    zo::test::Child<QDateEdit>(w, "dtpFrom")->setDate(first);
+    zo::test::Child<QDateEdit>(w, "dtpTo")->setDate(last);
+    auto* refresh = zo::test::Child<QPushButton>(w, "btnRefresh");
+    auto* table = zo::test::Child<QTableView>(w, "sgdDailyTable");
+    auto* total = zo::test::Child<QLabel>(w, "lblDailyTotal");
+    std::vector<double> times;
+    double peak = 0;
+    const double before = peakMb();
+    for (int r = 0; !onlyStops && r <= runs; ++r) { // the first run warms up
+        resetPeak();
+        const double ms = timeOnce([&] {
+            refresh->click();
+            QApplication::processEvents();
+            w->repaint();
+        });
+        if (r > 0) {
+            times.push_back(ms);
+            peak = std::max(peak, peakMb());
+        }
+    }
+    if (!onlyStops)
+        std::printf("daily sales %s to %s through the window: %d days, %d rows in the table, %.1f ms; "
+                    "the process's peak memory during a refresh %.0f MB at most (%.0f MB before the first)\n",
+            qPrintable(first.toString(Qt::ISODate)), qPrintable(last.toString(Qt::ISODate)),
+            int(first.daysTo(last)) + 1, table->model()->rowCount() - 1, median(times), peak, before);
+
+    // Stop pressed at moments spread over the refresh (and past it, in case it got quicker).
+    const int shownRows = table->model()->rowCount();
+    const QString shownTotal = total->text();
+    double worst = 0;
+    for (const int at : moments) {
+        QElapsedTimer clock;
+        bool pressed = false;
+        QTimer press;
+        press.setSingleShot(true);
+        press.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&press, &QTimer::timeout, [&] { pressed = pressStop(); });
+        press.start(at);
+        clock.start();
+        refresh->click();
+        const double latency = msSince(clock) - at;
+        press.stop(); // the refresh ended before the press
+        const bool kept = table->model()->rowCount() == shownRows && total->text() == shownTotal;
+        if (latency < 0) {
+            std::printf(
+                "  Stop pressed %4d ms after Refresh: the refresh had ended %.1f ms before\n", at, -latency);
+            continue;
+        }
+        // A press the refresh let through stops it; one that comes in its last steps, which let
+        // no events through, is seen once the refresh has shown its figures.
+        std::printf("  Stop pressed %4d ms after Refresh: %s, the refresh ended %.1f ms after the press\n",
+            at,
+            !pressed   ? "came as the refresh ended"
+                : kept ? "stopped, table and total kept"
+                       : "stopped but the table or total CHANGED",
+            latency);
+        worst = std::max(worst, latency);
+    }
+    std::printf("daily sales %s to %s, Stop: ended at most %.1f ms after the press (target 300 ms)\n",
+        qPrintable(first.toString(Qt::ISODate)), qPrintable(last.toString(Qt::ISODate)), worst);
     w->close();
     QApplication::processEvents();
 }
@@ -314,6 +420,11 @@ int bench(const QString& path, int runs)
 
     dailyThroughTheWindow(limit, runs, first, first.addYears(2));
     std::printf("peak memory after the daily report over two years: %.0f MB\n", peakMb());
+    wideDailyThroughTheWindow(runs, QDate(1900, 1, 1), QDate::currentDate(), false,
+        { 0, 20, 50, 100, 200, 300, 500, 800, 1200, 1800 });
+    // Some three million days: only stopped (made whole, it takes seconds and a gigabyte).
+    wideDailyThroughTheWindow(
+        runs, QDate(1900, 1, 1), QDate(9999, 12, 31), true, { 0, 100, 500, 1000, 2000, 3000 });
     const QDate busiestMonth(busiest->field("Y").asInteger(), busiest->field("M").asInteger(), 1);
     grossProfitThroughTheWindow(limit, runs, first, first.addYears(2).addDays(-1));
     grossProfitThroughTheWindow(limit, runs, busiestMonth, busiestMonth.addMonths(1).addDays(-1));

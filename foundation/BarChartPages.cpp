@@ -17,22 +17,38 @@ BarChartPages::BarChartPages(QStringList seriesNames, int barsPerPage)
     , m_perPage(std::max(0, barsPerPage))
 { }
 
-bool BarChartPages::hasLabel(const QString& label) const
+void BarChartPages::clear()
 {
-    return std::any_of(m_bars.cbegin(), m_bars.cend(), [&](const Bar& b) { return b.label == label; });
+    m_bars.clear();
+    m_labels.clear();
+    m_nextCopy.clear();
+}
+
+void BarChartPages::reserve(qsizetype bars)
+{
+    m_bars.reserve(bars);
+    m_labels.reserve(bars);
 }
 
 QString BarChartPages::addBar(const QString& label, const QList<Money>& values)
 {
     Bar b;
     b.label = label;
-    for (int n = 2; hasLabel(b.label); ++n)
-        b.label = QString("%1 (%2)").arg(label).arg(n);
-    b.values = values.mid(0, m_series.size());
+    if (m_labels.contains(label)) {
+        // Labels are never taken back (but all at once by clear), so the numbers below the one
+        // stored stay in use: the search goes on from there.
+        int& n = m_nextCopy[label];
+        n = std::max(n, 2);
+        do
+            b.label = QString("%1 (%2)").arg(label).arg(n++);
+        while (m_labels.contains(b.label));
+    }
+    m_labels.insert(b.label);
+    b.values = values.size() == m_series.size() ? values : values.mid(0, m_series.size());
     while (b.values.size() < m_series.size())
         b.values.append(Money());
-    m_bars.append(b);
-    return b.label;
+    m_bars.append(std::move(b));
+    return m_bars.last().label;
 }
 
 void BarChartPages::sortByValue(Qt::SortOrder order)

@@ -3,13 +3,16 @@
 // per series (a plain chart has one series, a stacked one several). The bars keep the order they
 // were added in until sortByValue; they are shown a page at a time (barsPerPage bars a page, 0
 // for all on one page). Two bars never share a label: a label added again is made unique with
-// " (2)", " (3)", ...
+// " (2)", " (3)", ... (the first of these not in use). Adding a bar costs the same however many
+// bars there are: the labels in use are kept in a hash.
 //
 // Values are money, kept exactly; zo::ui::BarChart draws a page of this model.
 
 #include "foundation/Money.h"
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -30,7 +33,10 @@ public:
     int barsPerPage() const { return m_perPage; }
 
     // Removes every bar; the series stay.
-    void clear() { m_bars.clear(); }
+    void clear();
+    // Makes room for bars bars at once, so that adding them never moves the bars added before
+    // (a chart of millions of bars would otherwise pause while they move).
+    void reserve(qsizetype bars);
     // Adds a bar at the end and returns the label it got (made unique). values holds one value
     // per series; missing ones count 0, extra ones are dropped.
     QString addBar(const QString& label, const QList<Money>& values);
@@ -54,11 +60,13 @@ public:
     int firstBarOf(int page) const;
 
 private:
-    bool hasLabel(const QString& label) const;
-
     QStringList m_series;
     int m_perPage;
     QList<Bar> m_bars;
+    QSet<QString> m_labels; // the label of every bar
+    // For a label added more than once, the number its next copy tries first: every lower
+    // " (n)" from 2 on is in use already.
+    QHash<QString, int> m_nextCopy;
 };
 
 } // namespace zo

@@ -154,6 +154,45 @@ QList<int> LabelledBars(const QList<BarChartPages::Bar>& bars)
     return picked;
 }
 
+// The bars drawn for bars when at most limit may be (0: no limit): each run of neighbouring bars
+// as one, labelled as the run's first, with the run's outermost values: the stacked series of
+// its tallest stacked column and each other series' value of largest size. One pass.
+QList<BarChartPages::Bar> DrawnBars(
+    const QList<BarChartPages::Bar>& bars, int limit, const QList<bool>& stackedSeries)
+{
+    const qsizetype n = bars.size();
+    if (limit <= 0 || n <= limit)
+        return bars;
+    const qsizetype run = (n + limit - 1) / limit;
+    QList<BarChartPages::Bar> out;
+    out.reserve((n + run - 1) / run);
+    for (qsizetype first = 0; first < n; first += run) {
+        const qsizetype end = std::min(n, first + run);
+        qsizetype tallest = first;
+        qint64 tallestExtent = -1;
+        for (qsizetype i = first; i < end; ++i) {
+            qint64 extent = 0;
+            for (qsizetype s = 0; s < stackedSeries.size(); ++s)
+                if (stackedSeries[s])
+                    extent += qAbs(bars[i].values.value(s).cents());
+            if (extent > tallestExtent) {
+                tallestExtent = extent;
+                tallest = i;
+            }
+        }
+        BarChartPages::Bar drawn { bars[first].label, bars[tallest].values };
+        for (qsizetype s = 0; s < std::min(stackedSeries.size(), drawn.values.size()); ++s) {
+            if (stackedSeries[s])
+                continue;
+            for (qsizetype i = first; i < end; ++i)
+                if (qAbs(bars[i].values.value(s).cents()) > qAbs(drawn.values[s].cents()))
+                    drawn.values[s] = bars[i].values.value(s);
+        }
+        out.append(std::move(drawn));
+    }
+    return out;
+}
+
 // A step of the value axis near raw: 1, 2, 2.5 or 5 times a power of ten.
 qreal NiceStep(qreal raw)
 {
@@ -238,7 +277,7 @@ QRectF BarChartOverlay::barRect(
 QList<BarChartOverlay::Piece> BarChartOverlay::pieces() const
 {
     const BarChart& c = *m_owner;
-    QList<BarChartPages::Bar> bars = c.m_model.page(c.m_page);
+    QList<BarChartPages::Bar> bars = c.m_drawn;
     if (c.m_horizontal)
         std::reverse(bars.begin(), bars.end());
     const int n = int(bars.size());
@@ -537,6 +576,12 @@ void BarChart::setUnread()
     rebuild();
 }
 
+void BarChart::setMostDrawnBars(int bars)
+{
+    m_mostDrawnBars = std::max(0, bars);
+    rebuild();
+}
+
 void BarChart::showPage(int page)
 {
     m_page = std::clamp(page, 0, m_model.pageCount() - 1);
@@ -579,7 +624,7 @@ QBrush BarChart::barBrush(const QColor& color) const
 bool BarChart::barsTooThinForGradient() const
 {
     const QRectF plot = m_chart->plotArea();
-    const int n = int(m_model.page(m_page).size());
+    const int n = int(m_drawn.size());
     if (plot.isEmpty() || n == 0)
         return false; // not laid out yet: as wide as bars come
     int stacked = 0, plain = 0;
@@ -604,7 +649,11 @@ void BarChart::rebuild()
 {
     m_chart->removeAllSeries();
     m_setColors.clear();
-    QList<BarChartPages::Bar> bars = m_model.page(m_page);
+    QList<bool> stacks;
+    for (int s = 0; s < m_model.seriesCount(); ++s)
+        stacks.append(styleOf(s).stacked);
+    m_drawn = m_perBar ? m_model.page(m_page) : DrawnBars(m_model.page(m_page), m_mostDrawnBars, stacks);
+    QList<BarChartPages::Bar> bars = m_drawn;
     // Lying bars are listed top to bottom, and the category axis counts from the bottom.
     if (m_horizontal)
         std::reverse(bars.begin(), bars.end());

@@ -75,6 +75,13 @@ public:
     void set3D(bool on);
     bool is3D() const { return m_3d; }
 
+    // Draws at most bars bars of a page (0, as at first: every bar). A page of more is drawn a
+    // run of neighbouring bars to one bar, labelled as the run's first and showing its outermost
+    // values (its tallest stacked column, each other series' largest value), as a screen shows
+    // bars thinner than a pixel: for pages of thousands of bars (decades of days), of which Qt
+    // Charts makes an item each. The model keeps every bar; colour per bar draws every bar.
+    void setMostDrawnBars(int bars);
+
     void setModel(const BarChartPages& model);
     // Shows nothing, not even the axes (the chart's place stays empty), until the next setModel:
     // the chart of figures not read yet. The model is emptied, its series kept.
@@ -113,6 +120,8 @@ private:
     void applyBarBrushes();
 
     BarChartPages m_model;
+    QList<BarChartPages::Bar> m_drawn; // the bars of the page as drawn
+    int m_mostDrawnBars = 0;
     QList<SeriesStyle> m_styles;
     QChart* m_chart;
     QChartView* m_view;

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <cstdlib>
 
 TfrmWait::TfrmWait(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
@@ -180,6 +181,14 @@ RefreshWait::RefreshWait(
     , m_initialSteps(steps)
     , m_showAfterMs(showAfterMs)
 {
+    // Another pace for tests (0: at every step and question); looked up in the C library's
+    // environment, which takes no lock.
+    if (const char* pace = std::getenv("ZENTORO_WAIT_PACE")) {
+        bool ok = false;
+        const int ms = QByteArray(pace).trimmed().toInt(&ok);
+        if (ok && ms >= 0)
+            m_eventsEveryMs = ms;
+    }
     m_sinceStart.start();
     m_sinceEvents.start();
     if (showAfterMs <= 0)
@@ -236,8 +245,7 @@ void RefreshWait::setMessage(const QString& message)
 
 void RefreshWait::letEventsThrough()
 {
-    constexpr int kEventsEveryMs = 50;
-    if (m_sinceEvents.elapsed() < kEventsEveryMs)
+    if (m_sinceEvents.elapsed() < m_eventsEveryMs)
         return;
     if (!m_shown) {
         if (m_sinceStart.elapsed() < m_showAfterMs)

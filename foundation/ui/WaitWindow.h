@@ -94,6 +94,9 @@ private:
     Stoppable m_stoppable;
     int m_initialSteps;
     int m_showAfterMs;
+    // Events are let through at most this often: 50 ms, unless the environment variable
+    // ZENTORO_WAIT_PACE gives another (tests give 0, to stop work at a chosen step).
+    int m_eventsEveryMs = 50;
     bool m_shown = false;
     int m_done = 0;
     int m_steps = 0; // told by stepTo; 0 while the bar's length is not known

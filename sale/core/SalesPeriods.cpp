@@ -71,11 +71,14 @@ int PeriodOfKey::operator()(const QVariant& key) const
     return p >= 0 && p < m_count ? int(p) : -1;
 }
 
-QList<SalesPeriod> DailySalesPeriods(const QDate& from, const QDate& to)
+QList<SalesPeriod> DailySalesPeriods(const QDate& from, const QDate& to, const StopRequested& stop)
 {
     QList<SalesPeriod> out;
     const qint64 days = std::llabs(from.daysTo(to)) + 1;
+    out.reserve(days);
     for (qint64 i = 0; i < days; ++i) {
+        if ((i & 4095) == 0 && zo::IsStopRequested(stop))
+            return {};
         const QDate d = from.addDays(i);
         const QString text = d.toString(QStringLiteral("yyyy-MM-dd"));
         out << period(PeriodUnit::Day, d, d.addDays(1), text, text);
@@ -125,17 +128,24 @@ Money PeriodSalesReport::returned() const
     return sumOf(rows, &PeriodSalesRow::returned);
 }
 
-BarChartPages PeriodSalesReport::chart(const QStringList& seriesNames) const
+std::optional<BarChartPages> PeriodSalesReport::chart(
+    const QStringList& seriesNames, const StopRequested& stop) const
 {
-    QList<QList<Money>> values(periods.size(), QList<Money> { Money(), Money(), Money() });
+    // Cash, credit and returned of each period, side by side.
+    QList<Money> sums(periods.size() * 3);
     for (const PeriodSalesRow& r : rows) {
-        values[r.period][0] += r.cash;
-        values[r.period][1] += r.credit;
-        values[r.period][2] += r.returned;
+        sums[r.period * 3] += r.cash;
+        sums[r.period * 3 + 1] += r.credit;
+        sums[r.period * 3 + 2] += r.returned;
     }
     BarChartPages chart(seriesNames, 0);
-    for (int p = 0; p < periods.size(); ++p)
-        chart.addBar(periods[p].barLabel, values[p]);
+    chart.reserve(periods.size());
+    for (qsizetype p = 0; p < periods.size(); ++p) {
+        // Asked every 256 bars: the question reads the clock.
+        if ((p & 255) == 0 && zo::IsStopRequested(stop))
+            return std::nullopt;
+        chart.addBar(periods[p].barLabel, sums.mid(p * 3, 3));
+    }
     return chart;
 }
 
@@ -158,35 +168,39 @@ PeriodSalesReport ReadPeriodSales(ZoConnection& c, const QList<SalesPeriod>& per
     const PeriodUnit unit = periods.first().unit;
     const PeriodOfKey periodOfKey(periods);
 
-    // The sales of each period, customer and payment type, then the returns (their payment type
-    // NULL): one row per credit note and period (however many of its lines fall in the period),
-    // summed per customer. Amounts come as whole cents.
-    const QString sql = QStringLiteral(
-        "SELECT %1 AS PERIOD_KEY, CUSTOMER_ID, PAYMENT_TYPE, "
-        "CAST(SUM(CAST(TOTAL_AMOUNT AS NUMERIC(18, 2))) * 100 AS BIGINT) AS CENTS FROM SALE "
-        "WHERE DATE_TIME_UPDATED >= ? AND DATE_TIME_UPDATED < ? GROUP BY 1, 2, 3 "
-        "UNION ALL "
+    // The sales of each period, customer and payment type, read a calendar month of sale times
+    // at a time (a month's sales are grouped in a moment, so a stop asked for meanwhile is seen
+    // soon), from the next sale on. Then the returns (their payment type NULL): one row per
+    // credit note and period (however many of its lines fall in the period), summed per
+    // customer. Amounts come as whole cents.
+    const QString salesSql
+        = QStringLiteral("SELECT %1 AS PERIOD_KEY, CUSTOMER_ID, PAYMENT_TYPE, "
+                         "CAST(SUM(CAST(TOTAL_AMOUNT AS NUMERIC(18, 2))) * 100 AS BIGINT) AS CENTS FROM SALE "
+                         "WHERE DATE_TIME_UPDATED >= ? AND DATE_TIME_UPDATED < ? GROUP BY 1, 2, 3")
+              .arg(PeriodKeySql(unit, QStringLiteral("DATE_TIME_UPDATED")));
+    const QString nextSaleSql = QStringLiteral(
+        "SELECT MIN(DATE_TIME_UPDATED) FROM SALE WHERE DATE_TIME_UPDATED >= ? AND DATE_TIME_UPDATED < ?");
+    const QString returnsSql = QStringLiteral(
         "SELECT PERIOD_KEY, CUSTOMER_ID, CAST(NULL AS INTEGER), CAST(SUM(TOTAL) * 100 AS BIGINT) "
-        "FROM (SELECT %2 AS PERIOD_KEY, CN.ID, CAST(CN.TOTAL AS NUMERIC(18, 2)) AS TOTAL, "
+        "FROM (SELECT %1 AS PERIOD_KEY, CN.ID, CAST(CN.TOTAL AS NUMERIC(18, 2)) AS TOTAL, "
         "MIN(S.CUSTOMER_ID) AS CUSTOMER_ID "
         "FROM CREDIT_NOTE CN JOIN SALE_RETURNED R ON R.CREDIT_NOTE_ID = CN.ID "
         "JOIN SALE_ITEM I ON I.ID = R.SALE_ITEM_ID JOIN SALE S ON S.ID = I.SALE_ID "
         "WHERE R.DATE_TIME_RETURNED >= ? AND R.DATE_TIME_RETURNED < ? "
         "GROUP BY 1, CN.ID, CN.TOTAL) GROUP BY 1, 2")
-                            .arg(PeriodKeySql(unit, QStringLiteral("DATE_TIME_UPDATED")),
-                                PeriodKeySql(unit, QStringLiteral("R.DATE_TIME_RETURNED")));
+                                   .arg(PeriodKeySql(unit, QStringLiteral("R.DATE_TIME_RETURNED")));
     const QDateTime from(periods.first().first, QTime(0, 0)), end(periods.last().end, QTime(0, 0));
 
     QList<PeriodSalesRow> rows;
     // The sales mostly come in the report's order, so a row adds to the last one or follows it;
-    // from the first that does not (the returns, which come last), rows are found by period and
-    // customer.
+    // from the first that does not (a year's later months, the returns, which come last), rows
+    // are found by period and customer.
     QHash<qint64, qsizetype> rowOfPeriodCustomer;
     bool indexed = false;
     auto keyOfRow = [](int period, int customerId) { return (qint64(period) << 32) | quint32(customerId); };
     int periodsDone = 0;
     int seen = 0;
-    const bool read = c.forEachRow(sql, { from, end, from, end }, [&](const ZoRecord& r) {
+    auto onRow = [&](const ZoRecord& r) {
         // Asked every 256 rows (a few milliseconds apart): the question reads the clock.
         if ((seen++ & 255) == 0 && zo::IsStopRequested(stop)) {
             report.stopped = true;
@@ -238,7 +252,37 @@ PeriodSalesReport ReadPeriodSales(ZoConnection& c, const QList<SalesPeriod>& per
             progress(periodsDone, int(periods.size()));
         }
         return true;
-    });
+    };
+
+    bool read = true;
+    bool lookAhead = true; // no sale in the month before: the next one may be years ahead
+    for (QDateTime at = from; read && !report.stopped && at < end;) {
+        if (zo::IsStopRequested(stop)) {
+            report.stopped = true;
+            return report;
+        }
+        if (lookAhead) {
+            // Over a stretch without sales (a range reaching back before the shop opened) in one
+            // step.
+            const QVariant next = c.queryValue(nextSaleSql, { at, end });
+            if (!c.lastError().isEmpty()) {
+                read = false;
+                break;
+            }
+            if (next.isNull() || !next.isValid())
+                break;
+            const QDate day = next.toDateTime().date();
+            at = std::max(at, QDateTime(QDate(day.year(), day.month(), 1), QTime(0, 0)));
+        }
+        const QDate month(at.date().year(), at.date().month(), 1);
+        const QDateTime sliceEnd = std::min(end, QDateTime(month.addMonths(1), QTime(0, 0)));
+        const int seenBefore = seen;
+        read = c.forEachRow(salesSql, { at, sliceEnd }, onRow);
+        lookAhead = seen == seenBefore;
+        at = sliceEnd;
+    }
+    if (read && !report.stopped)
+        read = c.forEachRow(returnsSql, { from, end }, onRow);
     if (report.stopped)
         return report;
     if (!read) {

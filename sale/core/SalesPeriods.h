@@ -9,11 +9,13 @@
 // note (however many lines it returned), for the customer of the returned sale, in the period of
 // its DATE_TIME_RETURNED. A discount credit note returns no sale line and is no return.
 //
-// The whole range is read by one statement, grouped in the database by period, customer and
-// payment type (the returns apart), over the range of times from the first period's midnight up
-// to the end of the last, so the index on the sale time serves it; the rows come as the database
-// delivers them, and a stop asked for between them ends the read. A row names its customer by id
-// only: the report keeps the names once.
+// The sales are read grouped in the database by period, customer and payment type, a calendar
+// month of sale times per statement, over ranges of times bound as parameters so that the index
+// on the sale time serves them: a stretch without sales (a range reaching back decades before
+// the shop opened) costs one look at the index, and a stop asked for is seen within a month's
+// sales. The returns of the whole range follow in one statement. The rows come as the database
+// delivers them, and a stop asked for between them ends the read. A row names its customer by
+// id only: the report keeps the names once.
 
 #include "foundation/BarChartPages.h"
 #include "foundation/Money.h"
@@ -25,6 +27,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class ZoConnection;
 
@@ -45,8 +48,8 @@ struct SalesPeriod {
 };
 
 // Days: as many as the distance between the two dates plus one, running forward from from (a
-// from after to still runs forward).
-QList<SalesPeriod> DailySalesPeriods(const QDate& from, const QDate& to);
+// from after to still runs forward). stop is asked every 4,096 days: none when it is stopped.
+QList<SalesPeriod> DailySalesPeriods(const QDate& from, const QDate& to, const zo::StopRequested& stop = {});
 // The twelve months of the year, or only month (1..12; 0 for all twelve).
 QList<SalesPeriod> MonthlySalesPeriods(int year, int month = 0);
 // The years fromYear to toYear (none when toYear is before fromYear).
@@ -99,14 +102,17 @@ struct PeriodSalesReport {
     zo::Money returned() const;
     zo::Money grandTotal() const { return cash() + credit() + returned(); }
     // One bar per period (the sums of its rows) with the values cash, credit, returned, all on
-    // one page.
-    zo::BarChartPages chart(const QStringList& seriesNames) const;
+    // one page. Made in one pass over the rows and one over the periods, asking stop every 256
+    // bars: nothing when it is stopped.
+    std::optional<zo::BarChartPages> chart(
+        const QStringList& seriesNames, const zo::StopRequested& stop) const;
+    zo::BarChartPages chart(const QStringList& seriesNames) const { return *chart(seriesNames, {}); }
 };
 
 // Reads the report of the periods, which follow each other without a gap and share one unit.
-// progress is told the periods done as the rows come (in period order); stop is asked at the
-// first row and every 256 rows after. On a failed statement the report carries the error, on a stop it is
-// marked stopped; either way its rows are incomplete.
+// progress is told the periods done as the rows come (in period order); stop is asked before
+// each statement, at its first row and every 256 rows after. On a failed statement the report
+// carries the error, on a stop it is marked stopped; either way its rows are incomplete.
 PeriodSalesReport ReadPeriodSales(ZoConnection& c, const QList<SalesPeriod>& periods,
     const ReportProgress& progress = {}, const zo::StopRequested& stop = {});
 

@@ -32,6 +32,10 @@ using zo::ui::BarChart;
 
 namespace {
 
+// The bars a period chart draws at most: more than two years of days, about as many as the widest
+// plot has pixels.
+constexpr int kMostDrawnBars = 1000;
+
 // The series of a period chart: cash and credit stacked, the (negative) returns as plain bars.
 void StylePeriodChart(BarChart* chart, const QString& title)
 {
@@ -42,6 +46,8 @@ void StylePeriodChart(BarChart* chart, const QString& title)
     chart->setSeriesStyle(1, zo::ui::ColorFromBgr(3508509), true);
     chart->setSeriesStyle(2, zo::ui::ColorFromBgr(196), false);
     chart->setLabelAngle(-90);
+    // A range of decades holds tens of thousands of days: drawn as many bars as a plot is wide.
+    chart->setMostDrawnBars(kMostDrawnBars);
 }
 
 QDate FirstOfThisMonth()
@@ -156,17 +162,9 @@ TfrmSalesReports::TfrmSalesReports(ZoConnection& db, QWidget* parent)
     connect(daily.refresh, &QPushButton::clicked, this, &TfrmSalesReports::refreshDaily);
     connect(monthly.refresh, &QPushButton::clicked, this, &TfrmSalesReports::refreshMonthly);
     connect(yearly.refresh, &QPushButton::clicked, this, &TfrmSalesReports::refreshYearly);
-    // "To Year" lists the years from "From Year" on, keeping its year while it is listed.
-    connect(cbxYearFrom, &QComboBox::currentIndexChanged, this, [this] {
-        const QSignalBlocker block(cbxYearTo);
-        const QString kept = cbxYearTo->currentText();
-        cbxYearTo->clear();
-        if (cbxYearFrom->currentIndex() < 0)
-            return;
-        for (int y = cbxYearFrom->currentText().toInt(); y <= QDate::currentDate().year(); ++y)
-            cbxYearTo->addItem(QString::number(y));
-        cbxYearTo->setCurrentIndex(std::max(0, cbxYearTo->findText(kept)));
-    });
+    // A new "From Year" lists the years from it on in "To Year", none chosen: the yearly report
+    // waits for a to-year again.
+    connect(cbxYearFrom, &QComboBox::currentIndexChanged, this, &TfrmSalesReports::fillYearTo);
     connect(daily.print, &QPushButton::clicked, this, [this] { zo::PrintGrid(*daily.table, dailyTitle()); });
     connect(monthly.print, &QPushButton::clicked, this, [this] {
         zo::PrintGrid(*monthly.table, QStringLiteral("Monthly Sales for Year ") + cbxYear->currentText());
@@ -255,8 +253,20 @@ void TfrmSalesReports::fillYears()
             box->addItem(QString::number(y));
         box->setCurrentIndex(box->count() - 1);
     }
-    cbxYearTo->addItem(QString::number(thisYear));
-    cbxYearTo->setCurrentIndex(0);
+    // The window opens on the current year in both.
+    fillYearTo();
+    cbxYearTo->setCurrentIndex(cbxYearTo->count() - 1);
+}
+
+void TfrmSalesReports::fillYearTo()
+{
+    const QSignalBlocker block(cbxYearTo);
+    cbxYearTo->clear();
+    if (cbxYearFrom->currentIndex() < 0)
+        return;
+    for (int y = cbxYearFrom->currentText().toInt(); y <= QDate::currentDate().year(); ++y)
+        cbxYearTo->addItem(QString::number(y));
+    cbxYearTo->setCurrentIndex(-1);
 }
 
 void TfrmSalesReports::applyFeatureAccess()
@@ -286,22 +296,29 @@ QString TfrmSalesReports::dailyTitle() const
 }
 
 void TfrmSalesReports::refreshPeriod(
-    PeriodTab& tab, const QList<SalesPeriod>& periods, const QString& caption, const QStringList& seriesNames)
+    PeriodTab& tab, const PeriodsOf& periodsOf, const QString& caption, const QStringList& seriesNames)
 {
     runOnce(tab.table, [&] {
         PeriodSalesReport report;
         {
-            zo::RefreshWait wait(caption, int(periods.size()),
-                QStringLiteral("Analyzing data, please wait..."), zo::RefreshWait::Stoppable::Yes);
+            zo::RefreshWait wait(caption, 0, QStringLiteral("Analyzing data, please wait..."),
+                zo::RefreshWait::Stoppable::Yes);
+            // Every step asks for a stop: the periods (decades of days), the read, the chart.
+            const QList<SalesPeriod> periods = periodsOf(wait.stopRequest());
+            if (wait.stopped())
+                return; // the tab keeps what it showed
             report = ReadPeriodSales(
                 m_db, periods, [&wait](int done, int total) { wait.stepTo(done, total); },
                 wait.stopRequest());
             if (report.stopped)
-                return; // the tab keeps what it showed
+                return;
             if (!report.ok())
                 report.rows.clear(); // no figures of a part of the range
+            const std::optional<BarChartPages> chart = report.chart(seriesNames, wait.stopRequest());
+            if (!chart)
+                return;
             tab.total->setText(QStringLiteral("RM ") + report.grandTotal().toGroupedText());
-            tab.chart->setModel(report.chart(seriesNames));
+            tab.chart->setModel(*chart);
             tab.model->setReport(std::move(report));
             FitColumnsToTexts(tab.table, tab.model->widestTexts());
         }
@@ -312,7 +329,10 @@ void TfrmSalesReports::refreshPeriod(
 
 void TfrmSalesReports::refreshDaily()
 {
-    refreshPeriod(daily, DailySalesPeriods(dtpFrom->date(), dtpTo->date()),
+    refreshPeriod(
+        daily,
+        [from = dtpFrom->date(), to = dtpTo->date()](
+            const zo::StopRequested& stop) { return DailySalesPeriods(from, to, stop); },
         QStringLiteral("Daily Sales Reports"), dailySeries());
 }
 
@@ -320,8 +340,11 @@ void TfrmSalesReports::refreshMonthly()
 {
     if (cbxYear->currentIndex() < 0)
         return;
-    refreshPeriod(monthly, MonthlySalesPeriods(cbxYear->currentText().toInt(), cbxMonth->currentIndex()),
-        QStringLiteral("Monthly Report"), monthlySeries());
+    const QList<SalesPeriod> months
+        = MonthlySalesPeriods(cbxYear->currentText().toInt(), cbxMonth->currentIndex());
+    refreshPeriod(
+        monthly, [&months](const zo::StopRequested&) { return months; }, QStringLiteral("Monthly Report"),
+        monthlySeries());
 }
 
 void TfrmSalesReports::refreshYearly()
@@ -331,7 +354,9 @@ void TfrmSalesReports::refreshYearly()
             zo::MsgKind::Warning, zo::mbOK);
         return;
     }
-    refreshPeriod(yearly,
-        YearlySalesPeriods(cbxYearFrom->currentText().toInt(), cbxYearTo->currentText().toInt()),
-        QStringLiteral("Yearly Report"), yearlySeries());
+    const QList<SalesPeriod> years
+        = YearlySalesPeriods(cbxYearFrom->currentText().toInt(), cbxYearTo->currentText().toInt());
+    refreshPeriod(
+        yearly, [&years](const zo::StopRequested&) { return years; }, QStringLiteral("Yearly Report"),
+        yearlySeries());
 }

@@ -129,11 +129,15 @@ private:
     QWidget* buildProductTab();
     QWidget* buildCreditNoteTab();
     void fillYears();
+    // "To Year": the years from the chosen "From Year" up to the current one, none chosen.
+    void fillYearTo();
     void applyFeatureAccess();
     // Shows the figures of a tab whose read is quick the first time the tab is shown.
     void refreshOnFirstShow(int tabIndex);
-    void refreshPeriod(PeriodTab& tab, const QList<zo::sale::SalesPeriod>& periods, const QString& caption,
-        const QStringList& seriesNames);
+    // The periods of a report, made once its please-wait window shows (empty when stopped).
+    using PeriodsOf = std::function<QList<zo::sale::SalesPeriod>(const zo::StopRequested& stop)>;
+    void refreshPeriod(
+        PeriodTab& tab, const PeriodsOf& periodsOf, const QString& caption, const QStringList& seriesNames);
     void categoryChosen();
     void subCategoryChosen();
     void brandChosen();

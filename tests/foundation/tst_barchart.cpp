@@ -112,6 +112,40 @@ private Q_SLOTS:
         QCOMPARE(m.addBar("Brakes", rm(5)), QString("Brakes"));
     }
 
+    // A bar costs the same however many there are: 200,000 bars, every label twice and one label
+    // 20,000 times, are added in a second or less (searching the bars before for each label took
+    // minutes), and every label stays unique.
+    void manyBarsAreAddedInLinearTime()
+    {
+        BarChartPages m({ "Value" }, 0);
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < 180000; ++i) {
+            m.addBar(QString("D%1").arg(i / 2), rm(i));
+            // A generous bound, asked as it goes, so that a slow add fails soon instead of
+            // running for minutes.
+            if (i % 1000 == 0 && clock.elapsed() > 10000)
+                QFAIL(qPrintable(QString("%1 bars took %2 ms").arg(i).arg(clock.elapsed())));
+        }
+        for (int i = 0; i < 20000; ++i) {
+            m.addBar("Same", rm(i));
+            if (i % 1000 == 0 && clock.elapsed() > 10000)
+                QFAIL(qPrintable(QString("%1 copies took %2 ms").arg(i).arg(clock.elapsed())));
+        }
+        QCOMPARE(m.barCount(), 200000);
+        QCOMPARE(m.bar(0).label, QString("D0"));
+        QCOMPARE(m.bar(1).label, QString("D0 (2)"));
+        QCOMPARE(m.bar(179999).label, QString("D89999 (2)"));
+        QCOMPARE(m.bar(180000).label, QString("Same"));
+        QCOMPARE(m.bar(199999).label, QString("Same (20000)"));
+        QCOMPARE(m.addBar("Same (5)", rm(1)), QString("Same (5) (2)"));
+        QCOMPARE(m.addBar("Same", rm(1)), QString("Same (20001)"));
+        QSet<QString> labels;
+        for (const auto& b : m.bars())
+            labels.insert(b.label);
+        QCOMPARE(labels.size(), m.barCount());
+    }
+
     void widgetShowsThePageChosen()
     {
         zo::ui::BarChart chart;
@@ -172,6 +206,45 @@ private Q_SLOTS:
                      ->brush()
                      .style(),
             Qt::LinearGradientPattern);
+    }
+
+    // A chart that draws at most 1,000 bars draws 46,000 days a run of 46 to a bar: the run's
+    // first day labels it, its tallest stacked column and its deepest plain value show. The model
+    // keeps every bar, and a page of fewer bars is drawn whole.
+    void manyBarsAreDrawnInRuns()
+    {
+        zo::ui::BarChart chart;
+        chart.setSeriesStyle(0, zo::ui::ColorFromBgr(12615680), true);
+        chart.setSeriesStyle(1, zo::ui::ColorFromBgr(3508509), true);
+        chart.setSeriesStyle(2, zo::ui::ColorFromBgr(196), false);
+        chart.setMostDrawnBars(1000);
+        BarChartPages m({ "Cash", "Credit", "Returned" }, 0);
+        const QDate first(1900, 1, 1);
+        for (int i = 0; i < 46000; ++i)
+            m.addBar(first.addDays(i).toString(Qt::ISODate),
+                { rm(i == 50 ? 900 : 100), rm(i == 60 ? 500 : 10),
+                    rm(i == 70        ? -300
+                            : i == 80 ? 200
+                                      : 0) });
+        chart.setModel(m);
+        QCOMPARE(chart.shownLabels().size(), 46000);
+        const auto series = chart.chart()->series();
+        const QList<QBarSet*> stacked = qobject_cast<QAbstractBarSeries*>(series.at(0))->barSets();
+        const QBarSet* plain = qobject_cast<QAbstractBarSeries*>(series.at(1))->barSets().first();
+        QCOMPARE(stacked.first()->count(), 1000);
+        QCOMPARE(plain->count(), 1000);
+        // Days 46 to 91: day 50's column (9.00 + 0.10) is taller than day 60's (1.00 + 5.00).
+        QCOMPARE(stacked.at(0)->at(1), 9.0);
+        QCOMPARE(stacked.at(1)->at(1), 0.1);
+        QCOMPARE(plain->at(1), -3.0);
+        QCOMPARE(stacked.at(0)->at(0), 1.0);
+        QCOMPARE(plain->at(0), 0.0);
+        QVERIFY(chart.axisLabels().size() <= zo::ui::BarChart::kLabelledBars);
+        QCOMPARE(chart.axisLabels().first(), QString("1900-01-01"));
+
+        chart.setModel(bars(1000, 0));
+        QCOMPARE(qobject_cast<QAbstractBarSeries*>(chart.chart()->series().at(0))->barSets().first()->count(),
+            1000);
     }
 
     // Bars too thin for a gradient to show are filled flat (the gradient costs as much to draw

@@ -195,6 +195,31 @@ private Q_SLOTS:
         QVERIFY(profit.rows.isEmpty());
         // Never asked to stop: whole.
         QVERIFY(!ReadPeriodSales(db(), MonthlySalesPeriods(2026), {}, [] { return false; }).stopped);
+        // The sales are read a month at a time, asking before each: a stop asked for after the
+        // first month's few rows ends the read.
+        asked = 0;
+        const zo::StopRequested third = [&asked] { return ++asked > 2; };
+        QVERIFY(ReadPeriodSales(db(), DailySalesPeriods(day("2025-12-01"), day("2026-04-30")), {}, third)
+                    .stopped);
+    }
+
+    // A daily report from 1900 on reads the shop's sales whole, one bar a day; making its chart
+    // asks for a stop every 256 bars and, stopped, gives no chart.
+    void aWideDailyReport()
+    {
+        const QList<SalesPeriod> days = DailySalesPeriods(day("1900-01-01"), day("2026-12-31"));
+        const PeriodSalesReport r = ReadPeriodSales(db(), days);
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(rm(r.grandTotal()), QString("304.99"));
+        const QStringList series { "Cash", "Credit", "Returned" };
+        int asked = 0;
+        QVERIFY(!r.chart(series, [&asked] { return ++asked > 3; }));
+        QCOMPARE(asked, 4);
+        const std::optional<BarChartPages> chart = r.chart(series, [] { return false; });
+        QVERIFY(chart);
+        QCOMPARE(chart->barCount(), days.size());
+        QCOMPARE(chart->bar(int(day("1900-01-01").daysTo(day("2026-03-01")))).label, QString("2026-03-01"));
+        QCOMPARE(chart->seriesTotal(0) + chart->seriesTotal(1) + chart->seriesTotal(2), r.grandTotal());
     }
 
     void categorySales()

@@ -21,9 +21,11 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -51,6 +53,31 @@ public:
         if (e->type() == QEvent::Show && o->inherits("TfrmWait"))
             if (auto* stop = o->findChild<QPushButton*>(QStringLiteral("btnStop")))
                 stop->click();
+        return false;
+    }
+};
+
+// Presses Stop of the please-wait window when its progress bar becomes full: the report's rows
+// are read and what follows them (its chart) is under way.
+class StopOnceRead : public QObject {
+public:
+    StopOnceRead() { qApp->installEventFilter(this); }
+    ~StopOnceRead() override { qApp->removeEventFilter(this); }
+    bool pressed = false;
+    QElapsedTimer sincePress;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && o->inherits("TfrmWait")) {
+            auto* bar = o->findChild<QProgressBar*>(QStringLiteral("pgbProgress"));
+            auto* stop = o->findChild<QPushButton*>(QStringLiteral("btnStop"));
+            connect(bar, &QProgressBar::valueChanged, this, [this, bar, stop](int value) {
+                if (pressed || bar->maximum() <= 0 || value < bar->maximum())
+                    return;
+                pressed = true;
+                sincePress.start();
+                stop->click();
+            });
+        }
         return false;
     }
 };
@@ -238,6 +265,43 @@ private Q_SLOTS:
         QVERIFY(rows(qPrintable(table)) != before);
     }
 
+    // Stop pressed once a report of every day since 1900 is read, while its chart is made: the
+    // refresh ends at once and the tab keeps its table, total and chart. Not stopped, the report
+    // holds every sale, its chart drawn in at most a thousand bars.
+    void aWideDailyReportStopsWhileItsChartIsMade()
+    {
+        w<QTabWidget>("pgcReports")->setCurrentWidget(w<QWidget>("tbsDaily"));
+        w<QDateEdit>("dtpFrom")->setDate(QDate(2026, 3, 1));
+        w<QDateEdit>("dtpTo")->setDate(QDate(2026, 3, 31));
+        Click(window(), "btnRefresh");
+        const QStringList table = rows("sgdDailyTable");
+        const QString total = w<QLabel>("lblDailyTotal")->text();
+        const QStringList bars = barLabels("chtDaily");
+        w<QDateEdit>("dtpFrom")->setDate(QDate(1900, 1, 1));
+        w<QDateEdit>("dtpTo")->setDate(QDate::currentDate());
+        {
+            // The please-wait window lets events through at every step, so that the bar shows
+            // full as soon as the read is.
+            qputenv("ZENTORO_WAIT_PACE", "0");
+            StopOnceRead stop;
+            Click(window(), "btnRefresh");
+            qunsetenv("ZENTORO_WAIT_PACE");
+            QVERIFY(stop.pressed);
+            QVERIFY2(
+                stop.sincePress.elapsed() < 2000, qPrintable(QString::number(stop.sincePress.elapsed())));
+        }
+        QCOMPARE(rows("sgdDailyTable"), table);
+        QCOMPARE(w<QLabel>("lblDailyTotal")->text(), total);
+        QCOMPARE(barLabels("chtDaily"), bars);
+
+        Click(window(), "btnRefresh");
+        QCOMPARE(rows("sgdDailyTable").last(), QString("|Grand Total|229.99|232.50|-157.50|304.99"));
+        QCOMPARE(w<QLabel>("lblDailyTotal")->text(), QString("RM 304.99"));
+        QChart* chart = w<QWidget>("chtDaily")->findChild<QChartView*>()->chart();
+        const QList<QBarSet*> sets = qobject_cast<QAbstractBarSeries*>(chart->series().value(0))->barSets();
+        QVERIFY(!sets.isEmpty() && sets.first()->count() > 500 && sets.first()->count() <= 1000);
+    }
+
     void monthlyRowsTotalAndBarsAgree()
     {
         auto* tabs = w<QTabWidget>("pgcReports");
@@ -264,23 +328,27 @@ private Q_SLOTS:
 
     void yearlyNeedsBothYears()
     {
+        // A new from-year lists the years from it on as to-years, none chosen: the report is
+        // refused with a message until a to-year is chosen again, and the table stays.
+        w<QTabWidget>("pgcReports")->setCurrentWidget(w<QWidget>("tbsYearly"));
+        const QStringList before = rows("sgdYearlyTable");
         choose("cbxYearFrom", "2025");
-        QCOMPARE(w<QComboBox>("cbxYearTo")->currentText(), QString::number(QDate::currentDate().year()));
-        choose("cbxYearTo", "2026");
-        Click(window(), "btnYearlyRefresh");
-        const QStringList shown = rows("sgdYearlyTable");
-        QCOMPARE(shown.last(), QString("|Grand Total|229.99|232.50|-157.50|304.99"));
-        QCOMPARE(barLabels("chtYearly"), (QStringList { "2025", "2026" }));
-        verifyColumnsFit("sgdYearlyTable");
-
-        // An empty year is refused with a message; the table stays.
-        w<QComboBox>("cbxYearTo")->setCurrentIndex(-1);
+        auto* to = w<QComboBox>("cbxYearTo");
+        QCOMPARE(to->currentIndex(), -1);
+        QCOMPARE(to->count(), QDate::currentDate().year() - 2025 + 1);
+        QCOMPARE(to->itemText(0), QString("2025"));
         shop.messages->clear();
         Click(window(), "btnYearlyRefresh");
         QCOMPARE(shop.messages->texts(), QStringList { "Please choose the years to report, from and to." });
-        QCOMPARE(rows("sgdYearlyTable"), shown);
+        QCOMPARE(rows("sgdYearlyTable"), before);
         shop.messages->clear();
+
         choose("cbxYearTo", "2026");
+        Click(window(), "btnYearlyRefresh");
+        QCOMPARE(rows("sgdYearlyTable").last(), QString("|Grand Total|229.99|232.50|-157.50|304.99"));
+        QCOMPARE(barLabels("chtYearly"), (QStringList { "2025", "2026" }));
+        verifyColumnsFit("sgdYearlyTable");
+        w<QTabWidget>("pgcReports")->setCurrentWidget(w<QWidget>("tbsDaily"));
     }
 
     void grossProfitModes()
