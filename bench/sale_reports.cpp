@@ -112,16 +112,26 @@ QVector<SqlStatement> dailyLimit(const QDate& first, const QDate& end)
             r } };
 }
 
-void dailyThroughTheWindow(ClientLimit& limit, int runs, const QDate& first, const QDate& end)
+// The Sales Reports window opened offscreen at the bench's size with its first figures (the
+// current month) read; null, said on stderr, when it does not open.
+QWidget* openSalesReports()
 {
     ZO_SL(ShowSaleReport, qApp);
     QWidget* w = topLevel("frmSalesReports");
     if (!w) {
         std::fprintf(stderr, "the sales reports window did not open\n");
-        return;
+        return nullptr;
     }
     w->resize(1024, 700);
-    QApplication::processEvents(); // its first figures (the current month)
+    QApplication::processEvents();
+    return w;
+}
+
+bool dailyThroughTheWindow(ClientLimit& limit, int runs, const QDate& first, const QDate& end)
+{
+    QWidget* w = openSalesReports();
+    if (!w)
+        return false;
     zo::test::Child<QDateEdit>(w, "dtpFrom")->setDate(first);
     zo::test::Child<QDateEdit>(w, "dtpTo")->setDate(end.addDays(-1));
     auto* refresh = zo::test::Child<QPushButton>(w, "btnRefresh");
@@ -148,6 +158,7 @@ void dailyThroughTheWindow(ClientLimit& limit, int runs, const QDate& first, con
     line("daily sales, two years, through the window", rows, median(window), median(limits));
     w->close();
     QApplication::processEvents();
+    return true;
 }
 
 // Presses Stop of the open please-wait window.
@@ -165,17 +176,12 @@ bool pressStop()
 // The daily report of first to last through the window: unless only stops are asked for, timed
 // whole with the process's peak memory; then Stop pressed at each of the moments (ms after
 // Refresh).
-void wideDailyThroughTheWindow(
+bool wideDailyThroughTheWindow(
     int runs, const QDate& first, const QDate& last, bool onlyStops, const QList<int>& moments)
 {
-    ZO_SL(ShowSaleReport, qApp);
-    QWidget* w = topLevel("frmSalesReports");
-    if (!w) {
-        std::fprintf(stderr, "the sales reports window did not open\n");
-        return;
-    }
-    w->resize(1024, 700);
-    QApplication::processEvents();
+    QWidget* w = openSalesReports();
+    if (!w)
+        return false;
     zo::test::Child<QDateEdit>(w, "dtpFrom")->setDate(first);
     zo::test::Child<QDateEdit>(w, "dtpTo")->setDate(last);
     auto* refresh = zo::test::Child<QPushButton>(w, "btnRefresh");
@@ -206,6 +212,7 @@ void wideDailyThroughTheWindow(
     const int shownRows = table->model()->rowCount();
     const QString shownTotal = total->text();
     double worst = 0;
+    bool allKept = true;
     for (const int at : moments) {
         QElapsedTimer clock;
         bool pressed = false;
@@ -233,11 +240,13 @@ void wideDailyThroughTheWindow(
                        : "stopped but the table or total CHANGED",
             latency);
         worst = std::max(worst, latency);
+        allKept = allKept && (!pressed || kept);
     }
     std::printf("daily sales %s to %s, Stop: ended at most %.1f ms after the press (target 300 ms)\n",
         qPrintable(first.toString(Qt::ISODate)), qPrintable(last.toString(Qt::ISODate)), worst);
     w->close();
     QApplication::processEvents();
+    return allKept;
 }
 
 // The gross profit of [first, end) as the best statements read it: the category list, and the
@@ -275,16 +284,11 @@ QVector<SqlStatement> profitLimit(ProfitMode mode, const QDate& first, const QDa
 // Gross profit through the Sales Reports window (offscreen): the dates set, the mode chosen,
 // Refresh pressed, timed until the table and the chart are filled and painted. Beside it, in the
 // same run, its limit: the faster of the two forms of its statements (profitLimit).
-void grossProfitThroughTheWindow(ClientLimit& limit, int runs, const QDate& first, const QDate& last)
+bool grossProfitThroughTheWindow(ClientLimit& limit, int runs, const QDate& first, const QDate& last)
 {
-    ZO_SL(ShowSaleReport, qApp);
-    QWidget* w = topLevel("frmSalesReports");
-    if (!w) {
-        std::fprintf(stderr, "the sales reports window did not open\n");
-        return;
-    }
-    w->resize(1024, 700);
-    QApplication::processEvents();
+    QWidget* w = openSalesReports();
+    if (!w)
+        return false;
     zo::test::Child<QTabWidget>(w, "pgcReports")
         ->setCurrentWidget(zo::test::Child<QWidget>(w, "tbsGrossProfit"));
     zo::test::Child<QDateEdit>(w, "dtpGPFrom")->setDate(first);
@@ -326,6 +330,7 @@ void grossProfitThroughTheWindow(ClientLimit& limit, int runs, const QDate& firs
     }
     w->close();
     QApplication::processEvents();
+    return true;
 }
 
 double medianOf(int runs, const std::function<void()>& work)
@@ -418,16 +423,22 @@ int bench(const QString& path, int runs)
     std::printf("shop: %d sales from %s; medians of %d runs; peak memory after login %.0f MB\n",
         span->field("N").asInteger(), qPrintable(first.toString(Qt::ISODate)), runs, loginMb);
 
-    dailyThroughTheWindow(limit, runs, first, first.addYears(2));
+    // A window that does not open, or a stopped refresh that did not keep what it showed, fails
+    // the bench: its figures would say nothing.
+    if (!dailyThroughTheWindow(limit, runs, first, first.addYears(2)))
+        return 1;
     std::printf("peak memory after the daily report over two years: %.0f MB\n", peakMb());
-    wideDailyThroughTheWindow(runs, QDate(1900, 1, 1), QDate::currentDate(), false,
-        { 0, 20, 50, 100, 200, 300, 500, 800, 1200, 1800 });
+    if (!wideDailyThroughTheWindow(runs, QDate(1900, 1, 1), QDate::currentDate(), false,
+            { 0, 20, 50, 100, 200, 300, 500, 800, 1200, 1800 }))
+        return 1;
     // Some three million days: only stopped (made whole, it takes seconds and a gigabyte).
-    wideDailyThroughTheWindow(
-        runs, QDate(1900, 1, 1), QDate(9999, 12, 31), true, { 0, 100, 500, 1000, 2000, 3000 });
+    if (!wideDailyThroughTheWindow(
+            runs, QDate(1900, 1, 1), QDate(9999, 12, 31), true, { 0, 100, 500, 1000, 2000, 3000 }))
+        return 1;
     const QDate busiestMonth(busiest->field("Y").asInteger(), busiest->field("M").asInteger(), 1);
-    grossProfitThroughTheWindow(limit, runs, first, first.addYears(2).addDays(-1));
-    grossProfitThroughTheWindow(limit, runs, busiestMonth, busiestMonth.addMonths(1).addDays(-1));
+    if (!grossProfitThroughTheWindow(limit, runs, first, first.addYears(2).addDays(-1))
+        || !grossProfitThroughTheWindow(limit, runs, busiestMonth, busiestMonth.addMonths(1).addDays(-1)))
+        return 1;
     const int fullYear
         = c.queryValue(QStringLiteral("SELECT FIRST 1 EXTRACT(YEAR FROM DATE_TIME_UPDATED) FROM SALE "
                                       "GROUP BY 1 HAVING COUNT(DISTINCT EXTRACT(MONTH FROM "
