@@ -137,14 +137,23 @@ QList<int> LabelledBars(const QList<BarChartPages::Bar>& bars)
     const Rule monday = [](const QDate& d) { return d.dayOfWeek() == 1; };
     const Rule monthFirst = [](const QDate& d) { return d.day() == 1; };
     const Rule yearFirst = [](const QDate& d) { return d.dayOfYear() == 1; };
+    // Bars drawn as runs of days start on uneven days, so the days a rule picks may lie close
+    // together: of the rule's picks, one nearer the last one kept than an even share of the axis
+    // would give is passed over, and no two labels are drawn over each other.
+    const int nearest = n / BarChart::kLabelledBars;
     if (!dates.isEmpty()) {
         for (Rule rule : { monday, monthFirst, yearFirst }) {
             picked.clear();
             for (int i = 0; i < n; ++i)
                 if (rule(dates[i]))
                     picked << i;
-            if (!picked.isEmpty() && picked.size() <= BarChart::kLabelledBars)
-                return picked;
+            if (picked.isEmpty() || picked.size() > BarChart::kLabelledBars)
+                continue;
+            QList<int> apart { picked.first() };
+            for (int i : picked)
+                if (i - apart.last() >= nearest)
+                    apart << i;
+            return apart;
         }
     }
     picked.clear();

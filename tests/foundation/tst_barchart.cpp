@@ -325,6 +325,30 @@ private Q_SLOTS:
         QCOMPARE(axis->tickAnchor(), 0.0);
     }
 
+    // Days drawn as runs (a century of them) are labelled on the runs that begin a month or a
+    // year, never two so close that their labels would be drawn over each other.
+    void labelsOfRunsOfDaysKeepApart()
+    {
+        zo::ui::BarChart chart;
+        chart.setMostDrawnBars(1000);
+        BarChartPages m({ "Value" }, 0);
+        const QDate first(1900, 1, 1);
+        for (QDate d = first; d <= QDate(2026, 12, 14); d = d.addDays(1))
+            m.addBar(d.toString(Qt::ISODate), rm(100));
+        chart.setModel(m);
+        // Runs of run days each, labelled as their first day.
+        const int days = m.barCount();
+        const int run = (days + 999) / 1000;
+        const int nearest = ((days + run - 1) / run) / zo::ui::BarChart::kLabelledBars;
+        const QStringList labels = chart.axisLabels();
+        QVERIFY(labels.size() >= 10 && labels.size() <= zo::ui::BarChart::kLabelledBars);
+        for (int k = 1; k < labels.size(); ++k) {
+            const qint64 apart = QDate::fromString(labels[k - 1], Qt::ISODate)
+                                     .daysTo(QDate::fromString(labels[k], Qt::ISODate));
+            QVERIFY2(apart >= qint64(nearest) * run, qPrintable(labels[k - 1] + " and " + labels[k]));
+        }
+    }
+
     // Many dates are labelled a week, a month or a year apart; every bar while they fit.
     void fewerLabelsForManyDays_data()
     {
