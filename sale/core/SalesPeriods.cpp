@@ -269,7 +269,7 @@ PeriodSalesReport ReadPeriodSales(ZoConnection& c, const QList<SalesPeriod>& per
                 read = false;
                 break;
             }
-            if (next.isNull() || !next.isValid())
+            if (next.isNull())
                 break;
             const QDate day = next.toDateTime().date();
             at = std::max(at, QDateTime(QDate(day.year(), day.month(), 1), QTime(0, 0)));

@@ -224,8 +224,7 @@ ProfitReport ReadGrossProfit(ZoConnection& c, ProfitMode mode, const QDate& from
         return report;
     }
     if (progress)
-        for (int p = 0; p < periods.size(); ++p)
-            progress(p + 1, int(periods.size()));
+        progress(int(periods.size()), int(periods.size()));
     return report;
 }
 

@@ -66,8 +66,8 @@ struct ProfitReport {
     zo::BarChartPages chart() const;
 };
 // Each mode is one statement over the whole range, the period modes grouped by period in the
-// database. stop is asked before the read and as its rows come; progress is told once per
-// period (once in the category mode) after them. A range of hashJoinSales sales or more joins
+// database. stop is asked before the read and as its rows come; progress is told once, every
+// period done (1 of 1 in the category mode), after them. A range of hashJoinSales sales or more joins
 // the lines to the products by reading the products once (0: always), a smaller one looks each
 // line's product up; the figures are the same.
 inline constexpr int kHashJoinSales = 25000;

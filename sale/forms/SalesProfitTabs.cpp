@@ -186,12 +186,11 @@ void TfrmSalesReports::refreshGrossProfit()
     runOnce(sgdGrossProfit, [this, mode] {
         ProfitReport report;
         {
-            const QDate from = dtpGPFrom->date(), to = dtpGPTo->date();
-            const int steps = mode == ProfitMode::ByCategory ? 1 : int(ProfitPeriods(mode, from, to).size());
-            zo::RefreshWait wait(grossProfitTitle(), steps, QStringLiteral("Analyzing data, please wait..."),
+            zo::RefreshWait wait(grossProfitTitle(), 0, QStringLiteral("Analyzing data, please wait..."),
                 zo::RefreshWait::Stoppable::Yes);
             report = ReadGrossProfit(
-                m_db, mode, from, to, [&wait](int, int) { wait.step(); }, wait.stopRequest());
+                m_db, mode, dtpGPFrom->date(), dtpGPTo->date(),
+                [&wait](int done, int total) { wait.stepTo(done, total); }, wait.stopRequest());
             if (report.stopped)
                 return; // the tab keeps what it showed
             ClearReportGrid(sgdGrossProfit);
