@@ -67,6 +67,11 @@ public:
     // Saves the edits of a dataset from QueryRecordsEx; the number of errors.
     virtual int applyDataSet(ZoDataSet& dataSet) = 0;
 
+    // Ends the statement this connection is running on another thread at once: it fails with
+    // the database's "operation was cancelled", and the connection stays usable. Safe to call
+    // from any thread; nothing happens when no statement runs. (RunStoppable uses it.)
+    virtual void cancelRunning() { }
+
     // The error of the last operation; every operation clears it when it starts (rollback()
     // keeps the error that led to it). A dataset carries its own error: read that one.
     virtual QString lastError() const = 0;

@@ -41,7 +41,7 @@ bool FbConnection::open(const QString& path, const QString& user, const QString&
     m_error.clear();
     watchEngineShutdown();
     shutDownEngineAtExit();
-    m_attachment = attach(path, user, password, create, m_error);
+    setAttachment(attach(path, user, password, create, m_error));
     if (!m_attachment)
         return false;
     m_path = path;
@@ -92,13 +92,31 @@ void FbConnection::releaseAll(bool reachable)
             m_attachment->release();
         st.dispose();
     }
-    m_attachment = nullptr;
+    setAttachment(nullptr);
     m_openCursors = 0;
     ++m_generation;
 }
 
+void FbConnection::setAttachment(IAttachment* attachment)
+{
+    const std::lock_guard<std::mutex> guard(m_attachmentGuard);
+    m_attachment = attachment;
+}
+
+void FbConnection::cancelRunning()
+{
+    const std::lock_guard<std::mutex> guard(m_attachmentGuard);
+    if (!m_attachment)
+        return;
+    // Nothing running answers "nothing to cancel": no error of the connection's own.
+    CheckStatusWrapper st(master()->getStatus());
+    m_attachment->cancelOperation(&st, fb_cancel_raise);
+    st.dispose();
+}
+
 void FbConnection::close()
 {
+    const std::lock_guard<std::recursive_mutex> inUse(m_inUse);
     releaseAll();
     if (m_idleTimer)
         m_idleTimer->stop();
@@ -134,6 +152,12 @@ void FbConnection::noteUse()
 
 void FbConnection::onIdle()
 {
+    // A statement running on another thread keeps what it uses: asked again later.
+    std::unique_lock<std::recursive_mutex> inUse(m_inUse, std::try_to_lock);
+    if (!inUse.owns_lock()) {
+        m_idleTimer->start(100);
+        return;
+    }
     const qint64 idle = m_lastUse.isValid() ? m_lastUse.elapsed() : kStatementIdleMs;
     if (m_depth == 0 && idle >= kReadIdleMs)
         endReadTransaction();
@@ -347,6 +371,7 @@ FbConnection::Outcome FbConnection::attempt(const QString& sql, const QVariantLi
 bool FbConnection::run(const QString& sql, const QVariantList& params, Mode mode, Result& result,
     const RowCallback* onRow, bool textParams)
 {
+    const std::lock_guard<std::recursive_mutex> inUse(m_inUse);
     struct Depth {
         int& d;
         explicit Depth(int& v)

@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <mutex>
+
 class QTimer;
 
 namespace Firebird {
@@ -58,6 +60,7 @@ public:
     QString lastError() const override { return m_error; }
     QString loginPassword() const override { return m_password; }
     void setConnectionLostHandler(std::function<void(const QString& message)> handler) override;
+    void cancelRunning() override;
 
     // Rows of a SELECT without keeping them.
     int countRows(const QString& sql, const QVariantList& params = {});
@@ -81,6 +84,7 @@ private:
     void dropStatements();
     void endReadTransaction();
     void releaseAll(bool reachable = true);
+    void setAttachment(Firebird::IAttachment* attachment);
     void noteUse();
     void onIdle();
     std::shared_ptr<Statement> statementFor(
@@ -90,7 +94,13 @@ private:
     void fail(const QString& sql, const QString& message);
     void noteError(Firebird::IStatus* status, const QString& sql);
 
+    // Changed only through setAttachment, under m_attachmentGuard, which cancelRunning takes
+    // from another thread.
     Firebird::IAttachment* m_attachment = nullptr;
+    std::mutex m_attachmentGuard;
+    // One thread at a time sends statements: a statement run on a thread of its own (a stoppable
+    // read) keeps this thread's own calls waiting until it ends.
+    std::recursive_mutex m_inUse;
     Firebird::ITransaction* m_transaction = nullptr;
     Firebird::ITransaction* m_readTransaction = nullptr;
     QHash<QString, std::shared_ptr<Statement>> m_statements;

@@ -33,7 +33,7 @@ bool FbConnection::reattach()
     }
     releaseAll();
     QString why;
-    m_attachment = attach(m_path, m_user, m_password, false, why);
+    setAttachment(attach(m_path, m_user, m_password, false, why));
     if (!m_attachment) {
         m_lastReattachFailure.start();
         m_lossReason

@@ -46,6 +46,7 @@ bool FbConnection::startTransaction()
 
 bool FbConnection::startTransactionWaiting(int lockTimeout)
 {
+    const std::lock_guard<std::recursive_mutex> inUse(m_inUse);
     if (inTransaction()) {
         m_error = m_transactionLost ? QString::fromLatin1(kTransactionLost)
                                     : QStringLiteral("A transaction is already open.");
@@ -72,6 +73,7 @@ bool FbConnection::startTransactionWaiting(int lockTimeout)
 
 bool FbConnection::commit()
 {
+    const std::lock_guard<std::recursive_mutex> inUse(m_inUse);
     if (m_transactionLost) {
         m_transactionLost = false;
         m_error = QString::fromLatin1(kTransactionLost);
@@ -107,6 +109,7 @@ bool FbConnection::commit()
 
 bool FbConnection::rollback()
 {
+    const std::lock_guard<std::recursive_mutex> inUse(m_inUse);
     if (m_transactionLost) {
         m_transactionLost = false;
         return true;

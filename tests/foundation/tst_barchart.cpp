@@ -91,8 +91,8 @@ private Q_SLOTS:
         m.addBar("negative", rm(-50));
         m.sortByValue();
         QStringList order;
-        for (const auto& b : m.bars())
-            order << b.label;
+        for (int i = 0; i < m.barCount(); ++i)
+            order << m.label(i);
         QCOMPARE(order, (QStringList { "ten", "also ten", "nine", "small", "negative" }));
         // A page after sorting holds the next largest bars.
         QCOMPARE(m.page(1).first().label, QString("nine"));
@@ -141,9 +141,35 @@ private Q_SLOTS:
         QCOMPARE(m.addBar("Same (5)", rm(1)), QString("Same (5) (2)"));
         QCOMPARE(m.addBar("Same", rm(1)), QString("Same (20001)"));
         QSet<QString> labels;
-        for (const auto& b : m.bars())
-            labels.insert(b.label);
+        for (int i = 0; i < m.barCount(); ++i)
+            labels.insert(m.label(i));
         QCOMPARE(labels.size(), m.barCount());
+    }
+
+    // Bars named by their place keep no label each: a range's days are made in a moment and
+    // cost their values alone.
+    void barsNamedByTheirPlace()
+    {
+        BarChartPages m({ "cash", "credit" }, 0);
+        const QDate first(1900, 1, 1);
+        m.setLabelOf([first](int i) { return first.addDays(i).toString("yyyy-MM-dd"); });
+        const int days = int(first.daysTo(QDate(9999, 12, 31))) + 1;
+        m.reserve(days);
+        for (int i = 0; i < days; ++i)
+            m.addPlacedBar({ rm(i % 7), rm(1) });
+        QCOMPARE(m.barCount(), days);
+        QCOMPARE(m.label(0), QString("1900-01-01"));
+        QCOMPARE(m.label(days - 1), QString("9999-12-31"));
+        QCOMPARE(m.bar(8).values, (QList<Money> { rm(1), rm(1) }));
+        QCOMPARE(m.total(13), rm(6 + 1));
+        QCOMPARE(m.seriesTotal(1), rm(days));
+        QCOMPARE(m.pageCount(), 1);
+        QCOMPARE(m.barsOn(0), days);
+        m.clear();
+        QCOMPARE(m.barCount(), 0);
+        m.addPlacedBar({ rm(5) });
+        QCOMPARE(m.bar(0).label, QString("1900-01-01")); // the naming stays
+        QCOMPARE(m.bar(0).values, (QList<Money> { rm(5), rm(0) }));
     }
 
     void widgetShowsThePageChosen()
