@@ -2,12 +2,11 @@
 // sets for a point-of-sale system (counts, NULLs, dates from text, exact money, blobs, editable
 // datasets, transactions, stored procedures) and the shared settings table on top of it.
 
-#include "dataaccess/StoppableRead.h"
 #include "foundation/SharedSettings.h"
 #include "foundation/binding/zoDaHeader.h"
+#include "tests/support/StoppableCheck.h"
 #include "tests/support/TestSupport.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 
@@ -416,47 +415,8 @@ private Q_SLOTS:
     // cancel with nothing running leaves no trace.
     void stoppableReadEndsALongStatement()
     {
-        // Hundreds of millions of joined rows: tens of seconds if nothing stops it.
-        const QString longSql = "SELECT COUNT(*) FROM RDB$FIELDS A, RDB$FIELDS B, RDB$FIELDS C";
-        QElapsedTimer clock;
-        clock.start();
-        qint64 askedAt = -1;
-        bool readOk = true;
-        QVariant counted;
-        const bool ended = RunStoppable(
-            *c,
-            [&] {
-                if (askedAt < 0 && clock.elapsed() >= 300)
-                    askedAt = clock.elapsed();
-                return askedAt >= 0;
-            },
-            [&](const StopRequested&) {
-                counted = c->queryValue(longSql);
-                readOk = c->lastError().isEmpty();
-            });
-        const qint64 stoppedAfter = clock.elapsed() - askedAt;
-        QVERIFY(!ended);
-        QVERIFY(!readOk);
-        QVERIFY2(stoppedAfter < 300, qPrintable(QString("the stop took %1 ms").arg(stoppedAfter)));
-
-        c->cancelRunning(); // nothing runs now
-        QCOMPARE(c->queryValue("SELECT 7 FROM RDB$DATABASE").toInt(), 7);
-        QVERIFY(c->lastError().isEmpty());
-
-        // Not stopped: the read's own result, read on its thread.
-        QVariant levels;
-        QVERIFY(RunStoppable(
-            *c, [] { return false; },
-            [&](const StopRequested& stopped) {
-                QVERIFY(!stopped());
-                levels = c->queryValue("SELECT 7 FROM RDB$DATABASE");
-            }));
-        QCOMPARE(levels.toInt(), 7);
-        // A stop asked before the read begins: it never runs.
-        bool ran = false;
-        QVERIFY(!RunStoppable(
-            *c, [] { return true; }, [&](const StopRequested&) { ran = true; }));
-        QVERIFY(!ran);
+        const QString problem = test::CheckStoppableRead(*c);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
     void lastErrorBelongsToTheLastOperation()

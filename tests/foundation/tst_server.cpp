@@ -3,6 +3,7 @@
 
 #include "foundation/binding/zoDaHeader.h"
 #include "report/ReportLaunch.h"
+#include "tests/support/StoppableCheck.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
@@ -51,6 +52,14 @@ private Q_SLOTS:
             other->queryValue("SELECT COMPANY_NAME FROM CUSTOMER WHERE COMPANY_NAME = ?", { "Lim O'Neil" })
                 .toString(),
             QString("Lim O'Neil"));
+    }
+
+    // A stop cancels a long statement through the server as well.
+    void stoppableReadThroughTheServer()
+    {
+        QVERIFY(ZO_DA(ConnectDB, dbPath, user, password, nullptr));
+        const QString problem = test::CheckStoppableRead(*ZO_DA(GetConnection));
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
     void documentsReadWithTheLoginInUse()
