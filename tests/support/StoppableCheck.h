@@ -52,7 +52,9 @@ inline QString CheckStoppableRead(ZoConnection& c)
         return QStringLiteral("a read that was not stopped did not run its course");
     // A stop asked before the read begins: it never runs.
     bool ran = false;
-    if (RunStoppable(c, [] { return true; }, [&](const StopRequested&) { ran = true; }) || ran)
+    if (RunStoppable(
+            c, [] { return true; }, [&](const StopRequested&) { ran = true; })
+        || ran)
         return QStringLiteral("a read stopped before it began ran");
     return {};
 }
