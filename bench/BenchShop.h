@@ -4,6 +4,7 @@
 // 0-4 models, 1,000,000 stock units and 5,000 customers, in an embedded database. Its steps are
 // there on their own for the shops of other benches.
 
+#include "bench/BenchCheck.h"
 #include "dataaccess/Connection.h"
 #include "db/DatabaseCreator.h"
 #include "foundation/LocalTimeZone.h"
@@ -38,6 +39,36 @@ inline bool run(const QString& sql)
         return false;
     }
     return true;
+}
+
+// The count the statement gives on the shop is at least least; otherwise false, with one line
+// saying what the shop lacks and how the shop the bench measures is made (make).
+inline bool shopHas(const char* what, const QString& countSql, long long least, const char* make)
+{
+    const long long found = db()->queryValue(countSql).toLongLong();
+    if (found >= least)
+        return true;
+    nothingTimed(QStringLiteral("the shop has %1 %2, the bench needs %3 (%4)")
+                     .arg(found)
+                     .arg(QLatin1String(what))
+                     .arg(least)
+                     .arg(QLatin1String(make)));
+    return false;
+}
+
+// How the shops are made, as shopHas names them.
+inline const char* const kMakeBenchShop = "make the shop with bench_sale_lookup --generate PATH";
+inline const char* const kMakeLedgerShop = "make the shop with bench_backoffice --generate PATH";
+
+// The generated bench shop's products 1-100,000, its 1,000 vehicle models and units in stock, as
+// the lookups name them; false (with the one line) when the shop lacks them.
+inline bool hasBenchShop()
+{
+    return shopHas("products", QStringLiteral("SELECT COUNT(*) FROM PRODUCT WHERE ID BETWEEN 1 AND 100000"),
+               100000, kMakeBenchShop)
+        && shopHas(
+            "vehicle models", QStringLiteral("SELECT COUNT(*) FROM VEHICLE_MODEL"), 1000, kMakeBenchShop)
+        && shopHas("stock units", QStringLiteral("SELECT COUNT(*) FROM PRODUCT_ITEM"), 1, kMakeBenchShop);
 }
 
 // Runs the statement made for each chunk 0..count-1 in turn; false at the first that fails.

@@ -94,7 +94,7 @@ void print(const Series& s)
         median(s.window), s.limitRows, median(s.limit));
     // A month without such rows: the window stops at its first check, and a ratio of two
     // fractions of a millisecond says nothing.
-    if (s.limitRows == 0 && median(s.limit) < 0.1)
+    if (s.limitRows == 0)
         std::printf("ratio     -  (none in this month: nothing to write)\n");
     else
         std::printf("ratio %5.2f\n", median(s.ratio));
@@ -216,7 +216,14 @@ struct ExportCase {
     QStringList answers; // the file dialogs' answers, in turn
     QStringList written; // the files the export writes
     QVector<SqlStatement> limit;
+    bool hasLines = false; // of the rows every month of the ledger shop has
 };
+
+ExportCase withLines(ExportCase k)
+{
+    k.hasLines = true;
+    return k;
+}
 
 int bench(const QString& path, int runs)
 {
@@ -235,6 +242,20 @@ int bench(const QString& path, int runs)
         return 2;
     }
     const LedgerMonth m = LedgerMonth::of(first);
+    // The exports of the ledger shop's month write its credit sales (by their invoices) and its
+    // receipts; its cash sales and credit notes, where the shop has any.
+    const QString month = first.toString(QStringLiteral("yyyy-MM"));
+    if (!shopHas(qPrintable(QStringLiteral("invoices closed in %1").arg(month)),
+            QStringLiteral("SELECT COUNT(*) FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START > 0 "
+                           "AND CLOSE_DATE BETWEEN DATE '%1' AND DATE '%2'")
+                .arg(m.firstDay().toString(Qt::ISODate), m.lastDay().toString(Qt::ISODate)),
+            1, kMakeLedgerShop)
+        || !shopHas(qPrintable(QStringLiteral("receipts of %1").arg(month)),
+            QStringLiteral("SELECT COUNT(*) FROM RECEIVABLE_RECEIVED WHERE DATE_RECEIVED >= DATE '%1' "
+                           "AND DATE_RECEIVED <= DATE '%2'")
+                .arg(m.firstDay().toString(Qt::ISODate), m.lastDay().toString(Qt::ISODate)),
+            1, kMakeLedgerShop))
+        return 1;
 
     QTemporaryDir out;
     const auto file = [&](const char* name) { return out.filePath(QLatin1String(name)); };
@@ -280,13 +301,16 @@ int bench(const QString& path, int runs)
     const QStringList credit { file("ARTRAN9.csv"), file("ICTRAN9.csv") };
     const QVector<ExportCase> cases {
         { QStringLiteral("UBS ARTRAN9 + ICTRAN9"), true, "bbnExport", credit, credit,
-            creditSalesLimit(m, true) },
-        ubsPosting("UBS payments", "btnExportP", "Payment.csv", receiptsLimit(m, Receipts::All, false)),
+            creditSalesLimit(m, true), true },
+        withLines(
+            ubsPosting("UBS payments", "btnExportP", "Payment.csv", receiptsLimit(m, Receipts::All, false))),
         ubsPosting("UBS credit notes", "btnExportCN", "CreditNode.csv",
             receiptsLimit(m, Receipts::All, false) + refundsLimit(m)),
         ubsPosting("UBS cash sales", "btnExportCS", "CashSales.csv", cashSalesLimit(m)),
-        emasExport("EMAS credit sales", "bbnExport", "emas-credit.txt", creditSalesLimit(m, false)),
-        emasExport("EMAS payments", "btnExportP", "emas-pay.txt", receiptsLimit(m, Receipts::Payments, true)),
+        withLines(
+            emasExport("EMAS credit sales", "bbnExport", "emas-credit.txt", creditSalesLimit(m, false))),
+        withLines(emasExport(
+            "EMAS payments", "btnExportP", "emas-pay.txt", receiptsLimit(m, Receipts::Payments, true))),
         emasExport("EMAS credit notes", "btnExportCN", "emas-cn.txt",
             receiptsLimit(m, Receipts::Settlements, false) + refundsLimit(m)),
         emasExport("EMAS cash sales", "btnExportCS", "emas-cash.txt", cashSalesLimit(m)),
@@ -324,6 +348,13 @@ int bench(const QString& path, int runs)
                     written.close();
                     written.remove();
                 }
+            // The credit sales and the payments are in the month: their files have lines. A file
+            // with lines where the limit reads nothing is not of the rows the limit reads.
+            if ((k.hasLines && s.lines == 0) || (s.lines > 0 && s.limitRows == 0))
+                return nothingTimed(QStringLiteral("%1: %2 lines written, the limit reads %3 rows")
+                                        .arg(k.name)
+                                        .arg(s.lines)
+                                        .arg(s.limitRows));
             s.window.push_back(window);
             s.limit.push_back(lim);
             s.ratio.push_back(window / std::max(lim, 0.001));

@@ -163,7 +163,7 @@ QVector<SearchCase> searchCases()
     };
 }
 
-void benchSearch(QWidget* history, ClientLimit& limit, int runs, QVector<Series>& out)
+bool benchSearch(QWidget* history, ClientLimit& limit, int runs, QVector<Series>& out)
 {
     QVector<SearchCase> cases = searchCases();
     // --case TEXT keeps the searches whose "Search in" text or keyword contains TEXT.
@@ -177,16 +177,18 @@ void benchSearch(QWidget* history, ClientLimit& limit, int runs, QVector<Series>
     for (const SearchCase& k : cases)
         out.append({ QStringLiteral("search %1 \"%2\"").arg(QLatin1String(k.kind), k.keyword) });
     const int first = int(out.size() - cases.size());
+    bool ok = true;
     QTimer::singleShot(0, [&] {
         QWidget* d = topLevel("frmSearchSale");
         if (!d) {
-            std::fprintf(stderr, "the search window did not open\n");
+            ok = false;
+            nothingTimed(QStringLiteral("the search window did not open"));
             return;
         }
         auto* list = Child<QTreeWidget>(d, "lvwSearchResult");
-        for (int i = 0; i < cases.size(); ++i) {
+        for (int i = 0; ok && i < cases.size(); ++i) {
             Series& s = out[first + i];
-            for (int run = 0; run < runs; ++run) {
+            for (int run = 0; ok && run < runs; ++run) {
                 auto* edit = Child<QLineEdit>(d, "edtKeyword");
                 edit->setText(cases[i].keyword);
                 auto* in = Child<QComboBox>(d, "cbxSearchIn");
@@ -216,19 +218,19 @@ void benchSearch(QWidget* history, ClientLimit& limit, int runs, QVector<Series>
                 int limitRows = 0;
                 runLimit(limit, cases[i].limit, &limitRows);
                 s.rows = list->topLevelItemCount();
-                if (limitRows != s.rows)
-                    std::fprintf(stderr, "%s: the window listed %d rows, the limit reads %d\n",
-                        qPrintable(s.name), s.rows, limitRows);
+                ok = measured(s.name, s.rows, limitRows);
                 s.first.push_back(firstRow < 0 ? last : firstRow);
                 s.last.push_back(last);
                 s.limit.push_back(lim);
                 s.ratio.push_back(last / lim);
             }
-            print(s);
+            if (ok)
+                print(s);
         }
         Child<QPushButton>(d, "bbnClose")->click();
     });
     Child<QPushButton>(history, "btnSearch")->click();
+    return ok;
 }
 
 // The day: its sales with their low-margin count, the three sums of the summary and the lines
@@ -263,7 +265,7 @@ QVector<SqlStatement> dayLimit(const QDate& day)
     };
 }
 
-void benchDay(QWidget* history, ClientLimit& limit, int runs, Series& out)
+bool benchDay(QWidget* history, ClientLimit& limit, int runs, Series& out)
 {
     auto* date = Child<QDateEdit>(history, "dtpDate");
     auto* list = Child<QTreeWidget>(history, "lvwList");
@@ -279,14 +281,14 @@ void benchDay(QWidget* history, ClientLimit& limit, int runs, Series& out)
         QVector<SqlStatement> sales = dayLimit(day).mid(0, 1);
         runLimit(limit, sales, &limitRows);
         out.rows = list->topLevelItemCount();
-        if (limitRows != out.rows)
-            std::fprintf(stderr, "day %s: the window listed %d sales, the limit reads %d\n",
-                qPrintable(day.toString(Qt::ISODate)), out.rows, limitRows);
+        if (!measured(QStringLiteral("the sales of %1").arg(day.toString(Qt::ISODate)), out.rows, limitRows))
+            return false;
         out.first.push_back(last);
         out.last.push_back(last);
         out.limit.push_back(lim);
         out.ratio.push_back(last / lim);
     }
+    return true;
 }
 
 // The statement: both closing rows, the month's invoices and receipts, and the post-dated
@@ -312,13 +314,13 @@ SqlStatement statementLimit(int customer, const QDate& month)
     };
 }
 
-void benchStatement(ClientLimit& limit, int runs, Series& out)
+bool benchStatement(ClientLimit& limit, int runs, Series& out)
 {
     ZO_FN(ShowStatement, qApp);
     QWidget* w = topLevel("frmStatement");
     if (!w) {
-        std::fprintf(stderr, "the statement window did not open\n");
-        return;
+        nothingTimed(QStringLiteral("the statement window did not open"));
+        return false;
     }
     auto* customer = Child<QComboBox>(w, "cbxCustomer");
     auto* year = Child<QComboBox>(w, "cbxYear");
@@ -338,12 +340,19 @@ void benchStatement(ClientLimit& limit, int runs, Series& out)
         Child<QPushButton>(w, "btnShow")->click();
         const double last = msSince(t);
         out.rows = list->topLevelItemCount();
+        if (!measured(
+                QStringLiteral("the statement of customer %1, %2").arg(id).arg(first.toString("yyyy-MM")),
+                out.rows)) {
+            w->close();
+            return false;
+        }
         out.first.push_back(last);
         out.last.push_back(last);
         out.limit.push_back(lim);
         out.ratio.push_back(last / lim);
     }
     w->close();
+    return true;
 }
 
 // The closing rows of the months from the ledger's open month on: removed before each run, so
@@ -372,13 +381,13 @@ QVector<SqlStatement> closingLimit(int customer, const zo::fin::LedgerMonth& m)
 
 // Month closing of every customer as the Customer menu runs it (the closing window, its
 // progress per customer), against the limit closing the same customer-months.
-void benchClosing(ClientLimit& limit, int runs, Series& out)
+bool benchClosing(ClientLimit& limit, int runs, Series& out)
 {
     ZoConnection* db = ZO_DA(GetConnection);
     const QVariantList open { kLedgerOpenMonth };
     for (int run = 0; run < runs; ++run) {
         if (!limit.runCommitted({ { kOpenClosings, open } }))
-            return;
+            return false;
         QElapsedTimer t;
         t.start();
         ZO_FN(CloseAccountStatement, 0);
@@ -395,19 +404,21 @@ void benchClosing(ClientLimit& limit, int runs, Series& out)
         for (ds->first(); !ds->eof(); ds->next())
             closed.append({ ds->field(0).asInteger(), ds->field(1).asDate() });
         if (!limit.runCommitted({ { kOpenClosings, open } }))
-            return;
+            return false;
         t.restart();
         for (const auto& [customer, day] : std::as_const(closed))
             if (!limit.runCommitted(closingLimit(customer, zo::fin::LedgerMonth::of(day))))
-                return;
+                return false;
         const double lim = msSince(t);
         out.rows = int(closed.size());
+        if (!measured(QStringLiteral("the customer-months closed"), out.rows))
+            return false;
         out.first.push_back(window);
         out.last.push_back(window);
         out.limit.push_back(lim);
         out.ratio.push_back(window / lim);
     }
-    limit.runCommitted({ { kOpenClosings, open } });
+    return limit.runCommitted({ { kOpenClosings, open } });
 }
 
 // The customers the credit status is measured over: the ledger's and as many more without a
@@ -421,7 +432,7 @@ const char* const kRemoveCustomers = "DELETE FROM CUSTOMER WHERE COMPANY_NAME ST
 // Presses refresh runs times, each run timed until the click returns, beside the limit's
 // statement run just before it (of several forms of it, the fastest in that run); tells when the
 // window lists other than the limit's rows.
-void timeRefreshes(ClientLimit& limit, const QVector<zo::sale::SqlStatement>& forms, int runs,
+bool timeRefreshes(ClientLimit& limit, const QVector<zo::sale::SqlStatement>& forms, int runs,
     QPushButton* refresh, const std::function<int()>& rowsShown, Series& out)
 {
     for (int run = 0; run < runs; ++run) {
@@ -441,14 +452,14 @@ void timeRefreshes(ClientLimit& limit, const QVector<zo::sale::SqlStatement>& fo
         refresh->click();
         const double last = msSince(t);
         out.rows = rowsShown();
-        if (limitRows != out.rows)
-            std::fprintf(stderr, "%s: the window listed %d rows, the limit reads %d\n", qPrintable(out.name),
-                out.rows, limitRows);
+        if (!measured(out.name, out.rows, limitRows))
+            return false;
         out.first.push_back(last);
         out.last.push_back(last);
         out.limit.push_back(lim);
         out.ratio.push_back(last / lim);
     }
+    return true;
 }
 
 // Every customer by name with the outstanding balance now: the newest receipt's balance and
@@ -461,22 +472,26 @@ const char* const kCreditLimit
 
 // The credit status of the Customer Reports window (Refresh pressed until the rows and bars
 // are there, the please-wait progress moving meanwhile) against the limit.
-void benchCredit(ClientLimit& limit, int runs, Series& out)
+bool benchCredit(ClientLimit& limit, int runs, Series& out)
 {
     if (!limit.runCommitted(
             { { QString::fromLatin1(kAddCustomers).arg(kCreditCustomers - kLedgerCustomers), {} } }))
-        return;
+        return false;
     ZO_CM(ShowCusReports, qApp);
+    bool ok = false;
     if (QWidget* w = topLevel("frmCustomerReports")) {
         auto* table = Child<QTableWidget>(w, "sgdCredit");
-        timeRefreshes(
+        ok = timeRefreshes(
             limit, { { kCreditLimit, {} } }, runs, Child<QPushButton>(w, "BitBtn1"),
             [table] { return table->rowCount(); }, out);
         Child<QPushButton>(w, "btnClose")->click();
+        // Gone once its deletion has run: the next part opens the window anew.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
     } else {
-        std::fprintf(stderr, "the customer reports window did not open\n");
+        nothingTimed(QStringLiteral("the customer reports window did not open"));
     }
-    limit.runCommitted({ { kRemoveCustomers, {} } });
+    return limit.runCommitted({ { kRemoveCustomers, {} } }) && ok;
 }
 
 // Each customer's sales in a range, in one statement: the limit of Sales by Customer, in two
@@ -495,13 +510,13 @@ const char* const kCustomerSalesSortedLimit
 
 // Sales by Customer of the Customer Reports window over [from, to] (the dates set, Refresh
 // pressed until the rows are there) against the faster form of the limit.
-void benchCustomerSales(ClientLimit& limit, int runs, const QDate& from, const QDate& to, Series& out)
+bool benchCustomerSales(ClientLimit& limit, int runs, const QDate& from, const QDate& to, Series& out)
 {
     ZO_CM(ShowCusReports, qApp);
     QWidget* w = topLevel("frmCustomerReports");
     if (!w) {
-        std::fprintf(stderr, "the customer reports window did not open\n");
-        return;
+        nothingTimed(QStringLiteral("the customer reports window did not open"));
+        return false;
     }
     QTest::qWait(50); // the refresh it opens with
     auto* table = Child<QTableWidget>(w, "sgdSales");
@@ -511,11 +526,12 @@ void benchCustomerSales(ClientLimit& limit, int runs, const QDate& from, const Q
     const QVector<zo::sale::SqlStatement> forms { { kCustomerSalesLimit, range },
         { kCustomerSalesSortedLimit, range } };
     // Without the TOTAL row.
-    timeRefreshes(
+    const bool ok = timeRefreshes(
         limit, forms, runs, Child<QPushButton>(w, "btnRefresh"),
         [table] { return std::max(0, table->rowCount() - 1); }, out);
     Child<QPushButton>(w, "btnClose")->click();
     QApplication::processEvents();
+    return ok;
 }
 
 // --only NAME runs one part: day, statement, closing, credit, custsales or search.
@@ -532,6 +548,15 @@ int bench(const QString& path, int runs)
     zo::test::MessageRecorder messages;
     if (!startWindowBench(path, limit))
         return 1;
+    // Two years of credit sales with their receipts, invoices and closings, over the ledger's
+    // customers.
+    if (!shopHas("sales", QStringLiteral("SELECT COUNT(*) FROM SALE"), kLedgerSales, kMakeLedgerShop)
+        || !shopHas(
+            "customers", QStringLiteral("SELECT COUNT(*) FROM CUSTOMER"), kLedgerCustomers, kMakeLedgerShop)
+        || !shopHas("closing rows",
+            QStringLiteral("SELECT COUNT(*) FROM INVOICE WHERE ACCOUNT_RECEIVABLE_ID_START = 0"), 1,
+            kMakeLedgerShop))
+        return 1;
     zoSl::binding().load();
     zoFn::binding().load();
     zoCm::binding().load();
@@ -547,37 +572,42 @@ int bench(const QString& path, int runs)
         runs);
     if (wanted("day")) {
         Series day { QStringLiteral("the day's sales (Sale History, a date set)") };
-        benchDay(history, limit, runs, day);
+        if (!benchDay(history, limit, runs, day))
+            return 1;
         print(day);
     }
     if (wanted("statement")) {
         Series statement { QStringLiteral("account statement (a customer's month, Show)") };
-        benchStatement(limit, runs, statement);
+        if (!benchStatement(limit, runs, statement))
+            return 1;
         print(statement);
     }
     if (wanted("closing")) {
         Series closing { QStringLiteral("month closing (every customer, the window)") };
-        benchClosing(limit, runs, closing);
+        if (!benchClosing(limit, runs, closing))
+            return 1;
         print(closing);
     }
     if (wanted("credit")) {
         Series credit { QStringLiteral("credit status (Customer Reports, Refresh)") };
-        benchCredit(limit, runs, credit);
+        if (!benchCredit(limit, runs, credit))
+            return 1;
         print(credit);
     }
     if (wanted("custsales")) {
         Series month { QStringLiteral("sales by customer, a month (Refresh)") };
-        benchCustomerSales(limit, runs, QDate(2026, 10, 1), QDate(2026, 10, 31), month);
+        if (!benchCustomerSales(limit, runs, QDate(2026, 10, 1), QDate(2026, 10, 31), month))
+            return 1;
         print(month);
         Series years { QStringLiteral("sales by customer, two years (Refresh)") };
-        benchCustomerSales(limit, runs, QDate(2024, 12, 1), QDate(2026, 11, 30), years);
+        if (!benchCustomerSales(limit, runs, QDate(2024, 12, 1), QDate(2026, 11, 30), years))
+            return 1;
         print(years);
     }
     QVector<Series> searches;
-    if (wanted("search"))
-        benchSearch(history, limit, runs, searches);
+    const bool searched = !wanted("search") || benchSearch(history, limit, runs, searches);
     reportMessages(messages);
-    return 0;
+    return searched ? 0 : 1;
 }
 
 } // namespace

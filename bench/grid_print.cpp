@@ -11,6 +11,7 @@
 // N runs (default 3) after a warm-up run. --once prints once without the limit or a warm-up, for
 // timing the whole process from outside.
 
+#include "bench/BenchCheck.h"
 #include "report/GridTools.h"
 #include "report/StringGridPrinter.h"
 
@@ -26,6 +27,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <vector>
 
@@ -87,6 +89,30 @@ double msSince(const QElapsedTimer& t)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+// The pages of the PDF file (its page objects counted); -1 when it is missing or no PDF.
+int pdfPages(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray pdf = f.readAll();
+    if (!pdf.startsWith("%PDF-") || !pdf.trimmed().endsWith("%%EOF"))
+        return -1;
+    int pages = 0;
+    for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0; at = pdf.indexOf("/Type /Page", at + 1))
+        pages += !std::isalpha(static_cast<unsigned char>(pdf.at(std::min(at + 11, pdf.size() - 1))));
+    return pages;
+}
+
+// The PDF file the print left in the folder: the one that is not among before.
+QString newPdf(const QDir& folder, const QStringList& before)
+{
+    for (const QString& f : folder.entryList({ QStringLiteral("*.pdf") }, QDir::Files))
+        if (!before.contains(f))
+            return folder.filePath(f);
+    return {};
+}
+
 // The pages of the table laid out (not timed), then painted into a PDF file (timed).
 double paintOnly(const QTableView& table, const QString& file, int* pages)
 {
@@ -127,6 +153,9 @@ int main(int argc, char** argv)
     const int rows = option("--rows", 150000);
     const int runs = std::max(1, option("--runs", 3));
     const bool once = args.contains(QStringLiteral("--once"));
+    if (rows <= 0)
+        return zo::bench::nothingTimed(
+            QStringLiteral("--rows %1: a table of no rows prints nothing").arg(rows));
 
     DailyRows model(rows);
     QTableView table;
@@ -138,14 +167,23 @@ int main(int argc, char** argv)
         table.setColumnWidth(c, widths[c]);
     table.resize(900, 600);
 
+    // The print, timed; the file it wrote and its pages counted after.
+    const QDir folder(out.path());
+    int printedPages = 0;
     auto printOnce = [&] {
+        const QStringList before = folder.entryList({ QStringLiteral("*.pdf") }, QDir::Files);
         QElapsedTimer t;
         t.start();
         zo::PrintGrid(table, QStringLiteral("Daily Sales from 2024-01-01 to 2025-12-31"));
-        return msSince(t);
+        const double ms = msSince(t);
+        printedPages = pdfPages(newPdf(folder, before));
+        return ms;
     };
     if (once) {
-        std::printf("PrintGrid %d rows: %.1f ms\n", rows, printOnce());
+        const double ms = printOnce();
+        if (printedPages <= 0)
+            return zo::bench::nothingTimed(QStringLiteral("PrintGrid wrote no PDF of pages"));
+        std::printf("PrintGrid %d rows, %d pages: %.1f ms\n", rows, printedPages, ms);
         return 0;
     }
 
@@ -153,7 +191,15 @@ int main(int argc, char** argv)
     std::vector<double> print, limit;
     for (int run = 0; run <= runs; ++run) {
         const double p = printOnce();
-        const double l = paintOnly(table, QDir(out.path()).filePath(QStringLiteral("limit.pdf")), &pages);
+        const QString limitFile = folder.filePath(QStringLiteral("limit.pdf"));
+        const double l = paintOnly(table, limitFile, &pages);
+        // Both made the same pages, or the ratio compares other work.
+        if (printedPages <= 0 || pdfPages(limitFile) != pages || printedPages != pages)
+            return zo::bench::nothingTimed(
+                QStringLiteral("PrintGrid wrote %1 pages, the limit laid out %2 and wrote %3")
+                    .arg(printedPages)
+                    .arg(pages)
+                    .arg(pdfPages(limitFile)));
         if (run == 0)
             continue; // warm-up
         print.push_back(p);

@@ -5,8 +5,9 @@
 //   bench_inventory_reports --db PATH [--runs N]
 //
 // --generate adds what the shop lacks: the indexes of schema script 10, 1,000,000 stock units
-// (BenchShop.h; the ledger shop has none, the bench shop has them) and two movement-log rows per
-// product (an opening count on 2024-11-30 and an arrival on 2025-06-01). The products stay in the
+// (BenchShop.h; the ledger shop has none, the bench shop has them), a quantity to maintain (10) on
+// every third product and two movement-log rows per product (an opening count on 2024-11-30 and
+// an arrival on 2025-06-01). The products stay in the
 // catalogue's categories: category 1 with "All" (itself and its sub-categories 101 and 201)
 // holds about a hundredth of the shop, as a category does.
 //
@@ -18,7 +19,7 @@
 // limit (bench/ClientLimit.h): the fewest statements that return the same rows through the
 // Firebird client alone, by the best index the schema has (the listed products by their
 // category, their units by the product). For reference, the list with the units of every product
-// in the shop counted by one grouped statement (how the lists counted them before) is timed too.
+// in the shop counted by one grouped statement is timed too: a cost that grows with the whole stock.
 // Medians over N runs (default 3).
 
 #include "bench/BenchShop.h"
@@ -81,6 +82,10 @@ bool addStock(const QString& path)
                      .arg(QLatin1String(name)))
             && !run(QStringLiteral("CREATE INDEX %1 ON %2").arg(QLatin1String(name), QLatin1String(on))))
             return false;
+    // Every third product has a quantity to maintain, 10 (half the units of one at most): about
+    // half of those are short of it, so low stock lists about a sixth of a category.
+    if (!run("UPDATE PRODUCT SET QTY_MAINTAIN = 10 WHERE MOD(ID, 3) = 0 AND QTY_MAINTAIN IS NULL"))
+        return false;
     if (any(QStringLiteral("SELECT COUNT(*) FROM PRODUCT_ITEM_INOUT"))) {
         std::printf("the shop has a movement log already: kept as it is\n");
         return true;
@@ -193,6 +198,18 @@ int bench(const QString& path, int runs)
     zo::test::MessageRecorder messages;
     if (!startWindowBench(path, limit))
         return 1;
+    // What --generate adds: the units in stock, and the movement log the balance goes back through;
+    // and products in category 1.
+    const char* const make = "make the shop with bench_inventory_reports --generate PATH";
+    if (!shopHas("products in category 1",
+            QStringLiteral("SELECT COUNT(*) FROM PRODUCT WHERE CATEGORY_ID = 1 OR CATEGORY_ID IN "
+                           "(SELECT ID FROM CATEGORY WHERE PARENT_HIERARCHY = '1')"),
+            1, make)
+        || !shopHas("stock units", QStringLiteral("SELECT COUNT(*) FROM PRODUCT_ITEM"), 1, make)
+        || !shopHas("movement-log rows", QStringLiteral("SELECT COUNT(*) FROM PRODUCT_ITEM_INOUT"), 1, make)
+        || !shopHas("products with a quantity to maintain",
+            QStringLiteral("SELECT COUNT(*) FROM PRODUCT WHERE QTY_MAINTAIN > 0"), 1, make))
+        return 1;
     zoIn::binding().load();
     ZO_IN(ShowInvReports, qApp);
     QWidget* w = topLevel("frmInventoryReports");
@@ -206,7 +223,7 @@ int bench(const QString& path, int runs)
                 "return the same rows through the Firebird client; category 1 with \"All\" is ids %s\n",
         runs, qPrintable(ids));
 
-    std::vector<double> everyProduct; // the list with every product's units counted, as before
+    std::vector<double> everyProduct; // the list with every product's units in the shop counted
     for (int r = 0; r < runs; ++r)
         everyProduct.push_back(runLimit(limit, wholeStockList(ids)));
     int listed = 0;
@@ -223,16 +240,20 @@ int bench(const QString& path, int runs)
         category->setCurrentIndex(category->findData(1));
         Series series { QString::fromLatin1(l.name) };
         for (int r = 0; r < runs; ++r) {
-            series.limit.push_back(runLimit(limit, { listLimit(ids) }));
+            int limitRows = 0;
+            series.limit.push_back(runLimit(limit, { listLimit(ids) }, &limitRows));
             series.time.push_back(timeClick(zo::test::Child<QPushButton>(w, l.refresh), &series.moves));
             series.rows = zo::test::Child<QTreeView>(w, l.list)->model()->rowCount();
+            // Stock status lists every product the limit reads; low stock those of them short.
+            if (!measured(series.name, series.rows, listed == 0 ? limitRows : -1))
+                return 1;
         }
         print(series);
         if (listed == 0)
             listed = series.rows; // stock status's
     }
-    std::printf("%-46s rows %7d  %8.1f ms (the list and every product's units in the shop, as counted "
-                "before)\n",
+    std::printf("%-46s rows %7d  %8.1f ms (the list and every product's units in the shop, by one "
+                "grouped count)\n",
         "the same list, every product's units", listed, median(everyProduct));
 
     auto* balanceCat = zo::test::Child<QComboBox>(w, "cbxBalanceCat");
@@ -245,6 +266,8 @@ int bench(const QString& path, int runs)
         balance.time.push_back(
             timeClick(zo::test::Child<QPushButton>(w, "btnBalanceRefresh"), &balance.moves));
         balance.rows = zo::test::Child<QTreeView>(w, "lvwBalance")->model()->rowCount();
+        if (!measured(balance.name, balance.rows, listed))
+            return 1;
     }
     print(balance);
 
@@ -253,6 +276,8 @@ int bench(const QString& path, int runs)
         value.limit.push_back(runLimit(limit, { unitsLimit(), productsLimit() }));
         value.time.push_back(timeClick(zo::test::Child<QPushButton>(w, "BitBtn1"), &value.moves));
         value.rows = zo::test::Child<QTableWidget>(w, "sgdReports")->rowCount();
+        if (!measured(value.name, value.rows))
+            return 1;
     }
     print(value);
     reportMessages(messages);

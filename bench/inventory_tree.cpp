@@ -63,6 +63,14 @@ int bench(const QString& path, int runs)
     zo::test::MessageRecorder messages;
     if (!startWindowBench(path, limit))
         return 1;
+    // Categories with sub-categories, and products in them.
+    if (!shopHas("categories with sub-categories",
+            QStringLiteral("SELECT COUNT(*) FROM CATEGORY C WHERE (C.PARENT_HIERARCHY IS NULL OR "
+                           "C.PARENT_HIERARCHY = '') AND EXISTS (SELECT 1 FROM CATEGORY S WHERE "
+                           "S.PARENT_HIERARCHY = CAST(C.ID AS VARCHAR(20)))"),
+            1, kMakeBenchShop)
+        || !shopHas("products", QStringLiteral("SELECT COUNT(*) FROM PRODUCT"), 1, kMakeBenchShop))
+        return 1;
     zoIn::binding().load();
     std::printf("Edit Product tree offscreen, medians of %d runs; limit = the statements that read the same "
                 "rows through the Firebird client, each prepared once\n",
@@ -100,6 +108,8 @@ int bench(const QString& path, int runs)
             return 1;
         }
         open.rows = w->findChild<QTreeWidget*>(QStringLiteral("tvwList"))->topLevelItemCount();
+        if (!measured(open.name, open.rows))
+            return 1;
         open.window.push_back(ms);
         open.limit.push_back(lim);
         if (run + 1 < runs)
@@ -122,6 +132,8 @@ int bench(const QString& path, int runs)
         category.window.push_back(msSince(t));
         category.limit.push_back(lim);
         category.rows = countNodes(node);
+        if (!measured(category.name + QStringLiteral(" (%1)").arg(node->text(0)), category.rows))
+            return 1;
 
         QTreeWidgetItem* first = node->child(0);
         const int subId = first->data(0, Qt::UserRole + 1).toInt();
@@ -132,6 +144,8 @@ int bench(const QString& path, int runs)
         sub.window.push_back(msSince(t));
         sub.limit.push_back(subLim);
         sub.rows = countNodes(first);
+        if (!measured(sub.name + QStringLiteral(" (%1)").arg(first->text(0)), sub.rows))
+            return 1;
     }
     print(category);
     print(sub);

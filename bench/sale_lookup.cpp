@@ -68,19 +68,28 @@ Figures timeKeyword(const QString& keyword, int field)
     return f;
 }
 
-void report(const char* what, const std::vector<Figures>& runs, double targetMs = 0)
+// Prints the medians of the runs; false (with the reason) when a run found nothing: a lookup of
+// no rows is no lookup, and no target is met by it.
+bool report(const char* what, const std::vector<Figures>& runs, double targetMs = 0)
 {
+    if (runs.empty() || !std::all_of(runs.begin(), runs.end(), [](const Figures& f) { return f.rows > 0; }))
+        return measured(QString::fromLatin1(what), 0);
     std::vector<Figures> s = runs;
     std::sort(s.begin(), s.end(), [](const Figures& a, const Figures& b) { return a.allMs < b.allMs; });
     const Figures& m = s[s.size() / 2];
     std::printf("%-44s rows %6d  first row %8.1f ms  full %8.1f ms  (max %.1f)%s\n", what, m.rows, m.firstMs,
         m.allMs, s.back().allMs,
         targetMs > 0 ? (m.allMs < targetMs ? "  target met" : "  TARGET MISSED") : "");
+    return true;
 }
 
 int bench(const QString& path, int repeats)
 {
     if (!connectShop(path))
+        return 1;
+    // The lookups name the generated shop's products 1-100,000, categories 1-100, brands 1-250,
+    // makers 1-30 and models 1-1,000, with units in stock.
+    if (!hasBenchShop())
         return 1;
     zoIn::binding().load();
     // Warm the pages once.
@@ -140,24 +149,31 @@ int bench(const QString& path, int repeats)
         if (i < 3)
             modelPlain.push_back(time(md, ConditionForm::Plain));
         LookupCriteria cm = md;
+        // The top-level category of a product fitting the model: a pair with products (a
+        // category's thousand products and a model's two hundred often share none).
+        const int fitCategory
+            = db()->queryValue(QStringLiteral("SELECT FIRST 1 P.CATEGORY_ID FROM "
+                                              "PRODUCT_VEHICLE_FIT F JOIN PRODUCT P ON "
+                                              "P.ID = F.PRODUCT_ID WHERE F.FIT_MODEL_ID = ?"),
+                      { md.modelId })
+                  .toInt();
         cm.categoryChosen = true;
-        cm.categoryId = c.categoryId;
+        cm.categoryId = fitCategory > 100 ? (fitCategory - 101) % 100 + 1 : fitCategory;
         catModel.push_back(time(cm, ConditionForm::Fast));
     }
     std::sort(scanToLine.begin(), scanToLine.end());
     std::printf("medians over %d lookups (embedded Firebird, quantities included)\n", repeats);
-    report("stock id scan (search)", scan);
+    if (!report("stock id scan (search)", scan))
+        return 1;
     std::printf("%-44s %.1f ms (max %.1f)%s\n", "stock id scan up to the sale line",
         scanToLine[scanToLine.size() / 2], scanToLine.back(),
         scanToLine[scanToLine.size() / 2] < 50 ? "  target met" : "  TARGET MISSED");
-    report("vendor part id", vendor);
-    report("category with sub-categories (IN list)", cat, 500);
-    report("category, plain condition", catPlain);
-    report("brand", brand);
-    report("vehicle maker (index table)", maker);
-    report("vehicle model (index table)", model, 100);
-    report("vehicle model, plain LIKE condition", modelPlain);
-    report("category and vehicle model", catModel);
+    if (!report("vendor part id", vendor) || !report("category with sub-categories (IN list)", cat, 500)
+        || !report("category, plain condition", catPlain) || !report("brand", brand)
+        || !report("vehicle maker (index table)", maker) || !report("vehicle model (index table)", model, 100)
+        || !report("vehicle model, plain LIKE condition", modelPlain)
+        || !report("category and vehicle model", catModel))
+        return 1;
 
     // The search window: a vehicle model code lists about 200 products.
     std::vector<Figures> allModel, modelOnly, category, description, allVendor;
@@ -169,12 +185,12 @@ int bench(const QString& path, int repeats)
         description.push_back(timeKeyword(QStringLiteral("Part %1").arg(4321 + i), sfDescription));
         allVendor.push_back(timeKeyword(QStringLiteral("VP-99%1").arg(i), sfAll));
     }
-    report("search window: All, model code (~200 rows)", allModel, 1000);
-    report("search window: Vehicle Model, model code", modelOnly, 1000);
-    report("search window: Category", category, 1000);
-    report("search window: Description", description, 1000);
-    report("search window: All, vendor part id", allVendor, 1000);
-    return 0;
+    const bool all = report("search window: All, model code (~200 rows)", allModel, 1000)
+        && report("search window: Vehicle Model, model code", modelOnly, 1000)
+        && report("search window: Category", category, 1000)
+        && report("search window: Description", description, 1000)
+        && report("search window: All, vendor part id", allVendor, 1000);
+    return all ? 0 : 1;
 }
 
 } // namespace

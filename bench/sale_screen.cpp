@@ -81,8 +81,9 @@ public:
     }
 };
 
-// Presses Search with the combos as set and times it to the first and to the last row.
-void timeSearch(Screen& s, ClientLimit& limit, const LookupCriteria& k, Series& out)
+// Presses Search with the combos as set and times it to the first and to the last row; false
+// (with the reason) when it listed nothing or other rows than the statement gives.
+bool timeSearch(Screen& s, ClientLimit& limit, const LookupCriteria& k, Series& out)
 {
     auto* list = s.w<QTreeWidget>("lvwResult");
     // The limit reads the pages first, so that neither side pays for a cold read.
@@ -104,14 +105,14 @@ void timeSearch(Screen& s, ClientLimit& limit, const LookupCriteria& k, Series& 
     QObject::disconnect(conn);
     out.rows = list->topLevelItemCount();
     const int limitRows = limit.run(statement, &lf, &la);
-    if (limitRows != out.rows)
-        std::fprintf(
-            stderr, "%s: the screen listed %d rows, the statement gives %d\n", out.name, out.rows, limitRows);
+    if (!measured(QString::fromLatin1(out.name), out.rows, limitRows))
+        return false;
     out.first.push_back(first);
     out.last.push_back(last);
     out.limitFirst.push_back(lf);
     out.limitAll.push_back(la);
     out.ratio.push_back(last / la);
+    return true;
 }
 
 int bench(const QString& path, int runs)
@@ -119,6 +120,10 @@ int bench(const QString& path, int runs)
     ClientLimit limit;
     zo::test::MessageRecorder messages;
     if (!startWindowBench(path, limit))
+        return 1;
+    // The searches name the generated shop's makers, models, categories and brands; the scans its
+    // products with units in stock.
+    if (!hasBenchShop())
         return 1;
     zoIn::binding().load();
     zoSl::binding().load();
@@ -142,19 +147,22 @@ int bench(const QString& path, int runs)
         k.makerChosen = true;
         k.makerId = 1 + i % 30;
         s.choose("cbxVehicle", QStringLiteral("Maker %1").arg(k.makerId));
-        timeSearch(s, limit, k, maker);
+        if (!timeSearch(s, limit, k, maker))
+            return 1;
 
         k.modelChosen = true;
         k.modelId = k.makerId + 30 * (i % 33);
         s.choose("cbxModel", QStringLiteral("Model %1 MD%1 %2").arg(k.modelId).arg(1990 + k.modelId % 30));
-        timeSearch(s, limit, k, model);
+        if (!timeSearch(s, limit, k, model))
+            return 1;
 
         LookupCriteria c;
         s.clearCombos();
         c.categoryChosen = true;
         c.categoryId = 1 + (i * 7) % 100;
         s.choose("cbxCategory", QStringLiteral("Category %1").arg(c.categoryId));
-        timeSearch(s, limit, c, category);
+        if (!timeSearch(s, limit, c, category))
+            return 1;
 
         LookupCriteria b;
         s.clearCombos();
@@ -163,13 +171,18 @@ int bench(const QString& path, int runs)
         b.brandId = 1 + (i * 11) % 250;
         s.w<QComboBox>("cbxBrand")->addItem(QStringLiteral("Brand %1").arg(b.brandId), b.brandId);
         s.w<QComboBox>("cbxBrand")->setCurrentIndex(s.w<QComboBox>("cbxBrand")->count() - 1);
-        timeSearch(s, limit, b, brand);
+        if (!timeSearch(s, limit, b, brand))
+            return 1;
         s.clearCombos();
 
         // A scan of a product in stock, up to its line in the sale grid.
-        int product = 1 + (i * 9973) % 100000;
-        while (zo::inv::StockQtyOf(*db(), product) == 0)
-            ++product;
+        const int product = db()->queryValue(QStringLiteral("SELECT MIN(PRODUCT_ID) FROM PRODUCT_ITEM "
+                                                            "WHERE PRODUCT_ID >= ?"),
+                                    { 1 + (i * 9973) % 100000 })
+                                .toInt();
+        if (product <= 0 || zo::inv::StockQtyOf(*db(), product) == 0)
+            return nothingTimed(
+                QStringLiteral("no product in stock from id %1 on").arg(1 + (i * 9973) % 100000));
         const QString stockId = zo::inv::StockIdOf(*db(), product);
         LookupCriteria one;
         one.stockId = stockId;
@@ -185,7 +198,7 @@ int bench(const QString& path, int runs)
         QTest::keyClick(edit, Qt::Key_Return);
         const double toLine = msSince(t);
         if (s.saleLines() != before + 1)
-            std::fprintf(stderr, "scan of %s added no line\n", qPrintable(stockId));
+            return nothingTimed(QStringLiteral("the scan of %1 added no line to the sale").arg(stockId));
         limit.run(statement, &lf, &la);
         scan.rows = 1;
         scan.first.push_back(toLine);

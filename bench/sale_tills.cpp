@@ -270,7 +270,8 @@ bool mixedRounds(const QString& path, const QString& user, const QString& passwo
             qPrintable(audit.outstanding.toText()), qPrintable(audit.sales.toText()),
             qPrintable(audit.received.toText()), qPrintable(audit.error));
         std::fflush(stdout);
-        allExact = allExact && exact;
+        // A round that did nothing has nothing exact about it.
+        allExact = allExact && exact && sales > 0 && payments > 0;
     }
     std::printf("target (every account exact, no operation failed): %s\n", allExact ? "met" : "MISSED");
     return allExact;
@@ -415,7 +416,8 @@ int main(int argc, char** argv)
         std::printf("%5d %9.1f %9.1f %9.1f %8d %8d %9d %s (%d = %d left + %d sold)\n", tills, rate, p50, p95,
             written, refused, wrongful, balanced ? "exact" : "WRONG", unitsAtStart, left, sold);
         std::fflush(stdout);
-        allMet = allMet && wrongful == 0 && balanced && (tills != 8 || (rate >= 50 && p95 < 500));
+        allMet
+            = allMet && written > 0 && wrongful == 0 && balanced && (tills != 8 || (rate >= 50 && p95 < 500));
     }
     std::printf("target (8 tills >= 50 sales/s, p95 < 500 ms, no wrongful refusal, exact balance): %s\n",
         allMet ? "met" : "MISSED");

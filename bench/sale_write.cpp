@@ -158,6 +158,9 @@ int bench(const QString& path, int repeats)
 {
     if (!connectShop(path))
         return 1;
+    const char* const make = "make the shop with bench_sale_write --generate PATH";
+    if (!shopHas("sales of history", QStringLiteral("SELECT COUNT(*) FROM SALE"), kHistorySales, make))
+        return 1;
     // Products with enough units for every line of every sale and of its block (two units at
     // most per line).
     const int needed = 2 * (repeats + 1) * kLinesPerSale;
@@ -167,10 +170,12 @@ int bench(const QString& path, int repeats)
                               .arg(needed));
     for (ds->first(); !ds->eof(); ds->next())
         products.push_back(ds->field(0).asInteger());
-    if (int(products.size()) < needed) {
-        std::fprintf(stderr, "not enough products with units: run --generate first\n");
-        return 1;
-    }
+    if (int(products.size()) < needed)
+        return nothingTimed(
+            QStringLiteral("the shop has %1 products of 4 units or more, the bench needs %2 (%3)")
+                .arg(products.size())
+                .arg(needed)
+                .arg(QLatin1String(make)));
     const int saleCount = db()->queryValue("SELECT COUNT(*) FROM SALE").toInt();
     std::vector<double> cash, credit, cashBlock, creditBlock, ratio;
     for (int i = 0; i <= repeats; ++i) { // the first run warms the pages and is not counted

@@ -265,6 +265,13 @@ int bench(const QString& path, int runs)
     zo::test::MessageRecorder messages;
     if (!startWindowBench(path, limit))
         return 1;
+    // The history --generate adds: product 4242's busy two years, 4250's opening count and arrival.
+    const char* const make = "make the shop with bench_stock_history --generate PATH";
+    if (!shopHas("movements of product 4242",
+            QStringLiteral("SELECT COUNT(*) FROM PRODUCT_ITEM_INOUT WHERE PRODUCT_ID = 4242"), 1000, make)
+        || !shopHas("movements of product 4250",
+            QStringLiteral("SELECT COUNT(*) FROM PRODUCT_ITEM_INOUT WHERE PRODUCT_ID = 4250"), 1, make))
+        return 1;
     zoIn::binding().load();
     std::printf("Stock history and count at a moment, medians of %d runs; limit = the statements that read "
                 "the same rows through the Firebird client, each prepared once\n",
@@ -276,6 +283,8 @@ int bench(const QString& path, int runs)
             reportMessages(messages);
             return 1;
         }
+        if (!measured(history.name, history.rows))
+            return 1;
         print(history);
         Series balance { QStringLiteral("count at a moment, product %1").arg(product) };
         benchBalance(product, limit, runs, balance);

@@ -1,18 +1,25 @@
 // The templates shipped with the program and the shop's own: a template saved in the Report Editor
 // stays through the next build, whose install step (cmake/InstallProgramFiles.cmake, run by every
-// template target) still brings a shipped template the shop left alone up to date.
+// template target) still brings a shipped template the shop left alone up to date. The step is
+// tried on a folder of its own, and through the real build of the sale module's templates on the
+// build's own program folder.
 
 #include "app/TfrmReportDesigner.h"
 #include "foundation/General.h"
 #include "foundation/binding/zoDaHeader.h"
 #include "tests/support/TestSupport.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QSaveFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 using namespace zo;
 
@@ -27,10 +34,12 @@ class TestShippedTemplates : public QObject {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
     }
+    // Written whole under a temporary name, then renamed: a suite reading the file meanwhile
+    // finds the old text or the new one.
     static bool write(const QString& path, const QByteArray& text)
     {
-        QFile f(path);
-        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size();
+        QSaveFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(text) == text.size() && f.commit();
     }
     // The build's install step, from the shipped folder into the program's folder.
     bool install()
@@ -41,6 +50,24 @@ class TestShippedTemplates : public QObject {
             { "-DFROM=" + shipped, "-DTO=" + program, "-DRECORD=" + record, "-P",
                 qEnvironmentVariable("ZENTORO_SOURCE_DIR") + "/cmake/InstallProgramFiles.cmake" });
         return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+
+    // The files of the build's program folder and its record this suite changes, as it found
+    // them; put back by restore().
+    QHash<QString, std::optional<QByteArray>> found;
+    void keep(const QString& path)
+    {
+        if (!found.contains(path))
+            found.insert(path, QFile::exists(path) ? std::optional(read(path)) : std::nullopt);
+    }
+    void restore()
+    {
+        for (auto it = found.cbegin(); it != found.cend(); ++it)
+            if (it.value())
+                write(it.key(), *it.value());
+            else
+                QFile::remove(it.key());
+        found.clear();
     }
 
 private Q_SLOTS:
@@ -61,15 +88,43 @@ private Q_SLOTS:
             QVERIFY(QFile::copy(source + name, shipped + "/" + name));
     }
 
+    // The real build, as it installs the sale module's templates beside the program: the shop's
+    // receipt (changed in the program's folder) is kept, and the pick list the shop left alone,
+    // installed by an older release, is brought up to the shipped one. The changes are comments
+    // the templates' readers skip, so suites printing from the folder meanwhile print the same.
+    void theBuildKeepsTheShopsTemplateAndUpdatesTheOthers()
+    {
+        const QString bin = qEnvironmentVariable("ZENTORO_BIN_DIR");
+        const QString recorded = QStringLiteral(ZO_BUILD_DIR "/program-files/");
+        const QString source = qEnvironmentVariable("ZENTORO_SOURCE_DIR") + "/sale/templates/";
+        const auto putBack = qScopeGuard([this] { restore(); });
+        for (const QString& path :
+            { bin + "/receipt.fr3", bin + "/picklist.fr3", recorded + "picklist.fr3.sha256" })
+            keep(path);
+
+        const QByteArray edited = read(source + "receipt.fr3") + "{{! Changed by the shop }}\n";
+        QVERIFY(write(bin + "/receipt.fr3", edited));
+        const QByteArray older = read(source + "picklist.fr3") + "{{! The last release's pick list }}\n";
+        QVERIFY(write(bin + "/picklist.fr3", older));
+        QVERIFY(QDir().mkpath(recorded));
+        QVERIFY(write(recorded + "picklist.fr3.sha256",
+            QCryptographicHash::hash(older, QCryptographicHash::Sha256).toHex() + "\n"));
+
+        QProcess build;
+        build.setProcessChannelMode(QProcess::MergedChannels);
+        build.start(QStringLiteral(ZO_CMAKE_COMMAND),
+            { "--build", QStringLiteral(ZO_BUILD_DIR), "--target", "zo_sale_templates" });
+        QVERIFY(build.waitForFinished(120000));
+        QVERIFY2(build.exitStatus() == QProcess::NormalExit && build.exitCode() == 0,
+            build.readAllStandardOutput().constData());
+        QCOMPARE(read(bin + "/receipt.fr3"), edited);
+        QCOMPARE(read(bin + "/picklist.fr3"), read(source + "picklist.fr3"));
+    }
+
     // The shop edits its receipt in the Report Editor; the next release changes both templates.
     // The next build (twice over) keeps the shop's receipt and installs the new pick list.
     void aTemplateSavedInTheEditorOutlivesTheNextBuild()
     {
-        // The build installed the sale module's templates through this step: it keeps its record.
-        const QString bin = qEnvironmentVariable("ZENTORO_BIN_DIR");
-        QVERIFY(QFile::exists(bin + "/receipt.fr3"));
-        QVERIFY(QFile::exists(bin + "/../program-files/receipt.fr3.sha256"));
-
         QVERIFY(install());
         QCOMPARE(read(program + "/receipt.fr3"), read(shipped + "/receipt.fr3"));
 
