@@ -4,11 +4,15 @@
 #include "foundation/binding/zoLgHeader.h"
 #include "foundation/binding/zoScHeader.h"
 #include "tests/security/SecurityTestUtil.h"
+#include "tests/support/RealMessageBox.h"
 
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+
+#include <memory>
 
 using namespace zo;
 using namespace sectest;
@@ -73,7 +77,7 @@ void inPermissionManager(std::function<void(QWidget*)> fn)
 
 class TestFeatures : public QObject {
     Q_OBJECT
-    test::MessageRecorder recorder;
+    std::unique_ptr<test::MessageRecorder> recorder = std::make_unique<test::MessageRecorder>();
     SuiteDatabase fx;
 
 private Q_SLOTS:
@@ -97,6 +101,8 @@ private Q_SLOTS:
         addFeature(3051, "T_NEPHEW", QStringLiteral(";3000;3050"), QStringLiteral(";3"));
         addFeature(3100, "T_OTHER", QVariant(), QStringLiteral(";1"));
         addFeature(3101, "T_OTHER_CHILD", QStringLiteral(";3100"), QStringLiteral(";2"));
+        addFeature(3200, "T_ASKED", QVariant(), QStringLiteral(";1"));
+        addFeature(3201, "T_ASKED_CHILD", QStringLiteral(";3200"), QStringLiteral(";3"));
     }
     void cleanupTestCase() { fx.close(); }
 
@@ -181,14 +187,14 @@ private Q_SLOTS:
 
     void applyToSubsOnAChild()
     {
-        recorder.clear();
+        recorder->clear();
         inPermissionManager([](QWidget* frm) {
             selectNode(frm, 3005);
             Click(frm, "bbInherit");
         });
         QString question = text(3414);
         question.replace(QStringLiteral("%s"), QStringLiteral("Feature 3005"));
-        QCOMPARE(recorder.texts(), QStringList { question });
+        QCOMPARE(recorder->texts(), QStringList { question });
         QCOMPARE(levelsOf(3006), QStringLiteral(";1;2"));
         QCOMPARE(levelsOf(3050), QStringLiteral(";3"));
         QCOMPARE(levelsOf(3051), QStringLiteral(";3"));
@@ -197,7 +203,7 @@ private Q_SLOTS:
 
     void applyToSubsAnsweredNoChangesNothing()
     {
-        recorder.answers = { mrNo };
+        recorder->answers = { mrNo };
         inPermissionManager([](QWidget* frm) {
             selectNode(frm, 3000);
             Click(frm, "bbInherit");
@@ -215,6 +221,37 @@ private Q_SLOTS:
             QCOMPARE(levelsOf(id), QStringLiteral(";1"));
         QCOMPARE(levelsOf(3101), QStringLiteral(";2"));
         QCOMPARE(levelsOf(2006), QStringLiteral(";2;3"));
+    }
+
+    // Apply to Subs overwrites the rights of a whole branch: on the program's own question Enter,
+    // keypad Enter and Esc keep them; only Yes (its access key) applies the feature's levels.
+    void applyToSubsQuestionDefaultsToKeeping_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("childLevels");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << ";3";
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << ";3";
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << ";3";
+        QTest::newRow("Yes") << int(Qt::Key_Y) << ";1";
+    }
+    void applyToSubsQuestionDefaultsToKeeping()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, childLevels);
+        db().execute(QStringLiteral("UPDATE FEATURE SET USER_LEVEL_IDS = ';3' WHERE ID = 3201"));
+        QString question = text(3414);
+        question.replace(QStringLiteral("%s"), QStringLiteral("Feature 3200"));
+        const auto recordAgain
+            = qScopeGuard([this] { recorder = std::make_unique<test::MessageRecorder>(); });
+        const QStringList asked = test::PressInMessageBox(Qt::Key(key), [] {
+            inPermissionManager([](QWidget* frm) {
+                selectNode(frm, 3200);
+                Click(frm, "bbInherit");
+            });
+        });
+        QCOMPARE(asked, QStringList { question });
+        QCOMPARE(levelsOf(3201), childLevels);
+        QCOMPARE(levelsOf(3200), QStringLiteral(";1"));
     }
 };
 
