@@ -18,7 +18,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -407,8 +406,6 @@ private Q_SLOTS:
         click(w, "bbnTransBrowse");
         const int customers = c->queryValue("SELECT COUNT(*) FROM CUSTOMER").toInt();
 
-        const auto recordAgain
-            = qScopeGuard([this] { messages = std::make_unique<test::MessageRecorder>(); });
         const QStringList asked = test::PressInMessageBox(Qt::Key(key), [w] { click(w, "bbnUpdate"); });
         QCOMPARE(asked.value(0), QStringLiteral("Are you sure to update customer database"));
         QCOMPARE(

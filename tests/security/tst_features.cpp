@@ -7,12 +7,9 @@
 #include "tests/support/RealMessageBox.h"
 
 #include <QListWidget>
-#include <QScopeGuard>
 #include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
-
-#include <memory>
 
 using namespace zo;
 using namespace sectest;
@@ -77,7 +74,7 @@ void inPermissionManager(std::function<void(QWidget*)> fn)
 
 class TestFeatures : public QObject {
     Q_OBJECT
-    std::unique_ptr<test::MessageRecorder> recorder = std::make_unique<test::MessageRecorder>();
+    test::MessageRecorder recorder;
     SuiteDatabase fx;
 
 private Q_SLOTS:
@@ -187,14 +184,14 @@ private Q_SLOTS:
 
     void applyToSubsOnAChild()
     {
-        recorder->clear();
+        recorder.clear();
         inPermissionManager([](QWidget* frm) {
             selectNode(frm, 3005);
             Click(frm, "bbInherit");
         });
         QString question = text(3414);
         question.replace(QStringLiteral("%s"), QStringLiteral("Feature 3005"));
-        QCOMPARE(recorder->texts(), QStringList { question });
+        QCOMPARE(recorder.texts(), QStringList { question });
         QCOMPARE(levelsOf(3006), QStringLiteral(";1;2"));
         QCOMPARE(levelsOf(3050), QStringLiteral(";3"));
         QCOMPARE(levelsOf(3051), QStringLiteral(";3"));
@@ -203,7 +200,7 @@ private Q_SLOTS:
 
     void applyToSubsAnsweredNoChangesNothing()
     {
-        recorder->answers = { mrNo };
+        recorder.answers = { mrNo };
         inPermissionManager([](QWidget* frm) {
             selectNode(frm, 3000);
             Click(frm, "bbInherit");
@@ -241,8 +238,6 @@ private Q_SLOTS:
         db().execute(QStringLiteral("UPDATE FEATURE SET USER_LEVEL_IDS = ';3' WHERE ID = 3201"));
         QString question = text(3414);
         question.replace(QStringLiteral("%s"), QStringLiteral("Feature 3200"));
-        const auto recordAgain
-            = qScopeGuard([this] { recorder = std::make_unique<test::MessageRecorder>(); });
         const QStringList asked = test::PressInMessageBox(Qt::Key(key), [] {
             inPermissionManager([](QWidget* frm) {
                 selectNode(frm, 3200);

@@ -8,9 +8,11 @@
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
+#include <QVariant>
 
 #include <functional>
 
@@ -19,10 +21,14 @@ namespace zo::test {
 // Runs fn with no message responder installed, so every message shows as the program shows it,
 // and presses key (Enter, Escape, an access key, ...) in the first box that shows, Enter in any
 // box after it (what the answer leads to, a closing message). Returns the texts of the boxes in
-// the order they showed. The suite installs its recorder again afterwards (a new
-// MessageRecorder does).
+// the order they showed. The responder installed before (the suite's recorder) answers again
+// afterwards.
 inline QStringList PressInMessageBox(Qt::Key key, const std::function<void()>& fn)
 {
+    // The responder is kept on the application object (see InstallMessageResponder).
+    const char* const responder = "zentoro.messageResponder";
+    const QVariant saved = qApp->property(responder);
+    const auto restore = qScopeGuard([&] { qApp->setProperty(responder, saved); });
     InstallMessageResponder(nullptr);
     QStringList asked;
     QPointer<QMessageBox> answered;
