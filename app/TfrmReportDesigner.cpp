@@ -36,23 +36,26 @@ TfrmReportDesigner::TfrmReportDesigner(QWidget* parent)
     , m_core(new report::ReportDesignerCore(this))
 {
     setObjectName(QStringLiteral("frmReportDesigner"));
-    m_core->setText(app::EmptyReportTemplate());
-    m_core->refreshPreview();
+    m_core->startNew(app::EmptyReportTemplate()); // nothing to save until it is edited
 
     tbDesigner = new QToolBar(this);
     tbDesigner->setObjectName(QStringLiteral("tbDesigner"));
-    actOpen = tbDesigner->addAction(QStringLiteral("Open..."));
-    actOpen->setObjectName(QStringLiteral("actOpen"));
+    // Each command with its access key: the tool button shows the text given as the icon text,
+    // "&" included, and Alt with the letter presses it.
+    const auto command = [this](const QString& text, const char* name) {
+        QAction* a = tbDesigner->addAction(text);
+        a->setIconText(text);
+        a->setObjectName(QLatin1String(name));
+        tbDesigner->widgetForAction(a)->setObjectName(QLatin1String(name) + QStringLiteral("Button"));
+        return a;
+    };
+    actOpen = command(QStringLiteral("&Open..."), "actOpen");
     actOpen->setShortcut(QKeySequence::Open);
-    actSave = tbDesigner->addAction(QStringLiteral("Save"));
-    actSave->setObjectName(QStringLiteral("actSave"));
+    actSave = command(QStringLiteral("&Save"), "actSave");
     actSave->setShortcut(QKeySequence::Save);
-    actSaveAs = tbDesigner->addAction(QStringLiteral("Save As..."));
-    actSaveAs->setObjectName(QStringLiteral("actSaveAs"));
-    actPreview = tbDesigner->addAction(QStringLiteral("Preview"));
-    actPreview->setObjectName(QStringLiteral("actPreview"));
-    actClose = tbDesigner->addAction(QStringLiteral("Close"));
-    actClose->setObjectName(QStringLiteral("actClose"));
+    actSaveAs = command(QStringLiteral("Save &As..."), "actSaveAs");
+    actPreview = command(QStringLiteral("&Preview"), "actPreview");
+    actClose = command(QStringLiteral("&Close"), "actClose");
 
     m_view = new report::ReportDesignerView(m_core, this);
     m_view->setObjectName(QStringLiteral("ReportDesignerView"));
@@ -153,9 +156,9 @@ void TfrmReportDesigner::updateTitle()
 
 bool TfrmReportDesigner::confirmDiscard()
 {
-    const bool untouched = m_core->fileName().isEmpty() && m_core->text() == app::EmptyReportTemplate();
-    if (!m_core->isModified() || untouched)
+    if (!m_core->isModified())
         return true;
+    // Enter saves and Esc cancels: only No, chosen, leaves the edits unsaved.
     const int answer = SoundMessageDlg(
         QStringLiteral("Save changes to the report?"), MsgKind::Confirmation, mbYes | mbNo | mbCancel);
     if (answer == mrCancel)

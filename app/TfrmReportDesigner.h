@@ -1,6 +1,8 @@
 #pragma once
 // The report designer: opens a template of the application folder, edits it with a live
-// preview, and saves it. It starts on an empty report of one US-letter page.
+// preview of its layout, and saves it. It starts on an empty report of one US-letter page, with
+// nothing to save. Esc or Close (Alt+C) closes it, asking first only about unsaved edits (Enter
+// saves them, Esc stays).
 
 #include <QDialog>
 #include <QVariantMap>

@@ -19,9 +19,18 @@ namespace zo::report {
 ReportDesignerCore::ReportDesignerCore(QObject* parent)
     : QObject(parent)
 {
+    m_engine.setLayoutPreview(true); // a template opens without the values of a real print
     m_refresh.setSingleShot(true);
     m_refresh.setInterval(400);
     connect(&m_refresh, &QTimer::timeout, this, &ReportDesignerCore::refreshPreview);
+}
+
+void ReportDesignerCore::startNew(const QString& text)
+{
+    m_file.clear();
+    m_text = text;
+    setModified(false);
+    refreshPreview();
 }
 
 bool ReportDesignerCore::open(const QString& fileName)
@@ -94,13 +103,14 @@ void ReportDesignerCore::refreshPreview()
 {
     m_refresh.stop();
     m_engine.setTemplateText(m_text);
-    m_previewError = m_engine.prepare() ? QString() : m_engine.error();
+    m_previewFailed = !m_engine.prepare();
+    m_previewError = m_previewFailed ? m_engine.error() : m_engine.notes().join(QLatin1Char('\n'));
     Q_EMIT previewChanged();
 }
 
 int ReportDesignerCore::paintPreview(QPrinter* printer)
 {
-    if (!m_previewError.isEmpty()) {
+    if (m_previewFailed) {
         // Leave the page blank; the fault shows beside the preview.
         m_engine.setTemplateText(QString());
         m_engine.prepare();

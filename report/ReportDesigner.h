@@ -23,6 +23,8 @@ class ReportDesignerCore : public QObject {
 public:
     explicit ReportDesignerCore(QObject* parent = nullptr);
 
+    // Starts a new report of that text, with no file yet and nothing to save.
+    void startNew(const QString& text);
     // Opens a template by name (in the application folder) or path; a file that does not exist
     // yet opens as an empty template that save() creates. False when the file cannot be read.
     bool open(const QString& fileName);
@@ -45,9 +47,12 @@ public:
     // The variables the current text reads, for a window that asks sample values for them.
     QStringList templateVariables() const { return m_engine.parsedTemplate().referencedVariables(); }
 
-    // Renders the preview now.
+    // Renders the preview now. The preview shows the layout: a dataset whose parameter has no
+    // value (a variable the template is printed with, such as SaleID) shows no rows, so its fields
+    // stay empty; one that cannot be read (connection, SQL) shows none either, with the reason.
     void refreshPreview();
-    // Empty when the preview rendered; otherwise what is wrong (template fault, connection, SQL).
+    // Empty when the preview rendered whole; otherwise what is wrong: a template fault (the page
+    // stays blank), or the datasets shown without rows because they could not be read.
     const QString& previewError() const { return m_previewError; }
     const QString& previewHtml() const { return m_engine.bodyHtml(); }
     // Paints the preview pages on a printer (the preview widget's).
@@ -65,6 +70,7 @@ private:
     QString m_text;
     bool m_modified = false;
     QString m_previewError;
+    bool m_previewFailed = false;
     QString m_saveError;
     QTimer m_refresh;
 };

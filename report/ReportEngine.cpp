@@ -40,6 +40,7 @@ QVariant ReportEngine::variable(const QString& name) const
 bool ReportEngine::prepare()
 {
     m_error.clear();
+    m_notes.clear();
     m_bodyHtml.clear();
     m_renderer.reset();
     if (!m_template.isValid()) {
@@ -56,10 +57,13 @@ bool ReportEngine::prepare()
         if (!m_source || !m_source->sameLogin(path, user, m_password))
             m_source = std::make_unique<ConnectionDataSource>(path, user, m_password);
     }
-    if (!renderer->openDatasets(readsDatabase ? m_source.get() : nullptr, m_supplied)) {
+    const auto unreadable
+        = m_layoutPreview ? ReportRenderer::Unreadable::NoRows : ReportRenderer::Unreadable::Fails;
+    if (!renderer->openDatasets(readsDatabase ? m_source.get() : nullptr, m_supplied, unreadable)) {
         m_error = renderer->error();
         return false;
     }
+    m_notes = renderer->notes();
     m_bodyHtml = renderer->renderBody();
     m_renderer = std::move(renderer);
     return true;

@@ -36,9 +36,16 @@ public:
         m_supplied[datasetName.toUpper()] = std::move(rows);
     }
 
+    // A preview of the layout (the designer's): a dataset that cannot be read, for want of a
+    // variable's value or through a fault, shows no rows instead of failing the report; the
+    // faults are in notes(). Off for every document printed for real.
+    void setLayoutPreview(bool on) { m_layoutPreview = on; }
+
     // Parses, opens the datasets and renders the body; false with error() set on a fault.
     bool prepare();
     const QString& error() const { return m_error; }
+    // After prepare() of a layout preview: the datasets shown without rows because they failed.
+    const QStringList& notes() const { return m_notes; }
     // The rendered body (after prepare()).
     const QString& bodyHtml() const { return m_bodyHtml; }
 
@@ -59,6 +66,8 @@ private:
     std::unique_ptr<ReportRenderer> m_renderer;
     QString m_bodyHtml;
     QString m_error;
+    QStringList m_notes;
+    bool m_layoutPreview = false;
     int m_pages = 0;
 };
 

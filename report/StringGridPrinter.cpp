@@ -287,6 +287,16 @@ QString TStringGridPrinter::PageLine(int page, int count)
         .arg(count);
 }
 
+int PrintProgressStep(PrintPhase phase, int done, int total)
+{
+    // The share of the bar laying out takes: about its share of a long print's time.
+    constexpr int kLayingOutSteps = kPrintProgressSteps * 50 / 100;
+    const qint64 part = total > 0 ? qint64(std::clamp(done, 0, total)) : 0;
+    if (phase == PrintPhase::LayingOut)
+        return total > 0 ? int(part * kLayingOutSteps / total) : 0;
+    return kLayingOutSteps + (total > 0 ? int(part * (kPrintProgressSteps - kLayingOutSteps) / total) : 0);
+}
+
 bool TStringGridPrinter::Print(QWidget* parent)
 {
     m_stopped = false;
@@ -322,7 +332,7 @@ bool TStringGridPrinter::Print(QWidget* parent)
             [&wait](PrintPhase phase, int done, int total) {
                 if (phase == PrintPhase::Painting)
                     wait.setMessage(QStringLiteral("Printing page %1 of %2...").arg(done + 1).arg(total));
-                wait.stepTo(done, total);
+                wait.stepTo(PrintProgressStep(phase, done, total), kPrintProgressSteps);
             },
             wait.stopRequest());
     }

@@ -143,6 +143,11 @@ struct PrintedPage {
 enum class PrintPhase { LayingOut, Painting };
 using PrintProgress = std::function<void(PrintPhase phase, int done, int total)>;
 
+// A print's progress on one bar of kPrintProgressSteps steps across both phases: laying out fills
+// its first part, painting the rest, so the bar only moves forward.
+constexpr int kPrintProgressSteps = 1000;
+int PrintProgressStep(PrintPhase phase, int done, int total);
+
 class TStringGridPrinter {
 public:
     TStringGridPrinter() = default;

@@ -3,6 +3,7 @@
 #include "finance/core/Cp1252.h"
 #include "finance/core/ExportFile.h"
 #include "finance/core/FinanceSql.h"
+#include "foundation/Money.h"
 
 #include <QHash>
 
@@ -58,6 +59,10 @@ QVector<Column> textColumns(CustomerPackage p)
 
 const Column kCode { "CUSTOMER_CODE", "Customer Code", 40, &ImportedCustomer::code };
 
+// The largest credit limit: CUSTOMER.CREDIT_LIMIT is a DOUBLE PRECISION, which keeps 15
+// significant digits exactly, so amounts to the cent up to 13 whole digits (Money reaches further).
+constexpr Money kMaxCreditLimit = Money::fromCents(999'999'999'999'999);
+
 std::optional<double> number(const QString& text)
 {
     bool ok = false;
@@ -107,7 +112,16 @@ ImportLine parseLine(const QStringList& fields, CustomerPackage p, int lineNo)
         out.refusal = QStringLiteral("the credit limit \"%1\" is not a number").arg(c.creditLimitText);
         return out;
     }
-    c.creditLimit = *limit;
+    if (*limit < 0) {
+        out.refusal = QStringLiteral("the credit limit \"%1\" is negative").arg(c.creditLimitText);
+        return out;
+    }
+    if (*limit > kMaxCreditLimit.toDouble()) {
+        out.refusal = QStringLiteral("the credit limit \"%1\" is more than %2, the most a credit limit holds")
+                          .arg(c.creditLimitText, kMaxCreditLimit.toText());
+        return out;
+    }
+    c.creditLimit = *limit + 0.0; // a "-0" is stored as 0
     QVector<Column> cols = textColumns(p);
     cols.prepend(kCode);
     for (const Column& col : cols)

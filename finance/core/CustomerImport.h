@@ -6,7 +6,8 @@
 // A line is cut into fields quote-aware: a comma inside double quotes belongs to the field, a
 // doubled double quote inside them is one double quote, and an empty field keeps its place. Every
 // value is trimmed, its letters a to z upper-cased and its double quotes removed. A line whose
-// field count, term or credit limit does not fit, whose value is longer than its column, or that
+// field count or term does not fit, whose credit limit is no number, negative or more than the
+// column holds to the cent (9999999999999.99), whose value is longer than its column, or that
 // holds a control character (a byte below 0x20 or 0x7F, a CR inside the line among them; its LF
 // or CRLF end aside) or a byte Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D), is
 // refused and counted with its reason; a first line whose credit limit is a word is the file's

@@ -357,7 +357,10 @@ void PackageCustomers::bbnUpdateClick()
         Inform(QStringLiteral("File does not exist"));
         return;
     }
-    if (!AskYes(QStringLiteral("Are you sure to update customer database")))
+    // Yes overwrites every customer the file names: Enter and Esc keep them.
+    if (PlainDestructiveDlg(
+            QStringLiteral("Are you sure to update customer database"), MsgKind::Confirmation, mbYes | mbNo)
+        != mrYes)
         return;
     CustomerImportResult r;
     {

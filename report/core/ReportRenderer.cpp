@@ -110,8 +110,21 @@ std::unique_ptr<ZoDataSet> dataSetOf(const SuppliedRows& supplied)
 
 } // namespace
 
-bool ReportRenderer::openDatasets(DataSource* source, const SuppliedDatasets& supplied)
+bool ReportRenderer::openDatasets(DataSource* source, const SuppliedDatasets& supplied, Unreadable unreadable)
 {
+    m_notes.clear();
+    const bool noRows = unreadable == Unreadable::NoRows;
+    // A dataset that cannot be read: a fault of the whole report, or (for a layout) one without rows.
+    const auto cannotRead = [&](const DatasetDecl& d, const QString& why, bool noted) {
+        if (!noRows) {
+            m_error = why;
+            return false;
+        }
+        if (noted)
+            m_notes << why;
+        m_datasets[d.name.toUpper()] = dataSetOf({});
+        return true;
+    };
     for (const DatasetDecl& d : m_template.datasets()) {
         if (d.sql.isEmpty()) {
             auto ds = dataSetOf(supplied.value(d.name.toUpper()));
@@ -120,31 +133,45 @@ bool ReportRenderer::openDatasets(DataSource* source, const SuppliedDatasets& su
             continue;
         }
         QVariantList params;
+        QString missing; // why a parameter has no value
+        bool noted = false; // a fault of the template, told even in a layout
         for (const QString& p : d.params) {
             const int dot = p.indexOf('.');
             if (dot > 0) {
                 ZoDataSet* master = dataset(p.left(dot));
                 master->first();
+                if (master->eof() && noRows) {
+                    missing
+                        = QStringLiteral("Dataset '%1': dataset '%2' has no row.").arg(d.name, p.left(dot));
+                    break;
+                }
                 if (!master->hasField(p.mid(dot + 1))) {
-                    m_error = QStringLiteral("Dataset '%1': '%2' is not a field of dataset '%3'.")
+                    missing = QStringLiteral("Dataset '%1': '%2' is not a field of dataset '%3'.")
                                   .arg(d.name, p.mid(dot + 1), p.left(dot));
-                    return false;
+                    noted = true;
+                    break;
                 }
                 params << master->field(p.mid(dot + 1)).value();
             } else if (m_variables.contains(p)) {
                 params << m_variables.value(p);
             } else {
-                m_error = QStringLiteral("Dataset '%1': the variable '%2' has no value.").arg(d.name, p);
-                return false;
+                missing = QStringLiteral("Dataset '%1': the variable '%2' has no value.").arg(d.name, p);
+                break;
             }
+        }
+        if (!missing.isEmpty()) {
+            if (!cannotRead(d, missing, noted))
+                return false;
+            continue;
         }
         QString error;
         auto ds = source ? source->query(d.sql, params, &error) : nullptr;
         if (!source)
             error = QStringLiteral("no database to read from");
         if (!ds) {
-            m_error = QStringLiteral("Dataset '%1': %2").arg(d.name, error);
-            return false;
+            if (!cannotRead(d, QStringLiteral("Dataset '%1': %2").arg(d.name, error), true))
+                return false;
+            continue;
         }
         ds->first();
         m_datasets[d.name.toUpper()] = std::move(ds);

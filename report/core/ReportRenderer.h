@@ -84,15 +84,23 @@ class ReportRenderer {
 public:
     ReportRenderer(const ReportTemplate& t, const Variables& variables, Functions functions);
 
+    // What a dataset that cannot be read does: fail the report (a document printed for real), or
+    // give no rows (a preview of the layout, whose variables may have no value yet).
+    enum class Unreadable { Fails, NoRows };
     // Opens every declared dataset in order: a dataset with SQL through the source (needed only
     // when there is one), a dataset without SQL from the supplied rows (none given: no rows).
-    // False with error() set when one fails.
-    bool openDatasets(DataSource* source, const SuppliedDatasets& supplied);
+    // False with error() set when one fails. With Unreadable::NoRows a dataset whose parameter
+    // has no value (a variable not given, a master dataset without a row) has no rows, and so has
+    // one that fails, whose reason goes to notes().
+    bool openDatasets(
+        DataSource* source, const SuppliedDatasets& supplied, Unreadable unreadable = Unreadable::Fails);
     QString renderBody();
     // A page band with PAGE and PAGES set.
     QString renderBand(const std::vector<Node>& band, int page, int pages);
 
     const QString& error() const { return m_error; }
+    // The datasets a layout preview showed without rows because they failed.
+    const QStringList& notes() const { return m_notes; }
 
 private:
     QVariant evaluate(const Expr& e);
@@ -107,6 +115,7 @@ private:
     std::map<QString, std::unique_ptr<ZoDataSet>> m_datasets; // by upper-case name
     int m_page = 0, m_pages = 0;
     QString m_error;
+    QStringList m_notes;
 };
 
 } // namespace zo::report

@@ -220,7 +220,8 @@ void TfrmPermission::bbInheritClick()
         return;
     QString question = LangText(3414);
     question.replace(QStringLiteral("%s"), item->text(0));
-    if (SoundMessageDlg(question, MsgKind::Confirmation, mbYes | mbNo, 0) != mrYes)
+    // Yes overwrites the rights of the whole branch: Enter and Esc keep them.
+    if (SoundDestructiveDlg(question, MsgKind::Confirmation, mbYes | mbNo) != mrYes)
         return;
     if (!ApplyToSubFeatures(m_db, selectedFeatureId())) {
         WriteEvent(m_db, 3214, kError);

@@ -8,14 +8,17 @@
 #include "foundation/General.h"
 #include "foundation/SharedSettings.h"
 #include "report/ReportDesigner.h"
+#include "tests/support/RealMessageBox.h"
 
 #include <QDesktopServices>
 #include <QFile>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
 
@@ -290,6 +293,130 @@ private Q_SLOTS:
         QVERIFY(text.contains("Receipt of {{CompanyLogo}}"));
         QVERIFY(!text.contains("masterkey"));
         QVERIFY(rec.messages.isEmpty());
+    }
+
+    // The designer opens unchanged, a new report and the shop's receipt alike; the receipt's
+    // preview shows the bill's layout (the company, the headings) with its sale fields empty, not
+    // an error about the sale that has no number yet.
+    void reportDesignerOpensUnchangedWithTheReceiptLayout()
+    {
+        QTemporaryDir folder;
+        QVERIFY(QFile::copy(qEnvironmentVariable("ZENTORO_SOURCE_DIR") + "/sale/templates/receipt.fr3",
+            folder.filePath("receipt.fr3")));
+        const QString saved = AppFolder;
+        AppFolder = folder.path();
+        const auto restore = qScopeGuard([&] { AppFolder = saved; });
+        TfrmReportDesigner d;
+        QCOMPARE(d.windowTitle(), QStringLiteral("Report Designer - (new report)"));
+        QVERIFY(!d.core()->isModified());
+        designerLogin(d);
+        QVERIFY(d.openTemplate("receipt.fr3"));
+        QCOMPARE(d.windowTitle(), QStringLiteral("Report Designer - receipt.fr3"));
+        QVERIFY(!d.core()->isModified());
+        QCOMPARE(d.core()->previewError(), QString());
+        const QString html = d.core()->previewHtml();
+        for (const char* shown : { "Demo Auto Parts Sdn. Bhd.", "CASH BILL", "Description", "Total:" })
+            QVERIFY2(html.contains(shown), shown);
+        // A picture of it when ZENTORO_GRAB_DIR names a folder.
+        if (const QString dir = qEnvironmentVariable("ZENTORO_GRAB_DIR"); !dir.isEmpty()) {
+            d.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&d));
+            QTest::qWait(300);
+            d.grab().save(dir + "/reportdesigner.png");
+            d.close();
+        }
+        QVERIFY(rec.messages.isEmpty());
+    }
+
+    // Esc closes the designer, asking only about unsaved edits; that question keeps the edits on
+    // Enter (they are saved) and on Esc (the designer stays open with them). Its commands have
+    // access keys of their own: Alt+C closes it instead of typing a "c".
+    void reportDesignerEscAndAccessKeys_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<int>("closeKey"); // in the editor, with Alt for a letter
+        QTest::addColumn<int>("answer"); // the key pressed in the question, when one is asked
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<bool>("editSaved");
+        QTest::newRow("unchanged, Esc") << false << int(Qt::Key_Escape) << 0 << true << false;
+        QTest::newRow("unchanged, Alt+C") << false << int(Qt::Key_C) << 0 << true << false;
+        QTest::newRow("edited, Esc, Enter saves")
+            << true << int(Qt::Key_Escape) << int(Qt::Key_Return) << true << true;
+        QTest::newRow("edited, Alt+C, keypad Enter saves")
+            << true << int(Qt::Key_C) << int(Qt::Key_Enter) << true << true;
+        QTest::newRow("edited, Esc, Esc keeps it open")
+            << true << int(Qt::Key_Escape) << int(Qt::Key_Escape) << false << false;
+        QTest::newRow("edited, Esc, No discards")
+            << true << int(Qt::Key_Escape) << int(Qt::Key_N) << true << false;
+    }
+    void reportDesignerEscAndAccessKeys()
+    {
+        QFETCH(bool, edit);
+        QFETCH(int, closeKey);
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        QFETCH(bool, editSaved);
+        QTemporaryDir folder;
+        const QString file = folder.filePath("bill.fr3");
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("<p>Bill</p>\n");
+        }
+        TfrmReportDesigner d;
+        QVERIFY(d.openTemplate(file));
+        // The commands' access keys: one each, none twice.
+        QStringList keys;
+        for (QToolButton* b : d.tbDesigner->findChildren<QToolButton*>())
+            if (b->defaultAction())
+                keys << QKeySequence::mnemonic(b->text()).toString();
+        keys.sort();
+        QCOMPARE(keys, (QStringList { "Alt+A", "Alt+C", "Alt+O", "Alt+P", "Alt+S" }));
+
+        d.show();
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        auto* editor = d.findChild<QPlainTextEdit*>("edtTemplate");
+        QCOMPARE(QApplication::focusWidget(), editor); // the template takes the keys at once
+        if (edit) {
+            editor->moveCursor(QTextCursor::End);
+            QTest::keyClicks(editor, "<p>Thank you</p>");
+        }
+        const QString typed = editor->toPlainText();
+        const auto press = [&] {
+            if (closeKey != Qt::Key_C) {
+                QTest::keyClick(editor, Qt::Key(closeKey));
+                return;
+            }
+            QTest::keyClick(editor, Qt::Key_C, Qt::AltModifier);
+            // The button clicks a moment later; the closed window is checked below.
+            static_cast<void>(QTest::qWaitFor([&] { return !d.isVisible(); }));
+        };
+        if (answer) {
+            const QStringList asked = zo::test::PressInMessageBox(Qt::Key(answer), press);
+            QCOMPARE(asked, QStringList { "Save changes to the report?" });
+        } else {
+            press();
+            QVERIFY(rec.messages.isEmpty());
+        }
+        QTRY_COMPARE(d.isVisible(), !closed);
+        QCOMPARE(editor->toPlainText(), typed); // no "c" typed
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll().contains("Thank you"), editSaved);
+        if (!closed) {
+            QVERIFY(d.core()->isModified());
+            d.core()->startNew(QString()); // leaves without a question
+            d.close();
+        }
+    }
+
+private:
+    void designerLogin(TfrmReportDesigner& d)
+    {
+        d.setVariable(QStringLiteral("DBPath"), fx.dbPath);
+        d.setVariable(QStringLiteral("DBUserID"), QStringLiteral("SYSDBA"));
+        d.setVariable(QStringLiteral("DBPassword"), QStringLiteral("masterkey"));
     }
 };
 

@@ -298,6 +298,70 @@ private Q_SLOTS:
             QString::fromUtf8("AFTER \u20ac \u0160"));
     }
 
+    // A credit limit the column cannot hold, a negative one or one that is no number refuses its
+    // line with the reason; the lines around it are imported. Zero and the largest amount the
+    // column holds to the cent are taken.
+    void creditLimitsOutOfRangeAreRefused_data()
+    {
+        QTest::addColumn<QString>("limit");
+        QTest::addColumn<QString>("refusal"); // empty: imported
+        QTest::addColumn<QString>("stored");
+        const QString most = "the most a credit limit holds";
+        QTest::newRow("negative") << "-1000"
+                                  << "the credit limit \"-1000\" is negative"
+                                  << "";
+        QTest::newRow("a cent below zero") << "-0.01"
+                                           << "the credit limit \"-0.01\" is negative"
+                                           << "";
+        QTest::newRow("1e308") << "1e308"
+                               << "the credit limit \"1E308\" is more than 9999999999999.99, " + most << "";
+        QTest::newRow("a cent too many") << "10000000000000"
+                                         << "the credit limit \"10000000000000\" is more than "
+                                            "9999999999999.99, "
+                + most << "";
+        QTest::newRow("infinity") << "inf"
+                                  << "the credit limit \"INF\" is not a number"
+                                  << "";
+        QTest::newRow("not a number") << "nan"
+                                      << "the credit limit \"NAN\" is not a number"
+                                      << "";
+        QTest::newRow("grouped") << "1,500"
+                                 << "the credit limit \"1,500\" is not a number"
+                                 << "";
+        QTest::newRow("zero") << "0"
+                              << ""
+                              << "0";
+        QTest::newRow("minus zero") << "-0"
+                                    << ""
+                                    << "0";
+        QTest::newRow("the most") << "9999999999999.99"
+                                  << ""
+                                  << "9999999999999.99";
+        QTest::newRow("cents") << "2500.75"
+                               << ""
+                               << "2500.75";
+    }
+    void creditLimitsOutOfRangeAreRefused()
+    {
+        QFETCH(QString, limit);
+        QFETCH(QString, refusal);
+        QFETCH(QString, stored);
+        const QString tag
+            = QString::fromLatin1(QByteArray(QTest::currentDataTag()).toHex().left(36)).toUpper();
+        const QString file = write(dir, "limits.csv",
+            { ubs("\"CLA" + tag + "\"", "\"Before\"", "\"\"", "1"),
+                ubs("\"CLB" + tag + "\"", "\"Limit\"", "\"\"", "\"" + limit + "\""),
+                ubs("\"CLC" + tag + "\"", "\"After\"", "\"\"", "1") });
+        const CustomerImportResult r = ImportCustomerFile(*c, file, CustomerPackage::Ubs);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.inserted, refusal.isEmpty() ? 3 : 2);
+        QCOMPARE(r.refusals, refusal.isEmpty() ? QStringList() : QStringList { "line 2: " + refusal });
+        QCOMPARE(rowsOf("CLB" + tag),
+            refusal.isEmpty() ? QStringList { "LIMIT|IPOH|PERAK|05-2541234||0|" + stored + "|" }
+                              : QStringList());
+        QCOMPARE(rowsOf("CLC" + tag).size(), 1);
+    }
+
     // A CR just before the LF, or just before the file's end, ends the line with it: such lines
     // are read whole.
     void crlfEndsAreLineEnds()

@@ -7,6 +7,7 @@
 #include "dataaccess/Connection.h"
 #include "foundation/binding/zoFnHeader.h"
 #include "tests/finance/LedgerFixture.h"
+#include "tests/support/RealMessageBox.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowDriving.h"
 
@@ -366,6 +367,56 @@ private Q_SLOTS:
         QCOMPARE(Child<QTableWidget>(w, "sgdCustomer")->rowCount(), before + 1);
         QCOMPARE(c->queryValue("SELECT COMPANY_NAME FROM CUSTOMER WHERE CUSTOMER_CODE = 'W001'").toString(),
             QStringLiteral("WONG'S AUTO, KLANG"));
+        test::CloseWindow(w);
+    }
+
+    // Update overwrites every customer the file names: on the program's own question Enter,
+    // keypad Enter and Esc keep them; only Yes (its access key) imports the file.
+    void updateQuestionDefaultsToKeeping_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << "KEPT MOTOR";
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << "KEPT MOTOR";
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << "KEPT MOTOR";
+        QTest::newRow("Yes") << int(Qt::Key_Y) << "FROM THE FILE";
+    }
+    void updateQuestionDefaultsToKeeping()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, name);
+        if (c->queryValue("SELECT COUNT(*) FROM CUSTOMER WHERE CUSTOMER_CODE = 'K001'").toInt() == 0)
+            QVERIFY(
+                c->insertReturningId(
+                    "INSERT INTO CUSTOMER (COMPANY_NAME, CUSTOMER_CODE) VALUES ('x', 'K001') RETURNING ID")
+                > 0);
+        QVERIFY(
+            c->execute("UPDATE CUSTOMER SET COMPANY_NAME = 'KEPT MOTOR' WHERE CUSTOMER_CODE = 'K001'") == 1);
+        QStringList fields(50, QStringLiteral("\"\""));
+        fields[0] = "\"k001\"";
+        fields[1] = "\"From the file\"";
+        const QString file = dir.filePath("keep.txt");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(fields.join(',').toLatin1() + "\r\n");
+        f.close();
+        QWidget* w = open("frmEMAS");
+        QVERIFY(w);
+        answerFileDialog("JvOpenDialog", file);
+        click(w, "bbnTransBrowse");
+        const int customers = c->queryValue("SELECT COUNT(*) FROM CUSTOMER").toInt();
+
+        const QStringList asked = test::PressInMessageBox(Qt::Key(key), [w] { click(w, "bbnUpdate"); });
+        QCOMPARE(asked.value(0), QStringLiteral("Are you sure to update customer database"));
+        QCOMPARE(
+            c->queryValue("SELECT COMPANY_NAME FROM CUSTOMER WHERE CUSTOMER_CODE = 'K001'").toString(), name);
+        QCOMPARE(c->queryValue("SELECT COUNT(*) FROM CUSTOMER").toInt(), customers);
+        if (key == Qt::Key_Y)
+            QVERIFY2(
+                asked.value(1).startsWith("Customer Database updated: 0 inserted, 1 updated, 0 refused."),
+                qPrintable(asked.join('/')));
+        else
+            QCOMPARE(asked.size(), 1);
         test::CloseWindow(w);
     }
 };

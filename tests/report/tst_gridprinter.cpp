@@ -443,18 +443,23 @@ private Q_SLOTS:
     }
 
     // A long print shows the please-wait window once it has run a while: it stays live (events run
-    // during the print), is modal, counts the pages, and Stop ends the print with no file and no
-    // message; a second print asked for meanwhile does nothing. A short print shows no window.
+    // during the print), is modal, counts the pages on one bar that only moves forward from laying
+    // out to painting, and Stop ends the print with no file and no message; a second print asked
+    // for meanwhile does nothing. A short print shows no window.
     void longPrintShowsProgressAndStops()
     {
         const QDir out(dir.filePath("pdf"));
         auto files = [&] { return out.entryList(QDir::Files | QDir::Hidden, QDir::Name); };
-        std::unique_ptr<QTableWidget> t(makeTable(20000, 5, 80));
+        // Long enough that the window shows while the rows are still laid out.
+        std::unique_ptr<QTableWidget> t(makeTable(40000, 5, 80));
         std::unique_ptr<QTableWidget> small(makeTable(3, 2, 80));
-        int ticks = 0;
-        bool stopOffered = false, modal = false, clicked = false;
+        int ticks = 0, paintingSeen = 0;
+        bool stopOffered = false, modal = false, clicked = false, preparingSeen = false;
         QString message;
         int value = -1, maximum = -1;
+        QStringList bar; // "message: value of maximum", as each turn saw it
+        double shown = 0; // the largest part of the bar seen
+        bool wentBack = false;
         QTimer poll;
         poll.setInterval(5);
         connect(&poll, &QTimer::timeout, this, [&] {
@@ -464,11 +469,19 @@ private Q_SLOTS:
                 return;
             stopOffered = w->btnStop && w->btnStop->isVisible();
             modal = w->windowModality() == Qt::ApplicationModal;
-            if (!w->lblMessage->text().startsWith("Printing page") || w->pgbProgress->value() < 2)
+            const QProgressBar* b = w->pgbProgress;
+            if (b->maximum() > 0) {
+                const double part = double(b->value()) / b->maximum();
+                bar << QString("%1: %2 of %3").arg(w->lblMessage->text()).arg(b->value()).arg(b->maximum());
+                wentBack = wentBack || part < shown;
+                shown = std::max(shown, part);
+                preparingSeen = preparingSeen || w->lblMessage->text() == "Preparing the pages...";
+            }
+            if (!w->lblMessage->text().startsWith("Printing page") || ++paintingSeen < 3)
                 return;
             message = w->lblMessage->text();
-            value = w->pgbProgress->value();
-            maximum = w->pgbProgress->maximum();
+            value = b->value();
+            maximum = b->maximum();
             PrintGrid(*small, "Again"); // the print under way keeps the printer
             QTest::mouseClick(w->btnStop, Qt::LeftButton);
             clicked = true;
@@ -483,9 +496,10 @@ private Q_SLOTS:
         QVERIFY(modal);
         QVERIFY2(QRegularExpression("^Printing page \\d+ of \\d+\\.\\.\\.$").match(message).hasMatch(),
             qPrintable(message));
-        QVERIFY2(maximum > 100 && value >= 2 && value < maximum,
+        QVERIFY2(preparingSeen && !wentBack, qPrintable(bar.join('\n')));
+        QVERIFY2(maximum > 100 && value > 0 && value < maximum,
             qPrintable(QString("%1 of %2").arg(value).arg(maximum)));
-        QCOMPARE(message.section(' ', 4, 4).chopped(3).toInt(), maximum);
+        QVERIFY(message.section(' ', 4, 4).chopped(3).toInt() > 100); // of every page
         QCOMPARE(files(), before); // nothing written, nothing left half-made
         QVERIFY(recorder->messages.isEmpty());
         QVERIFY(!OpenWaitWindow());

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -306,6 +307,50 @@ private Q_SLOTS:
         r.setVariable("SaleID", 7);
         QVERIFY(r.preview());
         QVERIFY(test::PdfPages(r.lastOutputFile()).join("").contains("Dear O'Neil"));
+    }
+
+    // The designer's preview shows a template's layout without the values a real print is given:
+    // a dataset whose variable has no value (and its details) shows no rows, its fields empty; one
+    // that cannot be read shows none either, the reason under the preview; only a template fault
+    // leaves the page blank. A real print of the same template still refuses the missing value.
+    void designerPreviewShowsTheLayout_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("shown"); // on the painted page; empty: a blank page
+        QTest::addColumn<QString>("note"); // under the preview; empty: none
+        QTest::newRow("variable without a value")
+            << kItemsTemplate << QStringList { "BILL", "Customer: on", "0 items. TOTAL RM", "END OF BILL" }
+            << "";
+        QTest::newRow("bad sql") << "{{#dataset D}}SELECT NOPE FROM NO_SUCH_TABLE{{/dataset}}"
+                                    "<p>layout [{{D.NOPE}}] kept</p>"
+                                 << QStringList { "layout [] kept" } << "Dataset 'D'";
+        QTest::newRow("template fault") << "<p>\n{{#each Nothing}}</p>" << QStringList() << "line 2";
+    }
+    void designerPreviewShowsTheLayout()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, note);
+        report::ReportDesignerCore core;
+        QVERIFY(core.open(QDir(AppFolder).filePath("layout.fr3")));
+        core.setVariable("DBPath", fx->dbPath);
+        core.setVariable("DBUserID", DatabaseUser);
+        core.setPassword(DatabasePassword);
+        core.setText(text);
+        core.refreshPreview();
+        QVERIFY2(note.isEmpty() ? core.previewError().isEmpty() : core.previewError().contains(note),
+            qPrintable(core.previewError()));
+        const QString pdf = pdfDir.filePath("layout.pdf");
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        QCOMPARE(core.paintPreview(&printer), 1);
+        const QString page = squeeze(test::PdfPages(pdf).join(' '));
+        for (const QString& s : shown)
+            QVERIFY2(page.contains(s), qPrintable(page));
+        if (shown.isEmpty())
+            QCOMPARE(page.trimmed(), QString());
+        QVERIFY(recorder->messages.isEmpty());
     }
 
     // Every template shipped in report/templates parses, and its SQL runs against the schema.

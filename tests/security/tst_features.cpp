@@ -4,6 +4,7 @@
 #include "foundation/binding/zoLgHeader.h"
 #include "foundation/binding/zoScHeader.h"
 #include "tests/security/SecurityTestUtil.h"
+#include "tests/support/RealMessageBox.h"
 
 #include <QListWidget>
 #include <QTest>
@@ -97,6 +98,8 @@ private Q_SLOTS:
         addFeature(3051, "T_NEPHEW", QStringLiteral(";3000;3050"), QStringLiteral(";3"));
         addFeature(3100, "T_OTHER", QVariant(), QStringLiteral(";1"));
         addFeature(3101, "T_OTHER_CHILD", QStringLiteral(";3100"), QStringLiteral(";2"));
+        addFeature(3200, "T_ASKED", QVariant(), QStringLiteral(";1"));
+        addFeature(3201, "T_ASKED_CHILD", QStringLiteral(";3200"), QStringLiteral(";3"));
     }
     void cleanupTestCase() { fx.close(); }
 
@@ -215,6 +218,35 @@ private Q_SLOTS:
             QCOMPARE(levelsOf(id), QStringLiteral(";1"));
         QCOMPARE(levelsOf(3101), QStringLiteral(";2"));
         QCOMPARE(levelsOf(2006), QStringLiteral(";2;3"));
+    }
+
+    // Apply to Subs overwrites the rights of a whole branch: on the program's own question Enter,
+    // keypad Enter and Esc keep them; only Yes (its access key) applies the feature's levels.
+    void applyToSubsQuestionDefaultsToKeeping_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("childLevels");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << ";3";
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << ";3";
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << ";3";
+        QTest::newRow("Yes") << int(Qt::Key_Y) << ";1";
+    }
+    void applyToSubsQuestionDefaultsToKeeping()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, childLevels);
+        db().execute(QStringLiteral("UPDATE FEATURE SET USER_LEVEL_IDS = ';3' WHERE ID = 3201"));
+        QString question = text(3414);
+        question.replace(QStringLiteral("%s"), QStringLiteral("Feature 3200"));
+        const QStringList asked = test::PressInMessageBox(Qt::Key(key), [] {
+            inPermissionManager([](QWidget* frm) {
+                selectNode(frm, 3200);
+                Click(frm, "bbInherit");
+            });
+        });
+        QCOMPARE(asked, QStringList { question });
+        QCOMPARE(levelsOf(3201), childLevels);
+        QCOMPARE(levelsOf(3200), QStringLiteral(";1"));
     }
 };
 
