@@ -1,5 +1,7 @@
 #include "foundation/ui/BarChart.h"
 
+#include "foundation/ui/BarLabels.h"
+
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -8,7 +10,6 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDate>
 #include <QFontMetricsF>
 #include <QGraphicsItem>
 #include <QGraphicsLayout>
@@ -24,8 +25,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <numeric>
 
 namespace zo::ui {
 
@@ -46,161 +45,12 @@ const QList<QColor>& BarPalette()
     return palette;
 }
 
-// The widest line of a label turned on the axis of upright bars: Qt Charts cuts a turned label at
-// the label area's height, which the chart keeps near this at the reports' size.
-constexpr qreal kTurnedLineWidth = 64;
-constexpr int kMostLabelLines = 3;
-
-// The lines of words split into count lines at blanks with the narrowest widest line.
-QStringList EvenLines(const QStringList& words, int count, const QFontMetricsF& metrics, qreal* widest)
-{
-    const int n = int(words.size());
-    auto lineOf = [&](int from, int to) { return words.mid(from, to - from).join(QLatin1Char(' ')); };
-    QStringList best;
-    *widest = std::numeric_limits<qreal>::max();
-    // The breaks before word i (and j): every choice, the words being few.
-    for (int i = 1; i < n; ++i)
-        for (int j = count == 3 ? i + 1 : n; j <= n - (count == 3 ? 1 : 0); ++j) {
-            QStringList lines { lineOf(0, i) };
-            if (count == 3)
-                lines << lineOf(i, j);
-            lines << lineOf(count == 3 ? j : i, n);
-            qreal w = 0;
-            for (const QString& line : lines)
-                w = std::max(w, metrics.horizontalAdvance(line));
-            if (w < *widest) {
-                *widest = w;
-                best = lines;
-            }
-        }
-    return best;
-}
-
-// The lines a turned line of a label is written in: a line wider than kTurnedLineWidth broken at
-// blanks into the fewest lines (at most kMostLabelLines) that fit it, or into the most; a line
-// that fits, or has no blank, as it is.
-QStringList TurnedLines(const QString& line, const QFontMetricsF& metrics)
-{
-    if (metrics.horizontalAdvance(line) <= kTurnedLineWidth)
-        return { line };
-    const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    QStringList lines;
-    for (int count = 2; count <= std::min<int>(kMostLabelLines, int(words.size())); ++count) {
-        qreal widest = 0;
-        lines = EvenLines(words, count, metrics, &widest);
-        if (widest <= kTurnedLineWidth)
-            break;
-    }
-    return lines.size() < 2 ? QStringList { line } : lines;
-}
-
-// The text a category label is written with: its own lines (each "\n" starts one), turned ones
-// broken as TurnedLines says; more than one line written as the rich text the axis draws, one
-// line as it is.
-QString CategoryLabelText(const QString& label, const QFontMetricsF& metrics, bool turned)
-{
-    QStringList lines;
-    for (const QString& own : label.split(QLatin1Char('\n')))
-        lines << (turned ? TurnedLines(own, metrics) : QStringList { own });
-    if (lines.size() < 2)
-        return label;
-    for (QString& line : lines)
-        line = line.toHtmlEscaped();
-    return lines.join(QStringLiteral("<br>"));
-}
-
 // The signed extent of one category's stacked column: the positive values add up from 0, the
 // negative ones down from 0.
 struct Extent {
     qreal top = 0;
     qreal bottom = 0;
 };
-
-// The bars (indexes into bars) whose label the category axis writes; see BarChart.h.
-QList<int> LabelledBars(const QList<BarChartPages::Bar>& bars)
-{
-    const int n = int(bars.size());
-    QList<int> picked(n);
-    std::iota(picked.begin(), picked.end(), 0);
-    if (n <= BarChart::kLabelledBars)
-        return picked;
-    QList<QDate> dates;
-    for (const BarChartPages::Bar& b : bars) {
-        const QDate d = b.label.size() == 10 ? QDate::fromString(b.label, Qt::ISODate) : QDate();
-        if (!d.isValid()) {
-            dates.clear();
-            break;
-        }
-        dates << d;
-    }
-    using Rule = bool (*)(const QDate&);
-    const Rule monday = [](const QDate& d) { return d.dayOfWeek() == 1; };
-    const Rule monthFirst = [](const QDate& d) { return d.day() == 1; };
-    const Rule yearFirst = [](const QDate& d) { return d.dayOfYear() == 1; };
-    // Bars drawn as runs of days start on uneven days, so the days a rule picks may lie close
-    // together: of the rule's picks, one nearer the last one kept than an even share of the axis
-    // would give is passed over, and no two labels are drawn over each other.
-    const int nearest = n / BarChart::kLabelledBars;
-    if (!dates.isEmpty()) {
-        for (Rule rule : { monday, monthFirst, yearFirst }) {
-            picked.clear();
-            for (int i = 0; i < n; ++i)
-                if (rule(dates[i]))
-                    picked << i;
-            if (picked.isEmpty() || picked.size() > BarChart::kLabelledBars)
-                continue;
-            QList<int> apart { picked.first() };
-            for (int i : picked)
-                if (i - apart.last() >= nearest)
-                    apart << i;
-            return apart;
-        }
-    }
-    picked.clear();
-    const int every = (n + BarChart::kLabelledBars - 1) / BarChart::kLabelledBars;
-    for (int i = 0; i < n; i += every)
-        picked << i;
-    return picked;
-}
-
-// The bars drawn for bars when at most limit may be (0: no limit): each run of neighbouring bars
-// as one, labelled as the run's first, with the run's outermost values: the stacked series of
-// its tallest stacked column and each other series' value of largest size. One pass.
-QList<BarChartPages::Bar> DrawnBars(
-    const QList<BarChartPages::Bar>& bars, int limit, const QList<bool>& stackedSeries)
-{
-    const qsizetype n = bars.size();
-    if (limit <= 0 || n <= limit)
-        return bars;
-    const qsizetype run = (n + limit - 1) / limit;
-    QList<BarChartPages::Bar> out;
-    out.reserve((n + run - 1) / run);
-    for (qsizetype first = 0; first < n; first += run) {
-        const qsizetype end = std::min(n, first + run);
-        qsizetype tallest = first;
-        qint64 tallestExtent = -1;
-        for (qsizetype i = first; i < end; ++i) {
-            qint64 extent = 0;
-            for (qsizetype s = 0; s < stackedSeries.size(); ++s)
-                if (stackedSeries[s])
-                    extent += qAbs(bars[i].values.value(s).cents());
-            if (extent > tallestExtent) {
-                tallestExtent = extent;
-                tallest = i;
-            }
-        }
-        BarChartPages::Bar drawn { bars[first].label, bars[tallest].values };
-        for (qsizetype s = 0; s < std::min(stackedSeries.size(), drawn.values.size()); ++s) {
-            if (stackedSeries[s])
-                continue;
-            for (qsizetype i = first; i < end; ++i)
-                if (qAbs(bars[i].values.value(s).cents()) > qAbs(drawn.values[s].cents()))
-                    drawn.values[s] = bars[i].values.value(s);
-        }
-        out.append(std::move(drawn));
-    }
-    return out;
-}
 
 // A step of the value axis near raw: 1, 2, 2.5 or 5 times a power of ten.
 qreal NiceStep(qreal raw)
@@ -286,10 +136,8 @@ QRectF BarChartOverlay::barRect(
 QList<BarChartOverlay::Piece> BarChartOverlay::pieces() const
 {
     const BarChart& c = *m_owner;
-    QList<BarChartPages::Bar> bars = c.m_drawn;
-    if (c.m_horizontal)
-        std::reverse(bars.begin(), bars.end());
-    const int n = int(bars.size());
+    const BarRuns& bars = c.m_drawn;
+    const int n = bars.count();
     QList<int> stacked, plain;
     for (int s = 0; s < c.m_model.seriesCount(); ++s)
         (c.m_perBar || c.styleOf(s).stacked ? stacked : plain).append(s);
@@ -302,11 +150,11 @@ QList<BarChartOverlay::Piece> BarChartOverlay::pieces() const
     QList<Piece> out;
     for (int i = 0; i < n; ++i) {
         const int barIndex = c.m_horizontal ? n - 1 - i : i;
-        const int modelIndex = c.m_model.firstBarOf(c.m_page) + barIndex;
+        const int modelIndex = bars.firstBar(barIndex);
         qreal up = 0, down = 0;
         const qsizetype columnStart = out.size();
         for (int s : stacked) {
-            const Money v = bars[i].values.value(s);
+            const Money v = bars.value(barIndex, s);
             if (v.cents() == 0)
                 continue;
             const qreal d = v.toDouble();
@@ -324,7 +172,7 @@ QList<BarChartOverlay::Piece> BarChartOverlay::pieces() const
             out[top].outer = true;
         const int plainGroup = stacked.isEmpty() ? 0 : 1;
         for (int j = 0; j < plain.size(); ++j) {
-            const Money v = bars[i].values.value(plain[j]);
+            const Money v = bars.value(barIndex, plain[j]);
             if (v.cents() == 0)
                 continue;
             const qreal w = width / qreal(plain.size());
@@ -470,6 +318,7 @@ BarChart::BarChart(QWidget* parent)
     layout->addWidget(m_view);
     m_overlay = new BarChartOverlay(this);
     connect(m_chart, &QChart::plotAreaChanged, this, [this] {
+        fitCategoryTexts();
         if (barsTooThinForGradient() != m_thinBars)
             applyBarBrushes();
         m_overlay->update();
@@ -614,9 +463,37 @@ QList<QRectF> BarChart::markBoxes() const
 QStringList BarChart::shownLabels() const
 {
     QStringList labels;
-    for (const BarChartPages::Bar& b : m_model.page(m_page))
-        labels << b.label;
+    const int first = m_model.firstBarOf(m_page);
+    const int n = m_model.barsOn(m_page);
+    labels.reserve(n);
+    for (int i = first; i < first + n; ++i)
+        labels << m_model.label(i);
     return labels;
+}
+
+QStringList BarChart::categoryTexts() const
+{
+    QStringList texts = m_axisLabels;
+    const bool turned = !m_horizontal && m_labelAngle != 0;
+    const QFontMetricsF metrics(m_categories->labelsFont());
+    const LabelRoom room
+        = TurnedLabelRoom(m_chart->size().height(), m_chart->plotArea(), int(texts.size()), metrics);
+    for (QString& text : texts)
+        text = CategoryLabelText(text, metrics, turned, room);
+    KeepApart(texts);
+    return texts;
+}
+
+void BarChart::fitCategoryTexts()
+{
+    // The room of the labels is known once the chart is laid out: the texts follow it (and stay
+    // while it stays, so that the layout they cause ends here).
+    auto* categories = qobject_cast<QBarCategoryAxis*>(m_categories);
+    if (!categories)
+        return;
+    const QStringList texts = categoryTexts();
+    if (texts != categories->categories())
+        categories->setCategories(texts);
 }
 
 QBrush BarChart::barBrush(const QColor& color) const
@@ -633,7 +510,7 @@ QBrush BarChart::barBrush(const QColor& color) const
 bool BarChart::barsTooThinForGradient() const
 {
     const QRectF plot = m_chart->plotArea();
-    const int n = int(m_drawn.size());
+    const int n = m_drawn.count();
     if (plot.isEmpty() || n == 0)
         return false; // not laid out yet: as wide as bars come
     int stacked = 0, plain = 0;
@@ -661,14 +538,14 @@ void BarChart::rebuild()
     QList<bool> stacks;
     for (int s = 0; s < m_model.seriesCount(); ++s)
         stacks.append(styleOf(s).stacked);
-    m_drawn = m_perBar ? m_model.page(m_page) : DrawnBars(m_model.page(m_page), m_mostDrawnBars, stacks);
-    QList<BarChartPages::Bar> bars = m_drawn;
-    // Lying bars are listed top to bottom, and the category axis counts from the bottom.
-    if (m_horizontal)
-        std::reverse(bars.begin(), bars.end());
-    const int first = m_model.firstBarOf(m_page);
-    const int n = int(bars.size());
-    const QList<int> labelled = LabelledBars(bars);
+    m_drawn = BarRuns(m_model, m_page, m_perBar ? 0 : m_mostDrawnBars, stacks);
+    const int n = m_drawn.count();
+    // Lying bars are listed top to bottom, and the category axis counts from the bottom: the bar
+    // drawn at place i of the axis.
+    auto drawnAt = [this, n](int i) { return m_horizontal ? n - 1 - i : i; };
+    auto labelAt = [this, &drawnAt](int i) { return m_drawn.label(drawnAt(i)); };
+    auto valueAt = [this, &drawnAt](int i, int series) { return m_drawn.value(drawnAt(i), series); };
+    const QList<int> labelled = LabelledBars(n, labelAt, kLabelledBars);
     const bool thinned = labelled.size() < n;
 
     // The two axes stay while they fit (the chart lays out axes it was given before it was first
@@ -719,15 +596,15 @@ void BarChart::rebuild()
     if (m_perBar) {
         stackedSeries = makeSeries(true);
         for (int i = 0; i < n; ++i) {
-            const int barIndex = m_horizontal ? n - 1 - i : i;
-            auto* set = new QBarSet(bars[i].label);
+            const qreal v = valueAt(i, 0).toDouble();
+            auto* set = new QBarSet(labelAt(i));
             for (int k = 0; k < n; ++k)
-                set->append(k == i ? bars[i].values.value(0).toDouble() : 0.0);
+                set->append(k == i ? v : 0.0);
             set->setPen(Qt::NoPen);
-            m_setColors.append({ set, barColor(first + barIndex) });
+            m_setColors.append({ set, barColor(m_drawn.firstBar(drawnAt(i))) });
             stackedSeries->append(set);
-            high = std::max(high, bars[i].values.value(0).toDouble());
-            low = std::min(low, bars[i].values.value(0).toDouble());
+            high = std::max(high, v);
+            low = std::min(low, v);
         }
     } else {
         for (int s = 0; s < m_model.seriesCount(); ++s) {
@@ -739,7 +616,7 @@ void BarChart::rebuild()
             QList<qreal> setValues;
             setValues.reserve(n);
             for (int i = 0; i < n; ++i) {
-                const qreal v = bars[i].values.value(s).toDouble();
+                const qreal v = valueAt(i, s).toDouble();
                 setValues.append(v);
                 if (style.stacked)
                     (v > 0 ? extents[i].top : extents[i].bottom) += v;
@@ -767,22 +644,18 @@ void BarChart::rebuild()
 
     m_axisLabels.clear();
     for (int i : labelled)
-        m_axisLabels << bars[i].label;
+        m_axisLabels << labelAt(i);
     if (auto* thin = qobject_cast<QCategoryAxis*>(m_categories)) {
         for (const QString& label : thin->categoriesLabels())
             thin->remove(label);
         thin->setStartValue(-0.5);
-        for (int i : labelled)
-            thin->append(bars[i].label, i);
+        for (qsizetype k = 0; k < labelled.size(); ++k)
+            thin->append(m_axisLabels.at(k), labelled.at(k));
         thin->setRange(-0.5, n - 0.5);
     } else {
         auto* categories = static_cast<QBarCategoryAxis*>(m_categories);
         categories->clear();
-        QStringList texts = m_axisLabels;
-        const QFontMetricsF metrics(categories->labelsFont());
-        for (QString& text : texts)
-            text = CategoryLabelText(text, metrics, !m_horizontal && m_labelAngle != 0);
-        categories->append(texts);
+        categories->append(categoryTexts());
     }
     m_categories->setLabelsAngle(m_labelAngle);
     QValueAxis* values = m_values;

@@ -5,14 +5,19 @@
 // - bars are drawn flat or with a gradient (bars too thin for it to show are filled flat),
 //   upright or lying (labels at the right, values on top), with the category labels turned by
 //   labelAngle; a "\n" in a label starts a line of its own, and a turned line of upright bars
-//   too long for the label area is broken at blanks into two or three lines;
+//   too long for the label area is broken at blanks into two or three lines; of a label of
+//   several lines, the last (a day under a name) is always written whole, the lines before it
+//   shortened ("…") to the room the label area has (BarLabels.h);
 // - "marks" write each bar's value on it as money ("2,430.50"), after the chart's mark prefix,
 //   level, or turned upright where level ones would meet; none is written over another;
 // - the value axis runs from the data's lowest value to its highest, its ticks on round steps
 //   counted from 0: below 0 only as deep as the data goes;
 // - every bar is labelled while there are at most kLabelledBars of them on the page; beyond,
 //   dates ("yyyy-MM-dd") are labelled on Mondays, on the first of each month or on each 1
-//   January, whichever gives at most kLabelledBars labels, and other labels every so many bars;
+//   January, whichever gives at most kLabelledBars labels, and other labels every so many bars
+//   (BarLabels.h);
+// - a page of more bars than setMostDrawnBars allows is drawn in runs (BarRuns.h), read from the
+//   model by place: a page of millions of bars costs one pass and the runs' values;
 // - the chart only shows: it takes no keyboard focus and is no Tab stop;
 // - "3D" draws every bar with a depth effect (a lit top and a shaded side), which Qt Charts does
 //   not offer for bars: the chart draws it over the plot itself (depthSupported());
@@ -21,6 +26,7 @@
 // The chart keeps a copy of the model; setModel replaces it (and shows the first page).
 
 #include "foundation/BarChartPages.h"
+#include "foundation/ui/BarRuns.h"
 
 #include <QColor>
 #include <QList>
@@ -114,13 +120,16 @@ private:
     SeriesStyle styleOf(int series) const;
     QColor barColor(int bar) const;
     void rebuild();
+    // The texts the category axis writes for m_axisLabels, as the chart's size lets them be.
+    QStringList categoryTexts() const;
+    void fitCategoryTexts();
     QBrush barBrush(const QColor& color) const;
     bool barsTooThinForGradient() const;
     // Fills every bar with its colour, flat or with the gradient as the bars' thickness allows.
     void applyBarBrushes();
 
     BarChartPages m_model;
-    QList<BarChartPages::Bar> m_drawn; // the bars of the page as drawn
+    BarRuns m_drawn; // the bars of the page as drawn (reading m_model)
     int m_mostDrawnBars = 0;
     QList<SeriesStyle> m_styles;
     QChart* m_chart;

@@ -25,6 +25,26 @@ Money rm(qint64 cents)
     return Money::fromCents(cents);
 }
 
+// The process's resident memory in MB now (VmRSS) or at its peak (VmHWM); -1 where /proc does
+// not tell.
+double memoryMb(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').first().toDouble() / 1024;
+    return -1;
+}
+
+// Makes the present memory the peak again; false where the system does not allow it.
+bool resetPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
 BarChartPages bars(int count, int perPage)
 {
     BarChartPages m({ "Value" }, perPage);
@@ -273,6 +293,54 @@ private Q_SLOTS:
             1000);
     }
 
+    // A page of every day from 1900 to 9999 (2.9 million bars named by their place) is drawn a
+    // run to a bar: read by place, never made bar by bar, in well under 2 s and a few MB beyond
+    // the model. Its runs are labelled as days are, far enough apart.
+    void millionsOfDaysAreDrawnInBoundedMemory()
+    {
+        BarChartPages m({ "Cash", "Credit", "Returned" }, 0);
+        const QDate first(1900, 1, 1);
+        m.setLabelOf([first](int i) { return first.addDays(i).toString(Qt::ISODate); });
+        const int days = int(first.daysTo(QDate(9999, 12, 31))) + 1;
+        m.reserve(days);
+        for (int i = 0; i < days; ++i)
+            m.addPlacedBar({ rm(i == 1000 ? 90000 : 100), rm(10), rm(i == 2000 ? -700 : 0) });
+        zo::ui::BarChart chart;
+        chart.setSeriesStyle(0, zo::ui::ColorFromBgr(12615680), true);
+        chart.setSeriesStyle(1, zo::ui::ColorFromBgr(3508509), true);
+        chart.setSeriesStyle(2, zo::ui::ColorFromBgr(196), false);
+        chart.setMostDrawnBars(1000);
+        const bool peakKnown = resetPeakMemory();
+        const double before = memoryMb("VmRSS:");
+        QElapsedTimer clock;
+        clock.start();
+        chart.setModel(m);
+        const qint64 ms = clock.elapsed();
+        const double added = memoryMb("VmHWM:") - before;
+        qInfo("%d bars drawn in %lld ms, %.1f MB added at the peak", days, ms, peakKnown ? added : -1.0);
+        QVERIFY2(ms < 1500, qPrintable(QString("%1 ms").arg(ms)));
+        if (peakKnown && before > 0)
+            QVERIFY2(added < 100, qPrintable(QString("%1 MB").arg(added)));
+
+        const auto series = chart.chart()->series();
+        const QList<QBarSet*> stacked = qobject_cast<QAbstractBarSeries*>(series.at(0))->barSets();
+        const QBarSet* plain = qobject_cast<QAbstractBarSeries*>(series.at(1))->barSets().first();
+        const int run = (days + 999) / 1000;
+        QCOMPARE(stacked.first()->count(), (days + run - 1) / run);
+        QVERIFY(stacked.first()->count() <= 1000);
+        QCOMPARE(stacked.at(0)->at(1000 / run), 900.0);
+        QCOMPARE(plain->at(2000 / run), -7.0);
+        const QStringList labels = chart.axisLabels();
+        QVERIFY(labels.size() >= 10 && labels.size() <= zo::ui::BarChart::kLabelledBars);
+        QCOMPARE(labels.first(), QString("1900-01-01"));
+        const int nearest = stacked.first()->count() / zo::ui::BarChart::kLabelledBars;
+        for (int k = 1; k < labels.size(); ++k) {
+            const qint64 apart = QDate::fromString(labels[k - 1], Qt::ISODate)
+                                     .daysTo(QDate::fromString(labels[k], Qt::ISODate));
+            QVERIFY2(apart >= qint64(nearest) * run, qPrintable(labels[k - 1] + " and " + labels[k]));
+        }
+    }
+
     // Bars too thin for a gradient to show are filled flat (the gradient costs as much to draw
     // on a bar of one pixel as on a wide one); a page of fewer bars, or a wider chart, gets it
     // back.
@@ -469,6 +537,69 @@ private Q_SLOTS:
         names.replaceInStrings("\n", " ");
         names.sort();
         QCOMPARE(drawn, names);
+    }
+
+    // A bar labelled with a name and, on a line of its own, its day: a name too long for the
+    // label area is shortened ("…"), its day always written whole.
+    void aLongNameNeverCutsTheDay_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("a report window's chart") << QSize(780, 200);
+        QTest::newRow("taller") << QSize(740, 300);
+        QTest::newRow("tall and narrow") << QSize(640, 470);
+    }
+    void aLongNameNeverCutsTheDay()
+    {
+        QFETCH(QSize, size);
+        zo::ui::BarChart chart;
+        chart.setLegendAlignment({});
+        chart.setMarksVisible(true);
+        chart.setLabelAngle(90);
+        BarChartPages m({ "Product" }, 10);
+        const QStringList names { "Battery 12V 45Ah maintenance free heavy duty", "Engine oil 5W-30",
+            "Engine oil 5W-30 fully synthetic 4 litre can for petrol engines", "Oil",
+            "Brake fluid DOT4 1 litre", "Supercalifragilisticexpialidocious-filter", "Wiper blade 24 inch",
+            "Radiator coolant long life premium green concentrate", "Fuse", "Spark plug iridium" };
+        for (int i = 0; i < names.size(); ++i)
+            m.addBar(names[i] + QString("\n2026-12-%1").arg(i + 10), rm((i + 1) * 12345));
+        chart.setModel(m);
+        chart.resize(size);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        QCoreApplication::processEvents();
+        QStringList drawn;
+        for (QGraphicsItem* item : chart.chart()->scene()->items(Qt::AscendingOrder))
+            if (auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+                text && text->isVisible() && text->rotation() != 0 && !text->toPlainText().isEmpty()) {
+                QString plain = text->toPlainText();
+                plain.replace(QChar::LineSeparator, ' ').replace(QChar::ParagraphSeparator, ' ');
+                drawn << plain.replace('\n', ' ');
+            }
+        QCOMPARE(drawn.size(), names.size());
+        for (const QString& label : drawn) {
+            // Each label ends with its day whole, which tells which name it shows.
+            const int i = label.right(2).toInt() - 10;
+            QVERIFY2(i >= 0 && i < names.size() && label.endsWith(QString(" 2026-12-%1").arg(i + 10)),
+                qPrintable(label));
+            // The name whole, or its beginning and "…".
+            const QString name = label.chopped(11);
+            QVERIFY2(name == names[i]
+                    || (name.endsWith(QChar(0x2026)) && name.size() > 3
+                        && names[i].startsWith(name.chopped(1).split(' ').first())),
+                qPrintable(label));
+        }
+        QVERIFY(drawn.contains("Oil 2026-12-13"));
+        QVERIFY(drawn.contains("Engine oil 5W-30 2026-12-11"));
+
+        // Two names shortened alike, on one day, stay two bars.
+        BarChartPages alike({ "Product" }, 10);
+        alike.addBar("Battery 12V 45Ah maintenance free heavy duty left\n2026-12-01", rm(100));
+        alike.addBar("Battery 12V 45Ah maintenance free heavy duty right\n2026-12-01", rm(200));
+        chart.setModel(alike);
+        QCoreApplication::processEvents();
+        auto* axis = qobject_cast<QBarCategoryAxis*>(chart.chart()->axes(Qt::Horizontal).first());
+        QVERIFY(axis);
+        QCOMPARE(axis->count(), 2);
     }
 
     // Values too wide to stand level side by side are turned upright: none is written over
