@@ -41,7 +41,6 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTableWidget>
 #include <QTimer>
 
 #include <algorithm>
@@ -294,7 +293,7 @@ bool grossProfitThroughTheWindow(ClientLimit& limit, int runs, const QDate& firs
     zo::test::Child<QDateEdit>(w, "dtpGPFrom")->setDate(first);
     zo::test::Child<QDateEdit>(w, "dtpGPTo")->setDate(last);
     auto* refresh = zo::test::Child<QPushButton>(w, "btnGPRefresh");
-    auto* table = zo::test::Child<QTableWidget>(w, "sgdGrossProfit");
+    auto* table = zo::test::Child<QTableView>(w, "sgdGrossProfit");
     const QString days = QStringLiteral("%1 days").arg(first.daysTo(last) + 1);
     for (const auto& [name, button, mode] : {
              std::tuple { "daily", "rbtGPDaily", ProfitMode::Daily },
@@ -307,9 +306,9 @@ bool grossProfitThroughTheWindow(ClientLimit& limit, int runs, const QDate& firs
         std::vector<double> window, limits;
         int rows = 0, limitRows = 0;
         // The window reads whole calendar months and years.
-        const QList<SalesPeriod> periods = ProfitPeriods(mode, first, last);
-        const QDate from = periods.isEmpty() ? first : periods.first().first;
-        const QDate end = periods.isEmpty() ? last.addDays(1) : periods.last().end;
+        const ReportPeriods periods = ProfitPeriods(mode, first, last);
+        const QDate from = periods.isEmpty() ? first : periods.first(0);
+        const QDate end = periods.isEmpty() ? last.addDays(1) : periods.end(periods.count() - 1);
         for (int r = 0; r < runs; ++r) {
             int lookUpRows = 0, hashRows = 0;
             const double lookUp = runLimit(limit, profitLimit(mode, from, end, true), &lookUpRows);
@@ -321,7 +320,7 @@ bool grossProfitThroughTheWindow(ClientLimit& limit, int runs, const QDate& firs
                 QApplication::processEvents();
                 w->repaint();
             }));
-            rows = table->rowCount() - 1; // without the grand total
+            rows = table->model()->rowCount() - 1; // without the grand total
         }
         const QString what = QStringLiteral("gross profit, %1, %2 (window)").arg(days, QLatin1String(name));
         std::printf(
@@ -390,7 +389,7 @@ void throughTheLogic(ZoConnection& c, int runs, int year, int month, int fullYea
              std::pair { "gross profit of a year, by category", ProfitMode::ByCategory } }) {
         int rows = 0;
         const double ms = medianOf(
-            runs, [&] { rows = int(ReadGrossProfit(c, mode, yearFirst, yearEnd.addDays(-1)).rows.size()); });
+            runs, [&] { rows = int(ReadGrossProfit(c, mode, yearFirst, yearEnd.addDays(-1)).rowCount()); });
         // The faster of the two forms of the statements.
         double limit = 0;
         for (const bool lookUp : { true, false }) {
