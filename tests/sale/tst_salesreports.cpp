@@ -217,9 +217,18 @@ private Q_SLOTS:
 
     // A daily report from 1900 on reads the shop's sales whole, one bar a day; making its chart
     // asks for a stop every 256 bars and, stopped, gives no chart.
+    void aWideDailyReport_data()
+    {
+        QTest::addColumn<QDate>("to");
+        QTest::newRow("to 2026") << day("2026-12-31");
+        QTest::newRow("to 9999: some three million days") << day("9999-12-31");
+    }
     void aWideDailyReport()
     {
-        const ReportPeriods days = DailySalesPeriods(day("1900-01-01"), day("2026-12-31"));
+        QFETCH(QDate, to);
+        QElapsedTimer clock;
+        clock.start();
+        const ReportPeriods days = DailySalesPeriods(day("1900-01-01"), to);
         const PeriodSalesReport r = ReadPeriodSales(db(), days);
         QVERIFY2(r.ok(), qPrintable(r.error));
         QCOMPARE(rm(r.grandTotal()), QString("304.99"));
@@ -228,9 +237,14 @@ private Q_SLOTS:
         QVERIFY(!r.chart(series, [&asked] { return ++asked > 3; }));
         QCOMPARE(asked, 4); // every 4,096 bars
         const std::optional<BarChartPages> chart = r.chart(series, [] { return false; });
+        // Linear in the days, a day costing its bar's three values: no text is kept per day.
+        QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(chart);
         QCOMPARE(chart->barCount(), days.size());
-        QCOMPARE(chart->bar(int(day("1900-01-01").daysTo(day("2026-03-01")))).label, QString("2026-03-01"));
+        const int at = int(day("1900-01-01").daysTo(day("2026-03-01")));
+        QCOMPARE(chart->label(at), QString("2026-03-01"));
+        QCOMPARE(chart->label(days.size() - 1), to.toString(Qt::ISODate));
+        QCOMPARE(chart->total(at), Money::fromCents(22750)); // cash 90.00, credit 137.50
         QCOMPARE(chart->seriesTotal(0) + chart->seriesTotal(1) + chart->seriesTotal(2), r.grandTotal());
     }
 
