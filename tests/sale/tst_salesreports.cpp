@@ -570,7 +570,7 @@ private Q_SLOTS:
                 >= 0,
             qPrintable(c.lastError()));
         const QDate from = day("1990-01-01"), to = day("1990-12-31");
-        for (const ProfitMode mode : { ProfitMode::Daily, ProfitMode::ByCategory }) {
+        for (const ProfitMode mode : { ProfitMode::Daily, ProfitMode::Monthly, ProfitMode::ByCategory }) {
             QElapsedTimer clock;
             clock.start();
             const ProfitReport whole = ReadGrossProfit(db(), mode, from, to, {}, {}, 0);
