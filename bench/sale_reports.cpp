@@ -199,11 +199,12 @@ QVector<SqlStatement> profitLimit(ProfitMode mode, const QDate& first, const QDa
     if (mode == ProfitMode::ByCategory && !lookUp)
         // The lines summed per product first, each product and its category joined once.
         return { { QStringLiteral("SELECT ID, NAME, PARENT_HIERARCHY FROM CATEGORY"), {} },
-            { QStringLiteral("SELECT C.ID, SUM(L.REVENUE), SUM(P.COST_PRICE * L.QUANTITY) FROM (SELECT "
-                             "PRODUCT_ID, SUM(PRICE_SOLD * QUANTITY) AS REVENUE, SUM(QUANTITY) AS QUANTITY "
-                             "FROM SALE_ITEM WHERE DATE_TIME_UPDATED >= ? AND DATE_TIME_UPDATED < ? "
-                             "GROUP BY PRODUCT_ID) L JOIN PRODUCT P ON P.ID = L.PRODUCT_ID "
-                             "JOIN CATEGORY C ON C.ID = P.CATEGORY_ID GROUP BY 1"),
+            { QStringLiteral(
+                  "SELECT C.ID, SUM(L.REVENUE), SUM(P.COST_PRICE * L.QUANTITY) FROM (SELECT "
+                  "PRODUCT_ID + 0 AS PRODUCT_ID, SUM(PRICE_SOLD * QUANTITY) AS REVENUE, SUM(QUANTITY) AS "
+                  "QUANTITY FROM SALE_ITEM WHERE DATE_TIME_UPDATED >= ? AND DATE_TIME_UPDATED < ? "
+                  "GROUP BY 1) L JOIN PRODUCT P ON P.ID = L.PRODUCT_ID "
+                  "JOIN CATEGORY C ON C.ID = P.CATEGORY_ID GROUP BY 1"),
                 r } };
     if (mode == ProfitMode::ByCategory)
         return { { QStringLiteral("SELECT ID, NAME, PARENT_HIERARCHY FROM CATEGORY"), {} },

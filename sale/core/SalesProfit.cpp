@@ -209,12 +209,14 @@ ProfitReport ReadGrossProfit(ZoConnection& c, ProfitMode mode, const QDate& from
         const QVariantList range = rangeOf(std::min(from, to), std::max(from, to).addDays(1));
         // The lines of the range summed per product (their quantity, for the product's present
         // cost price), then each product and its category joined once: a product without a
-        // category row counts nowhere.
+        // category row counts nowhere. The lines are grouped by "PRODUCT_ID + 0", so that the
+        // database sorts the range's lines rather than walking every line in product order.
         const QString sql = QStringLiteral(
             "SELECT CATEGORY.ID, SUM(L.REVENUE) AS TOTAL_REVENUE, "
             "SUM(PRODUCT.COST_PRICE * L.QUANTITY) AS TOTAL_COST "
-            "FROM (SELECT PRODUCT_ID, SUM(PRICE_SOLD * QUANTITY) AS REVENUE, SUM(QUANTITY) AS QUANTITY "
-            "FROM SALE_ITEM WHERE DATE_TIME_UPDATED >= ? AND DATE_TIME_UPDATED < ? GROUP BY PRODUCT_ID) L "
+            "FROM (SELECT PRODUCT_ID + 0 AS PRODUCT_ID, SUM(PRICE_SOLD * QUANTITY) AS REVENUE, "
+            "SUM(QUANTITY) AS QUANTITY "
+            "FROM SALE_ITEM WHERE DATE_TIME_UPDATED >= ? AND DATE_TIME_UPDATED < ? GROUP BY 1) L "
             "JOIN PRODUCT ON PRODUCT.ID = L.PRODUCT_ID "
             "JOIN CATEGORY ON CATEGORY.ID = PRODUCT.CATEGORY_ID "
             "GROUP BY CATEGORY.ID");

@@ -67,7 +67,8 @@ QVariant ProfitModel::data(const QModelIndex& index, int role) const
     if (role == Qt::DisplayRole)
         return text(index.row(), index.column());
     if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue((index.column() >= kCost ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        return QVariant::fromValue(
+            (index.column() >= kCost ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     return {};
 }
 
@@ -76,8 +77,9 @@ QVariant ProfitModel::headerData(int section, Qt::Orientation orientation, int r
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
         switch (section) {
         case kLabel:
-            return m_shown && m_report.mode == ProfitMode::ByCategory ? QStringLiteral("Category > Sub-Category")
-                                                                       : QStringLiteral("Date");
+            return m_shown && m_report.mode == ProfitMode::ByCategory
+                ? QStringLiteral("Category > Sub-Category")
+                : QStringLiteral("Date");
         case kCost:
             return QStringLiteral("Total Cost (RM)");
         case kRevenue:
@@ -119,8 +121,8 @@ QList<QStringList> ProfitModel::widestTexts() const
         first = false;
     }
     for (int c = kCost; c < kColumns; ++c)
-        out[c] << zo::Money::fromCents(low[c]).toGroupedText() << zo::Money::fromCents(high[c]).toGroupedText()
-               << text(rows, c);
+        out[c] << zo::Money::fromCents(low[c]).toGroupedText()
+               << zo::Money::fromCents(high[c]).toGroupedText() << text(rows, c);
     return out;
 }
 
