@@ -12,28 +12,37 @@
 //   after the runs.
 // - Gross profit through the same window, in each of its four modes, over the shop's two years
 //   and over its busiest month; the limit is the faster of the two forms of the statements that
-//   read the same figures (each line's product looked up by its index, or the products read once
-//   into a hash join).
-// - Daily sales from 1900-01-01 to today through the same window (some 46,000 days, a bar for
-//   each): timed to the painted window like the two years, with the process's peak memory during
-//   that refresh (VmHWM reset before it). Then Stop latency: the same refresh with Stop of the
-//   please-wait window pressed at a range of moments after Refresh, timed from the moment of the
-//   press to the end of the refresh, the table and total checked to be those shown before; and
-//   the same for 1900-01-01 to 9999-12-31, only stopped.
+//   read the same figures (each line's product looked up by its index, or, by period, the
+//   products read once into a hash join, by category the lines summed per product first).
+// - Every period report of the window (sales daily and yearly, gross profit daily, monthly,
+//   yearly and by category) over the shop's own span of sales and over 1900-01-01 to today, the
+//   ratio printed only when both show the same grand total (target 1.2), with the process's peak
+//   memory during the wide ones (VmHWM reset before each, target 200 MB); then once over
+//   1900-01-01 to 9999-12-31 (target 300 MB; Stop pressed after a minute should it run that
+//   long). The monthly sales, whose widest range is a year, timed over the shop's last year.
+//   Then the Stop latency of each: the refresh over 1900-01-01 to today (and to 9999-12-31 for
+//   the daily ones) with Stop of the please-wait window pressed at moments from 0 to 3 s after
+//   Refresh (through the reads, their long statements included), timed from the press to the
+//   end of the refresh, the figures shown before checked to stay (target 300 ms).
 // - Through the logic the window runs, beside the same statements on the program's connection:
 //   the busiest month's daily sales, and the monthly sales and the gross profit (by month, as one
 //   year and by category) of a year with sales in all twelve months (the limit of the gross
 //   profit: the faster of the two forms).
 // Medians of N runs (default 3) after a warm-up run.
+// A shop without sales, or without lines of a product of a category, ends the bench at once
+// (exit 1) with one line saying so.
 
 #include "bench/BenchShop.h"
 #include "bench/WindowBench.h"
 #include "foundation/binding/zoSlHeader.h"
+#include "foundation/ui/FormCommon.h"
 #include "sale/core/SalesPeriods.h"
 #include "sale/core/SalesProfit.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
 #include <QLabel>
@@ -41,8 +50,9 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTableWidget>
 #include <QTimer>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <tuple>
@@ -65,9 +75,11 @@ double peakMb()
     return 0;
 }
 
-// Makes the present memory the peak again, so that the next VmHWM is a step's own peak.
+// Makes the present memory the peak again, so that the next VmHWM is a step's own peak: the heap
+// freed by the steps before is given back first (else it would count in every later peak).
 void resetPeak()
 {
+    malloc_trim(0);
     QFile refs(QStringLiteral("/proc/self/clear_refs"));
     if (refs.open(QIODevice::WriteOnly))
         refs.write("5");
@@ -173,91 +185,27 @@ bool pressStop()
     return false;
 }
 
-// The daily report of first to last through the window: unless only stops are asked for, timed
-// whole with the process's peak memory; then Stop pressed at each of the moments (ms after
-// Refresh).
-bool wideDailyThroughTheWindow(
-    int runs, const QDate& first, const QDate& last, bool onlyStops, const QList<int>& moments)
-{
-    QWidget* w = openSalesReports();
-    if (!w)
-        return false;
-    zo::test::Child<QDateEdit>(w, "dtpFrom")->setDate(first);
-    zo::test::Child<QDateEdit>(w, "dtpTo")->setDate(last);
-    auto* refresh = zo::test::Child<QPushButton>(w, "btnRefresh");
-    auto* table = zo::test::Child<QTableView>(w, "sgdDailyTable");
-    auto* total = zo::test::Child<QLabel>(w, "lblDailyTotal");
-    std::vector<double> times;
-    double peak = 0;
-    const double before = peakMb();
-    for (int r = 0; !onlyStops && r <= runs; ++r) { // the first run warms up
-        resetPeak();
-        const double ms = timeOnce([&] {
-            refresh->click();
-            QApplication::processEvents();
-            w->repaint();
-        });
-        if (r > 0) {
-            times.push_back(ms);
-            peak = std::max(peak, peakMb());
-        }
-    }
-    if (!onlyStops)
-        std::printf("daily sales %s to %s through the window: %d days, %d rows in the table, %.1f ms; "
-                    "the process's peak memory during a refresh %.0f MB at most (%.0f MB before the first)\n",
-            qPrintable(first.toString(Qt::ISODate)), qPrintable(last.toString(Qt::ISODate)),
-            int(first.daysTo(last)) + 1, table->model()->rowCount() - 1, median(times), peak, before);
-
-    // Stop pressed at moments spread over the refresh (and past it, in case it got quicker).
-    const int shownRows = table->model()->rowCount();
-    const QString shownTotal = total->text();
-    double worst = 0;
-    bool allKept = true;
-    for (const int at : moments) {
-        QElapsedTimer clock;
-        bool pressed = false;
-        QTimer press;
-        press.setSingleShot(true);
-        press.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&press, &QTimer::timeout, [&] { pressed = pressStop(); });
-        press.start(at);
-        clock.start();
-        refresh->click();
-        const double latency = msSince(clock) - at;
-        press.stop(); // the refresh ended before the press
-        const bool kept = table->model()->rowCount() == shownRows && total->text() == shownTotal;
-        if (latency < 0) {
-            std::printf(
-                "  Stop pressed %4d ms after Refresh: the refresh had ended %.1f ms before\n", at, -latency);
-            continue;
-        }
-        // A press the refresh let through stops it; one that comes in its last steps, which let
-        // no events through, is seen once the refresh has shown its figures.
-        std::printf("  Stop pressed %4d ms after Refresh: %s, the refresh ended %.1f ms after the press\n",
-            at,
-            !pressed   ? "came as the refresh ended"
-                : kept ? "stopped, table and total kept"
-                       : "stopped but the table or total CHANGED",
-            latency);
-        worst = std::max(worst, latency);
-        allKept = allKept && (!pressed || kept);
-    }
-    std::printf("daily sales %s to %s, Stop: ended at most %.1f ms after the press (target 300 ms)\n",
-        qPrintable(first.toString(Qt::ISODate)), qPrintable(last.toString(Qt::ISODate)), worst);
-    w->close();
-    QApplication::processEvents();
-    return allKept;
-}
-
 // The gross profit of [first, end) as the best statements read it: the category list, and the
-// lines of the range per category (category mode), or the sales' revenue per period and the
-// lines' cost per period (period modes; key is the period's key of the sale's time). Each
-// line's product either looked up by its index (lookUp) or read once into a hash join.
+// lines of the range per category (category mode: each line's product looked up by its index
+// (lookUp), or the lines summed per product first and each product joined once), or the sales'
+// revenue per period and the lines' cost per period (period modes; key is the period's key of
+// the sale's time), each line's product either looked up by its index (lookUp) or read once
+// into a hash join.
 QVector<SqlStatement> profitLimit(ProfitMode mode, const QDate& first, const QDate& end, bool lookUp)
 {
     const QVariantList r = range(first, end);
     const QString join
         = lookUp ? QStringLiteral("P.ID = I.PRODUCT_ID") : QStringLiteral("P.ID + 0 = I.PRODUCT_ID + 0");
+    if (mode == ProfitMode::ByCategory && !lookUp)
+        // The lines summed per product first, each product and its category joined once.
+        return { { QStringLiteral("SELECT ID, NAME, PARENT_HIERARCHY FROM CATEGORY"), {} },
+            { QStringLiteral(
+                  "SELECT C.ID, SUM(L.REVENUE), SUM(P.COST_PRICE * L.QUANTITY) FROM (SELECT "
+                  "PRODUCT_ID + 0 AS PRODUCT_ID, SUM(PRICE_SOLD * QUANTITY) AS REVENUE, SUM(QUANTITY) AS "
+                  "QUANTITY FROM SALE_ITEM WHERE DATE_TIME_UPDATED >= ? AND DATE_TIME_UPDATED < ? "
+                  "GROUP BY 1) L JOIN PRODUCT P ON P.ID = L.PRODUCT_ID "
+                  "JOIN CATEGORY C ON C.ID = P.CATEGORY_ID GROUP BY 1"),
+                r } };
     if (mode == ProfitMode::ByCategory)
         return { { QStringLiteral("SELECT ID, NAME, PARENT_HIERARCHY FROM CATEGORY"), {} },
             { QStringLiteral("SELECT C.ID, SUM(I.PRICE_SOLD * I.QUANTITY), SUM(P.COST_PRICE * I.QUANTITY) "
@@ -294,7 +242,7 @@ bool grossProfitThroughTheWindow(ClientLimit& limit, int runs, const QDate& firs
     zo::test::Child<QDateEdit>(w, "dtpGPFrom")->setDate(first);
     zo::test::Child<QDateEdit>(w, "dtpGPTo")->setDate(last);
     auto* refresh = zo::test::Child<QPushButton>(w, "btnGPRefresh");
-    auto* table = zo::test::Child<QTableWidget>(w, "sgdGrossProfit");
+    auto* table = zo::test::Child<QTableView>(w, "sgdGrossProfit");
     const QString days = QStringLiteral("%1 days").arg(first.daysTo(last) + 1);
     for (const auto& [name, button, mode] : {
              std::tuple { "daily", "rbtGPDaily", ProfitMode::Daily },
@@ -307,9 +255,9 @@ bool grossProfitThroughTheWindow(ClientLimit& limit, int runs, const QDate& firs
         std::vector<double> window, limits;
         int rows = 0, limitRows = 0;
         // The window reads whole calendar months and years.
-        const QList<SalesPeriod> periods = ProfitPeriods(mode, first, last);
-        const QDate from = periods.isEmpty() ? first : periods.first().first;
-        const QDate end = periods.isEmpty() ? last.addDays(1) : periods.last().end;
+        const ReportPeriods periods = ProfitPeriods(mode, first, last);
+        const QDate from = periods.isEmpty() ? first : periods.first(0);
+        const QDate end = periods.isEmpty() ? last.addDays(1) : periods.end(periods.count() - 1);
         for (int r = 0; r < runs; ++r) {
             int lookUpRows = 0, hashRows = 0;
             const double lookUp = runLimit(limit, profitLimit(mode, from, end, true), &lookUpRows);
@@ -321,7 +269,7 @@ bool grossProfitThroughTheWindow(ClientLimit& limit, int runs, const QDate& firs
                 QApplication::processEvents();
                 w->repaint();
             }));
-            rows = table->rowCount() - 1; // without the grand total
+            rows = table->model()->rowCount() - 1; // without the grand total
         }
         const QString what = QStringLiteral("gross profit, %1, %2 (window)").arg(days, QLatin1String(name));
         std::printf(
@@ -331,6 +279,224 @@ bool grossProfitThroughTheWindow(ClientLimit& limit, int runs, const QDate& firs
     w->close();
     QApplication::processEvents();
     return true;
+}
+
+// A period report of the Sales Reports window: its tab, how its range is set, its Refresh, and
+// what it shows (the grand total, the rows of its table without the total).
+struct WindowReport {
+    QString name;
+    const char* page;
+    std::function<void(QWidget* w, const QDate& first, const QDate& last)> setRange;
+    const char* refresh;
+    std::function<QString(QWidget* w)> shown;
+    const char* table;
+};
+
+QString lastRowOf(QWidget* w, const char* table)
+{
+    const QAbstractItemModel* m = zo::test::Child<QTableView>(w, table)->model();
+    QStringList cells;
+    for (int c = 0; c < m->columnCount(); ++c)
+        cells << m->index(m->rowCount() - 1, c).data().toString();
+    return cells.join(QLatin1Char('|'));
+}
+
+void chooseText(QWidget* w, const char* combo, const QString& text)
+{
+    auto* box = zo::test::Child<QComboBox>(w, combo);
+    box->setCurrentIndex(box->findText(text));
+}
+
+QList<WindowReport> windowReports()
+{
+    auto daily = [](QWidget* w, const QDate& first, const QDate& last) {
+        zo::test::Child<QDateEdit>(w, "dtpFrom")->setDate(first);
+        zo::test::Child<QDateEdit>(w, "dtpTo")->setDate(last);
+    };
+    // The years the lists offer (from 2003 to this one): the nearest to the range.
+    auto yearly = [](QWidget* w, const QDate& first, const QDate& last) {
+        const int thisYear = QDate::currentDate().year();
+        chooseText(
+            w, "cbxYearFrom", QString::number(std::clamp(first.year(), zo::ui::kFirstListedYear, thisYear)));
+        chooseText(
+            w, "cbxYearTo", QString::number(std::clamp(last.year(), zo::ui::kFirstListedYear, thisYear)));
+    };
+    auto profit = [](const char* mode) {
+        return [mode](QWidget* w, const QDate& first, const QDate& last) {
+            zo::test::Child<QDateEdit>(w, "dtpGPFrom")->setDate(first);
+            zo::test::Child<QDateEdit>(w, "dtpGPTo")->setDate(last);
+            zo::test::Child<QRadioButton>(w, mode)->setChecked(true);
+        };
+    };
+    auto label = [](const char* name) {
+        return [name](QWidget* w) { return zo::test::Child<QLabel>(w, name)->text(); };
+    };
+    auto grand = [](QWidget* w) { return lastRowOf(w, "sgdGrossProfit"); };
+    return {
+        { QStringLiteral("sales daily"), "tbsDaily", daily, "btnRefresh", label("lblDailyTotal"),
+            "sgdDailyTable" },
+        { QStringLiteral("sales yearly"), "tbsYearly", yearly, "btnYearlyRefresh", label("lblYearlyTotal"),
+            "sgdYearlyTable" },
+        { QStringLiteral("gross profit daily"), "tbsGrossProfit", profit("rbtGPDaily"), "btnGPRefresh", grand,
+            "sgdGrossProfit" },
+        { QStringLiteral("gross profit monthly"), "tbsGrossProfit", profit("rbtGPMonthly"), "btnGPRefresh",
+            grand, "sgdGrossProfit" },
+        { QStringLiteral("gross profit yearly"), "tbsGrossProfit", profit("rbtGPYearly"), "btnGPRefresh",
+            grand, "sgdGrossProfit" },
+        { QStringLiteral("gross profit by category"), "tbsGrossProfit", profit("rbtGPCategory"),
+            "btnGPRefresh", grand, "sgdGrossProfit" },
+    };
+}
+
+// One refresh of the report through the window, timed until its table and chart are painted.
+double refreshOnce(QWidget* w, const WindowReport& r)
+{
+    auto* refresh = zo::test::Child<QPushButton>(w, r.refresh);
+    return timeOnce([&] {
+        refresh->click();
+        QApplication::processEvents();
+        w->repaint();
+    });
+}
+
+// The report over the shop's own span of sales and over 1900-01-01 to today (medians of runs
+// after a warm-up, the process's peak memory during the wide ones), then over 1900-01-01 to
+// 9999-12-31 once (Stop pressed for it after guardMs, should it run that long). The ratio is
+// printed only when both show the same figures; false when they differ or a range shows none.
+bool wideRange(QWidget* w, const WindowReport& r, int runs, const QDate& shopFirst, const QDate& shopLast)
+{
+    zo::test::Child<QTabWidget>(w, "pgcReports")->setCurrentWidget(zo::test::Child<QWidget>(w, r.page));
+    QApplication::processEvents();
+    const QAbstractItemModel* table = zo::test::Child<QTableView>(w, r.table)->model();
+    auto timed = [&](const QDate& first, const QDate& last, double* peak) {
+        r.setRange(w, first, last);
+        refreshOnce(w, r); // the warm-up
+        std::vector<double> ms;
+        for (int i = 0; i < runs; ++i) {
+            resetPeak();
+            ms.push_back(refreshOnce(w, r));
+            if (peak)
+                *peak = std::max(*peak, peakMb());
+        }
+        return median(ms);
+    };
+    const double own = timed(shopFirst, shopLast, nullptr);
+    const QString ownShown = r.shown(w);
+    const int ownRows = table->rowCount() - 1;
+    double widePeak = 0;
+    const double wide = timed(QDate(1900, 1, 1), QDate::currentDate(), &widePeak);
+    const QString wideShown = r.shown(w);
+    const int wideRows = table->rowCount() - 1;
+    if (ownRows <= 0) {
+        std::printf("%s: no rows over the shop's span of sales: nothing to compare\n", qPrintable(r.name));
+        return false;
+    }
+    if (wideShown != ownShown) {
+        std::printf("%s: 1900-01-01 to today shows %s, the shop's span %s: the figures DIFFER\n",
+            qPrintable(r.name), qPrintable(wideShown), qPrintable(ownShown));
+        return false;
+    }
+    std::printf("%-26s own span %8.1f ms, %7d rows | 1900..today %8.1f ms, %7d rows, peak %4.0f MB (200) "
+                "| ratio %5.2f (target 1.20)\n",
+        qPrintable(r.name), own, ownRows, wide, wideRows, widePeak, own > 0 ? wide / own : 0.0);
+
+    // To 9999-12-31: it ends or is stopped.
+    constexpr int guardMs = 60000;
+    r.setRange(w, QDate(1900, 1, 1), QDate(9999, 12, 31));
+    const QString before = ownShown;
+    bool guarded = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] { guarded = pressStop(); });
+    guard.start(guardMs);
+    resetPeak();
+    const double far = refreshOnce(w, r);
+    guard.stop();
+    const double farPeak = peakMb();
+    const int farRows = table->rowCount() - 1;
+    std::printf("%-26s 1900..9999 %s in %.1f ms, %d rows, peak %.0f MB (300)\n", qPrintable(r.name),
+        guarded                    ? "STOPPED after a minute"
+            : r.shown(w) == before ? "ended"
+                                   : "ended with OTHER figures",
+        far, farRows, farPeak);
+    return !guarded && r.shown(w) == before;
+}
+
+// Stop pressed at each of the moments (ms after Refresh) of the report over 1900-01-01 to last:
+// the latency from the press to the end of the refresh, and the figures shown before kept.
+bool stopLatency(QWidget* w, const WindowReport& r, const QDate& last, const QList<int>& moments)
+{
+    zo::test::Child<QTabWidget>(w, "pgcReports")->setCurrentWidget(zo::test::Child<QWidget>(w, r.page));
+    r.setRange(w, QDate(1900, 1, 1), last);
+    const QAbstractItemModel* table = zo::test::Child<QTableView>(w, r.table)->model();
+    const QString shown = r.shown(w);
+    const int shownRows = table->rowCount();
+    double worst = 0;
+    int stops = 0;
+    bool allKept = true;
+    for (const int at : moments) {
+        bool pressed = false;
+        QTimer press;
+        press.setSingleShot(true);
+        press.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&press, &QTimer::timeout, [&] { pressed = pressStop(); });
+        press.start(at);
+        const double latency = refreshOnce(w, r) - at;
+        press.stop();
+        if (!pressed || latency < 0)
+            continue; // the refresh had ended before the press (or it came as it ended)
+        ++stops;
+        worst = std::max(worst, latency);
+        if (table->rowCount() != shownRows || r.shown(w) != shown) {
+            allKept = false;
+            std::printf(
+                "  %s: Stop pressed %d ms after Refresh CHANGED the figures shown\n", qPrintable(r.name), at);
+        }
+    }
+    std::printf("%-26s 1900..%s Stop: %d presses obeyed, at most %.1f ms after the press (target 300 ms)\n",
+        qPrintable(r.name), qPrintable(last.toString(Qt::ISODate)), stops, worst);
+    return allKept;
+}
+
+// Every period report of the window over the wide ranges, then its Stop latency.
+bool wideRanges(int runs, const QDate& shopFirst, const QDate& shopLast)
+{
+    QWidget* w = openSalesReports();
+    if (!w)
+        return false;
+    bool ok = true;
+    const QList<WindowReport> reports = windowReports();
+    for (const WindowReport& r : reports)
+        ok = wideRange(w, r, runs, shopFirst, shopLast) && ok;
+    {
+        // Monthly sales: a year at most, whatever the pickers.
+        zo::test::Child<QTabWidget>(w, "pgcReports")
+            ->setCurrentWidget(zo::test::Child<QWidget>(w, "tbsMonthly"));
+        chooseText(w, "cbxYear", QString::number(shopLast.year()));
+        zo::test::Child<QComboBox>(w, "cbxMonth")->setCurrentIndex(0);
+        const WindowReport monthly { QStringLiteral("sales monthly"), "tbsMonthly", {}, "btnRefreshMonthly",
+            {}, "sgdMonthlyTable" };
+        refreshOnce(w, monthly);
+        std::vector<double> ms;
+        double peak = 0;
+        for (int i = 0; i < runs; ++i) {
+            resetPeak();
+            ms.push_back(refreshOnce(w, monthly));
+            peak = std::max(peak, peakMb());
+        }
+        std::printf("%-26s %d (its widest range: a year) %8.1f ms, %d rows, peak %.0f MB\n", "sales monthly",
+            shopLast.year(), median(ms),
+            zo::test::Child<QTableView>(w, "sgdMonthlyTable")->model()->rowCount() - 1, peak);
+    }
+    const QList<int> moments { 0, 20, 50, 100, 200, 400, 700, 1000, 1500, 2000, 3000 };
+    for (const WindowReport& r : reports)
+        ok = stopLatency(w, r, QDate::currentDate(), moments) && ok;
+    for (const WindowReport& r : reports)
+        if (r.name.endsWith(QLatin1String("daily")))
+            ok = stopLatency(w, r, QDate(9999, 12, 31), moments) && ok;
+    w->close();
+    QApplication::processEvents();
+    return ok;
 }
 
 double medianOf(int runs, const std::function<void()>& work)
@@ -390,7 +556,7 @@ void throughTheLogic(ZoConnection& c, int runs, int year, int month, int fullYea
              std::pair { "gross profit of a year, by category", ProfitMode::ByCategory } }) {
         int rows = 0;
         const double ms = medianOf(
-            runs, [&] { rows = int(ReadGrossProfit(c, mode, yearFirst, yearEnd.addDays(-1)).rows.size()); });
+            runs, [&] { rows = int(ReadGrossProfit(c, mode, yearFirst, yearEnd.addDays(-1)).rowCount()); });
         // The faster of the two forms of the statements.
         double limit = 0;
         for (const bool lookUp : { true, false }) {
@@ -407,6 +573,7 @@ void throughTheLogic(ZoConnection& c, int runs, int year, int month, int fullYea
 
 int bench(const QString& path, int runs)
 {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each line as it is printed, also into a file
     ClientLimit limit;
     zo::test::MessageRecorder messages;
     if (!startWindowBench(path, limit))
@@ -414,26 +581,38 @@ int bench(const QString& path, int runs)
     zoSl::binding().load();
     ZoConnection& c = *db();
     const double loginMb = peakMb();
-    auto span = c.query(QStringLiteral("SELECT MIN(DATE_TIME_UPDATED) AS F, COUNT(*) AS N FROM SALE"));
+    auto span = c.query(QStringLiteral("SELECT MIN(DATE_TIME_UPDATED) AS F, MAX(DATE_TIME_UPDATED) AS L, "
+                                       "COUNT(*) AS N FROM SALE"));
+    const int sales = span->field("N").asInteger();
+    const int lines
+        = c.queryValue(QStringLiteral("SELECT COUNT(*) FROM SALE_ITEM I JOIN PRODUCT P ON "
+                                      "P.ID = I.PRODUCT_ID JOIN CATEGORY C ON C.ID = P.CATEGORY_ID"))
+              .toInt();
+    // Without sales (and lines of products with a category) every figure would be a zero.
+    if (sales == 0 || lines == 0) {
+        std::fprintf(stderr,
+            "bench_sale_reports: the shop has %d sales and %d sale lines of a category: "
+            "nothing to measure (run it on a copy of the ledger shop)\n",
+            sales, lines);
+        return 1;
+    }
     const QDate first = span->field("F").asDateTime().date();
+    const QDate last = span->field("L").asDateTime().date();
     auto busiest
         = c.query(QStringLiteral("SELECT FIRST 1 EXTRACT(YEAR FROM DATE_TIME_UPDATED) AS Y, "
                                  "EXTRACT(MONTH FROM DATE_TIME_UPDATED) AS M, COUNT(*) AS N FROM SALE "
                                  "GROUP BY 1, 2 ORDER BY 3 DESC"));
-    std::printf("shop: %d sales from %s; medians of %d runs; peak memory after login %.0f MB\n",
-        span->field("N").asInteger(), qPrintable(first.toString(Qt::ISODate)), runs, loginMb);
+    std::printf("shop: %d sales (%d lines of a category) from %s to %s; medians of %d runs; peak memory "
+                "after login %.0f MB\n",
+        sales, lines, qPrintable(first.toString(Qt::ISODate)), qPrintable(last.toString(Qt::ISODate)), runs,
+        loginMb);
 
-    // A window that does not open, or a stopped refresh that did not keep what it showed, fails
-    // the bench: its figures would say nothing.
+    // A window that does not open, a range whose figures differ from the shop's span, or a stopped
+    // refresh that did not keep what it showed, fails the bench: its figures would say nothing.
     if (!dailyThroughTheWindow(limit, runs, first, first.addYears(2)))
         return 1;
     std::printf("peak memory after the daily report over two years: %.0f MB\n", peakMb());
-    if (!wideDailyThroughTheWindow(runs, QDate(1900, 1, 1), QDate::currentDate(), false,
-            { 0, 20, 50, 100, 200, 300, 500, 800, 1200, 1800 }))
-        return 1;
-    // Some three million days: only stopped (made whole, it takes seconds and a gigabyte).
-    if (!wideDailyThroughTheWindow(
-            runs, QDate(1900, 1, 1), QDate(9999, 12, 31), true, { 0, 100, 500, 1000, 2000, 3000 }))
+    if (!wideRanges(runs, first, last))
         return 1;
     const QDate busiestMonth(busiest->field("Y").asInteger(), busiest->field("M").asInteger(), 1);
     if (!grossProfitThroughTheWindow(limit, runs, first, first.addYears(2).addDays(-1))

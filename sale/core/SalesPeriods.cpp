@@ -1,6 +1,7 @@
 #include "sale/core/SalesPeriods.h"
 
 #include "dataaccess/Connection.h"
+#include "dataaccess/StoppableRead.h"
 #include "foundation/General.h"
 
 #include <QDateTime>
@@ -14,12 +15,6 @@
 namespace zo::sale {
 
 namespace {
-
-SalesPeriod period(
-    PeriodUnit unit, const QDate& first, const QDate& end, const QString& bar, const QString& cell)
-{
-    return SalesPeriod { first, end, bar, cell, unit };
-}
 
 // Cash first, then customer ids ascending.
 int orderKey(int customerId)
@@ -35,7 +30,84 @@ Money sumOf(const QList<PeriodSalesRow>& rows, Money PeriodSalesRow::*field)
     return m;
 }
 
+int monthNumber(const QDate& d)
+{
+    return d.year() * 12 + d.month() - 1;
+}
+
 } // namespace
+
+ReportPeriods::ReportPeriods(PeriodUnit unit, const QDate& first, int count, PeriodTexts texts)
+    : m_unit(unit)
+    , m_first(first)
+    , m_count(std::max(0, count))
+    , m_texts(texts)
+{ }
+
+QDate ReportPeriods::first(int p) const
+{
+    switch (m_unit) {
+    case PeriodUnit::Day:
+        return m_first.addDays(p);
+    case PeriodUnit::Month:
+        return m_first.addMonths(p);
+    case PeriodUnit::Year:
+        break;
+    }
+    return m_first.addYears(p);
+}
+
+QString ReportPeriods::barLabel(int p) const
+{
+    const QDate d = first(p);
+    switch (m_unit) {
+    case PeriodUnit::Day:
+        return d.toString(QStringLiteral("yyyy-MM-dd"));
+    case PeriodUnit::Month:
+        return m_texts == PeriodTexts::Sales ? MonthNames.value(d.month() - 1)
+                                             : d.toString(QStringLiteral("yyyy-MM"));
+    case PeriodUnit::Year:
+        break;
+    }
+    return QString::number(d.year());
+}
+
+QString ReportPeriods::cellText(int p) const
+{
+    if (m_unit == PeriodUnit::Month && m_texts == PeriodTexts::Sales) {
+        const QDate d = first(p);
+        return QStringLiteral("%1/%2").arg(d.year()).arg(d.month());
+    }
+    return barLabel(p);
+}
+
+int ReportPeriods::indexOfKey(const QVariant& key) const
+{
+    if (m_count == 0)
+        return -1;
+    qint64 p = -1;
+    switch (m_unit) {
+    case PeriodUnit::Day:
+        p = key.toDate().toJulianDay() - m_first.toJulianDay();
+        break;
+    case PeriodUnit::Month: {
+        const int k = key.toInt();
+        p = qint64(k / 100) * 12 + k % 100 - 1 - monthNumber(m_first);
+        break;
+    }
+    case PeriodUnit::Year:
+        p = key.toInt() - m_first.year();
+        break;
+    }
+    return p >= 0 && p < m_count ? int(p) : -1;
+}
+
+QVariantList MomentsOf(const QDate& first, const QDate& end)
+{
+    static const QDateTime last(QDate(9999, 12, 31), QTime(23, 59, 59, 999));
+    const QDateTime from(first, QTime(0, 0));
+    return { std::min(from, last), end.year() > 9999 ? last : QDateTime(end, QTime(0, 0)) };
+}
 
 QString PeriodKeySql(PeriodUnit unit, const QString& column)
 {
@@ -50,62 +122,21 @@ QString PeriodKeySql(PeriodUnit unit, const QString& column)
     return QStringLiteral("EXTRACT(YEAR FROM %1)").arg(column);
 }
 
-PeriodOfKey::PeriodOfKey(const QList<SalesPeriod>& periods)
-    : m_unit(periods.isEmpty() ? PeriodUnit::Day : periods.first().unit)
-    , m_firstDay(periods.isEmpty() ? 0 : periods.first().first.toJulianDay())
-    , m_count(int(periods.size()))
+ReportPeriods DailySalesPeriods(const QDate& from, const QDate& to)
 {
-    if (m_unit == PeriodUnit::Day)
-        return;
-    for (int p = 0; p < periods.size(); ++p) {
-        const QDate& d = periods[p].first;
-        m_byNumber.insert(m_unit == PeriodUnit::Month ? d.year() * 100 + d.month() : d.year(), p);
-    }
+    return ReportPeriods(PeriodUnit::Day, from, int(std::llabs(from.daysTo(to)) + 1));
 }
 
-int PeriodOfKey::operator()(const QVariant& key) const
+ReportPeriods MonthlySalesPeriods(int year, int month)
 {
-    if (m_unit != PeriodUnit::Day)
-        return m_byNumber.value(key.toInt(), -1);
-    const qint64 p = key.toDate().toJulianDay() - m_firstDay;
-    return p >= 0 && p < m_count ? int(p) : -1;
+    if (month != 0)
+        return ReportPeriods(PeriodUnit::Month, QDate(year, month, 1), 1);
+    return ReportPeriods(PeriodUnit::Month, QDate(year, 1, 1), 12);
 }
 
-QList<SalesPeriod> DailySalesPeriods(const QDate& from, const QDate& to, const StopRequested& stop)
+ReportPeriods YearlySalesPeriods(int fromYear, int toYear)
 {
-    QList<SalesPeriod> out;
-    const qint64 days = std::llabs(from.daysTo(to)) + 1;
-    out.reserve(days);
-    for (qint64 i = 0; i < days; ++i) {
-        if ((i & 4095) == 0 && zo::IsStopRequested(stop))
-            return {};
-        const QDate d = from.addDays(i);
-        const QString text = d.toString(QStringLiteral("yyyy-MM-dd"));
-        out << period(PeriodUnit::Day, d, d.addDays(1), text, text);
-    }
-    return out;
-}
-
-QList<SalesPeriod> MonthlySalesPeriods(int year, int month)
-{
-    QList<SalesPeriod> out;
-    for (int m = 1; m <= 12; ++m) {
-        if (month != 0 && m != month)
-            continue;
-        const QDate first(year, m, 1);
-        out << period(PeriodUnit::Month, first, first.addMonths(1), MonthNames.value(m - 1),
-            QStringLiteral("%1/%2").arg(year).arg(m));
-    }
-    return out;
-}
-
-QList<SalesPeriod> YearlySalesPeriods(int fromYear, int toYear)
-{
-    QList<SalesPeriod> out;
-    for (int y = fromYear; y <= toYear; ++y)
-        out << period(
-            PeriodUnit::Year, QDate(y, 1, 1), QDate(y + 1, 1, 1), QString::number(y), QString::number(y));
-    return out;
+    return ReportPeriods(PeriodUnit::Year, QDate(fromYear, 1, 1), toYear - fromYear + 1);
 }
 
 QString PeriodSalesReport::customerName(int customerId) const
@@ -131,25 +162,50 @@ Money PeriodSalesReport::returned() const
 std::optional<BarChartPages> PeriodSalesReport::chart(
     const QStringList& seriesNames, const StopRequested& stop) const
 {
-    // Cash, credit and returned of each period, side by side.
-    QList<Money> sums(periods.size() * 3);
-    for (const PeriodSalesRow& r : rows) {
-        sums[r.period * 3] += r.cash;
-        sums[r.period * 3 + 1] += r.credit;
-        sums[r.period * 3 + 2] += r.returned;
-    }
     BarChartPages chart(seriesNames, 0);
-    chart.reserve(periods.size());
-    for (qsizetype p = 0; p < periods.size(); ++p) {
-        // Asked every 256 bars: the question reads the clock.
-        if ((p & 255) == 0 && zo::IsStopRequested(stop))
+    chart.setLabelOf([periods = periods](int bar) { return periods.barLabel(bar); });
+    chart.reserve(periods.count());
+    // Cash, credit and returned of each period: the rows come in period order.
+    QList<Money> sums(3);
+    qsizetype r = 0;
+    for (int p = 0; p < periods.count(); ++p) {
+        // Asked every 4,096 bars: the question reads the clock.
+        if ((p & 4095) == 0 && zo::IsStopRequested(stop))
             return std::nullopt;
-        chart.addBar(periods[p].barLabel, sums.mid(p * 3, 3));
+        sums[0] = sums[1] = sums[2] = Money();
+        for (; r < rows.size() && rows[r].period == p; ++r) {
+            sums[0] += rows[r].cash;
+            sums[1] += rows[r].credit;
+            sums[2] += rows[r].returned;
+        }
+        chart.addPlacedBar(sums);
     }
     return chart;
 }
 
-PeriodSalesReport ReadPeriodSales(ZoConnection& c, const QList<SalesPeriod>& periods,
+ReadOutcome ReadRowsStoppable(ZoConnection& c, const StopRequested& stop, const QString& sql,
+    const QVariantList& params, const std::function<bool(const ZoRecord& row)>& onRow)
+{
+    bool read = true;
+    bool stoppedAmidRows = false;
+    const bool whole = zo::RunStoppable(c, stop, [&](const StopRequested& stopped) {
+        int seen = 0;
+        read = c.forEachRow(sql, params, [&](const ZoRecord& row) {
+            // Asked every 256 rows: on its own thread the question only reads a flag, but the
+            // rows of a grouped statement come fast.
+            if ((++seen & 255) == 0 && zo::IsStopRequested(stopped)) {
+                stoppedAmidRows = true;
+                return false;
+            }
+            return onRow(row);
+        });
+    });
+    if (!whole || stoppedAmidRows)
+        return ReadOutcome::Stopped;
+    return read ? ReadOutcome::Read : ReadOutcome::Failed;
+}
+
+PeriodSalesReport ReadPeriodSales(ZoConnection& c, const ReportPeriods& periods,
     const ReportProgress& progress, const zo::StopRequested& stop)
 {
     PeriodSalesReport report;
@@ -157,16 +213,23 @@ PeriodSalesReport ReadPeriodSales(ZoConnection& c, const QList<SalesPeriod>& per
     if (periods.isEmpty())
         return report;
 
-    if (auto d = c.query(QStringLiteral("SELECT ID, COMPANY_NAME FROM CUSTOMER")); d->lastError().isEmpty()) {
-        for (d->first(); !d->eof(); d->next())
-            report.customerNames.insert(d->field("ID").asInteger(), d->field("COMPANY_NAME").asString());
-    } else {
-        report.error = d->lastError();
-        return report;
-    }
+    const PeriodUnit unit = periods.unit();
+    const int count = periods.count();
+    // A failed or stopped statement ends the read, saying which.
+    auto ended = [&](ReadOutcome outcome) {
+        if (outcome == ReadOutcome::Stopped)
+            report.stopped = true;
+        else if (outcome == ReadOutcome::Failed)
+            report.error = c.lastError();
+        return outcome != ReadOutcome::Read;
+    };
 
-    const PeriodUnit unit = periods.first().unit;
-    const PeriodOfKey periodOfKey(periods);
+    if (ended(ReadRowsStoppable(
+            c, stop, QStringLiteral("SELECT ID, COMPANY_NAME FROM CUSTOMER"), {}, [&](const ZoRecord& r) {
+                report.customerNames.insert(r.values().value(0).toInt(), r.values().value(1).toString());
+                return true;
+            })))
+        return report;
 
     // The sales of each period, customer and payment type, read a calendar month of sale times
     // at a time (a month's sales are grouped in a moment, so a stop asked for meanwhile is seen
@@ -189,7 +252,8 @@ PeriodSalesReport ReadPeriodSales(ZoConnection& c, const QList<SalesPeriod>& per
         "WHERE R.DATE_TIME_RETURNED >= ? AND R.DATE_TIME_RETURNED < ? "
         "GROUP BY 1, CN.ID, CN.TOTAL) GROUP BY 1, 2")
                                    .arg(PeriodKeySql(unit, QStringLiteral("R.DATE_TIME_RETURNED")));
-    const QDateTime from(periods.first().first, QTime(0, 0)), end(periods.last().end, QTime(0, 0));
+    const QVariantList whole = MomentsOf(periods.first(0), periods.end(count - 1));
+    const QDateTime from = whole[0].toDateTime(), end = whole[1].toDateTime();
 
     QList<PeriodSalesRow> rows;
     // The sales mostly come in the report's order, so a row adds to the last one or follows it;
@@ -199,17 +263,12 @@ PeriodSalesReport ReadPeriodSales(ZoConnection& c, const QList<SalesPeriod>& per
     bool indexed = false;
     auto keyOfRow = [](int period, int customerId) { return (qint64(period) << 32) | quint32(customerId); };
     int periodsDone = 0;
-    int seen = 0;
+    // Runs on the read's thread: touches the rows alone.
     auto onRow = [&](const ZoRecord& r) {
-        // Asked every 256 rows (a few milliseconds apart): the question reads the clock.
-        if ((seen++ & 255) == 0 && zo::IsStopRequested(stop)) {
-            report.stopped = true;
-            return false;
-        }
         // The values as read (a NULL customer id or amount reads as 0): this runs once for each
         // of up to hundreds of thousands of rows.
         const QVector<QVariant>& v = r.values();
-        const int period = periodOfKey(v[0]);
+        const int period = periods.indexOfKey(v[0]);
         if (period < 0)
             return true;
         const int customerId = v[1].toInt();
@@ -238,37 +297,27 @@ PeriodSalesReport ReadPeriodSales(ZoConnection& c, const QList<SalesPeriod>& per
         }
         PeriodSalesRow& row = rows[at];
         const Money amount = Money::fromCents(v[3].toLongLong()); // whole cents: no decimal text
-        if (v[2].isNull()) {
+        if (v[2].isNull())
             row.returned -= amount;
-            // The returns come after every sale: the sales are all read.
-            periodsDone = int(periods.size());
-        } else if (v[2].toInt() == 0) {
+        else if (v[2].toInt() == 0)
             row.cash += amount;
-        } else {
+        else
             row.credit += amount;
-        }
-        if (progress && period + 1 > periodsDone) {
-            periodsDone = period + 1;
-            progress(periodsDone, int(periods.size()));
-        }
+        periodsDone = std::max(periodsDone, period + 1);
         return true;
     };
 
-    bool read = true;
     bool lookAhead = true; // no sale in the month before: the next one may be years ahead
-    for (QDateTime at = from; read && !report.stopped && at < end;) {
-        if (zo::IsStopRequested(stop)) {
-            report.stopped = true;
-            return report;
-        }
+    for (QDateTime at = from; at < end;) {
         if (lookAhead) {
             // Over a stretch without sales (a range reaching back before the shop opened) in one
             // step.
-            const QVariant next = c.queryValue(nextSaleSql, { at, end });
-            if (!c.lastError().isEmpty()) {
-                read = false;
-                break;
-            }
+            QVariant next;
+            if (ended(ReadRowsStoppable(c, stop, nextSaleSql, { at, end }, [&](const ZoRecord& r) {
+                    next = r.values().value(0);
+                    return false;
+                })))
+                return report;
             if (next.isNull())
                 break;
             const QDate day = next.toDateTime().date();
@@ -276,19 +325,16 @@ PeriodSalesReport ReadPeriodSales(ZoConnection& c, const QList<SalesPeriod>& per
         }
         const QDate month(at.date().year(), at.date().month(), 1);
         const QDateTime sliceEnd = std::min(end, QDateTime(month.addMonths(1), QTime(0, 0)));
-        const int seenBefore = seen;
-        read = c.forEachRow(salesSql, { at, sliceEnd }, onRow);
-        lookAhead = seen == seenBefore;
+        const qsizetype rowsBefore = rows.size();
+        if (ended(ReadRowsStoppable(c, stop, salesSql, { at, sliceEnd }, onRow)))
+            return report;
+        lookAhead = rows.size() == rowsBefore;
         at = sliceEnd;
+        if (progress)
+            progress(periodsDone, count);
     }
-    if (read && !report.stopped)
-        read = c.forEachRow(returnsSql, { from, end }, onRow);
-    if (report.stopped)
+    if (ended(ReadRowsStoppable(c, stop, returnsSql, { from, end }, onRow)))
         return report;
-    if (!read) {
-        report.error = c.lastError();
-        return report;
-    }
     auto inOrder = [](const PeriodSalesRow& a, const PeriodSalesRow& b) {
         return a.period != b.period ? a.period < b.period : orderKey(a.customerId) < orderKey(b.customerId);
     };
@@ -296,7 +342,7 @@ PeriodSalesReport ReadPeriodSales(ZoConnection& c, const QList<SalesPeriod>& per
         std::sort(rows.begin(), rows.end(), inOrder);
     report.rows = std::move(rows);
     if (progress)
-        progress(int(periods.size()), int(periods.size()));
+        progress(count, count);
     return report;
 }
 

@@ -1,6 +1,7 @@
 #include "sale/core/SalesProfit.h"
 
 #include "dataaccess/Connection.h"
+#include "dataaccess/DataSet.h"
 #include "inventory/core/CatalogueLogic.h"
 
 #include <QDateTime>
@@ -13,7 +14,7 @@ namespace {
 
 QVariantList rangeOf(const QDate& first, const QDate& end)
 {
-    return { QDateTime(first, QTime(0, 0)), QDateTime(end, QTime(0, 0)) };
+    return MomentsOf(first, end);
 }
 
 // The join condition of a sale line (SALE_ITEM) to its product (PRODUCT) over the range, with
@@ -21,17 +22,38 @@ QVariantList rangeOf(const QDate& first, const QDate& end)
 // index; over many (hashJoinSales or more, counted up to that many) those lookups cost the
 // database more than reading every product once, so the ids are compared as "+ 0", which keeps
 // both indexes out of the join and lets the database hash it.
-QString productJoin(ZoConnection& c, const QVariantList& range, int hashJoinSales)
+ReadOutcome productJoin(ZoConnection& c, const zo::StopRequested& stop, const QVariantList& range,
+    int hashJoinSales, QString& join)
 {
-    const bool many = hashJoinSales <= 0
-        || c.queryValue(QStringLiteral("SELECT COUNT(*) FROM (SELECT FIRST %1 1 AS ONE FROM SALE "
-                                       "WHERE DATE_TIME_UPDATED >= ? AND DATE_TIME_UPDATED < ?)")
-                            .arg(hashJoinSales),
-                range)
-                .toInt()
-            >= hashJoinSales;
-    return many ? QStringLiteral("PRODUCT.ID + 0 = SALE_ITEM.PRODUCT_ID + 0")
-                : QStringLiteral("PRODUCT.ID = SALE_ITEM.PRODUCT_ID");
+    int counted = 0;
+    const ReadOutcome outcome = hashJoinSales <= 0
+        ? ReadOutcome::Read
+        : ReadRowsStoppable(c, stop,
+            QStringLiteral("SELECT COUNT(*) FROM (SELECT FIRST %1 1 AS "
+                           "ONE FROM SALE WHERE DATE_TIME_UPDATED >= ? "
+                           "AND DATE_TIME_UPDATED < ?)")
+                .arg(hashJoinSales),
+            range, [&](const ZoRecord& r) {
+                counted = r.values().value(0).toInt();
+                return false;
+            });
+    join = hashJoinSales <= 0 || counted >= hashJoinSales
+        ? QStringLiteral("PRODUCT.ID + 0 = SALE_ITEM.PRODUCT_ID + 0")
+        : QStringLiteral("PRODUCT.ID = SALE_ITEM.PRODUCT_ID");
+    return outcome;
+}
+
+// The report ended by a failed or stopped read: empty, saying which.
+ProfitReport endedReport(ZoConnection& c, ProfitReport report, ReadOutcome outcome)
+{
+    report.periods = {};
+    report.figures.clear();
+    report.categoryLabels.clear();
+    if (outcome == ReadOutcome::Stopped)
+        report.stopped = true;
+    else
+        report.error = c.lastError();
+    return report;
 }
 
 } // namespace
@@ -73,33 +95,23 @@ CategorySalesReport ReadCategorySales(ZoConnection& c, int year, int month)
     return report;
 }
 
-QList<SalesPeriod> ProfitPeriods(ProfitMode mode, QDate from, QDate to)
+ReportPeriods ProfitPeriods(ProfitMode mode, QDate from, QDate to)
 {
     if (to < from)
         std::swap(from, to);
-    QList<SalesPeriod> out;
     switch (mode) {
     case ProfitMode::Daily:
-        for (QDate d = from; d <= to; d = d.addDays(1)) {
-            const QString text = d.toString(QStringLiteral("yyyy-MM-dd"));
-            out.append({ d, d.addDays(1), text, text, PeriodUnit::Day });
-        }
-        break;
+        return ReportPeriods(PeriodUnit::Day, from, int(from.daysTo(to)) + 1, PeriodTexts::Profit);
     case ProfitMode::Monthly:
-        for (QDate d(from.year(), from.month(), 1); d <= to; d = d.addMonths(1)) {
-            const QString text = d.toString(QStringLiteral("yyyy-MM"));
-            out.append({ d, d.addMonths(1), text, text, PeriodUnit::Month });
-        }
-        break;
+        return ReportPeriods(PeriodUnit::Month, QDate(from.year(), from.month(), 1),
+            (to.year() - from.year()) * 12 + to.month() - from.month() + 1, PeriodTexts::Profit);
     case ProfitMode::Yearly:
-        for (int y = from.year(); y <= to.year(); ++y)
-            out.append({ QDate(y, 1, 1), QDate(y + 1, 1, 1), QString::number(y), QString::number(y),
-                PeriodUnit::Year });
-        break;
+        return ReportPeriods(
+            PeriodUnit::Year, QDate(from.year(), 1, 1), to.year() - from.year() + 1, PeriodTexts::Profit);
     case ProfitMode::ByCategory:
         break;
     }
-    return out;
+    return {};
 }
 
 QHash<int, QString> ReadCategoryLabels(ZoConnection& c)
@@ -120,27 +132,68 @@ QHash<int, QString> ReadCategoryLabels(ZoConnection& c)
     return labels;
 }
 
+int ProfitReport::rowCount() const
+{
+    return mode == ProfitMode::ByCategory ? int(categoryLabels.size()) : periods.count();
+}
+
+ProfitRow ProfitReport::row(int i) const
+{
+    if (mode == ProfitMode::ByCategory) {
+        const ProfitFigures& f = figures.at(i);
+        return { categoryLabels.value(i), f.cost, f.revenue };
+    }
+    ProfitRow r { periods.cellText(i), Money(), Money() };
+    const auto at = std::lower_bound(figures.cbegin(), figures.cend(), i,
+        [](const ProfitFigures& f, int place) { return f.place < place; });
+    if (at != figures.cend() && at->place == i) {
+        r.cost = at->cost;
+        r.revenue = at->revenue;
+    }
+    return r;
+}
+
 Money ProfitReport::cost() const
 {
     Money m;
-    for (const ProfitRow& r : rows)
-        m += r.cost;
+    for (const ProfitFigures& f : figures)
+        m += f.cost;
     return m;
 }
 
 Money ProfitReport::revenue() const
 {
     Money m;
-    for (const ProfitRow& r : rows)
-        m += r.revenue;
+    for (const ProfitFigures& f : figures)
+        m += f.revenue;
     return m;
 }
 
-BarChartPages ProfitReport::chart() const
+std::optional<BarChartPages> ProfitReport::chart(const zo::StopRequested& stop) const
 {
     BarChartPages chart({ QStringLiteral("Total Profit"), QStringLiteral("Total Cost") }, 0);
-    for (const ProfitRow& r : rows)
-        chart.addBar(r.label, { r.profit(), r.cost });
+    if (mode == ProfitMode::ByCategory) {
+        for (qsizetype i = 0; i < figures.size(); ++i)
+            chart.addBar(categoryLabels.value(i), { figures[i].revenue - figures[i].cost, figures[i].cost });
+        return chart;
+    }
+    chart.setLabelOf([periods = periods](int bar) { return periods.barLabel(bar); });
+    chart.reserve(periods.count());
+    QList<Money> values(2);
+    qsizetype next = 0; // the figures come in period order
+    for (int p = 0; p < periods.count(); ++p) {
+        // Asked every 4,096 bars: the question reads the clock.
+        if ((p & 4095) == 0 && zo::IsStopRequested(stop))
+            return std::nullopt;
+        if (next < figures.size() && figures[next].place == p) {
+            values[0] = figures[next].revenue - figures[next].cost;
+            values[1] = figures[next].cost;
+            ++next;
+        } else {
+            values[0] = values[1] = Money();
+        }
+        chart.addPlacedBar(values);
+    }
     return chart;
 }
 
@@ -148,45 +201,48 @@ ProfitReport ReadGrossProfit(ZoConnection& c, ProfitMode mode, const QDate& from
     const ReportProgress& progress, const zo::StopRequested& stop, int hashJoinSales)
 {
     ProfitReport report;
+    report.mode = mode;
     if (mode == ProfitMode::ByCategory) {
+        if (zo::IsStopRequested(stop))
+            return endedReport(c, std::move(report), ReadOutcome::Stopped);
         const QHash<int, QString> labels = ReadCategoryLabels(c);
         const QVariantList range = rangeOf(std::min(from, to), std::max(from, to).addDays(1));
-        auto d = c.query(
-            QStringLiteral(
-                "SELECT CATEGORY.ID, SUM(SALE_ITEM.PRICE_SOLD * SALE_ITEM.QUANTITY) AS TOTAL_REVENUE, "
-                "SUM(PRODUCT.COST_PRICE * SALE_ITEM.QUANTITY) AS TOTAL_COST "
-                "FROM SALE_ITEM JOIN PRODUCT ON %1 "
-                "JOIN CATEGORY ON PRODUCT.CATEGORY_ID = CATEGORY.ID "
-                "WHERE SALE_ITEM.DATE_TIME_UPDATED >= ? AND SALE_ITEM.DATE_TIME_UPDATED < ? "
-                "GROUP BY CATEGORY.ID")
-                .arg(productJoin(c, range, hashJoinSales)),
-            range);
-        if (!d->lastError().isEmpty()) {
-            report.error = d->lastError();
-            return report;
-        }
-        for (d->first(); !d->eof(); d->next()) {
-            const int id = d->field("ID").asInteger();
-            report.rows.append({ labels.value(id, QStringLiteral("Category %1").arg(id)),
-                d->field("TOTAL_COST").asMoney(), d->field("TOTAL_REVENUE").asMoney() });
-        }
+        // The lines of the range summed per product (their quantity, for the product's present
+        // cost price), then each product and its category joined once: a product without a
+        // category row counts nowhere. The lines are grouped by "PRODUCT_ID + 0", so that the
+        // database sorts the range's lines rather than walking every line in product order.
+        const QString sql = QStringLiteral(
+            "SELECT CATEGORY.ID, SUM(L.REVENUE) AS TOTAL_REVENUE, "
+            "SUM(PRODUCT.COST_PRICE * L.QUANTITY) AS TOTAL_COST "
+            "FROM (SELECT PRODUCT_ID + 0 AS PRODUCT_ID, SUM(PRICE_SOLD * QUANTITY) AS REVENUE, "
+            "SUM(QUANTITY) AS QUANTITY "
+            "FROM SALE_ITEM WHERE DATE_TIME_UPDATED >= ? AND DATE_TIME_UPDATED < ? GROUP BY 1) L "
+            "JOIN PRODUCT ON PRODUCT.ID = L.PRODUCT_ID "
+            "JOIN CATEGORY ON CATEGORY.ID = PRODUCT.CATEGORY_ID "
+            "GROUP BY CATEGORY.ID");
+        const ReadOutcome outcome = ReadRowsStoppable(c, stop, sql, range, [&](const ZoRecord& r) {
+            const int id = r.values().value(0).toInt();
+            report.categoryLabels.append(labels.value(id, QStringLiteral("Category %1").arg(id)));
+            report.figures.append({ int(report.figures.size()), r.field(2).asMoney(), r.field(1).asMoney() });
+            return true;
+        });
+        if (outcome != ReadOutcome::Read)
+            return endedReport(c, std::move(report), outcome);
         if (progress)
             progress(1, 1);
         return report;
     }
 
-    const QList<SalesPeriod> periods = ProfitPeriods(mode, from, to);
-    if (zo::IsStopRequested(stop)) {
-        report.stopped = true;
-        return report;
-    }
-    // Every period is listed, an empty sum counting 0.
-    for (const SalesPeriod& p : periods)
-        report.rows.append({ p.barLabel, Money(), Money() });
+    report.periods = ProfitPeriods(mode, from, to);
+    const ReportPeriods& periods = report.periods;
+    const PeriodUnit unit = periods.unit();
+    const QVariantList range = rangeOf(periods.first(0), periods.end(periods.count() - 1));
+    QString join;
+    if (const ReadOutcome joined = productJoin(c, stop, range, hashJoinSales, join);
+        joined != ReadOutcome::Read)
+        return endedReport(c, std::move(report), joined);
     // One statement for the whole range: the sales' revenue per period, then the lines' cost per
     // period of their sale's time (a line whose product is gone costs nothing).
-    const PeriodUnit unit = periods.first().unit;
-    const QVariantList range = rangeOf(periods.first().first, periods.last().end);
     const QString sql = QStringLiteral(
         "SELECT %1 AS PERIOD_KEY, SUM(CAST(TOTAL_AMOUNT AS NUMERIC(18, 2))) AS REVENUE, "
         "CAST(NULL AS NUMERIC(18, 2)) AS COST FROM SALE "
@@ -196,35 +252,30 @@ ProfitReport ReadGrossProfit(ZoConnection& c, ProfitMode mode, const QDate& from
         "FROM SALE JOIN SALE_ITEM ON SALE.ID = SALE_ITEM.SALE_ID JOIN PRODUCT ON %3 "
         "WHERE SALE.DATE_TIME_UPDATED >= ? AND SALE.DATE_TIME_UPDATED < ? GROUP BY 1")
                             .arg(PeriodKeySql(unit, QStringLiteral("DATE_TIME_UPDATED")),
-                                PeriodKeySql(unit, QStringLiteral("SALE.DATE_TIME_UPDATED")),
-                                productJoin(c, range, hashJoinSales));
-    const PeriodOfKey periodOfKey(periods);
-    int seen = 0;
-    const bool read = c.forEachRow(sql, range + range, [&](const ZoRecord& r) {
-        if ((++seen & 255) == 0 && zo::IsStopRequested(stop)) {
-            report.stopped = true;
-            return false;
-        }
-        const int p = periodOfKey(r.values().value(0));
-        if (p < 0)
-            return true;
-        if (!r.field(1).isNull())
-            report.rows[p].revenue = r.field(1).asMoney();
-        if (!r.field(2).isNull())
-            report.rows[p].cost = r.field(2).asMoney();
+                                PeriodKeySql(unit, QStringLiteral("SALE.DATE_TIME_UPDATED")), join);
+    // The revenue and the cost of a period come in two rows, the periods in no set order.
+    QList<ProfitFigures> read;
+    const ReadOutcome outcome = ReadRowsStoppable(c, stop, sql, range + range, [&](const ZoRecord& r) {
+        const int p = periods.indexOfKey(r.values().value(0));
+        if (p >= 0)
+            read.append({ p, r.field(2).isNull() ? Money() : r.field(2).asMoney(),
+                r.field(1).isNull() ? Money() : r.field(1).asMoney() });
         return true;
     });
-    if (report.stopped) {
-        report.rows.clear();
-        return report;
-    }
-    if (!read) {
-        report.error = c.lastError();
-        report.rows.clear();
-        return report;
+    if (outcome != ReadOutcome::Read)
+        return endedReport(c, std::move(report), outcome);
+    std::stable_sort(read.begin(), read.end(),
+        [](const ProfitFigures& a, const ProfitFigures& b) { return a.place < b.place; });
+    for (const ProfitFigures& f : read) {
+        if (!report.figures.isEmpty() && report.figures.last().place == f.place) {
+            report.figures.last().cost += f.cost;
+            report.figures.last().revenue += f.revenue;
+        } else {
+            report.figures.append(f);
+        }
     }
     if (progress)
-        progress(int(periods.size()), int(periods.size()));
+        progress(periods.count(), periods.count());
     return report;
 }
 

@@ -73,7 +73,7 @@ QString PeriodSalesModel::text(int row, int column) const
     }
     const PeriodSalesRow& r = m_report.rows.at(row);
     if (column == kPeriod)
-        return m_report.periods.at(r.period).cellText;
+        return m_report.periods.cellText(r.period);
     if (column == kCustomer)
         return m_report.customerName(r.customerId);
     return amountOf(r, column).toGroupedText();
@@ -118,7 +118,7 @@ QList<QStringList> PeriodSalesModel::widestTexts() const
         }
     }
     for (int p : periods)
-        out[kPeriod] << m_report.periods.at(p).cellText;
+        out[kPeriod] << m_report.periods.cellText(p);
     for (int id : customers)
         out[kCustomer] << m_report.customerName(id);
     for (int c = kCustomer; c < kColumns; ++c)

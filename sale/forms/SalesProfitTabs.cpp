@@ -6,6 +6,7 @@
 #include "foundation/ui/WaitWindow.h"
 #include "report/GridTools.h"
 #include "sale/core/SalesProfit.h"
+#include "sale/forms/ProfitModel.h"
 #include "sale/forms/ReportGrid.h"
 #include "sale/forms/SalesReportParts.h"
 #include "sale/forms/TfrmSalesReports.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -144,11 +146,11 @@ QWidget* TfrmSalesReports::buildGrossProfitTab()
     chtGrossProfit->setSeriesStyle(0, zo::ui::ColorFromBgr(12615680), true);
     chtGrossProfit->setSeriesStyle(1, zo::ui::ColorFromBgr(196), true);
     chtGrossProfit->setLabelAngle(-90);
+    // A range of decades holds tens of thousands of days: drawn as many bars as a plot is wide.
+    chtGrossProfit->setMostDrawnBars(kMostDrawnBars);
     chtGrossProfit->setModel(ProfitReport().chart());
-    sgdGrossProfit = MakeReportGrid(page, "sgdGrossProfit",
-        { QStringLiteral("Date"), QStringLiteral("Total Cost (RM)"), QStringLiteral("Total Sales (RM)"),
-            QStringLiteral("Total Gross Profit (RM)") },
-        { 1, 2, 3 });
+    gpModel = new ProfitModel(page);
+    sgdGrossProfit = MakeReportView(page, "sgdGrossProfit", gpModel);
     const ChartAndTable views
         = MakeChartAndTable(page, chtGrossProfit, sgdGrossProfit, "btnPrintGrossProfit", "btnExportProfit");
     btnPrintGrossProfit = views.print;
@@ -184,31 +186,25 @@ void TfrmSalesReports::refreshGrossProfit()
         : rbtGPYearly->isChecked()                  ? ProfitMode::Yearly
                                                     : ProfitMode::ByCategory;
     runOnce(sgdGrossProfit, [this, mode] {
-        ProfitReport report;
+        QString error;
         {
             zo::RefreshWait wait(grossProfitTitle(), 0, QStringLiteral("Analyzing data, please wait..."),
                 zo::RefreshWait::Stoppable::Yes);
-            report = ReadGrossProfit(
+            // Every step asks for a stop: the read (its statement cancelled), the chart's bars.
+            ProfitReport report = ReadGrossProfit(
                 m_db, mode, dtpGPFrom->date(), dtpGPTo->date(),
                 [&wait](int done, int total) { wait.stepTo(done, total); }, wait.stopRequest());
             if (report.stopped)
                 return; // the tab keeps what it showed
-            ClearReportGrid(sgdGrossProfit);
-            sgdGrossProfit->setHorizontalHeaderItem(0,
-                new QTableWidgetItem(mode == ProfitMode::ByCategory
-                        ? QStringLiteral("Category > Sub-Category")
-                        : QStringLiteral("Date")));
-            for (const ProfitRow& r : report.rows)
-                AppendReportRow(sgdGrossProfit,
-                    { r.label, r.cost.toGroupedText(), r.revenue.toGroupedText(),
-                        r.profit().toGroupedText() });
-            AppendReportRow(sgdGrossProfit,
-                { QStringLiteral("Grand Total:"), report.cost().toGroupedText(),
-                    report.revenue().toGroupedText(), report.profit().toGroupedText() });
-            chtGrossProfit->setModel(report.chart());
-            FitReportGrid(sgdGrossProfit);
+            const std::optional<zo::BarChartPages> chart = report.chart(wait.stopRequest());
+            if (!chart || wait.stopped())
+                return;
+            error = report.error;
+            chtGrossProfit->setModel(*chart);
+            gpModel->setReport(std::move(report));
+            FitColumnsToTexts(sgdGrossProfit, gpModel->widestTexts());
         }
-        if (!report.ok())
-            zo::SoundMessageDlg(report.error, zo::MsgKind::Error, zo::mbOK);
+        if (!error.isEmpty())
+            zo::SoundMessageDlg(error, zo::MsgKind::Error, zo::mbOK);
     });
 }

@@ -32,10 +32,6 @@ using zo::ui::BarChart;
 
 namespace {
 
-// The bars a period chart draws at most: more than two years of days, about as many as the widest
-// plot has pixels.
-constexpr int kMostDrawnBars = 1000;
-
 // The series of a period chart: cash and credit stacked, the (negative) returns as plain bars.
 void StylePeriodChart(BarChart* chart, const QString& title)
 {
@@ -296,26 +292,23 @@ QString TfrmSalesReports::dailyTitle() const
 }
 
 void TfrmSalesReports::refreshPeriod(
-    PeriodTab& tab, const PeriodsOf& periodsOf, const QString& caption, const QStringList& seriesNames)
+    PeriodTab& tab, const ReportPeriods& periods, const QString& caption, const QStringList& seriesNames)
 {
     runOnce(tab.table, [&] {
         PeriodSalesReport report;
         {
             zo::RefreshWait wait(caption, 0, QStringLiteral("Analyzing data, please wait..."),
                 zo::RefreshWait::Stoppable::Yes);
-            // Every step asks for a stop: the periods (decades of days), the read, the chart.
-            const QList<SalesPeriod> periods = periodsOf(wait.stopRequest());
-            if (wait.stopped())
-                return; // the tab keeps what it showed
+            // Every step asks for a stop: the read (its statements cancelled), the chart's bars.
             report = ReadPeriodSales(
                 m_db, periods, [&wait](int done, int total) { wait.stepTo(done, total); },
                 wait.stopRequest());
             if (report.stopped)
-                return;
+                return; // the tab keeps what it showed
             if (!report.ok())
                 report.rows.clear(); // no figures of a part of the range
             const std::optional<BarChartPages> chart = report.chart(seriesNames, wait.stopRequest());
-            if (!chart)
+            if (!chart || wait.stopped())
                 return;
             tab.total->setText(QStringLiteral("RM ") + report.grandTotal().toGroupedText());
             tab.chart->setModel(*chart);
@@ -329,10 +322,7 @@ void TfrmSalesReports::refreshPeriod(
 
 void TfrmSalesReports::refreshDaily()
 {
-    refreshPeriod(
-        daily,
-        [from = dtpFrom->date(), to = dtpTo->date()](
-            const zo::StopRequested& stop) { return DailySalesPeriods(from, to, stop); },
+    refreshPeriod(daily, DailySalesPeriods(dtpFrom->date(), dtpTo->date()),
         QStringLiteral("Daily Sales Reports"), dailySeries());
 }
 
@@ -340,11 +330,8 @@ void TfrmSalesReports::refreshMonthly()
 {
     if (cbxYear->currentIndex() < 0)
         return;
-    const QList<SalesPeriod> months
-        = MonthlySalesPeriods(cbxYear->currentText().toInt(), cbxMonth->currentIndex());
-    refreshPeriod(
-        monthly, [&months](const zo::StopRequested&) { return months; }, QStringLiteral("Monthly Report"),
-        monthlySeries());
+    refreshPeriod(monthly, MonthlySalesPeriods(cbxYear->currentText().toInt(), cbxMonth->currentIndex()),
+        QStringLiteral("Monthly Report"), monthlySeries());
 }
 
 void TfrmSalesReports::refreshYearly()
@@ -354,9 +341,7 @@ void TfrmSalesReports::refreshYearly()
             zo::MsgKind::Warning, zo::mbOK);
         return;
     }
-    const QList<SalesPeriod> years
-        = YearlySalesPeriods(cbxYearFrom->currentText().toInt(), cbxYearTo->currentText().toInt());
-    refreshPeriod(
-        yearly, [&years](const zo::StopRequested&) { return years; }, QStringLiteral("Yearly Report"),
-        yearlySeries());
+    refreshPeriod(yearly,
+        YearlySalesPeriods(cbxYearFrom->currentText().toInt(), cbxYearTo->currentText().toInt()),
+        QStringLiteral("Yearly Report"), yearlySeries());
 }

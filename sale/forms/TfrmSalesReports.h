@@ -35,7 +35,12 @@ class BarChart;
 }
 namespace zo::sale {
 class PeriodSalesModel;
+class ProfitModel;
 }
+
+// The bars a period chart draws at most: more than two years of days, about as many as the widest
+// plot has pixels.
+inline constexpr int kMostDrawnBars = 1000;
 
 class TfrmSalesReports : public QWidget {
     Q_OBJECT
@@ -83,7 +88,8 @@ public:
                  *rbtGPCategory = nullptr;
     zo::ui::BarChart* chtGrossProfit = nullptr;
     QCheckBox* ckbGP3D = nullptr;
-    QTableWidget* sgdGrossProfit = nullptr;
+    QTableView* sgdGrossProfit = nullptr;
+    zo::sale::ProfitModel* gpModel = nullptr;
     QPushButton *btnPrintGrossProfit = nullptr, *btnExportProfit = nullptr;
 
     // Product Sales
@@ -134,10 +140,8 @@ private:
     void applyFeatureAccess();
     // Shows the figures of a tab whose read is quick the first time the tab is shown.
     void refreshOnFirstShow(int tabIndex);
-    // The periods of a report, made once its please-wait window shows (empty when stopped).
-    using PeriodsOf = std::function<QList<zo::sale::SalesPeriod>(const zo::StopRequested& stop)>;
-    void refreshPeriod(
-        PeriodTab& tab, const PeriodsOf& periodsOf, const QString& caption, const QStringList& seriesNames);
+    void refreshPeriod(PeriodTab& tab, const zo::sale::ReportPeriods& periods, const QString& caption,
+        const QStringList& seriesNames);
     void categoryChosen();
     void subCategoryChosen();
     void brandChosen();

@@ -8,6 +8,7 @@
 #include "sale/core/SalesPeriods.h"
 #include "sale/core/SalesProfit.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <limits>
@@ -28,9 +29,20 @@ QStringList rowsOf(const PeriodSalesReport& r)
 {
     QStringList out;
     for (const PeriodSalesRow& row : r.rows)
-        out << QStringList { r.periods[row.period].cellText, r.customerName(row.customerId), rm(row.cash),
+        out << QStringList { r.periods.cellText(row.period), r.customerName(row.customerId), rm(row.cash),
             rm(row.credit), rm(row.returned), rm(row.total()) }
                    .join('|');
+    return out;
+}
+
+// A row as "label|cost|revenue|profit".
+QStringList rowsOf(const ProfitReport& r)
+{
+    QStringList out;
+    for (int i = 0; i < r.rowCount(); ++i) {
+        const ProfitRow row = r.row(i);
+        out << QStringList { row.label, rm(row.cost), rm(row.revenue), rm(row.profit()) }.join('|');
+    }
     return out;
 }
 
@@ -78,7 +90,7 @@ private Q_SLOTS:
 
     void periods_data()
     {
-        QTest::addColumn<QList<SalesPeriod>>("periods");
+        QTest::addColumn<ReportPeriods>("periods");
         QTest::addColumn<QStringList>("bars");
         QTest::addColumn<QStringList>("cells");
         QTest::newRow("three days") << DailySalesPeriods(day("2026-02-27"), day("2026-03-01"))
@@ -96,26 +108,26 @@ private Q_SLOTS:
     }
     void periods()
     {
-        QFETCH(QList<SalesPeriod>, periods);
+        QFETCH(ReportPeriods, periods);
         QFETCH(QStringList, bars);
         QFETCH(QStringList, cells);
         QStringList b, c;
-        for (const SalesPeriod& p : periods) {
-            b << p.barLabel;
-            c << p.cellText;
-            QVERIFY(p.first < p.end);
+        for (int p = 0; p < periods.count(); ++p) {
+            b << periods.barLabel(p);
+            c << periods.cellText(p);
+            QVERIFY(periods.first(p) < periods.end(p));
         }
         QCOMPARE(b, bars);
         QCOMPARE(c, cells);
-        const QList<SalesPeriod> year = MonthlySalesPeriods(2026);
+        const ReportPeriods year = MonthlySalesPeriods(2026);
         QCOMPARE(year.size(), 12);
-        QCOMPARE(year.first().barLabel, QString("January"));
-        QCOMPARE(year.last().end, QDate(2027, 1, 1));
+        QCOMPARE(year.barLabel(0), QString("January"));
+        QCOMPARE(year.end(11), QDate(2027, 1, 1));
     }
 
     void periodSales_data()
     {
-        QTest::addColumn<QList<SalesPeriod>>("periods");
+        QTest::addColumn<ReportPeriods>("periods");
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QString>("grand");
         QTest::newRow("days: cash first, a day without sales has no row")
@@ -153,7 +165,7 @@ private Q_SLOTS:
     }
     void periodSales()
     {
-        QFETCH(QList<SalesPeriod>, periods);
+        QFETCH(ReportPeriods, periods);
         QFETCH(QStringList, rows);
         QFETCH(QString, grand);
         int steps = 0;
@@ -192,7 +204,7 @@ private Q_SLOTS:
         const ProfitReport profit
             = ReadGrossProfit(db(), ProfitMode::Daily, QDate(2026, 3, 1), QDate(2026, 3, 31), {}, stop);
         QVERIFY(profit.stopped);
-        QVERIFY(profit.rows.isEmpty());
+        QVERIFY(profit.figures.isEmpty());
         // Never asked to stop: whole.
         QVERIFY(!ReadPeriodSales(db(), MonthlySalesPeriods(2026), {}, [] { return false; }).stopped);
         // The sales are read a month at a time, asking before each: a stop asked for after the
@@ -205,20 +217,34 @@ private Q_SLOTS:
 
     // A daily report from 1900 on reads the shop's sales whole, one bar a day; making its chart
     // asks for a stop every 256 bars and, stopped, gives no chart.
+    void aWideDailyReport_data()
+    {
+        QTest::addColumn<QDate>("to");
+        QTest::newRow("to 2026") << day("2026-12-31");
+        QTest::newRow("to 9999: some three million days") << day("9999-12-31");
+    }
     void aWideDailyReport()
     {
-        const QList<SalesPeriod> days = DailySalesPeriods(day("1900-01-01"), day("2026-12-31"));
+        QFETCH(QDate, to);
+        QElapsedTimer clock;
+        clock.start();
+        const ReportPeriods days = DailySalesPeriods(day("1900-01-01"), to);
         const PeriodSalesReport r = ReadPeriodSales(db(), days);
         QVERIFY2(r.ok(), qPrintable(r.error));
         QCOMPARE(rm(r.grandTotal()), QString("304.99"));
         const QStringList series { "Cash", "Credit", "Returned" };
         int asked = 0;
         QVERIFY(!r.chart(series, [&asked] { return ++asked > 3; }));
-        QCOMPARE(asked, 4);
+        QCOMPARE(asked, 4); // every 4,096 bars
         const std::optional<BarChartPages> chart = r.chart(series, [] { return false; });
+        // Linear in the days, a day costing its bar's three values: no text is kept per day.
+        QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(chart);
         QCOMPARE(chart->barCount(), days.size());
-        QCOMPARE(chart->bar(int(day("1900-01-01").daysTo(day("2026-03-01")))).label, QString("2026-03-01"));
+        const int at = int(day("1900-01-01").daysTo(day("2026-03-01")));
+        QCOMPARE(chart->label(at), QString("2026-03-01"));
+        QCOMPARE(chart->label(days.size() - 1), to.toString(Qt::ISODate));
+        QCOMPARE(chart->total(at), Money::fromCents(22750)); // cash 90.00, credit 137.50
         QCOMPARE(chart->seriesTotal(0) + chart->seriesTotal(1) + chart->seriesTotal(2), r.grandTotal());
     }
 
@@ -269,10 +295,14 @@ private Q_SLOTS:
         QFETCH(QDate, from);
         QFETCH(QDate, to);
         QFETCH(QStringList, labels);
-        QStringList got;
-        for (const SalesPeriod& p : ProfitPeriods(ProfitMode(mode), from, to))
-            got << p.barLabel;
-        QCOMPARE(got, labels);
+        QStringList bars, cells;
+        const ReportPeriods periods = ProfitPeriods(ProfitMode(mode), from, to);
+        for (int p = 0; p < periods.count(); ++p) {
+            bars << periods.barLabel(p);
+            cells << periods.cellText(p);
+        }
+        QCOMPARE(bars, labels);
+        QCOMPARE(cells, labels);
     }
 
     void grossProfit_data()
@@ -311,9 +341,7 @@ private Q_SLOTS:
         QFETCH(QString, totals);
         const ProfitReport r = ReadGrossProfit(db(), ProfitMode(mode), from, to);
         QVERIFY2(r.ok(), qPrintable(r.error));
-        QStringList got;
-        for (const ProfitRow& row : r.rows)
-            got << QStringList { row.label, rm(row.cost), rm(row.revenue), rm(row.profit()) }.join('|');
+        QStringList got = rowsOf(r);
         if (ProfitMode(mode) == ProfitMode::ByCategory) {
             got.sort();
             rows.sort();
@@ -323,7 +351,7 @@ private Q_SLOTS:
         // A stacked bar per row: profit on cost, so its height is the revenue.
         const BarChartPages chart = r.chart();
         QCOMPARE(chart.seriesNames(), (QStringList { "Total Profit", "Total Cost" }));
-        QCOMPARE(chart.barCount(), r.rows.size());
+        QCOMPARE(chart.barCount(), r.rowCount());
         QCOMPARE(chart.seriesTotal(0) + chart.seriesTotal(1), r.revenue());
     }
 
@@ -372,12 +400,55 @@ private Q_SLOTS:
         for (const int hashJoinSales : { 0, std::numeric_limits<int>::max() }) {
             const ProfitReport r = ReadGrossProfit(db(), ProfitMode(mode), from, to, {}, {}, hashJoinSales);
             QVERIFY2(r.ok(), qPrintable(r.error));
-            QStringList got;
-            for (const ProfitRow& row : r.rows)
-                got << QStringList { row.label, rm(row.cost), rm(row.revenue), rm(row.profit()) }.join('|');
+            QStringList got = rowsOf(r);
             if (ProfitMode(mode) == ProfitMode::ByCategory)
                 got.sort();
             QCOMPARE(got, rows);
+        }
+    }
+
+    // Every period of any range the pickers allow is a row, read in bounded time: the empty days
+    // cost nothing but their place. The figures are those of the same range by year.
+    void grossProfitOverAnyRange_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("last");
+        QTest::newRow("days") << int(ProfitMode::Daily)
+                              << int(day("1900-01-01").daysTo(day("9999-12-31")) + 1) << "9999-12-31";
+        QTest::newRow("months") << int(ProfitMode::Monthly) << (9999 - 1900 + 1) * 12 << "9999-12";
+        QTest::newRow("years") << int(ProfitMode::Yearly) << 9999 - 1900 + 1 << "9999";
+    }
+    void grossProfitOverAnyRange()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, rows);
+        QFETCH(QString, last);
+        QElapsedTimer clock;
+        clock.start();
+        const ProfitReport r = ReadGrossProfit(db(), ProfitMode(mode), day("1900-01-01"), day("9999-12-31"));
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(r.rowCount(), rows);
+        QCOMPARE(r.row(rows - 1).label + '|' + rm(r.row(rows - 1).revenue), last + "|0.00");
+        const std::optional<BarChartPages> chart = r.chart({});
+        QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(chart->barCount(), rows);
+        QCOMPARE(chart->label(rows - 1), last);
+        QCOMPARE(chart->seriesTotal(0) + chart->seriesTotal(1), r.revenue());
+        const ProfitReport years
+            = ReadGrossProfit(db(), ProfitMode::Yearly, day("1900-01-01"), day("2030-12-31"));
+        QCOMPARE(rm(r.cost()) + '|' + rm(r.revenue()), rm(years.cost()) + '|' + rm(years.revenue()));
+        if (ProfitMode(mode) == ProfitMode::Daily) {
+            const int at = int(day("1900-01-01").daysTo(day("2026-03-31")));
+            QCOMPARE(rowsOf(r).mid(at, 2),
+                (QStringList { "2026-03-31|60.00|99.99|39.99", "2026-04-01|32.00|50.00|18.00" }));
+            QCOMPARE(chart->label(at), QString("2026-03-31"));
+            QCOMPARE(
+                chart->value(at, 0).toText() + '|' + chart->value(at, 1).toText(), QString("39.99|60.00"));
+            // Stopped while its bars are made: none.
+            int asked = 0;
+            QVERIFY(!r.chart([&asked] { return ++asked > 2; }));
+            QCOMPARE(asked, 3);
         }
     }
 
@@ -475,6 +546,62 @@ private Q_SLOTS:
         QCOMPARE(n.lines[0].item, QString("Loyal customer discount"));
         QCOMPARE(rm(n.lines[0].unitPrice), QString("10.00"));
         QCOMPARE(ReadCreditNote(db(), 424242).id, 0);
+    }
+
+    // A stop asked for while the one statement of the gross profit runs cancels it: the read ends
+    // within 0.3 s of the question that saw it (asked 40 ms in), the report empty and marked
+    // stopped. The statement is made long (some 0.4 s by day) by a year of many sales (1990's,
+    // removed after).
+    void aStopCancelsTheGrossProfitStatement()
+    {
+        ZoConnection& c = db();
+        QVERIFY2(
+            c.execute(QStringLiteral(
+                          "EXECUTE BLOCK (P INTEGER = ?) AS DECLARE I INTEGER = 0; DECLARE S INTEGER; "
+                          "DECLARE T TIMESTAMP; BEGIN WHILE (I < 120000) DO BEGIN "
+                          "T = DATEADD(MOD(I, 365) DAY TO TIMESTAMP '1990-01-01 10:00:00'); "
+                          "INSERT INTO SALE (CUSTOMER_ID, USER_ID, TOTAL_AMOUNT, DISCOUNT, PAYMENT_TYPE, "
+                          "TOTAL_PAYMENT, DATE_TIME_UPDATED) VALUES (-1, 'cashier', 10, 0, 0, 10, :T) "
+                          "RETURNING ID INTO S; "
+                          "INSERT INTO SALE_ITEM (SALE_ID, PRODUCT_ID, QUANTITY, PRICE_SOLD, DISCOUNT, "
+                          "DATE_TIME_UPDATED) "
+                          "VALUES (:S, :P, 1, 10, 0, :T); I = I + 1; END END"),
+                { f.pad })
+                >= 0,
+            qPrintable(c.lastError()));
+        const QDate from = day("1990-01-01"), to = day("1990-12-31");
+        for (const ProfitMode mode : { ProfitMode::Daily, ProfitMode::Monthly, ProfitMode::ByCategory }) {
+            QElapsedTimer clock;
+            clock.start();
+            const ProfitReport whole = ReadGrossProfit(db(), mode, from, to, {}, {}, 0);
+            const qint64 wholeMs = clock.elapsed();
+            QVERIFY2(whole.ok(), qPrintable(whole.error));
+            QCOMPARE(rm(whole.revenue()), QString("1200000.00"));
+            qint64 askedAt = -1;
+            clock.restart();
+            const ProfitReport stopped = ReadGrossProfit(
+                db(), mode, from, to, {},
+                [&] {
+                    if (askedAt < 0 && clock.elapsed() >= 40)
+                        askedAt = clock.elapsed();
+                    return askedAt >= 0;
+                },
+                0);
+            const qint64 late = clock.elapsed() - askedAt;
+            QVERIFY(stopped.stopped);
+            QVERIFY(stopped.ok());
+            QCOMPARE(stopped.rowCount(), 0);
+            QVERIFY2(late < 300,
+                qPrintable(
+                    QString("stopped %1 ms after the question; whole in %2 ms").arg(late).arg(wholeMs)));
+            qInfo("whole in %lld ms, stopped %lld ms after the question", wholeMs, late);
+        }
+        QVERIFY(c.execute(QStringLiteral("DELETE FROM SALE_ITEM WHERE DATE_TIME_UPDATED < ?"),
+                    { SalesReportFixture::at("1991-01-01 00:00:00") })
+            >= 0);
+        QVERIFY(c.execute(QStringLiteral("DELETE FROM SALE WHERE DATE_TIME_UPDATED < ?"),
+                    { SalesReportFixture::at("1991-01-01 00:00:00") })
+            >= 0);
     }
 };
 

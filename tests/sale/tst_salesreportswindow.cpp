@@ -134,6 +134,18 @@ class TestSalesReportsWindow : public QObject {
         }
         return out;
     }
+    QString lastRow(const char* table)
+    {
+        const QAbstractItemModel* m = w<QTableView>(table)->model();
+        QStringList cells;
+        for (int col = 0; col < m->columnCount(); ++col)
+            cells << m->index(m->rowCount() - 1, col).data().toString();
+        return cells.join('|');
+    }
+    QString header(const char* table, int column = 0)
+    {
+        return w<QTableView>(table)->model()->headerData(column, Qt::Horizontal).toString();
+    }
     // Every column at least as wide as the table's own measure of its texts and caption.
     void verifyColumnsFit(const char* table)
     {
@@ -359,11 +371,41 @@ private Q_SLOTS:
         QCOMPARE(rows("sgdGrossProfit"),
             (QStringList { "2026-03|234.00|372.49|138.49", "2026-04|32.00|50.00|18.00",
                 "Grand Total:|266.00|422.49|156.49" }));
-        QCOMPARE(w<QTableWidget>("sgdGrossProfit")->horizontalHeaderItem(0)->text(), QString("Date"));
+        QCOMPARE(header("sgdGrossProfit"), QString("Date"));
         w<QRadioButton>("rbtGPCategory")->click();
-        QCOMPARE(w<QTableWidget>("sgdGrossProfit")->horizontalHeaderItem(0)->text(),
-            QString("Category > Sub-Category"));
+        QCOMPARE(header("sgdGrossProfit"), QString("Category > Sub-Category"));
         QCOMPARE(rows("sgdGrossProfit").last(), QString("Grand Total:|122.00|194.99|72.99"));
+        verifyColumnsFit("sgdGrossProfit");
+    }
+
+    // Gross profit by day over the widest range the pickers allow: every day a row, made when
+    // shown, the chart drawn in at most a thousand bars; it ends in moments with the figures of
+    // the shop's span.
+    void grossProfitOverEveryDay()
+    {
+        w<QTabWidget>("pgcReports")->setCurrentWidget(w<QWidget>("tbsGrossProfit"));
+        w<QDateEdit>("dtpGPFrom")->setDate(QDate(2025, 1, 1));
+        w<QDateEdit>("dtpGPTo")->setDate(QDate(2026, 12, 31));
+        w<QRadioButton>("rbtGPYearly")->click();
+        const QString shopTotal = lastRow("sgdGrossProfit");
+        w<QDateEdit>("dtpGPFrom")->setDate(QDate(1900, 1, 1));
+        w<QDateEdit>("dtpGPTo")->setDate(QDate(9999, 12, 31));
+        QElapsedTimer clock;
+        clock.start();
+        w<QRadioButton>("rbtGPDaily")->click();
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        const QAbstractItemModel* m = w<QTableView>("sgdGrossProfit")->model();
+        const int days = int(QDate(1900, 1, 1).daysTo(QDate(9999, 12, 31))) + 1;
+        QCOMPARE(m->rowCount(), days + 1);
+        QCOMPARE(lastRow("sgdGrossProfit"), shopTotal);
+        const int at = int(QDate(1900, 1, 1).daysTo(QDate(2026, 3, 31)));
+        QStringList cells;
+        for (int c = 0; c < 4; ++c)
+            cells << m->index(at, c).data().toString() + '/' + m->index(days - 1, c).data().toString();
+        QCOMPARE(cells.join('|'), QString("2026-03-31/9999-12-31|60.00/0.00|99.99/0.00|39.99/0.00"));
+        QChart* chart = w<QWidget>("chtGrossProfit")->findChild<QChartView*>()->chart();
+        const QList<QBarSet*> sets = qobject_cast<QAbstractBarSeries*>(chart->series().value(0))->barSets();
+        QVERIFY(!sets.isEmpty() && sets.first()->count() > 500 && sets.first()->count() <= 1000);
         verifyColumnsFit("sgdGrossProfit");
     }
 
