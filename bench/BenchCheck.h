@@ -29,8 +29,8 @@ inline int nothingTimed(const QString& why)
 inline bool measured(const QString& what, long long rows, long long limitRows = -1)
 {
     if (rows <= 0) {
-        nothingTimed(QStringLiteral("%1: no rows, nothing was timed (the shop lacks what this measures)")
-                         .arg(what));
+        nothingTimed(
+            QStringLiteral("%1: no rows, nothing was timed (the shop lacks what this measures)").arg(what));
         return false;
     }
     if (limitRows >= 0 && rows != limitRows) {

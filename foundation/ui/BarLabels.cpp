@@ -65,9 +65,9 @@ QString Shortened(const QString& text, const QFontMetricsF& metrics, qreal room)
 QStringList FittedLines(const QString& line, const QFontMetricsF& metrics, qreal room, int most)
 {
     const QStringList lines = TurnedLines(line, metrics);
-    if (lines.size() <= most
-        && std::all_of(lines.begin(), lines.end(),
-            [&](const QString& l) { return metrics.horizontalAdvance(l) <= room; }))
+    if (lines.size() <= most && std::all_of(lines.begin(), lines.end(), [&](const QString& l) {
+            return metrics.horizontalAdvance(l) <= room;
+        }))
         return lines;
     const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     QStringList out;

@@ -17,8 +17,8 @@
 #include <QFontMetricsF>
 #include <QList>
 #include <QRectF>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
