@@ -380,7 +380,8 @@ bool wideRange(QWidget* w, const WindowReport& r, int runs, const QDate& shopFir
         }
         return median(ms);
     };
-    const double own = timed(shopFirst, shopLast, nullptr);
+    double ownPeak = 0;
+    const double own = timed(shopFirst, shopLast, &ownPeak);
     const QString ownShown = r.shown(w);
     const int ownRows = table->rowCount() - 1;
     double widePeak = 0;
@@ -396,9 +397,9 @@ bool wideRange(QWidget* w, const WindowReport& r, int runs, const QDate& shopFir
             qPrintable(r.name), qPrintable(wideShown), qPrintable(ownShown));
         return false;
     }
-    std::printf("%-26s own span %8.1f ms, %7d rows | 1900..today %8.1f ms, %7d rows, peak %4.0f MB (200) "
-                "| ratio %5.2f (target 1.20)\n",
-        qPrintable(r.name), own, ownRows, wide, wideRows, widePeak, own > 0 ? wide / own : 0.0);
+    std::printf("%-26s own span %8.1f ms, %7d rows, peak %4.0f MB | 1900..today %8.1f ms, %7d rows, peak %4.0f "
+                "MB (200) | ratio %5.2f (target 1.20)\n",
+        qPrintable(r.name), own, ownRows, ownPeak, wide, wideRows, widePeak, own > 0 ? wide / own : 0.0);
 
     // To 9999-12-31: it ends or is stopped.
     constexpr int guardMs = 60000;
@@ -439,7 +440,11 @@ bool stopLatency(QWidget* w, const WindowReport& r, const QDate& last, const QLi
         QTimer press;
         press.setSingleShot(true);
         press.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&press, &QTimer::timeout, [&] { pressed = pressStop(); });
+        // A press once the new figures are in (the please-wait window closing) comes after the
+        // report's end: not counted.
+        QObject::connect(&press, &QTimer::timeout, [&] {
+            pressed = table->rowCount() == shownRows && r.shown(w) == shown && pressStop();
+        });
         press.start(at);
         const double latency = refreshOnce(w, r) - at;
         press.stop();
