@@ -394,7 +394,7 @@ void TfrmCustomerReports::refreshSales()
             RefreshWait::Stoppable::Yes);
         report = ReadSalesByCustomer(
             m_db, dtpFrom->date(), dtpTo->date(), chkOrderSales->isChecked(),
-            [&wait](int done, int months) { wait.stepTo(done, months); }, wait.stopRequest(), &error);
+            [&wait](int done, int steps) { wait.stepTo(done, steps); }, wait.stopRequest(), &error);
     }
     if (!report && error.isEmpty()) {
         endFill();
