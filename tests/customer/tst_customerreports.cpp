@@ -19,7 +19,7 @@
 // May 2030, Cero: ten sale items of long names, one product twice (the chart at the window's size).
 // Today (the month the window opens on): cash 12.00 at today's 00:00:00.
 // From 1900-01-01 to 9999-12-31: Cash 3027.50, Alpha 134.00, Beta 300.00, Cero 18261.30,
-// Unknown 7.00; total 21729.80. The last test adds 200,000 sales of 1.25 in 2040.
+// Unknown 7.00; total 21729.80. The stop tests, last, add 200,000 sales of 1.25 in 2040.
 //
 // Credit status (the ledger, outside the week's sales):
 //   Alpha: credit sale 500.00, then a receipt leaving 200.00, then a credit sale 50.00 = 250.00
@@ -192,6 +192,24 @@ class TestCustomerReports : public QObject {
         insert(QStringLiteral("INSERT INTO RECEIVABLE_RECEIVED (CUSTOMER_ID, AMOUNT, BALANCE_RECEIVABLE, "
                               "DATE_RECEIVED) VALUES (?, ?, ?, ?)"),
             { customer, amount, balance, t });
+    }
+
+    // 200,000 sales of 1.25 through 2040 (one every 150 s), of 2,000 customer ids without a
+    // record, unless they are there: the long reads of the stop tests (the last tests, as the
+    // widest ranges would read them).
+    bool addSalesOf2040()
+    {
+        if (db().queryValue(QStringLiteral("SELECT COUNT(*) FROM SALE WHERE DATE_TIME_UPDATED >= ?"),
+                    { QDateTime(QDate(2040, 1, 1), QTime(0, 0)) })
+                .toInt()
+            > 0)
+            return true;
+        return db().execute(QStringLiteral(
+                   "EXECUTE BLOCK AS DECLARE I INT = 0; BEGIN WHILE (I < 200000) DO BEGIN "
+                   "INSERT INTO SALE (CUSTOMER_ID, USER_ID, TOTAL_AMOUNT, DISCOUNT, PAYMENT_TYPE, "
+                   "TOTAL_PAYMENT, DATE_TIME_UPDATED) VALUES (100000 + MOD(:I, 2000), 'admin', 1.25, 0, 0, "
+                   "1.25, DATEADD(:I * 150 SECOND TO TIMESTAMP '2040-01-01 00:00:00')); I = I + 1; END END"))
+            >= 0;
     }
 
 private Q_SLOTS:
@@ -662,6 +680,7 @@ private Q_SLOTS:
         QWidget* w = zo::test::VisibleWindows("frmCustomerReports").value(0);
         QVERIFY(w);
         QTRY_VERIFY(Child<QComboBox>(w, "cbxCustomer")->count() > 0); // this month read on opening
+        Child<QTabWidget>(w, "pgcPlot")->setCurrentIndex(0);
         Child<QDateEdit>(w, "dtpFrom")->setDate(QDate(1900, 1, 1));
         Child<QDateEdit>(w, "dtpTo")->setDate(QDate(9999, 12, 31));
         QCOMPARE(Child<QDateEdit>(w, "dtpTo")->date(), QDate(9999, 12, 31));
@@ -671,22 +690,19 @@ private Q_SLOTS:
                 "Cero Motor|18261.30", "Unknown|7.00", "TOTAL|21729.80" }));
         QCOMPARE(Child<QLabel>(w, "lblTotal")->text(), QString("RM 21,729.80"));
         QCOMPARE(Child<QComboBox>(w, "cbxCustomer")->count(), 5);
+        // Refreshed out of sight, the table fits its columns as its page is shown.
+        Child<QTabWidget>(w, "pgcPlot")->setCurrentIndex(1);
+        QCOMPARE(cutColumns(Child<QTableWidget>(w, "sgdSales")), QStringList());
         QCOMPARE(messages->texts(), QStringList());
         zo::test::CloseWindow(w);
     }
 
     // Stop pressed while the one statement of a long read runs: the statement is cancelled, the
     // refresh ends within 0.3 s of the press, long before the statement would have ended, and
-    // the window keeps what it showed. (Last: its sales stay, in 2040.)
+    // the window keeps what it showed.
     void stopEndsTheRunningStatement()
     {
-        // 200,000 sales of 2,000 customer ids without a record.
-        QVERIFY(db().execute(QStringLiteral(
-                    "EXECUTE BLOCK AS DECLARE I INT = 0; BEGIN WHILE (I < 200000) DO BEGIN "
-                    "INSERT INTO SALE (CUSTOMER_ID, USER_ID, TOTAL_AMOUNT, DISCOUNT, PAYMENT_TYPE, "
-                    "TOTAL_PAYMENT, DATE_TIME_UPDATED) VALUES (100000 + MOD(:I, 2000), 'admin', 1.25, 0, 0, "
-                    "1.25, DATEADD(:I * 150 SECOND TO TIMESTAMP '2040-01-01 00:00:00')); I = I + 1; END END"))
-            >= 0);
+        QVERIFY(addSalesOf2040());
         const QDate from(2040, 1, 1), to(2040, 12, 31);
         // How long the read takes, not stopped, once its pages are in the cache.
         QString error;
@@ -743,6 +759,32 @@ private Q_SLOTS:
         QVERIFY(Child<QPushButton>(w, "btnRefresh")->isEnabled());
         QCOMPARE(messages->texts(), QStringList());
         zo::test::CloseWindow(w);
+    }
+
+    // A stop that reaches the statement as it ends, while the database sorts its rows, leaves
+    // nothing behind: the next read reads. The stop comes at the n-th question once the sales'
+    // statement runs (one every 20 ms), n = 2, 3, ... up to the statement's end.
+    void aStopAsTheStatementEndsLeavesNoCancelBehind()
+    {
+        QVERIFY(addSalesOf2040());
+        int stopped = 0;
+        for (int n = 2; n <= 16; ++n) {
+            bool salesRun = false;
+            int questions = 0;
+            QString error;
+            const auto r = ReadSalesByCustomer(
+                db(), QDate(2040, 1, 1), QDate(2040, 12, 31), false,
+                [&](int done, int) { salesRun = done == 1; }, [&] { return salesRun && ++questions >= n; },
+                &error);
+            QVERIFY2(r || error.isEmpty(), qPrintable(error));
+            stopped += r ? 0 : 1;
+            const auto next = ReadSalesByCustomer(db(), kFrom, kTo, false, {}, {}, &error);
+            QVERIFY2(next, qPrintable(QString("after a stop at question %1: %2").arg(n).arg(error)));
+            QCOMPARE(next->total, m("442.75"));
+            if (r)
+                break; // the statement ended before the question
+        }
+        QVERIFY(stopped > 0);
     }
 };
 
