@@ -68,6 +68,12 @@ inline bool RunStoppable(
         }
     }
     worker.join();
+    if (shared.stopped) {
+        // A cancel that reached the database as the read's statement was ending stays pending
+        // on the attachment, and the next call would fail with it: one harmless statement takes
+        // it.
+        c.queryValue(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+    }
     return !shared.stopped;
 }
 

@@ -1,5 +1,6 @@
 #include "customer/core/CustomerReports.h"
 
+#include "dataaccess/StoppableRead.h"
 #include "finance/core/CustomerLedger.h"
 #include "finance/core/FinanceSql.h"
 
@@ -18,13 +19,32 @@ QVariantList rangeOf(const QDate& from, const QDate& to)
     return { QDateTime(from, QTime(0, 0)), QDateTime(to.addDays(1), QTime(0, 0)) };
 }
 
-// The calendar months [from, to] touches, as their keys yyyymm, in order.
-QVector<int> monthKeysOf(const QDate& from, const QDate& to)
+// How a stoppable read ended.
+enum class ReadEnd { Done, Stopped, Failed };
+
+// Runs the statement on a thread of its own, which a stop ends at once, the statement
+// cancelled (RunStoppable); each row goes to onRow, on that thread. Failed: *error says what
+// failed and why.
+ReadEnd ReadStoppably(ZoConnection& c, const StopRequested& stop, const QString& what, const QString& sql,
+    const QVariantList& params, const std::function<void(const ZoRecord&)>& onRow, QString* error)
 {
-    QVector<int> out;
-    for (QDate first(from.year(), from.month(), 1); first <= to; first = first.addMonths(1))
-        out << first.year() * 100 + first.month();
-    return out;
+    QString failure;
+    const bool ended = RunStoppable(c, stop, [&](const StopRequested& stopped) {
+        const bool read = c.forEachRow(sql, params, [&](const ZoRecord& row) {
+            onRow(row);
+            return !IsStopRequested(stopped);
+        });
+        if (!read && !IsStopRequested(stopped))
+            failure = fin::Failure(c, what);
+    });
+    if (!ended)
+        return ReadEnd::Stopped;
+    if (!failure.isEmpty()) {
+        if (error)
+            *error = failure;
+        return ReadEnd::Failed;
+    }
+    return ReadEnd::Done;
 }
 
 // Stopped: nothing returned, no error.
@@ -40,66 +60,58 @@ template <class T> std::optional<T> stopped(QString* error)
 std::optional<SalesByCustomer> ReadSalesByCustomer(ZoConnection& c, const QDate& from, const QDate& to,
     bool orderBySales, const ReadProgress& progress, const StopRequested& stop, QString* error)
 {
-    // The names first, once. Then one statement over the whole range: each calendar month's
-    // sales per customer, grouped by a sort of the rows the index on the sale time finds (grouped
-    // by the customer alone, the database walks the whole customer index instead). A customer's
-    // months are added here, exactly as when the range was read a month at a time; a customer
-    // without a record keeps its row, named "Unknown". The rows come month by month: progress is
-    // told and stop asked as each month ends.
-    auto names = fin::Read(c, QStringLiteral("Reading the customers"),
-        QStringLiteral("SELECT ID, COMPANY_NAME FROM CUSTOMER"), {}, error);
-    if (!names)
-        return std::nullopt;
+    // Two reads, each cancelled at once by a stop: the customers' names, once, then the range's
+    // sales in one statement grouped by customer. The customer id is grouped as an expression
+    // ('+ 0'), so that the rows come from the index on the sale time and are sorted, however
+    // long the range: grouped by the column itself, the database walks the whole customer index.
+    // Each sale counts in cents, added exactly. A customer without a record keeps its row, named
+    // "Unknown". The progress has two steps, told as each read ends.
+    constexpr int kSteps = 2;
+    if (progress)
+        progress(0, kSteps);
     QHash<int, QString> nameOf;
-    for (; !names->eof(); names->next())
-        nameOf.insert(names->field("ID").asInteger(), names->field("COMPANY_NAME").asString());
-    const QVector<int> months = monthKeysOf(from, to);
-    QHash<int, CustomerSales> byCustomer;
-    int monthsDone = 0;
-    bool wasStopped = false;
-    // Tells the months up to (not including) the month at index upTo; false when asked to stop.
-    auto monthsEnded = [&](int upTo) {
-        while (monthsDone < upTo) {
-            ++monthsDone;
-            if (progress)
-                progress(monthsDone, int(months.size()));
-            if (IsStopRequested(stop)) {
-                wasStopped = true;
-                return false;
-            }
-        }
-        return true;
-    };
-    const bool read = c.forEachRow(
-        QStringLiteral("SELECT EXTRACT(YEAR FROM DATE_TIME_UPDATED) * 100 + EXTRACT(MONTH FROM "
-                       "DATE_TIME_UPDATED) AS MONTH_KEY, CUSTOMER_ID, COUNT(*) AS SALES, "
-                       "SUM(TOTAL_AMOUNT) AS TOTAL FROM SALE "
-                       "WHERE DATE_TIME_UPDATED >= ? AND DATE_TIME_UPDATED < ? GROUP BY 1, 2"),
-        rangeOf(from, to), [&](const ZoRecord& row) {
-            if (!monthsEnded(int(months.indexOf(row.field(0).asInteger()))))
-                return false;
-            const int customerId = row.field(1).asInteger();
-            CustomerSales& r = byCustomer[customerId];
-            r.customerId = customerId;
-            r.sales += row.field(2).asInteger();
-            r.sum += row.field(3).asMoney();
-            return true;
-        });
-    if (!wasStopped && !read) {
-        if (error)
-            *error = fin::Failure(c, QStringLiteral("Reading the sales by customer"));
-        return std::nullopt;
-    }
-    if (wasStopped || !monthsEnded(int(months.size())))
+    switch (ReadStoppably(
+        c, stop, QStringLiteral("Reading the customers"),
+        QStringLiteral("SELECT ID, COMPANY_NAME FROM CUSTOMER"), {},
+        [&](const ZoRecord& row) { nameOf.insert(row.field(0).asInteger(), row.field(1).asString()); },
+        error)) {
+    case ReadEnd::Stopped:
         return stopped<SalesByCustomer>(error);
-    for (CustomerSales& r : byCustomer)
+    case ReadEnd::Failed:
+        return std::nullopt;
+    case ReadEnd::Done:
+        break;
+    }
+    if (progress)
+        progress(1, kSteps);
+    QVector<CustomerSales> rows;
+    switch (ReadStoppably(
+        c, stop, QStringLiteral("Reading the sales by customer"),
+        QStringLiteral(
+            "SELECT CUSTOMER_ID + 0, COUNT(*), SUM(CAST(TOTAL_AMOUNT AS NUMERIC(18, 2))) FROM SALE "
+            "WHERE DATE_TIME_UPDATED >= ? AND DATE_TIME_UPDATED < ? GROUP BY 1"),
+        rangeOf(from, to),
+        [&](const ZoRecord& row) {
+            rows.append(
+                { row.field(0).asInteger(), QString(), row.field(1).asInteger(), row.field(2).asMoney() });
+        },
+        error)) {
+    case ReadEnd::Stopped:
+        return stopped<SalesByCustomer>(error);
+    case ReadEnd::Failed:
+        return std::nullopt;
+    case ReadEnd::Done:
+        break;
+    }
+    if (progress)
+        progress(kSteps, kSteps);
+    SalesByCustomer out;
+    for (CustomerSales& r : rows) {
         r.name = r.customerId == kCashCustomer ? QStringLiteral("Cash")
                                                : nameOf.value(r.customerId, QStringLiteral("Unknown"));
-    SalesByCustomer out;
-    for (const CustomerSales& r : std::as_const(byCustomer)) {
-        out.rows << r;
         out.total += r.sum;
     }
+    out.rows = std::move(rows);
     // Ordered here, by the values themselves.
     std::sort(
         out.rows.begin(), out.rows.end(), [orderBySales](const CustomerSales& a, const CustomerSales& b) {

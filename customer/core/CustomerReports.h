@@ -7,8 +7,8 @@
 // own rows: the grand total of the sales by customer adds the rows listed, one per customer
 // with a sale in the range, whether or not that customer still has a record.
 //
-// The two long reads (a range of many months, every customer's balance) can be stopped: they
-// ask stop between their months or rows and then return nothing, with *error left empty.
+// The two long reads (a range of many years, every customer's balance) can be stopped, and
+// then return nothing, with *error left empty.
 
 #include "foundation/Money.h"
 #include "foundation/StopRequest.h"
@@ -44,9 +44,10 @@ struct SalesByCustomer {
 using ReadProgress = std::function<void(int done, int steps)>;
 
 // Each customer's sales in [from, to], ordered by customer id (so cash comes first) or, with
-// orderBySales, by the sum from the largest down (equal sums by customer id). Read a calendar
-// month at a time, progress told and stop asked after each month. Nothing when stopped (*error
-// empty) or when the read failed (*error says why).
+// orderBySales, by the sum from the largest down (equal sums by customer id). Read in one
+// statement, which a stop cancels at once (stop is asked from the calling thread meanwhile);
+// progress has two steps, told on the calling thread as the names and then the sales are read.
+// Nothing when stopped (*error empty) or when the read failed (*error says why).
 std::optional<SalesByCustomer> ReadSalesByCustomer(ZoConnection& c, const QDate& from, const QDate& to,
     bool orderBySales, const ReadProgress& progress, const StopRequested& stop, QString* error);
 

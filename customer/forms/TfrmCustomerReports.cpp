@@ -33,6 +33,7 @@ namespace {
 // A bar is labelled with the whole name: the chart shortens a label only when it lacks the room.
 constexpr int kBarsPerPage = 10;
 constexpr int kAllOnOnePage = 0;
+constexpr int kMostDrawnBars = 1000;
 // The bars' colours (blue in the high byte): steel blue, red, dark red.
 constexpr int kSalesColor = 12615680;
 constexpr int kItemColor = 255;
@@ -69,13 +70,32 @@ void setRows(QTableWidget* t, const QVector<QPair<QString, Money>>& rows)
     t->setUpdatesEnabled(true);
 }
 
-// The money column as wide as its widest text or its caption, each measured as drawn (font and
-// margins); the name column likewise, and wider when the table has room to spare.
+// The width the column needs for its caption and its widest cell as drawn (font and margins), as
+// resizeColumnToContents gives it: the cells' texts measured in the table's font, and only the
+// widest drawn by the delegate (thousands of rows take a millisecond, not tens).
+int neededWidth(const QTableWidget* t, int column)
+{
+    const QFontMetrics metrics(t->font());
+    int widestRow = -1, widest = -1;
+    for (int r = 0; r < t->rowCount(); ++r)
+        if (const QTableWidgetItem* item = t->item(r, column))
+            if (const int w = metrics.horizontalAdvance(item->text()); w > widest) {
+                widest = w;
+                widestRow = r;
+            }
+    int need = t->horizontalHeader()->sectionSizeHint(column);
+    if (widestRow >= 0)
+        need = std::max(need,
+            t->sizeHintForIndex(t->model()->index(widestRow, column)).width() + (t->showGrid() ? 1 : 0));
+    return need;
+}
+
+// The money column as wide as its widest text or its caption, each measured as drawn; the name
+// column likewise, and wider when the table has room to spare.
 void fitColumns(QTableWidget* t)
 {
-    t->resizeColumnToContents(1);
-    t->resizeColumnToContents(0);
-    t->setColumnWidth(0, std::max(t->columnWidth(0), t->viewport()->width() - t->columnWidth(1)));
+    t->setColumnWidth(1, neededWidth(t, 1));
+    t->setColumnWidth(0, std::max(neededWidth(t, 0), t->viewport()->width() - t->columnWidth(1)));
 }
 
 QString rmText(const Money& m)
@@ -212,6 +232,9 @@ QWidget* TfrmCustomerReports::buildSalesTab()
     auto* chartLayout = new QVBoxLayout(chartPage);
     chtCustomerSales = reportChart(chartPage, "chtCustomerSales", QStringLiteral("Sales By Customer"),
         QStringLiteral("Sales Value (RM)"), QStringLiteral("Sales By Customer"), kSalesColor, kAllOnOnePage);
+    // Thousands of customers: runs of neighbouring bars drawn as one, as the screen has not the
+    // pixels to tell them apart (the table lists every customer).
+    chtCustomerSales->setMostDrawnBars(kMostDrawnBars);
     chartLayout->addWidget(chtCustomerSales);
     pgcPlot->addTab(chartPage, QStringLiteral("Chart"));
 
@@ -323,10 +346,11 @@ QWidget* TfrmCustomerReports::buildCreditTab()
     return tab;
 }
 
-// A table's columns fit again whenever its width changes (the window resized, its page shown).
+// A table's columns fit again whenever its width changes (the window resized) and when its page
+// is shown.
 bool TfrmCustomerReports::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::Resize)
+    if (e->type() == QEvent::Resize || e->type() == QEvent::Show)
         for (QTableWidget* t : { sgdSales, sgdCustomerSale, sgdCredit })
             if (watched == t->viewport())
                 fitColumns(t);
@@ -394,7 +418,7 @@ void TfrmCustomerReports::refreshSales()
             RefreshWait::Stoppable::Yes);
         report = ReadSalesByCustomer(
             m_db, dtpFrom->date(), dtpTo->date(), chkOrderSales->isChecked(),
-            [&wait](int done, int months) { wait.stepTo(done, months); }, wait.stopRequest(), &error);
+            [&wait](int done, int steps) { wait.stepTo(done, steps); }, wait.stopRequest(), &error);
     }
     if (!report && error.isEmpty()) {
         endFill();
@@ -425,7 +449,9 @@ void TfrmCustomerReports::refreshSales()
     }
     lblTotalPage->setText(QStringLiteral("of Total"));
     lblTotal->setText(rmText(report ? report->total : Money()));
-    fitColumns(sgdSales);
+    // A table out of sight fits its columns when its page is shown (thousands of rows).
+    if (sgdSales->isVisible())
+        fitColumns(sgdSales);
     fitColumns(sgdCustomerSale);
     endFill();
     if (!report)

@@ -18,6 +18,8 @@
 //   Beta 300.00, Unknown 7.00; total 3456.50. To 2030-03-31: Alpha 130.00 (3 sales).
 // May 2030, Cero: ten sale items of long names, one product twice (the chart at the window's size).
 // Today (the month the window opens on): cash 12.00 at today's 00:00:00.
+// From 1900-01-01 to 9999-12-31: Cash 3027.50, Alpha 134.00, Beta 300.00, Cero 18261.30,
+// Unknown 7.00; total 21729.80. The stop tests, last, add 200,000 sales of 1.25 in 2040.
 //
 // Credit status (the ledger, outside the week's sales):
 //   Alpha: credit sale 500.00, then a receipt leaving 200.00, then a credit sale 50.00 = 250.00
@@ -41,6 +43,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
@@ -51,6 +54,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 using namespace custtest;
 using namespace zo::cust;
@@ -190,6 +194,24 @@ class TestCustomerReports : public QObject {
             { customer, amount, balance, t });
     }
 
+    // 200,000 sales of 1.25 through 2040 (one every 150 s), of 2,000 customer ids without a
+    // record, unless they are there: the long reads of the stop tests (the last tests, as the
+    // widest ranges would read them).
+    bool addSalesOf2040()
+    {
+        if (db().queryValue(QStringLiteral("SELECT COUNT(*) FROM SALE WHERE DATE_TIME_UPDATED >= ?"),
+                    { QDateTime(QDate(2040, 1, 1), QTime(0, 0)) })
+                .toInt()
+            > 0)
+            return true;
+        return db().execute(QStringLiteral(
+                   "EXECUTE BLOCK AS DECLARE I INT = 0; BEGIN WHILE (I < 200000) DO BEGIN "
+                   "INSERT INTO SALE (CUSTOMER_ID, USER_ID, TOTAL_AMOUNT, DISCOUNT, PAYMENT_TYPE, "
+                   "TOTAL_PAYMENT, DATE_TIME_UPDATED) VALUES (100000 + MOD(:I, 2000), 'admin', 1.25, 0, 0, "
+                   "1.25, DATEADD(:I * 150 SECOND TO TIMESTAMP '2040-01-01 00:00:00')); I = I + 1; END END"))
+            >= 0;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -289,36 +311,31 @@ private Q_SLOTS:
         QCOMPARE(r->total, Money());
     }
 
-    // A range of months is read a month at a time: a customer's months add up, the bounds hold
-    // to the second, and a stop after the first month returns nothing and no error.
+    // A range of months: a customer's sales over them add up and the bounds hold to the second.
+    // The progress has two steps (the names, then the sales) and never goes back; a stop asked
+    // once the first is told returns nothing and no error.
     void salesByCustomerOverMonths_data()
     {
         QTest::addColumn<QDate>("to");
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QString>("total");
-        QTest::addColumn<int>("months");
         QTest::newRow("to April 1st") << QDate(2030, 4, 1)
                                       << QStringList { "Cash|4|3015.50", "Alpha Parts|4|134.00",
                                              QString(kBeta) + "|1|300.00", "Unknown|1|7.00" }
-                                      << "3456.50" << 3;
+                                      << "3456.50";
         QTest::newRow("to March 31st") << QDate(2030, 3, 31)
                                        << QStringList { "Cash|4|3015.50", "Alpha Parts|3|130.00",
                                               QString(kBeta) + "|1|300.00", "Unknown|1|7.00" }
-                                       << "3452.50" << 2;
+                                       << "3452.50";
     }
     void salesByCustomerOverMonths()
     {
         QFETCH(QDate, to);
         QFETCH(QStringList, rows);
         QFETCH(QString, total);
-        QFETCH(int, months);
         QString error;
-        int steps = 0;
-        const auto progress = [&](int done, int of) {
-            ++steps;
-            QCOMPARE(of, months);
-            QCOMPARE(done, steps);
-        };
+        QStringList told;
+        const auto progress = [&](int done, int of) { told << QStringLiteral("%1/%2").arg(done).arg(of); };
         const auto r = ReadSalesByCustomer(db(), QDate(2030, 2, 15), to, false, progress, {}, &error);
         QVERIFY2(r, qPrintable(error));
         QStringList got;
@@ -326,15 +343,60 @@ private Q_SLOTS:
             got << QStringLiteral("%1|%2|%3").arg(row.name).arg(row.sales).arg(row.sum.toText());
         QCOMPARE(got, rows);
         QCOMPARE(r->total.toText(), total);
-        QCOMPARE(steps, months);
+        QCOMPARE(told, (QStringList { "0/2", "1/2", "2/2" }));
 
-        steps = 0;
+        told.clear();
         error = "not cleared";
         const auto stopped = ReadSalesByCustomer(
-            db(), QDate(2030, 2, 15), to, false, progress, [&] { return steps >= 1; }, &error);
+            db(), QDate(2030, 2, 15), to, false, progress, [&] { return told.contains("1/2"); }, &error);
         QVERIFY(!stopped);
         QCOMPARE(error, QString());
-        QCOMPARE(steps, 1);
+        QCOMPARE(told, (QStringList { "0/2", "1/2" }));
+    }
+
+    // The totals on a table of cases: each row as the sales of the range make it, and the total
+    // the sum of the range's sales as the database adds them from the first day's 00:00:00 to
+    // the last day's 23:59:59.
+    void salesByCustomerTotals_data()
+    {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("cash, the last day's 23:59:59 in")
+            << QDate(2030, 3, 10) << QDate(2030, 3, 10) << QStringList { "Cash|1|5.50" };
+        QTest::newRow("cash at 23:59:59, the day before out")
+            << QDate(2030, 3, 3) << QDate(2030, 3, 3) << QStringList { "Cash|1|2000.00" };
+        QTest::newRow("a customer no longer on record")
+            << QDate(2030, 3, 8) << QDate(2030, 3, 8) << QStringList { "Unknown|1|7.00" };
+        QTest::newRow("several customers") << QDate(2030, 3,
+            5) << QDate(2030, 3, 7) << QStringList { "Alpha Parts|2|120.25", QString(kBeta) + "|1|300.00" };
+        QTest::newRow("a month's last second")
+            << QDate(2030, 2, 1) << QDate(2030, 2, 28) << QStringList { "Alpha Parts|1|9.75" };
+        QTest::newRow("cash, customers and unknown") << kFrom << kTo
+                                                     << QStringList { "Cash|2|15.50", "Alpha Parts|2|120.25",
+                                                            QString(kBeta) + "|1|300.00", "Unknown|1|7.00" };
+        QTest::newRow("no sale") << QDate(2030, 3, 12) << QDate(2030, 3, 31) << QStringList {};
+    }
+    void salesByCustomerTotals()
+    {
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(QStringList, rows);
+        QString error;
+        const auto r = ReadSalesByCustomer(db(), from, to, false, {}, {}, &error);
+        QVERIFY2(r, qPrintable(error));
+        QStringList got;
+        for (const CustomerSales& row : r->rows)
+            got << QStringLiteral("%1|%2|%3").arg(row.name).arg(row.sales).arg(row.sum.toText());
+        QCOMPARE(got, rows);
+        Money expected;
+        for (const QString& row : rows)
+            expected += m(qPrintable(row.section('|', 2)));
+        QCOMPARE(r->total, expected);
+        const QVariant summed = db().queryValue(
+            "SELECT SUM(TOTAL_AMOUNT) FROM SALE WHERE DATE_TIME_UPDATED >= ? AND DATE_TIME_UPDATED <= ?",
+            { QDateTime(from, QTime(0, 0)), QDateTime(to, QTime(23, 59, 59)) });
+        QCOMPARE(r->total, summed.isNull() ? Money() : Money::fromDouble(summed.toDouble()));
     }
 
     void customerItems_data()
@@ -610,6 +672,119 @@ private Q_SLOTS:
         QCOMPARE(Child<QLabel>(w, "lblTotalCredit")->text(), QString("RM 312.00"));
         QCOMPARE(messages->texts(), QStringList());
         zo::test::CloseWindow(w);
+    }
+    // From 1900-01-01 to the pickers' last day, 9999-12-31: every sale of the shop, once each.
+    void theWidestRangeThroughTheWindow()
+    {
+        ZO_CM(ShowCusReports, qApp);
+        QWidget* w = zo::test::VisibleWindows("frmCustomerReports").value(0);
+        QVERIFY(w);
+        QTRY_VERIFY(Child<QComboBox>(w, "cbxCustomer")->count() > 0); // this month read on opening
+        Child<QTabWidget>(w, "pgcPlot")->setCurrentIndex(0);
+        Child<QDateEdit>(w, "dtpFrom")->setDate(QDate(1900, 1, 1));
+        Child<QDateEdit>(w, "dtpTo")->setDate(QDate(9999, 12, 31));
+        QCOMPARE(Child<QDateEdit>(w, "dtpTo")->date(), QDate(9999, 12, 31));
+        Child<QPushButton>(w, "btnRefresh")->click();
+        QCOMPARE(tableRows(Child<QTableWidget>(w, "sgdSales")),
+            (QStringList { "Cash|3027.50", "Alpha Parts|134.00", QString(kBeta) + "|300.00",
+                "Cero Motor|18261.30", "Unknown|7.00", "TOTAL|21729.80" }));
+        QCOMPARE(Child<QLabel>(w, "lblTotal")->text(), QString("RM 21,729.80"));
+        QCOMPARE(Child<QComboBox>(w, "cbxCustomer")->count(), 5);
+        // Refreshed out of sight, the table fits its columns as its page is shown.
+        Child<QTabWidget>(w, "pgcPlot")->setCurrentIndex(1);
+        QCOMPARE(cutColumns(Child<QTableWidget>(w, "sgdSales")), QStringList());
+        QCOMPARE(messages->texts(), QStringList());
+        zo::test::CloseWindow(w);
+    }
+
+    // Stop pressed while the one statement of a long read runs: the statement is cancelled, the
+    // refresh ends within 0.3 s of the press, long before the statement would have ended, and
+    // the window keeps what it showed.
+    void stopEndsTheRunningStatement()
+    {
+        QVERIFY(addSalesOf2040());
+        const QDate from(2040, 1, 1), to(2040, 12, 31);
+        // How long the read takes, not stopped, once its pages are in the cache.
+        QString error;
+        QVERIFY2(ReadSalesByCustomer(db(), from, to, false, {}, {}, &error), qPrintable(error));
+        QElapsedTimer clock;
+        clock.start();
+        const auto whole = ReadSalesByCustomer(db(), from, to, false, {}, {}, &error);
+        const qint64 readMs = clock.elapsed();
+        QVERIFY2(whole, qPrintable(error));
+        QCOMPARE(whole->rows.size(), 2000);
+        QCOMPARE(whole->total, m("250000.00"));
+        QVERIFY2(
+            readMs >= 100, qPrintable(QString("the read took only %1 ms: too quick to stop").arg(readMs)));
+
+        ZO_CM(ShowCusReports, qApp);
+        QWidget* w = zo::test::VisibleWindows("frmCustomerReports").value(0);
+        QVERIFY(w);
+        Child<QDateEdit>(w, "dtpFrom")->setDate(kFrom);
+        Child<QDateEdit>(w, "dtpTo")->setDate(kTo);
+        Child<QPushButton>(w, "btnRefresh")->click();
+        auto* sales = Child<QTableWidget>(w, "sgdSales");
+        const QStringList before = tableRows(sales);
+        QCOMPARE(before.size(), 5);
+        Child<QDateEdit>(w, "dtpFrom")->setDate(from);
+        Child<QDateEdit>(w, "dtpTo")->setDate(to);
+        // Pressed early in the read: the names are read by then, the sales' statement runs. The
+        // please-wait window lets events through at every question.
+        qputenv("ZENTORO_WAIT_PACE", "0");
+        const qint64 pressAt = 20;
+        bool pressed = false;
+        QTimer press;
+        press.setSingleShot(true);
+        press.setTimerType(Qt::PreciseTimer);
+        connect(&press, &QTimer::timeout, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->isVisible() && top->objectName() == QLatin1String("frmWait"))
+                    if (auto* stop = top->findChild<QPushButton*>(QStringLiteral("btnStop"))) {
+                        stop->click();
+                        pressed = true;
+                    }
+        });
+        press.start(int(pressAt));
+        clock.restart();
+        Child<QPushButton>(w, "btnRefresh")->click();
+        const qint64 afterPress = clock.elapsed() - pressAt;
+        qunsetenv("ZENTORO_WAIT_PACE");
+        QVERIFY(pressed);
+        QVERIFY2(afterPress < 300 && afterPress < readMs / 3,
+            qPrintable(QString("the refresh ended %1 ms after Stop, the whole read takes %2 ms")
+                           .arg(afterPress)
+                           .arg(readMs)));
+        QCOMPARE(tableRows(sales), before);
+        QCOMPARE(Child<QLabel>(w, "lblTotal")->text(), QString("RM 442.75"));
+        QVERIFY(Child<QPushButton>(w, "btnRefresh")->isEnabled());
+        QCOMPARE(messages->texts(), QStringList());
+        zo::test::CloseWindow(w);
+    }
+
+    // A stop that reaches the statement as it ends, while the database sorts its rows, leaves
+    // nothing behind: the next read reads. The stop comes at the n-th question once the sales'
+    // statement runs (one every 20 ms), n = 2, 3, ... up to the statement's end.
+    void aStopAsTheStatementEndsLeavesNoCancelBehind()
+    {
+        QVERIFY(addSalesOf2040());
+        int stopped = 0;
+        for (int n = 2; n <= 16; ++n) {
+            bool salesRun = false;
+            int questions = 0;
+            QString error;
+            const auto r = ReadSalesByCustomer(
+                db(), QDate(2040, 1, 1), QDate(2040, 12, 31), false,
+                [&](int done, int) { salesRun = done == 1; }, [&] { return salesRun && ++questions >= n; },
+                &error);
+            QVERIFY2(r || error.isEmpty(), qPrintable(error));
+            stopped += r ? 0 : 1;
+            const auto next = ReadSalesByCustomer(db(), kFrom, kTo, false, {}, {}, &error);
+            QVERIFY2(next, qPrintable(QString("after a stop at question %1: %2").arg(n).arg(error)));
+            QCOMPARE(next->total, m("442.75"));
+            if (r)
+                break; // the statement ended before the question
+        }
+        QVERIFY(stopped > 0);
     }
 };
 
