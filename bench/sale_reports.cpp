@@ -33,6 +33,7 @@
 // (exit 1) with one line saying so.
 
 #include "bench/BenchShop.h"
+#include "bench/CustomerSalesBench.h"
 #include "bench/WindowBench.h"
 #include "foundation/binding/zoSlHeader.h"
 #include "foundation/ui/FormCommon.h"
@@ -397,8 +398,9 @@ bool wideRange(QWidget* w, const WindowReport& r, int runs, const QDate& shopFir
             qPrintable(r.name), qPrintable(wideShown), qPrintable(ownShown));
         return false;
     }
-    std::printf("%-26s own span %8.1f ms, %7d rows, peak %4.0f MB | 1900..today %8.1f ms, %7d rows, peak %4.0f "
-                "MB (200) | ratio %5.2f (target 1.20)\n",
+    std::printf(
+        "%-26s own span %8.1f ms, %7d rows, peak %4.0f MB | 1900..today %8.1f ms, %7d rows, peak %4.0f "
+        "MB (200) | ratio %5.2f (target 1.20)\n",
         qPrintable(r.name), own, ownRows, ownPeak, wide, wideRows, widePeak, own > 0 ? wide / own : 0.0);
 
     // To 9999-12-31: it ends or is stopped.
@@ -442,9 +444,8 @@ bool stopLatency(QWidget* w, const WindowReport& r, const QDate& last, const QLi
         press.setTimerType(Qt::PreciseTimer);
         // A press once the new figures are in (the please-wait window closing) comes after the
         // report's end: not counted.
-        QObject::connect(&press, &QTimer::timeout, [&] {
-            pressed = table->rowCount() == shownRows && r.shown(w) == shown && pressStop();
-        });
+        QObject::connect(&press, &QTimer::timeout,
+            [&] { pressed = table->rowCount() == shownRows && r.shown(w) == shown && pressStop(); });
         press.start(at);
         const double latency = refreshOnce(w, r) - at;
         press.stop();
@@ -629,6 +630,9 @@ int bench(const QString& path, int runs)
                                       "DATE_TIME_UPDATED)) = 12 ORDER BY COUNT(*) DESC"))
               .toInt();
     throughTheLogic(c, runs, busiestMonth.year(), busiestMonth.month(), fullYear, first);
+    // Customer Reports' sales by customer, the other period report of the back office.
+    if (const int failed = zo::bench::RunCustomerSalesBench(limit, runs))
+        return failed;
     reportMessages(messages);
     return 0;
 }
