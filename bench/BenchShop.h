@@ -19,8 +19,11 @@
 
 namespace zo::bench {
 
-inline const QString kDbUser = QStringLiteral("SYSDBA");
-inline const QString kDbPassword = QStringLiteral("masterkey");
+// The login: any for an embedded file; for a shop on a server ("127.0.0.1/PORT:/path/shop.fdb"),
+// the server's, as scripts/firebird-server.sh writes it into its server.env.
+inline const QString kDbUser = qEnvironmentVariable("ZENTORO_TEST_SERVER_USER", QStringLiteral("SYSDBA"));
+inline const QString kDbPassword
+    = qEnvironmentVariable("ZENTORO_TEST_SERVER_PASSWORD", QStringLiteral("masterkey"));
 
 inline ZoConnection* db()
 {

@@ -2,6 +2,7 @@
 
 #include "bench/CustomerSalesBench.h"
 
+#include "bench/PeakMemory.h"
 #include "bench/WindowBench.h"
 #include "foundation/binding/zoCmHeader.h"
 
@@ -20,26 +21,6 @@
 namespace zo::bench {
 
 namespace {
-
-// The process's peak resident memory in MB (VmHWM).
-double peakMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
-
-// Makes the present memory the peak again, so that the next VmHWM is a step's own peak.
-void resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
 
 QString day(const QDate& d)
 {

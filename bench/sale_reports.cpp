@@ -34,6 +34,7 @@
 
 #include "bench/BenchShop.h"
 #include "bench/CustomerSalesBench.h"
+#include "bench/PeakMemory.h"
 #include "bench/WindowBench.h"
 #include "foundation/binding/zoSlHeader.h"
 #include "foundation/ui/FormCommon.h"
@@ -53,8 +54,6 @@
 #include <QTableView>
 #include <QTimer>
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <tuple>
 #include <vector>
@@ -63,28 +62,6 @@ using namespace zo::bench;
 using namespace zo::sale;
 
 namespace {
-
-// The process's peak resident memory in MB (VmHWM).
-double peakMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
-
-// Makes the present memory the peak again, so that the next VmHWM is a step's own peak: the heap
-// freed by the steps before is given back first (else it would count in every later peak).
-void resetPeak()
-{
-    malloc_trim(0);
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
 
 QVariantList range(const QDate& first, const QDate& end)
 {

@@ -27,7 +27,7 @@ zo::Money amountOf(const PeriodSalesRow& r, int column)
 } // namespace
 
 PeriodSalesModel::PeriodSalesModel(const QString& periodHeader, QObject* parent)
-    : QAbstractTableModel(parent)
+    : ReportTextModel(kColumns, kCash, parent)
     , m_headers { periodHeader, QStringLiteral("Customer"), QStringLiteral("Cash (RM)"),
         QStringLiteral("Credit (RM)"), QStringLiteral("Returned (RM)"), QStringLiteral("Total (RM)") }
 { }
@@ -46,11 +46,6 @@ void PeriodSalesModel::setReport(PeriodSalesReport report)
 int PeriodSalesModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() || !m_shown ? 0 : int(m_report.rows.size()) + 1;
-}
-
-int PeriodSalesModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : kColumns;
 }
 
 QString PeriodSalesModel::text(int row, int column) const
@@ -79,25 +74,9 @@ QString PeriodSalesModel::text(int row, int column) const
     return amountOf(r, column).toGroupedText();
 }
 
-QVariant PeriodSalesModel::data(const QModelIndex& index, int role) const
+QString PeriodSalesModel::header(int column) const
 {
-    if (!index.isValid() || index.row() >= rowCount())
-        return {};
-    if (role == Qt::DisplayRole)
-        return text(index.row(), index.column());
-    if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(
-            (index.column() >= kCash ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-    return {};
-}
-
-QVariant PeriodSalesModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-        return m_headers.value(section);
-    if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
-    return QAbstractTableModel::headerData(section, orientation, role);
+    return m_headers.value(column);
 }
 
 QList<QStringList> PeriodSalesModel::widestTexts() const

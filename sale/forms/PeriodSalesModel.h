@@ -6,12 +6,13 @@
 
 #include "sale/core/SalesPeriods.h"
 
-#include <QAbstractTableModel>
+#include "sale/forms/ReportTextModel.h"
+
 #include <QStringList>
 
 namespace zo::sale {
 
-class PeriodSalesModel : public QAbstractTableModel {
+class PeriodSalesModel : public ReportTextModel {
 public:
     // The period column's header ("Day", "Month", "Year").
     PeriodSalesModel(const QString& periodHeader, QObject* parent = nullptr);
@@ -21,16 +22,14 @@ public:
     const PeriodSalesReport& report() const { return m_report; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     // For each column, the texts among which its widest cell is (the extremes of an amount
     // column, every distinct period and customer text): what sizes the column.
     QList<QStringList> widestTexts() const;
 
 private:
-    QString text(int row, int column) const;
+    QString text(int row, int column) const override;
+    QString header(int column) const override;
 
     QStringList m_headers;
     PeriodSalesReport m_report;

@@ -23,7 +23,7 @@ zo::Money amountOf(zo::Money cost, zo::Money revenue, int column)
 } // namespace
 
 ProfitModel::ProfitModel(QObject* parent)
-    : QAbstractTableModel(parent)
+    : ReportTextModel(kColumns, kCost, parent)
 { }
 
 void ProfitModel::setReport(ProfitReport report)
@@ -42,11 +42,6 @@ int ProfitModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() || !m_shown ? 0 : m_report.rowCount() + 1;
 }
 
-int ProfitModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : kColumns;
-}
-
 QString ProfitModel::text(int row, int column) const
 {
     if (row == m_report.rowCount()) {
@@ -60,39 +55,21 @@ QString ProfitModel::text(int row, int column) const
     return amountOf(r.cost, r.revenue, column).toGroupedText();
 }
 
-QVariant ProfitModel::data(const QModelIndex& index, int role) const
+QString ProfitModel::header(int column) const
 {
-    if (!index.isValid() || index.row() >= rowCount())
+    switch (column) {
+    case kLabel:
+        return m_shown && m_report.mode == ProfitMode::ByCategory ? QStringLiteral("Category > Sub-Category")
+                                                                  : QStringLiteral("Date");
+    case kCost:
+        return QStringLiteral("Total Cost (RM)");
+    case kRevenue:
+        return QStringLiteral("Total Sales (RM)");
+    case kProfit:
+        return QStringLiteral("Total Gross Profit (RM)");
+    default:
         return {};
-    if (role == Qt::DisplayRole)
-        return text(index.row(), index.column());
-    if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(
-            (index.column() >= kCost ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-    return {};
-}
-
-QVariant ProfitModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-        switch (section) {
-        case kLabel:
-            return m_shown && m_report.mode == ProfitMode::ByCategory
-                ? QStringLiteral("Category > Sub-Category")
-                : QStringLiteral("Date");
-        case kCost:
-            return QStringLiteral("Total Cost (RM)");
-        case kRevenue:
-            return QStringLiteral("Total Sales (RM)");
-        case kProfit:
-            return QStringLiteral("Total Gross Profit (RM)");
-        default:
-            return {};
-        }
     }
-    if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
-    return QAbstractTableModel::headerData(section, orientation, role);
 }
 
 QList<QStringList> ProfitModel::widestTexts() const

@@ -6,12 +6,13 @@
 
 #include "sale/core/SalesProfit.h"
 
-#include <QAbstractTableModel>
+#include "sale/forms/ReportTextModel.h"
+
 #include <QStringList>
 
 namespace zo::sale {
 
-class ProfitModel : public QAbstractTableModel {
+class ProfitModel : public ReportTextModel {
 public:
     explicit ProfitModel(QObject* parent = nullptr);
 
@@ -21,9 +22,6 @@ public:
     const ProfitReport& report() const { return m_report; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     // For each column, the texts among which its widest cell is (the extremes of an amount
     // column, 0 among them when a period has no sales; the first and last period, every
@@ -31,7 +29,8 @@ public:
     QList<QStringList> widestTexts() const;
 
 private:
-    QString text(int row, int column) const;
+    QString text(int row, int column) const override;
+    QString header(int column) const override;
 
     ProfitReport m_report;
     bool m_shown = false;
