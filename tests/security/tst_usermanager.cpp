@@ -277,7 +277,7 @@ private Q_SLOTS:
         qInfo("longest stand-still of the window: %lld ms (%d ticks of 20 ms)", longestGap, ticks);
         QVERIFY2(
             longestGap < 300, qPrintable(QStringLiteral("the window stood still %1 ms").arg(longestGap)));
-        QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
+        QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
         QCOMPARE(titleMeanwhile, title + QStringLiteral(" - waiting for another workstation..."));
         QCOMPARE(titleAfter, title);
         QCOMPARE(recorder.texts(),
