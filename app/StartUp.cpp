@@ -97,12 +97,13 @@ ConnectOutcome RunConnectionLoop(QApplication* /*app*/)
         const ConnectResult result = connection.connectTo(ReportDBPath, DatabaseUser, DatabasePassword);
         if (result == ConnectResult::Connected)
             break;
-        if (result == ConnectResult::SchemaMismatch)
-            return ConnectOutcome::SchemaMismatch;
+        // A database of another release has had its message (with the command that upgrades it);
+        // like an unreachable one it leaves the way to the settings open.
         if (SoundMessageDlg(QStringLiteral("Do you want to try a new setting and re-connect?"),
                 MsgKind::Confirmation, mbYes | mbNo)
             != mrYes)
-            return ConnectOutcome::Cancelled;
+            return result == ConnectResult::SchemaMismatch ? ConnectOutcome::SchemaMismatch
+                                                           : ConnectOutcome::Cancelled;
         showSettings = true;
     }
     return ConnectOutcome::Connected;

@@ -412,10 +412,19 @@ void TfrmSystemSettings::stopAnimation()
     Animate1->hide();
 }
 
+ConnectionSettings TfrmSystemSettings::typedSettings() const
+{
+    ConnectionSettings s;
+    s.serverName = edtServerName->text();
+    s.dbPath = edtDBPath->text();
+    s.userName = edtUserName->text();
+    s.password = edtPassword->text();
+    return s;
+}
+
 void TfrmSystemSettings::btnTestClick()
 {
-    const QString server = edtServerName->text();
-    const QString path = server.isEmpty() ? edtDBPath->text() : server + QLatin1Char(':') + edtDBPath->text();
+    const QString path = typedSettings().fullPath();
     const bool menuForm = isMenuForm();
     // What the running program is connected with, to go back to when the test fails.
     const QString runningPath = m_connection.databasePath();
@@ -428,8 +437,12 @@ void TfrmSystemSettings::btnTestClick()
     startAnimation();
     // A database of another schema is refused here as at start-up (its message has been shown):
     // the test has not passed, and the program stays on the database it runs on.
-    const bool passed
-        = m_connection.connectTo(path, DatabaseUser, DatabasePassword) == ConnectResult::Connected;
+    const ConnectResult result = m_connection.connectTo(path, DatabaseUser, DatabasePassword);
+    const bool passed = result == ConnectResult::Connected;
+    if (result == ConnectResult::SchemaMismatch)
+        m_refusedPath = path;
+    else if (passed)
+        m_refusedPath.clear();
     if (passed)
         SoundMessageDlg(QStringLiteral("Connection Test PASSED!"), MsgKind::Information, mbOK);
     else
@@ -461,15 +474,16 @@ void TfrmSystemSettings::bbCloseClick()
         SoundMessageDlg(QStringLiteral("Database path cannot be blank!"), MsgKind::Warning, mbOK);
         return;
     }
-    ConnectionSettings s;
-    s.serverName = edtServerName->text();
-    s.dbPath = edtDBPath->text();
-    s.userName = edtUserName->text();
-    s.password = edtPassword->text();
+    const ConnectionSettings s = typedSettings();
     // Nothing is written while a field cannot be kept; a failed write keeps the window open with
     // what was typed, and says so.
     if (const QString problem = ConnectionSettingsProblem(s); !problem.isEmpty()) {
         SoundMessageDlg(problem, MsgKind::Warning, mbOK);
+        return;
+    }
+    // Nor a database the connection test refused: the next start would find it refused too.
+    if (!m_refusedPath.isEmpty() && s.fullPath() == m_refusedPath) {
+        SoundMessageDlg(RefusedDatabaseNotSavedMessage(m_refusedPath), MsgKind::Warning, mbOK);
         return;
     }
     if (!WriteConnectionSettings(s)) {

@@ -18,6 +18,7 @@ class QTabWidget;
 
 namespace zo::app {
 class ConnectionOwner;
+struct ConnectionSettings;
 }
 
 class TfrmSystemSettings : public QDialog {
@@ -100,6 +101,8 @@ private:
     void btnBrowseLogoClick();
     void btnClearLogoClick();
     void loadLogoPreview(const QString& file);
+    // The connection as the General tab's fields give it.
+    zo::app::ConnectionSettings typedSettings() const;
     void btnTestClick();
     void bbCloseClick();
     void mmoQueryChange();
@@ -111,6 +114,9 @@ private:
     QMovie* m_movie = nullptr;
     QLabel* m_movieLabel = nullptr;
     QProgressBar* m_busy = nullptr;
+    // The database (server:path) the last Test Connection refused as of another release: OK
+    // does not save it. A passed test clears it.
+    QString m_refusedPath;
     bool m_shown = false;
     bool m_bannerLoaded = false;
 };

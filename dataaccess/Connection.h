@@ -15,6 +15,9 @@
 #include <functional>
 #include <memory>
 
+// startTransactionWaiting's "do not wait for a held row".
+inline constexpr int kNoLockWait = -1;
+
 class ZoConnection {
 public:
     virtual ~ZoConnection() = default;
@@ -34,6 +37,8 @@ public:
     virtual bool startTransaction() = 0;
     // The same, waiting at most lockTimeoutSeconds (>= 1) for a row another transaction holds
     // before a statement fails with a lock time-out: for saves that retry rather than freeze.
+    // kNoLockWait: such a statement fails at once (a lock conflict), for saves that pause between
+    // tries of their own, shorter than the whole seconds a lock time-out counts in.
     virtual bool startTransactionWaiting(int lockTimeoutSeconds)
     {
         (void)lockTimeoutSeconds;

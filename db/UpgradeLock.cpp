@@ -6,6 +6,21 @@
 
 namespace zo {
 
+bool IsOpenInAnotherProgram(const QString& openError)
+{
+    return openError.contains(QLatin1String("\"lock\" operation"), Qt::CaseInsensitive)
+        || openError.contains(QLatin1String("already opened with engine instance"), Qt::CaseInsensitive);
+}
+
+QString OpenInAnotherProgramMessage(const QString& path, const QString& openError)
+{
+    QString detail = openError.simplified();
+    return QStringLiteral("The database file %1 is open in another program (Zentoro itself or another "
+                          "upgrade): it can be open in one program at a time. Close that program first, "
+                          "then run the upgrade again. Nothing was changed.\n(%2)")
+        .arg(path, detail);
+}
+
 UpgradeLock::UpgradeLock(ZoConnection& lockConnection)
     : m_c(lockConnection)
 { }

@@ -26,6 +26,16 @@ class ZoConnection;
 
 namespace zo {
 
+// An embedded database file (a path without a server) is open in one program at a time: while
+// one has it open (the Zentoro program, another upgrade, or a server serving that file), the
+// engine refuses to open it in another with an I/O error of its "lock" operation, so a second
+// upgrade of an embedded file ends at once, having changed nothing, instead of waiting for the
+// lock below. Whether the error of an open says so.
+bool IsOpenInAnotherProgram(const QString& openError);
+// What the upgrade says then: the file, in plain words, on its first line; the engine's own words
+// on the second.
+QString OpenInAnotherProgramMessage(const QString& path, const QString& openError);
+
 class UpgradeLock {
 public:
     // lockConnection: a connection to the database being upgraded, used for the lock alone.

@@ -6,6 +6,7 @@
 // Without --admin-password a password is generated and printed once.
 
 #include "db/DatabaseCreator.h"
+#include "db/UpgradeLock.h"
 #include "foundation/IniFile.h"
 #include "foundation/binding/zoDaHeader.h"
 
@@ -27,7 +28,10 @@ int Upgrade(const QString& path, const QString& schemaDir, const QString& user, 
     // The upgrade lock's own connection (UpgradeLock.h).
     std::unique_ptr<ZoConnection> lock(c ? ZO_DA(OpenConnection, path, user, password, &error) : nullptr);
     if (!c || !lock) {
-        std::fprintf(stderr, "Cannot open the database '%s': %s\n", qPrintable(path), qPrintable(error));
+        if (zo::IsOpenInAnotherProgram(error))
+            std::fprintf(stderr, "%s\n", qPrintable(zo::OpenInAnotherProgramMessage(path, error)));
+        else
+            std::fprintf(stderr, "Cannot open the database '%s': %s\n", qPrintable(path), qPrintable(error));
         return 1;
     }
     // Each line as it happens: whoever watches (or stops) the upgrade sees how far it is.
@@ -79,8 +83,8 @@ int main(int argc, char* argv[])
     const QCommandLineOption demo("demo", "Also load the demo shop's catalogue, stock and customers.");
     const QCommandLineOption upgrade("upgrade",
         "Upgrade the existing database: apply the schema scripts it lacks, in order, each in one "
-        "transaction, then recompute the index statistics. A second upgrade of the database waits "
-        "for the first.");
+        "transaction, then recompute the index statistics. A second upgrade of a database on a server "
+        "waits for the first; an embedded file that another program has open is refused at once.");
     parser.addOptions({ schema, admin, adminPassword, dbUser, dbPassword, demo, upgrade });
     parser.process(app);
     if (parser.positionalArguments().size() != 1)

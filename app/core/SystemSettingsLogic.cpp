@@ -40,6 +40,15 @@ QString ConnectionSettingsProblem(const ConnectionSettings& s)
     return {};
 }
 
+QString RefusedDatabaseNotSavedMessage(const QString& fullPath)
+{
+    return QStringLiteral("The connection settings were not saved: the connection test refused the database "
+                          "'%1', which is of another release of Zentoro, and the program would refuse it at "
+                          "its next start too. Upgrade it as the test's message said and test the connection "
+                          "again, or choose another database.")
+        .arg(fullPath);
+}
+
 bool WriteConnectionSettings(const ConnectionSettings& s)
 {
     const std::pair<const char*, const QString*> keys[] = {

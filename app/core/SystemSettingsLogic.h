@@ -25,6 +25,8 @@ QString ConnectionSettingsProblem(const ConnectionSettings& s);
 // Writes SERVERNAME, DBPATH, DBUSERNAME and DBPASSWORD of section GENERAL, reading each back;
 // false when any value read back differs from the one written (every key is still tried).
 bool WriteConnectionSettings(const ConnectionSettings& s);
+// What OK says when the database typed is one the connection test refused as of another release.
+QString RefusedDatabaseNotSavedMessage(const QString& fullPath);
 
 // One editable column of the company record and the error shown when its update fails.
 struct CompanyColumn {

@@ -10,6 +10,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <memory>
+
 using namespace zo;
 using namespace zo::app;
 
@@ -44,6 +46,23 @@ class TestStartUp : public QObject {
     zo::test::TestWorkspace ws;
     QString db;
     zo::test::MessageRecorder rec;
+
+    // A database of an earlier release (the scripts up to 7) or of a later one (it records a
+    // version this program does not know), made once each.
+    QString anotherRelease(bool older)
+    {
+        const QString name = older ? "older.fdb" : "newer.fdb";
+        if (QFile::exists(ws.filePath(name)))
+            return ws.filePath(name);
+        const QString path = zo::test::CreateTestDatabaseUpTo(ws, name, older ? 7 : 999);
+        if (path.isEmpty() || older)
+            return path;
+        if (!zo::test::ConnectShared(path)
+            || zo::test::Shared()->execute("INSERT INTO SCHEMA_VERSION (VERSION) VALUES (999)") != 1)
+            return {};
+        ZO_DA(DisconnectDB);
+        return path;
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -153,39 +172,72 @@ private Q_SLOTS:
         QVERIFY(ZO_SC(GetSessionUserID).isEmpty());
     }
 
+    // A start on a database of a later release: its message, then Yes to a new setting opens
+    // System Settings, where a good database is typed, and the start goes on to the login.
+    void aStartOnANewerDatabaseReachesTheSettings()
+    {
+        const QString path = anotherRelease(false);
+        QVERIFY(!path.isEmpty());
+        WriteIniString("GENERAL", "DBPATH", path);
+        WriteIniString("GENERAL", "DBUSERNAME", "SYSDBA");
+        QStringList tabs;
+        answerSettings(db, &tabs);
+        apptest::answerLogin(apptest::kBoss, apptest::kBossPassword);
+        StartOptions o;
+        o.pinProcessor = false;
+        QCOMPARE(RunStartSequence(qApp, o), StartOutcome::LoggedIn);
+        QCOMPARE(tabs, (QStringList { "General", "Database Tool" }));
+        QCOMPARE(rec.messages.size(), 2);
+        QVERIFY2(rec.texts().first().contains("newer than this program"), qPrintable(rec.texts().first()));
+        QCOMPARE(rec.texts().last(), kRetry);
+        QVERIFY(ZO_DA(IsConnected));
+        QCOMPARE(ZO_DA(GetDBPath), db);
+        QCOMPARE(ReadIniString("GENERAL", "DBPATH"), db);
+        QCOMPARE(ZO_SC(GetSessionUserID), apptest::kBoss);
+        ZO_SC(Logout);
+    }
+
     // A database of an earlier release (scripts up to 7) or of a later one (a version this
-    // program does not know) ends the start before the login, with what to do, disconnected.
-    void aDatabaseOfAnotherReleaseEndsTheStart_data()
+    // program does not know) is refused before the login, with what to do, and the settings are
+    // offered as for an unreachable one; No ends the start disconnected. (Last: its window
+    // watchers stay armed after it.)
+    void aDatabaseOfAnotherReleaseEndsTheStartWhenNoOtherIsChosen_data()
     {
         QTest::addColumn<bool>("older");
         QTest::newRow("older") << true;
         QTest::newRow("newer") << false;
     }
-    void aDatabaseOfAnotherReleaseEndsTheStart()
+    void aDatabaseOfAnotherReleaseEndsTheStartWhenNoOtherIsChosen()
     {
         QFETCH(bool, older);
-        const QString path
-            = zo::test::CreateTestDatabaseUpTo(ws, older ? "older.fdb" : "newer.fdb", older ? 7 : 999);
+        const QString path = anotherRelease(older);
         QVERIFY(!path.isEmpty());
-        if (!older) {
-            QVERIFY(zo::test::ConnectShared(path));
-            QCOMPARE(zo::test::Shared()->execute("INSERT INTO SCHEMA_VERSION (VERSION) VALUES (999)"), 1);
-            ZO_DA(DisconnectDB);
-        }
         WriteIniString("GENERAL", "DBPATH", path);
         WriteIniString("GENERAL", "DBUSERNAME", "SYSDBA");
-        bool loginShown = false;
-        zo::test::WhenShown(QStringLiteral("LoginDlg"), [&](QWidget* dlg) {
-            loginShown = true;
-            zo::test::Click(dlg, "bbCancel");
+        auto loginShown = std::make_shared<bool>(false), settingsShown = std::make_shared<bool>(false);
+        zo::test::WhenShown(QStringLiteral("LoginDlg"), [loginShown](QWidget* dlg) {
+            if (dlg) {
+                *loginShown = true;
+                zo::test::Click(dlg, "bbCancel");
+            }
         });
+        zo::test::WhenShown(QStringLiteral("frmSystemSettings"), [settingsShown](QWidget* w) {
+            if (w) {
+                *settingsShown = true;
+                qobject_cast<TfrmSystemSettings*>(w)->bbCancel->click();
+            }
+        });
+        rec.answers = { mrOk, mrNo };
         StartOptions o;
         o.pinProcessor = false;
         QCOMPARE(RunStartSequence(qApp, o), StartOutcome::SchemaMismatch);
-        QVERIFY(!loginShown);
+        QVERIFY(!*loginShown);
+        QVERIFY(!*settingsShown);
         QVERIFY(!ZO_DA(IsConnected));
-        QCOMPARE(rec.messages.size(), 1);
+        QCOMPARE(rec.messages.size(), 2);
         QCOMPARE(rec.messages.first().kind, MsgKind::Error);
+        QCOMPARE(rec.texts().last(), kRetry);
+        QCOMPARE(rec.messages.last().buttons, MsgButtons(mbYes | mbNo));
         const QString text = rec.messages.first().text;
         if (older) {
             QVERIFY2(text.contains("008_day_times.sql, 009_fit_model.sql"), qPrintable(text));
@@ -195,6 +247,7 @@ private Q_SLOTS:
         } else {
             QVERIFY2(text.contains("newer than this program") && text.contains("(999)"), qPrintable(text));
         }
+        QCOMPARE(ReadIniString("GENERAL", "DBPATH"), path);
     }
 };
 

@@ -308,6 +308,68 @@ private Q_SLOTS:
         QCOMPARE(zo::test::Shared()->queryValue("SELECT COUNT(*) FROM COMPANY").toInt(), 1);
     }
 
+    // A database the connection test refused as of another release is not saved by OK, in either
+    // form: kv7.ini stays byte for byte as it was, the window stays open with what was typed, and
+    // says why. Another database typed after it is saved.
+    void aRefusedDatabaseIsNotSaved_data()
+    {
+        QTest::addColumn<bool>("startupForm");
+        QTest::newRow("menu form") << false;
+        QTest::newRow("start-up form") << true;
+    }
+    void aRefusedDatabaseIsNotSaved()
+    {
+        QFETCH(bool, startupForm);
+        const QString path = fx.workspace.filePath("newer.fdb");
+        if (!QFile::exists(path)) {
+            QCOMPARE(zo::test::CreateTestDatabaseUpTo(fx.workspace, "newer.fdb", 999), path);
+            QVERIFY(zo::test::ConnectShared(path));
+            QCOMPARE(zo::test::Shared()->execute("INSERT INTO SCHEMA_VERSION (VERSION) VALUES (999)"), 1);
+            QVERIFY(zo::test::ConnectShared(fx.dbPath));
+        }
+        WriteIniString("GENERAL", "SERVERNAME", "");
+        WriteIniString("GENERAL", "DBPATH", fx.dbPath);
+        WriteIniString("GENERAL", "DBUSERNAME", "SYSDBA");
+        const auto iniBytes = [] {
+            QFile f(IniFilePath());
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray before = iniBytes();
+        QVERIFY(!before.isEmpty());
+
+        TfrmSystemSettings frm(connection);
+        if (startupForm)
+            frm.hideMenuTabs();
+        frm.show();
+        frm.edtDBPath->setText(path);
+        frm.edtUserName->setText("SYSDBA");
+        frm.edtPassword->setText("masterkey");
+        frm.btnTest->click();
+        QCOMPARE(rec.texts().last(), QStringLiteral("Connection Test FAILED!"));
+        rec.clear();
+        frm.bbClose->click();
+        QCOMPARE(rec.messages.size(), 1);
+        QCOMPARE(rec.messages.first().kind, MsgKind::Warning);
+        QVERIFY2(rec.texts().first().startsWith("The connection settings were not saved: the connection test "
+                                                "refused the database '"
+                     + path + "'"),
+            qPrintable(rec.texts().first()));
+        QVERIFY(frm.isVisible());
+        QCOMPARE(frm.result(), int(QDialog::Rejected));
+        QCOMPARE(frm.edtDBPath->text(), path);
+        QCOMPARE(iniBytes(), before);
+
+        // Another database is saved as ever.
+        rec.clear();
+        frm.edtDBPath->setText(fx.dbPath + ".other");
+        frm.bbClose->click();
+        QCOMPARE(frm.result(), int(QDialog::Accepted));
+        QCOMPARE(ReadIniString("GENERAL", "DBPATH"), fx.dbPath + ".other");
+        WriteIniString("GENERAL", "DBPATH", fx.dbPath);
+        if (!ZO_DA(IsConnected))
+            QVERIFY(zo::test::ConnectShared(fx.dbPath));
+    }
+
     void passedTestConnectionInTheMenuFormStaysConnected()
     {
         TfrmSystemSettings frm(connection);

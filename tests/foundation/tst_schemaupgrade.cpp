@@ -11,6 +11,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
@@ -371,6 +372,35 @@ private Q_SLOTS:
         QVERIFY(c->queryValue("SELECT RDB$DESCRIPTION FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = "
                               "'GEN_SCHEMA_VERSION_ID'")
                     .isNull());
+    }
+
+    // An embedded file is open in one program at a time: an upgrade while another program (here
+    // this one) has it open says so in plain words, ends at once with a failure and changes
+    // nothing; once the file is closed, the upgrade goes ahead.
+    void anEmbeddedFileOpenInAnotherProgramIsRefused()
+    {
+        const QString path = test::CreateTestDatabaseUpTo(ws, "open.fdb", scripts.last().version - 1);
+        QVERIFY(!path.isEmpty());
+        auto held = Open(path);
+        QVERIFY(held);
+        QString out;
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(RunUpgradeTool(path, SchemaDir(), out), 1);
+        QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
+        const QStringList lines = out.trimmed().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.first(),
+            "The database file " + path
+                + " is open in another program (Zentoro itself or another upgrade): it can be open in "
+                  "one program at a time. Close that program first, then run the upgrade again. Nothing "
+                  "was changed.");
+        QVERIFY2(lines.last().startsWith("(") && lines.last().contains("lock"), qPrintable(lines.last()));
+        QCOMPARE(MatchSchema(*held, scripts).state, SchemaMatch::State::Older);
+
+        held.reset();
+        QCOMPARE(RunUpgradeTool(path, SchemaDir(), out), 0);
+        QVERIFY2(out.contains("Applied " + scripts.last().fileName), qPrintable(out));
     }
 };
 

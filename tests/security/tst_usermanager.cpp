@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
@@ -229,8 +230,10 @@ private Q_SLOTS:
     }
 
     // While another workstation holds the administrators' rows, a delete waits for it without
-    // freezing the window: the window's timers run meanwhile (one lets the other workstation go,
-    // reading the title that says the window waits), and the delete then goes through.
+    // freezing the window: the window's timers run meanwhile, a 20 ms one never held up for long
+    // (no try blocks for seconds in the window's thread), another lets the other workstation go
+    // after several tries, reading the title that says the window waits, and the delete then goes
+    // through.
     void deleteWaitingForAnotherWorkstationKeepsTheWindowResponsive()
     {
         QVERIFY(AddUser(QStringLiteral("temp9"), QStringLiteral("pass7"), 3));
@@ -245,18 +248,36 @@ private Q_SLOTS:
                     ->lastError()
                     .isEmpty());
         QString title, titleMeanwhile, titleAfter;
+        QElapsedTimer clock;
+        qint64 lastTick = 0, longestGap = 0;
+        int ticks = 0;
+        QTimer ticker;
+        ticker.setInterval(20);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            const qint64 now = clock.elapsed();
+            longestGap = std::max(longestGap, now - lastTick);
+            lastTick = now;
+            ++ticks;
+        });
         inUserManager([&](QWidget* frm) {
             chooseUser(frm, QStringLiteral("temp9"));
             title = frm->windowTitle();
-            QTimer::singleShot(200, frm, [&] {
+            QTimer::singleShot(700, frm, [&] {
                 titleMeanwhile = frm->windowTitle();
                 other->rollback();
             });
+            clock.start();
+            ticker.start();
             Click(frm, "bbDelete");
+            ticker.stop();
             titleAfter = frm->windowTitle();
         });
         if (other->inTransaction())
             other->rollback();
+        qInfo("longest stand-still of the window: %lld ms (%d ticks of 20 ms)", longestGap, ticks);
+        QVERIFY2(
+            longestGap < 300, qPrintable(QStringLiteral("the window stood still %1 ms").arg(longestGap)));
+        QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
         QCOMPARE(titleMeanwhile, title + QStringLiteral(" - waiting for another workstation..."));
         QCOMPARE(titleAfter, title);
         QCOMPARE(recorder.texts(),

@@ -263,8 +263,10 @@ AccountGuard UpdateGuard(ZoConnection& db, const UserRecord& u, const QString& s
 
 namespace {
 
-// How long one attempt waits for a row another workstation holds, and how long the attempts go on.
-constexpr int kAccountLockWaitSeconds = 2;
+// An attempt does not wait for a row another workstation holds: it fails at once and the next
+// one follows after a pause of about kAccountRetryPauseMs, the caller's hook running between
+// them, so that the window waiting stays live; the attempts go on for kAccountRetryBudgetMs.
+constexpr int kAccountRetryPauseMs = 100;
 constexpr int kAccountRetryBudgetMs = 10000;
 
 // Locks the rows of the enabled top-level users inside the open transaction, one by one in
@@ -296,7 +298,7 @@ AccountChange guardedAttempt(ZoConnection& db, const std::function<AccountGuard(
     AccountChange r;
     *conflict = false;
     DbTransaction tx(&db);
-    if (!tx.begin(kAccountLockWaitSeconds))
+    if (!tx.begin(kNoLockWait))
         return r;
     if (!lockTopLevelUsers(db)) {
         *conflict = IsLockConflict(db.lastError());
@@ -326,7 +328,8 @@ AccountChange guardedWrite(ZoConnection& db, const std::function<AccountGuard()>
         if (clock.elapsed() >= kAccountRetryBudgetMs || (beforeRetry && !beforeRetry(attempt)))
             return { AccountGuard::Busy, UserSave::Failed };
         // A short pause that differs between workstations, so that two that met do not meet again.
-        QThread::msleep(std::min(200, 10 * attempt) + QRandomGenerator::global()->bounded(20));
+        QThread::msleep(
+            std::min(kAccountRetryPauseMs - 20, 10 * attempt) + QRandomGenerator::global()->bounded(40));
     }
 }
 

@@ -108,9 +108,10 @@ using AccountRetryHook = std::function<bool(int attempts)>;
 // (on a connection without one open) that first locks the rows of every enabled top-level user
 // in ascending id, then asks the guard, then writes. Two administrators removing each other at
 // once thus never leave none: the second waits for the first and counts what it left. A lock
-// another workstation holds is waited for and tried again for a few seconds (beforeRetry between
-// the attempts), then reported as Busy; nothing is written unless the guard allowed it and every
-// statement succeeded.
+// another workstation holds is not waited on inside an attempt: the attempt ends at once and the
+// next follows after a pause of about 100 ms (beforeRetry between the attempts), for a few seconds
+// in all, then it is reported as Busy; no attempt thus holds up its caller's thread for more than
+// a moment. Nothing is written unless the guard allowed it and every statement succeeded.
 AccountChange DeleteUserGuarded(ZoConnection& db, const QString& userId, const QString& sessionUserId,
     const AccountRetryHook& beforeRetry = {});
 // The same for an update of u's details (the new password, when not empty, hashed before the
