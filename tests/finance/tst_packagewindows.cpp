@@ -56,12 +56,7 @@ void answerFileDialog(const QString& name, const QString& path)
             d->reject();
             return;
         }
-        // Typed as the user types it: selectFile() picks nothing in a folder whose listing is
-        // older than the file.
-        auto* fileName = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        QVERIFY(fileName);
-        fileName->setText(path);
-        static_cast<QDialog*>(d)->accept(); // QFileDialog::accept, reached through QDialog
+        test::ChooseFile(d, path);
     });
 }
 

@@ -187,12 +187,7 @@ private Q_SLOTS:
 
         QTemporaryDir dir;
         const QString file = dir.filePath("stock.csv");
-        WhenShown("dlgExportCsv", [&](QWidget* d) {
-            auto* dialog = qobject_cast<QFileDialog*>(d);
-            QVERIFY(dialog);
-            dialog->selectFile(file);
-            static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept takes the chosen file
-        });
+        WhenShown("dlgExportCsv", [&](QWidget* d) { ChooseFile(d, file); });
         Click(w, "btnExport");
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));

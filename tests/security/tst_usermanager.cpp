@@ -89,11 +89,7 @@ private Q_SLOTS:
                 Click(dlg, "bbOK");
             });
             Click(frm, "bbSetPwd");
-            WhenShown("QFileDialog", [this](QWidget* w) {
-                auto* fd = qobject_cast<QFileDialog*>(w);
-                fd->selectFile(photoPath);
-                QMetaObject::invokeMethod(fd, "accept", Qt::DirectConnection);
-            });
+            WhenShown("QFileDialog", [this](QWidget* w) { test::ChooseFile(w, photoPath); });
             Click(frm, "bbLoadPhoto");
             type(frm, "edtEmail", QStringLiteral("ahkow@mail"));
             Click(frm, "bbUpdate");

@@ -129,6 +129,18 @@ void WhenShown(const QString& name, std::function<void(QWidget*)> fn)
     timer->start();
 }
 
+void ChooseFile(QWidget* fileDialog, const QString& path)
+{
+    auto* dialog = qobject_cast<QDialog*>(fileDialog);
+    auto* fileName = fileDialog ? fileDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+    if (!dialog || !fileName) {
+        qWarning("no file dialog to choose %s in", qPrintable(path));
+        return;
+    }
+    fileName->setText(path);
+    dialog->accept(); // QFileDialog::accept takes the chosen file
+}
+
 void TypeInto(QWidget* w, const QString& name, const QString& text)
 {
     auto* e = Child<QLineEdit>(w, name);

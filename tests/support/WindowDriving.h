@@ -49,6 +49,10 @@ void WindowSystemClose(QWidget* w);
 // (looked for every 10 ms). When none shows within 10 s, fn gets nullptr after a warning, so
 // the suite fails where it expected the window.
 void WhenShown(const QString& name, std::function<void(QWidget*)> fn);
+// Chooses path in a file dialog (a QFileDialog of Qt's own widgets) as a user types it, and
+// accepts: selectFile() sets no name while the dialog's name field has the focus (as it has once
+// the dialog is activated), nor in a folder whose listing is older than the file.
+void ChooseFile(QWidget* fileDialog, const QString& path);
 
 // Clicks the button named name under w; a warning names a button that is not there.
 void Click(QWidget* w, const QString& name);

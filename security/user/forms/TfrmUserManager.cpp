@@ -78,7 +78,9 @@ void TfrmUserManager::fillUserList()
     lbExploreList->clear();
     const QStringList ids = ReadUserIds(m_db);
     lbExploreList->addItems(ids);
-    lbExploreList->setCurrentRow(-1);
+    // No user chosen, and none chosen for the user either: a list given the focus (as the window
+    // is activated) otherwise makes its first row current, which loads that user's details.
+    lbExploreList->setCurrentIndex(QModelIndex());
     lblTotalUser->setText(QString::number(ids.size()));
     setDetailsEnabled(false);
     clearDetails();
