@@ -17,7 +17,9 @@
 // - Every period report of the window (sales daily and yearly, gross profit daily, monthly,
 //   yearly and by category) over the shop's own span of sales and over 1900-01-01 to today, the
 //   ratio printed only when both show the same grand total (target 1.2), with the process's peak
-//   memory during the wide ones (VmHWM reset before each, target 200 MB); then once over
+//   memory during each (VmHWM reset before each, target 200 MB) and, after "+", what the refresh
+//   added to what the process held before (the other tabs' reports, and the database engine's
+//   page cache when the file is opened embedded, stay in every peak); then once over
 //   1900-01-01 to 9999-12-31 (target 300 MB; Stop pressed after a minute should it run that
 //   long). The monthly sales, whose widest range is a year, timed over the shop's last year.
 //   Then the Stop latency of each: the refresh over 1900-01-01 to today (and to 9999-12-31 for
@@ -346,24 +348,33 @@ bool wideRange(QWidget* w, const WindowReport& r, int runs, const QDate& shopFir
     zo::test::Child<QTabWidget>(w, "pgcReports")->setCurrentWidget(zo::test::Child<QWidget>(w, r.page));
     QApplication::processEvents();
     const QAbstractItemModel* table = zo::test::Child<QTableView>(w, r.table)->model();
-    auto timed = [&](const QDate& first, const QDate& last, double* peak) {
+    // The peak memory of a refresh, and how much of it the refresh added to what was held before.
+    struct Memory {
+        double peak = 0, added = 0;
+        void note(double before)
+        {
+            peak = std::max(peak, peakMb());
+            added = std::max(added, peakMb() - before);
+        }
+    };
+    auto timed = [&](const QDate& first, const QDate& last, Memory* memory) {
         r.setRange(w, first, last);
         refreshOnce(w, r); // the warm-up
         std::vector<double> ms;
         for (int i = 0; i < runs; ++i) {
-            resetPeak();
+            const double before = resetPeak();
             ms.push_back(refreshOnce(w, r));
-            if (peak)
-                *peak = std::max(*peak, peakMb());
+            if (memory)
+                memory->note(before);
         }
         return median(ms);
     };
-    double ownPeak = 0;
-    const double own = timed(shopFirst, shopLast, &ownPeak);
+    Memory ownMemory;
+    const double own = timed(shopFirst, shopLast, &ownMemory);
     const QString ownShown = r.shown(w);
     const int ownRows = table->rowCount() - 1;
-    double widePeak = 0;
-    const double wide = timed(QDate(1900, 1, 1), QDate::currentDate(), &widePeak);
+    Memory wideMemory;
+    const double wide = timed(QDate(1900, 1, 1), QDate::currentDate(), &wideMemory);
     const QString wideShown = r.shown(w);
     const int wideRows = table->rowCount() - 1;
     if (ownRows <= 0) {
@@ -375,10 +386,10 @@ bool wideRange(QWidget* w, const WindowReport& r, int runs, const QDate& shopFir
             qPrintable(r.name), qPrintable(wideShown), qPrintable(ownShown));
         return false;
     }
-    std::printf(
-        "%-26s own span %8.1f ms, %7d rows, peak %4.0f MB | 1900..today %8.1f ms, %7d rows, peak %4.0f "
-        "MB (200) | ratio %5.2f (target 1.20)\n",
-        qPrintable(r.name), own, ownRows, ownPeak, wide, wideRows, widePeak, own > 0 ? wide / own : 0.0);
+    std::printf("%-26s own span %8.1f ms, %7d rows, peak %4.0f MB (+%3.0f) | 1900..today %8.1f ms, %7d rows, "
+                "peak %4.0f MB (+%3.0f) (200) | ratio %5.2f (target 1.20)\n",
+        qPrintable(r.name), own, ownRows, ownMemory.peak, ownMemory.added, wide, wideRows, wideMemory.peak,
+        wideMemory.added, own > 0 ? wide / own : 0.0);
 
     // To 9999-12-31: it ends or is stopped.
     constexpr int guardMs = 60000;
@@ -389,16 +400,16 @@ bool wideRange(QWidget* w, const WindowReport& r, int runs, const QDate& shopFir
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [&] { guarded = pressStop(); });
     guard.start(guardMs);
-    resetPeak();
+    const double farBefore = resetPeak();
     const double far = refreshOnce(w, r);
     guard.stop();
     const double farPeak = peakMb();
     const int farRows = table->rowCount() - 1;
-    std::printf("%-26s 1900..9999 %s in %.1f ms, %d rows, peak %.0f MB (300)\n", qPrintable(r.name),
+    std::printf("%-26s 1900..9999 %s in %.1f ms, %d rows, peak %.0f MB (+%.0f) (300)\n", qPrintable(r.name),
         guarded                    ? "STOPPED after a minute"
             : r.shown(w) == before ? "ended"
                                    : "ended with OTHER figures",
-        far, farRows, farPeak);
+        far, farRows, farPeak, farPeak - farBefore);
     return !guarded && r.shown(w) == before;
 }
 
