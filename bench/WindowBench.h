@@ -7,6 +7,7 @@
 #include "tests/support/WindowDriving.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -68,6 +69,18 @@ inline int windowBenchMain(int argc, char** argv, const char* usage, int default
         return 2;
     }
     return bench(args[dbArg + 1], runs);
+}
+
+// Presses Stop of the open please-wait window; false when none is open.
+inline bool pressStop()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == QLatin1String("frmWait"))
+            if (auto* stop = w->findChild<QPushButton*>(QStringLiteral("btnStop"))) {
+                stop->click();
+                return true;
+            }
+    return false;
 }
 
 } // namespace zo::bench

@@ -129,18 +129,6 @@ int fail(const QString& why)
     return 1;
 }
 
-// Presses Stop of the open please-wait window; false when none is open.
-bool pressStop()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->objectName() == QLatin1String("frmWait"))
-            if (auto* stop = w->findChild<QPushButton*>(QStringLiteral("btnStop"))) {
-                stop->click();
-                return true;
-            }
-    return false;
-}
-
 // Refresh over [first, last] with Stop pressed at each moment (ms after Refresh): the time from
 // the press to the end of the refresh, and the table and total of the two years kept. The worst
 // latency in *worst; false when a stopped refresh changed what the tab showed.

@@ -153,18 +153,6 @@ bool dailyThroughTheWindow(ClientLimit& limit, int runs, const QDate& first, con
     return true;
 }
 
-// Presses Stop of the open please-wait window.
-bool pressStop()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->objectName() == QLatin1String("frmWait"))
-            if (auto* stop = w->findChild<QPushButton*>(QStringLiteral("btnStop"))) {
-                stop->click();
-                return true;
-            }
-    return false;
-}
-
 // The gross profit of [first, end) as the best statements read it: the category list, and the
 // lines of the range per category (category mode: each line's product looked up by its index
 // (lookUp), or the lines summed per product first and each product joined once), or the sales'
