@@ -7,7 +7,6 @@
 #include "tests/support/WindowDriving.h"
 
 #include <QApplication>
-#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -74,13 +73,7 @@ inline int windowBenchMain(int argc, char** argv, const char* usage, int default
 // Presses Stop of the open please-wait window; false when none is open.
 inline bool pressStop()
 {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->objectName() == QLatin1String("frmWait"))
-            if (auto* stop = w->findChild<QPushButton*>(QStringLiteral("btnStop"))) {
-                stop->click();
-                return true;
-            }
-    return false;
+    return zo::test::PressWaitStop();
 }
 
 } // namespace zo::bench

@@ -121,6 +121,20 @@ void grab(QWidget* w, const char* name)
         w->grab().save(dir + "/" + name + ".png");
 }
 
+// Opens Customer Reports and shows each customer's sales of kFrom to kTo; null when the window
+// did not open.
+QWidget* showTheWeekOfSales()
+{
+    ZO_CM(ShowCusReports, qApp);
+    QWidget* w = zo::test::VisibleWindows("frmCustomerReports").value(0);
+    if (!w)
+        return nullptr;
+    Child<QDateEdit>(w, "dtpFrom")->setDate(kFrom);
+    Child<QDateEdit>(w, "dtpTo")->setDate(kTo);
+    Child<QPushButton>(w, "btnRefresh")->click();
+    return w;
+}
+
 QStringList tableRows(const QTableWidget* t)
 {
     QStringList out;
@@ -636,12 +650,8 @@ private Q_SLOTS:
     // Stop (Esc) during a refresh keeps the rows, the totals and the customers shown before.
     void stoppedRefreshKeepsWhatWasShown()
     {
-        ZO_CM(ShowCusReports, qApp);
-        QWidget* w = zo::test::VisibleWindows("frmCustomerReports").value(0);
+        QWidget* w = showTheWeekOfSales();
         QVERIFY(w);
-        Child<QDateEdit>(w, "dtpFrom")->setDate(kFrom);
-        Child<QDateEdit>(w, "dtpTo")->setDate(kTo);
-        Child<QPushButton>(w, "btnRefresh")->click();
         auto* sales = Child<QTableWidget>(w, "sgdSales");
         const QStringList before = tableRows(sales);
         QCOMPARE(before.size(), 5);
@@ -717,12 +727,8 @@ private Q_SLOTS:
         QVERIFY2(
             readMs >= 100, qPrintable(QString("the read took only %1 ms: too quick to stop").arg(readMs)));
 
-        ZO_CM(ShowCusReports, qApp);
-        QWidget* w = zo::test::VisibleWindows("frmCustomerReports").value(0);
+        QWidget* w = showTheWeekOfSales();
         QVERIFY(w);
-        Child<QDateEdit>(w, "dtpFrom")->setDate(kFrom);
-        Child<QDateEdit>(w, "dtpTo")->setDate(kTo);
-        Child<QPushButton>(w, "btnRefresh")->click();
         auto* sales = Child<QTableWidget>(w, "sgdSales");
         const QStringList before = tableRows(sales);
         QCOMPARE(before.size(), 5);
@@ -736,14 +742,7 @@ private Q_SLOTS:
         QTimer press;
         press.setSingleShot(true);
         press.setTimerType(Qt::PreciseTimer);
-        connect(&press, &QTimer::timeout, [&] {
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (top->isVisible() && top->objectName() == QLatin1String("frmWait"))
-                    if (auto* stop = top->findChild<QPushButton*>(QStringLiteral("btnStop"))) {
-                        stop->click();
-                        pressed = true;
-                    }
-        });
+        connect(&press, &QTimer::timeout, [&] { pressed = zo::test::PressWaitStop() || pressed; });
         press.start(int(pressAt));
         clock.restart();
         Child<QPushButton>(w, "btnRefresh")->click();

@@ -20,6 +20,20 @@ using zo::Money;
 
 namespace {
 
+// The turned texts the chart's scene draws (the category labels), each on one line.
+QStringList turnedTexts(const zo::ui::BarChart& chart)
+{
+    QStringList out;
+    for (QGraphicsItem* item : chart.chart()->scene()->items(Qt::AscendingOrder))
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+            text && text->isVisible() && text->rotation() != 0 && !text->toPlainText().isEmpty()) {
+            QString plain = text->toPlainText();
+            plain.replace(QChar::LineSeparator, ' ').replace(QChar::ParagraphSeparator, ' ');
+            out << plain.replace('\n', ' ');
+        }
+    return out;
+}
+
 Money rm(qint64 cents)
 {
     return Money::fromCents(cents);
@@ -525,14 +539,7 @@ private Q_SLOTS:
         chart.show();
         QVERIFY(QTest::qWaitForWindowExposed(&chart));
         QCoreApplication::processEvents();
-        QStringList drawn;
-        for (QGraphicsItem* item : chart.chart()->scene()->items(Qt::AscendingOrder))
-            if (auto* text = dynamic_cast<QGraphicsTextItem*>(item);
-                text && text->rotation() != 0 && !text->toPlainText().isEmpty()) {
-                QString plain = text->toPlainText();
-                plain.replace(QChar::LineSeparator, ' ').replace(QChar::ParagraphSeparator, ' ');
-                drawn << plain.replace('\n', ' ');
-            }
+        QStringList drawn = turnedTexts(chart);
         drawn.sort();
         names.replaceInStrings("\n", " ");
         names.sort();
@@ -567,14 +574,7 @@ private Q_SLOTS:
         chart.show();
         QVERIFY(QTest::qWaitForWindowExposed(&chart));
         QCoreApplication::processEvents();
-        QStringList drawn;
-        for (QGraphicsItem* item : chart.chart()->scene()->items(Qt::AscendingOrder))
-            if (auto* text = dynamic_cast<QGraphicsTextItem*>(item);
-                text && text->isVisible() && text->rotation() != 0 && !text->toPlainText().isEmpty()) {
-                QString plain = text->toPlainText();
-                plain.replace(QChar::LineSeparator, ' ').replace(QChar::ParagraphSeparator, ' ');
-                drawn << plain.replace('\n', ' ');
-            }
+        const QStringList drawn = turnedTexts(chart);
         QCOMPARE(drawn.size(), names.size());
         for (const QString& label : drawn) {
             // Each label ends with its day whole, which tells which name it shows.

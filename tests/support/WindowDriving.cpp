@@ -141,6 +141,17 @@ void ChooseFile(QWidget* fileDialog, const QString& path)
     dialog->accept(); // QFileDialog::accept takes the chosen file
 }
 
+bool PressWaitStop()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == QLatin1String("frmWait"))
+            if (auto* stop = w->findChild<QAbstractButton*>(QStringLiteral("btnStop"))) {
+                stop->click();
+                return true;
+            }
+    return false;
+}
+
 void TypeInto(QWidget* w, const QString& name, const QString& text)
 {
     auto* e = Child<QLineEdit>(w, name);

@@ -53,6 +53,8 @@ void WhenShown(const QString& name, std::function<void(QWidget*)> fn);
 // accepts: selectFile() sets no name while the dialog's name field has the focus (as it has once
 // the dialog is activated), nor in a folder whose listing is older than the file.
 void ChooseFile(QWidget* fileDialog, const QString& path);
+// Presses Stop of the open please-wait window; false when none is open.
+bool PressWaitStop();
 
 // Clicks the button named name under w; a warning names a button that is not there.
 void Click(QWidget* w, const QString& name);
